@@ -1,0 +1,23 @@
+// Torva: start-up of the program. The data module runs the whole start-up; the main window
+// follows only when it succeeded.
+#include "app/UMain.h"
+#include "framework/core/Udm.h"
+#include "server/server.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Torva"));
+    QApplication::setApplicationDisplayName(QStringLiteral("dazAVOvire"));
+    QApplication::setApplicationVersion(QStringLiteral(TORVA_VERSION_TEXT));
+    torva::server::registerProcedures();
+
+    torva::core::Tdm dm;
+    dm.DataModuleCreate();
+    if (!dm.StartOK) return 0;
+
+    torva::app::TfrmMain main;
+    main.show();
+    return QApplication::exec();
+}

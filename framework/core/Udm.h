@@ -1,0 +1,109 @@
+#pragma once
+// Tdm: the one data module. It runs the start-up (splash, sys.ini, both connections, the
+// system-parameter cache), then owns the business connection dbcon and the system connection
+// conSys, the scratch queries, the grid style sheet, the configuration values and the login
+// state every screen reads. The instance is reached through dm.
+#include "framework/core/inifile.h"
+#include "framework/db/dataset.h"
+#include "framework/ui/styles.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <memory>
+
+namespace torva::ui {
+class Tfsplash;
+}
+
+namespace torva::core {
+
+class Tdm : public QObject {
+    Q_OBJECT
+public:
+    // iniPath empty: sys.ini in the executable's folder.
+    explicit Tdm(QObject* parent = nullptr, const QString& iniPath = {});
+    ~Tdm() override;
+
+    // Components
+    db::Connection dbcon{db::Database::Business};
+    db::Connection conSys{db::Database::System};
+    db::Dataset qry;
+    db::Dataset tempqry;
+    ui::GridStyleSheet sty1;
+
+    // Configuration (sys.ini)
+    QString LinkIP, LinkSysDB, LinkBizDB, LinkUser, LinkPassword;
+    QString SysConnString, BizConnString;
+    QString MenuStyle, ClickType, IsBackup, ImeType;
+    QString PgDatabase;  // database holding the two schemas on a server
+
+    // Start-up
+    bool StartOK = true;
+
+    // Login state
+    bool LoggedIn = false;
+    QString UserID, UserName, DeptID;
+    int RoleID = 0;
+    QString FactID, FactName, CompID;
+    int FactProp = 0;
+    QString LogDate;
+    QString Period;
+    QDateTime PeriodBegin, PeriodEnd;
+    bool PeriodClosed = false;
+
+    // System-parameter cache
+    bool DV_Integer = false, DM_Store_Enable = false, DM_XJD_SH = false, DM_QGD_SH = false, Dm_CGD_SH = false;
+    bool DM_YXFKC = false, DM_BatchNumber_Auto = false, SD_CHILD_FACT = false;
+    int DM_BatchNumber_Type = 3;
+
+    // Lookup-dialog parameters
+    QString LookupSQL, LookupTargetFields, LookupSourceFields, LookupCaptions, LookupSearchField, LookupTitle;
+
+    // The configuration file object; open while the start-up or a dialog uses it.
+    std::unique_ptr<IniFile> ini;
+    QString iniPath() const { return iniPath_; }
+    // Folder of the embedded databases when the server setting is empty.
+    QString defaultDataFolder() const;
+    // Shortest time the splash stays on screen.
+    int splashMinimumMs = 2000;
+
+    static QString EncryptIniText(const QString& text, const QString& key);
+    static QString DecryptIniText(const QString& hex, const QString& key);
+    void WriteLinkSettings(const QString& ip, const QString& sysdb, const QString& bizdb, const QString& user,
+                           const QString& password);
+    void ReadSettings();
+
+    void DataModuleCreate();
+    bool ConnectSysDB();
+    bool ConnectBizDB();
+    // Every error of the business connection passes here: a developer's log line.
+    void dbconInfoMessage(const db::DbError& error);
+
+    // Settings of a connection from link values (the dialog's test uses its own edits).
+    db::ConnectionSettings linkSettings(const QString& ip, const QString& sysdb, const QString& bizdb,
+                                        const QString& user, const QString& password) const;
+    db::ConnectionSettings linkSettings() const;
+
+    // The text of the last splash step, for tests.
+    QString lastSplashText() const { return lastSplashText_; }
+
+private:
+    void splashText(const QString& text);
+    bool showLinkDialog();
+    void readParameterCache();
+
+    QString iniPath_;
+    ui::Tfsplash* splash_ = nullptr;
+    QString lastSplashText_;
+};
+
+extern Tdm* dm;
+
+// System parameters by English name (view VDv_parm): the value that pUseVal names.
+// ReadParmBool: true exactly when a row exists and its value is "1". ReadParmInt: 0 when no row
+// exists; a value that is not a whole number raises a DbError. ReadParmStr: empty when missing.
+bool ReadParmBool(const QString& name);
+int ReadParmInt(const QString& name);
+QString ReadParmStr(const QString& name);
+
+}  // namespace torva::core

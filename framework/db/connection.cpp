@@ -1,0 +1,834 @@
+#include "framework/db/connection.h"
+
+#include "framework/db/sqltext.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUuid>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <list>
+#include <unordered_map>
+
+namespace torva::db {
+
+// ---------------------------------------------------------------- settings
+
+Engine ConnectionSettings::engine() const {
+    const QString s = server.trimmed();
+    if (s.isEmpty() || s.contains(QLatin1Char('/')) || s.contains(QLatin1Char('\\')) || s == QLatin1String("."))
+        return Engine::SQLite;
+    return Engine::PostgreSQL;
+}
+
+QString ConnectionSettings::sqliteFolder() const {
+    const QString s = server.trimmed();
+    return s.isEmpty() ? defaultFolder : s;
+}
+
+QString ConnectionSettings::sqliteFile(Database db) const {
+    const QString name = db == Database::System ? sysDb : bizDb;
+    return QDir(sqliteFolder()).filePath(name.trimmed() + QStringLiteral(".db"));
+}
+
+QString ConnectionSettings::schemaName(Database db) const {
+    return (db == Database::System ? sysDb : bizDb).trimmed().toLower();
+}
+
+// ---------------------------------------------------------------- value conversion
+
+namespace {
+
+QString isoText(const QDateTime& dt) {
+    const QTime t = dt.time();
+    return dt.toString(t.msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// "YYYY-MM-DD[ T]HH:MM[:SS[.fff...]]" or "YYYY-MM-DD" as both engines write them.
+QVariant parseDateTime(QStringView s) {
+    if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-')) return {};
+    const QDate date(s.mid(0, 4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
+    if (!date.isValid()) return {};
+    if (s.size() == 10) return QDateTime(date, QTime(0, 0));
+    if (s.size() < 16) return {};
+    int sec = 0, msec = 0;
+    if (s.size() >= 19) sec = s.mid(17, 2).toInt();
+    if (s.size() > 20 && s[19] == QLatin1Char('.')) {
+        QStringView frac = s.mid(20);
+        qsizetype digits = 0;
+        while (digits < frac.size() && frac[digits].isDigit()) ++digits;
+        frac = frac.left(qMin<qsizetype>(digits, 3));
+        msec = frac.toInt();
+        for (qsizetype k = frac.size(); k < 3; ++k) msec *= 10;
+    }
+    const QTime time(s.mid(11, 2).toInt(), s.mid(14, 2).toInt(), sec, msec);
+    if (!time.isValid()) return {};
+    return QDateTime(date, time);
+}
+
+FieldType typeFromDeclaration(const char* decl) {
+    if (!decl) return FieldType::Unknown;
+    const QByteArray d = QByteArray(decl).toUpper();
+    if (d.contains("INT")) return FieldType::Integer;
+    if (d.contains("CHAR") || d.contains("CLOB") || d.contains("TEXT")) return FieldType::String;
+    if (d.contains("BLOB")) return FieldType::Blob;
+    if (d.contains("DATE") || d.contains("TIME")) return FieldType::DateTime;
+    if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB") || d.contains("NUM") || d.contains("DEC"))
+        return FieldType::Float;
+    if (d.contains("BOOL")) return FieldType::Boolean;
+    return FieldType::Unknown;
+}
+
+FieldType typeFromOid(Oid oid) {
+    switch (oid) {
+        case 16: return FieldType::Boolean;
+        case 17: return FieldType::Blob;
+        case 20: case 21: case 23: case 26: return FieldType::Integer;
+        case 700: case 701: case 1700: return FieldType::Float;
+        case 1082: case 1114: case 1184: return FieldType::DateTime;
+        default: return FieldType::String;
+    }
+}
+
+QByteArray pgText(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Bool: return v.toBool() ? "1" : "0";
+        case QMetaType::QDateTime: return isoText(v.toDateTime()).toUtf8();
+        case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toUtf8();
+        case QMetaType::QByteArray: return "\\x" + v.toByteArray().toHex();
+        case QMetaType::Double: return QByteArray::number(v.toDouble(), 'g', 17);
+        default: return v.toString().toUtf8();
+    }
+}
+
+// ---------------------------------------------------------------- portable functions for SQLite
+
+void sqlGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
+    const QByteArray now = isoText(QDateTime::currentDateTime()).toUtf8();
+    sqlite3_result_text(ctx, now.constData(), int(now.size()), SQLITE_TRANSIENT);
+}
+
+void sqlLeftRight(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+    const int count = qMax(0, sqlite3_value_int(argv[1]));
+    const bool left = sqlite3_user_data(ctx) != nullptr;
+    const QByteArray part = (left ? s.left(count) : s.right(count)).toUtf8();
+    sqlite3_result_text(ctx, part.constData(), int(part.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- backends
+
+class Connection::Backend {
+public:
+    virtual ~Backend() = default;
+    // Runs the statement; fills result when given; returns rows changed. Throws DbError.
+    virtual int run(const QString& sql, const Params& params, ResultSet* result, qint64* insertedId) = 0;
+    virtual void script(const QString& text) = 0;
+    virtual TableInfo readTable(const QString& table) = 0;
+    virtual void* handle() const = 0;
+    virtual void clearCache() = 0;
+    SqlTarget target;
+};
+
+namespace {
+
+const QVariant& paramValue(const Params& params, const QString& name, const QString& sql) {
+    const QVariant* v = params.find(name);
+    if (!v) throw DbError(QStringLiteral("参数 %1 未赋值").arg(name), sql, QStringLiteral("bind"));
+    return *v;
+}
+
+constexpr size_t kStatementCacheSize = 64;
+
+class SqliteBackend final : public Connection::Backend {
+public:
+    SqliteBackend(sqlite3* db, Database own) : db_(db), own_(own) {}
+    ~SqliteBackend() override { clearCache(); }
+
+    void* handle() const override { return db_; }
+
+    void clearCache() override {
+        for (auto& s : cache_) sqlite3_finalize(s.stmt);
+        cache_.clear();
+        index_.clear();
+    }
+
+    int run(const QString& sql, const Params& params, ResultSet* result, qint64* insertedId) override {
+        Statement& st = prepare(sql);
+        sqlite3_stmt* stmt = st.stmt;
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        const int count = sqlite3_bind_parameter_count(stmt);
+        for (int k = 1; k <= count; ++k) {
+            const char* raw = sqlite3_bind_parameter_name(stmt, k);
+            if (!raw) throw DbError(QStringLiteral("只支持命名参数"), sql, QStringLiteral("bind"));
+            bind(stmt, k, paramValue(params, QString::fromUtf8(raw + 1), sql));
+        }
+        const int columns = sqlite3_column_count(stmt);
+        if (result && result->columns.empty()) {
+            result->columns.reserve(columns);
+            for (int c = 0; c < columns; ++c) {
+                Column col;
+                col.name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+                col.type = typeFromDeclaration(sqlite3_column_decltype(stmt, c));
+                if (const char* table = sqlite3_column_table_name(stmt, c)) {
+                    const QString dbName = QString::fromUtf8(sqlite3_column_database_name(stmt, c));
+                    col.table = QString::fromUtf8(table);
+                    if (dbName.compare(aliasOf(own_), Qt::CaseInsensitive) != 0)
+                        col.table = dbName + QLatin1Char('.') + col.table;
+                    col.origin = QString::fromUtf8(sqlite3_column_origin_name(stmt, c));
+                }
+                result->columns.push_back(std::move(col));
+            }
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (!result) continue;
+            Row row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c) row.push_back(cell(stmt, c, result->columns[c].type));
+            result->rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+            sqlite3_reset(stmt);
+            throw DbError(message, sql, QStringLiteral("step"));
+        }
+        const int changed = columns == 0 ? sqlite3_changes(db_) : 0;
+        if (insertedId) *insertedId = sqlite3_last_insert_rowid(db_);
+        sqlite3_reset(stmt);
+        return changed;
+    }
+
+    void script(const QString& text) override {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, translateSql(text, target).text.toUtf8().constData(), nullptr, nullptr, &error) !=
+            SQLITE_OK) {
+            const QString message = QString::fromUtf8(error ? error : "error");
+            sqlite3_free(error);
+            throw DbError(message, text, QStringLiteral("script"));
+        }
+    }
+
+    TableInfo readTable(const QString& table) override {
+        QString schema, name = table;
+        if (const qsizetype dot = table.indexOf(QLatin1Char('.')); dot > 0) {
+            schema = table.left(dot);
+            name = table.mid(dot + 1);
+        }
+        const QStringList schemas =
+            schema.isEmpty() ? QStringList{aliasOf(own_), aliasOf(own_ == Database::System ? Database::Business
+                                                                                            : Database::System)}
+                             : QStringList{schema};
+        for (const QString& s : schemas) {
+            ResultSet rs;
+            run(QStringLiteral("select name, type, pk from pragma_table_info(:t, :s) order by cid"),
+                Params{{QStringLiteral("t"), name}, {QStringLiteral("s"), s}}, &rs, nullptr);
+            if (rs.rows.empty()) continue;
+            TableInfo info;
+            info.name = s.compare(aliasOf(own_), Qt::CaseInsensitive) == 0 ? name : s + QLatin1Char('.') + name;
+            std::vector<std::pair<int, QString>> keys;
+            for (const Row& r : rs.rows) {
+                info.columns.append(r[0].toString());
+                if (r[2].toInt() > 0) keys.emplace_back(r[2].toInt(), r[0].toString());
+            }
+            std::sort(keys.begin(), keys.end());
+            for (auto& k : keys) info.primaryKey.append(k.second);
+            // A single integer primary key is the rowid: the database fills it on insert.
+            if (keys.size() == 1) {
+                for (const Row& r : rs.rows)
+                    if (r[0].toString() == keys[0].second &&
+                        r[1].toString().compare(QLatin1String("integer"), Qt::CaseInsensitive) == 0)
+                        info.autoColumn = keys[0].second;
+            }
+            return info;
+        }
+        return {};
+    }
+
+private:
+    struct Statement {
+        QString sql;
+        sqlite3_stmt* stmt = nullptr;
+    };
+
+    Statement& prepare(const QString& sql) {
+        if (auto it = index_.find(sql); it != index_.end()) {
+            cache_.splice(cache_.begin(), cache_, it->second);
+            return cache_.front();
+        }
+        const QByteArray text = translateSql(sql, target).text.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+            SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)), sql, QStringLiteral("prepare"));
+        if (!stmt) throw DbError(QStringLiteral("空语句"), sql, QStringLiteral("prepare"));
+        if (cache_.size() >= kStatementCacheSize) {
+            sqlite3_finalize(cache_.back().stmt);
+            index_.erase(cache_.back().sql);
+            cache_.pop_back();
+        }
+        cache_.push_front(Statement{sql, stmt});
+        index_[sql] = cache_.begin();
+        return cache_.front();
+    }
+
+    static void bind(sqlite3_stmt* stmt, int k, const QVariant& v) {
+        if (v.isNull()) {
+            sqlite3_bind_null(stmt, k);
+            return;
+        }
+        switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Long:
+                sqlite3_bind_int64(stmt, k, v.toLongLong());
+                return;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                sqlite3_bind_double(stmt, k, v.toDouble());
+                return;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                sqlite3_bind_blob64(stmt, k, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                return;
+            }
+            case QMetaType::QDateTime: {
+                const QByteArray t = isoText(v.toDateTime()).toUtf8();
+                sqlite3_bind_text64(stmt, k, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                return;
+            }
+            case QMetaType::QDate: {
+                const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
+                sqlite3_bind_text64(stmt, k, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                return;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                sqlite3_bind_text64(stmt, k, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
+        }
+    }
+
+    static QVariant cell(sqlite3_stmt* stmt, int c, FieldType type) {
+        switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_NULL: return {};
+            case SQLITE_INTEGER:
+                if (type == FieldType::Float) return double(sqlite3_column_int64(stmt, c));
+                if (type == FieldType::String)
+                    return QString::number(sqlite3_column_int64(stmt, c));
+                return qlonglong(sqlite3_column_int64(stmt, c));
+            case SQLITE_FLOAT:
+                if (type == FieldType::String) return QString::number(sqlite3_column_double(stmt, c), 'g', 15);
+                return sqlite3_column_double(stmt, c);
+            case SQLITE_BLOB:
+                return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c));
+            default: {
+                const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                                       sqlite3_column_bytes(stmt, c));
+                if (type == FieldType::DateTime) {
+                    QVariant dt = parseDateTime(text);
+                    if (dt.isValid()) return dt;
+                }
+                return text;
+            }
+        }
+    }
+
+    sqlite3* db_;
+    Database own_;
+    std::list<Statement> cache_;
+    std::unordered_map<QString, std::list<Statement>::iterator> index_;
+};
+
+class PgBackend final : public Connection::Backend {
+public:
+    PgBackend(PGconn* conn, Database own, const ConnectionSettings& settings)
+        : conn_(conn), own_(own), ownSchema_(settings.schemaName(own)) {}
+    ~PgBackend() override = default;  // the statements die with the connection
+
+    void* handle() const override { return conn_; }
+    void clearCache() override {
+        cache_.clear();
+        index_.clear();
+        relations_.clear();
+    }
+
+    int run(const QString& sql, const Params& params, ResultSet* result, qint64* insertedId) override {
+        Statement& st = prepare(sql);
+        std::vector<QByteArray> texts(size_t(st.placeholders.size()));
+        std::vector<const char*> values(size_t(st.placeholders.size()));
+        for (qsizetype k = 0; k < st.placeholders.size(); ++k) {
+            const QVariant& v = paramValue(params, st.placeholders[k], sql);
+            if (v.isNull()) {
+                values[size_t(k)] = nullptr;
+            } else {
+                texts[size_t(k)] = pgText(v);
+                values[size_t(k)] = texts[size_t(k)].constData();
+            }
+        }
+        PGresult* res = PQexecPrepared(conn_, st.name.constData(), int(values.size()), values.data(), nullptr,
+                                       nullptr, 0);
+        const Result guard{res};
+        const ExecStatusType status = PQresultStatus(res);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw error(res, sql, QStringLiteral("exec"));
+        const int columns = PQnfields(res);
+        if (result) {
+            if (result->columns.empty()) {
+                for (int c = 0; c < columns; ++c) {
+                    Column col;
+                    col.name = QString::fromUtf8(PQfname(res, c));
+                    col.type = typeFromOid(PQftype(res, c));
+                    if (const Oid table = PQftable(res, c); table != InvalidOid) {
+                        const Relation& rel = relation(table);
+                        col.table = rel.name;
+                        const int attnum = PQftablecol(res, c);
+                        if (attnum > 0 && attnum < int(rel.attributes.size())) col.origin = rel.attributes[attnum];
+                    }
+                    result->columns.push_back(std::move(col));
+                }
+            }
+            const int rows = PQntuples(res);
+            result->rows.reserve(result->rows.size() + rows);
+            for (int r = 0; r < rows; ++r) {
+                Row row;
+                row.reserve(columns);
+                for (int c = 0; c < columns; ++c) row.push_back(cell(res, r, c, result->columns[c].type));
+                result->rows.push_back(std::move(row));
+            }
+        }
+        if (insertedId) *insertedId = (columns > 0 && PQntuples(res) > 0) ? QByteArray(PQgetvalue(res, 0, 0)).toLongLong() : 0;
+        return status == PGRES_COMMAND_OK ? QByteArray(PQcmdTuples(res)).toInt() : 0;
+    }
+
+    void script(const QString& text) override {
+        PGresult* res = PQexec(conn_, translateSql(text, target).text.toUtf8().constData());
+        const Result guard{res};
+        const ExecStatusType status = PQresultStatus(res);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+            throw error(res, text, QStringLiteral("script"));
+    }
+
+    TableInfo readTable(const QString& table) override {
+        QString schema, name = table;
+        if (const qsizetype dot = table.indexOf(QLatin1Char('.')); dot > 0) {
+            schema = table.left(dot);
+            name = table.mid(dot + 1);
+        }
+        const QString other = own_ == Database::System ? target.bizSchema : target.sysSchema;
+        QStringList schemas;
+        if (schema.isEmpty())
+            schemas = {ownSchema_, other};
+        else if (schema.compare(aliasOf(Database::System), Qt::CaseInsensitive) == 0)
+            schemas = {target.sysSchema};
+        else if (schema.compare(aliasOf(Database::Business), Qt::CaseInsensitive) == 0)
+            schemas = {target.bizSchema};
+        else
+            schemas = {schema.toLower()};
+        for (const QString& s : schemas) {
+            ResultSet rs;
+            run(QStringLiteral(R"(select a.attname, a.attidentity, coalesce(pg_get_expr(d.adbin, d.adrelid), ''),
+       coalesce((select 1 from pg_index i where i.indrelid = c.oid and i.indisprimary and a.attnum = any(i.indkey)), 0),
+       coalesce((select array_position(i.indkey::int2[], a.attnum) from pg_index i
+                 where i.indrelid = c.oid and i.indisprimary), 0)
+from pg_class c join pg_namespace n on n.oid = c.relnamespace
+join pg_attribute a on a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped
+left join pg_attrdef d on d.adrelid = c.oid and d.adnum = a.attnum
+where c.relname = lower(:t) and n.nspname = :s order by a.attnum)"),
+                Params{{QStringLiteral("t"), name}, {QStringLiteral("s"), s}}, &rs, nullptr);
+            if (rs.rows.empty()) continue;
+            TableInfo info;
+            info.name = (s == ownSchema_ ? QString() : aliasFor(s) + QLatin1Char('.')) + name.toLower();
+            std::vector<std::pair<int, QString>> keys;
+            for (const Row& r : rs.rows) {
+                const QString col = r[0].toString();
+                info.columns.append(col);
+                if (r[3].toInt() == 1) keys.emplace_back(r[4].toInt(), col);
+                if (!r[1].toString().isEmpty() || r[2].toString().startsWith(QLatin1String("nextval(")))
+                    info.autoColumn = col;
+            }
+            std::sort(keys.begin(), keys.end());
+            for (auto& k : keys) info.primaryKey.append(k.second);
+            return info;
+        }
+        return {};
+    }
+
+private:
+    struct Result {
+        PGresult* res;
+        ~Result() { PQclear(res); }
+    };
+    struct Statement {
+        QString sql;
+        QByteArray name;
+        QStringList placeholders;
+    };
+    struct Relation {
+        QString name;
+        std::vector<QString> attributes;  // by attnum
+    };
+
+    QString aliasFor(const QString& schema) const {
+        if (schema == target.sysSchema) return aliasOf(Database::System);
+        if (schema == target.bizSchema) return aliasOf(Database::Business);
+        return schema;
+    }
+
+    DbError error(PGresult* res, const QString& sql, const QString& place) const {
+        const char* primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        QString message = QString::fromUtf8(primary ? primary : PQerrorMessage(conn_)).trimmed();
+        if (message.isEmpty()) message = QStringLiteral("数据库连接已断开");
+        return DbError(message, sql, place);
+    }
+
+    Statement& prepare(const QString& sql) {
+        if (auto it = index_.find(sql); it != index_.end()) {
+            cache_.splice(cache_.begin(), cache_, it->second);
+            return cache_.front();
+        }
+        const TranslatedSql translated = translateSql(sql, target);
+        const QByteArray name = "torva_s" + QByteArray::number(++counter_);
+        PGresult* res = PQprepare(conn_, name.constData(), translated.text.toUtf8().constData(),
+                                  int(translated.placeholders.size()), nullptr);
+        const Result guard{res};
+        if (PQresultStatus(res) != PGRES_COMMAND_OK) throw error(res, sql, QStringLiteral("prepare"));
+        if (cache_.size() >= kStatementCacheSize) {
+            const QByteArray drop = "deallocate " + cache_.back().name;
+            PQclear(PQexec(conn_, drop.constData()));
+            index_.erase(cache_.back().sql);
+            cache_.pop_back();
+        }
+        cache_.push_front(Statement{sql, name, translated.placeholders});
+        index_[sql] = cache_.begin();
+        return cache_.front();
+    }
+
+    const Relation& relation(Oid oid) {
+        if (auto it = relations_.find(oid); it != relations_.end()) return it->second;
+        Relation rel;
+        const QByteArray id = QByteArray::number(oid);
+        const char* values[] = {id.constData()};
+        PGresult* res = PQexecParams(conn_,
+                                     "select n.nspname, c.relname from pg_class c join pg_namespace n on "
+                                     "n.oid = c.relnamespace where c.oid = $1::oid",
+                                     1, nullptr, values, nullptr, nullptr, 0);
+        {
+            const Result guard{res};
+            if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1) {
+                const QString schema = QString::fromUtf8(PQgetvalue(res, 0, 0));
+                rel.name = (schema == ownSchema_ ? QString() : aliasFor(schema) + QLatin1Char('.')) +
+                           QString::fromUtf8(PQgetvalue(res, 0, 1));
+            }
+        }
+        res = PQexecParams(conn_,
+                           "select attnum, attname from pg_attribute where attrelid = $1::oid and attnum > 0 "
+                           "order by attnum",
+                           1, nullptr, values, nullptr, nullptr, 0);
+        const Result guard{res};
+        if (PQresultStatus(res) == PGRES_TUPLES_OK) {
+            for (int r = 0; r < PQntuples(res); ++r) {
+                const int attnum = atoi(PQgetvalue(res, r, 0));
+                if (attnum >= int(rel.attributes.size())) rel.attributes.resize(attnum + 1);
+                rel.attributes[attnum] = QString::fromUtf8(PQgetvalue(res, r, 1));
+            }
+        }
+        return relations_.emplace(oid, std::move(rel)).first->second;
+    }
+
+    static QVariant cell(PGresult* res, int r, int c, FieldType type) {
+        if (PQgetisnull(res, r, c)) return {};
+        const char* raw = PQgetvalue(res, r, c);
+        const int len = PQgetlength(res, r, c);
+        switch (type) {
+            case FieldType::Integer: return QByteArray::fromRawData(raw, len).toLongLong();
+            case FieldType::Float: return QByteArray::fromRawData(raw, len).toDouble();
+            case FieldType::Boolean: return raw[0] == 't';
+            case FieldType::Blob:
+                if (len >= 2 && raw[0] == '\\' && raw[1] == 'x') return QByteArray::fromHex(QByteArray(raw + 2, len - 2));
+                return QByteArray(raw, len);
+            case FieldType::DateTime: {
+                const QString text = QString::fromUtf8(raw, len);
+                QVariant dt = parseDateTime(text);
+                return dt.isValid() ? dt : QVariant(text);
+            }
+            default: return QString::fromUtf8(raw, len);
+        }
+    }
+
+    PGconn* conn_;
+    Database own_;
+    QString ownSchema_;
+    int counter_ = 0;
+    std::list<Statement> cache_;
+    std::unordered_map<QString, std::list<Statement>::iterator> index_;
+    std::unordered_map<Oid, Relation> relations_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- connection
+
+Connection::Connection(Database own) : own_(own) {}
+
+Connection::~Connection() { close(); }
+
+bool Connection::isOpen() const { return backend_ != nullptr; }
+
+Engine Connection::engine() const { return settings_.engine(); }
+
+void* Connection::nativeHandle() const { return backend_ ? backend_->handle() : nullptr; }
+
+void Connection::fail(const QString& message, const QString& sql, const QString& place) {
+    DbError error(message, sql, place);
+    if (onError) onError(error);
+    throw error;
+}
+
+void Connection::open(const ConnectionSettings& settings, bool createFiles) {
+    close();
+    settings_ = settings;
+    qtName_ = QStringLiteral("torva-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const Database other = own_ == Database::System ? Database::Business : Database::System;
+    SqlTarget target{settings.engine(), settings.schemaName(Database::System), settings.schemaName(Database::Business)};
+
+    if (settings.engine() == Engine::SQLite) {
+        const std::vector<Database> dbs = settings.withOther ? std::vector{own_, other} : std::vector{own_};
+        for (Database db : dbs) {
+            const QString file = settings.sqliteFile(db);
+            if (!createFiles && !QFileInfo::exists(file)) {
+                QSqlDatabase::removeDatabase(qtName_);
+                fail(QStringLiteral("数据库文件不存在：") + QDir::toNativeSeparators(file), {}, QStringLiteral("open"));
+            }
+        }
+        {
+            QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
+            qdb.setDatabaseName(QStringLiteral(":memory:"));
+            if (!qdb.open()) {
+                const QString message = qdb.lastError().text();
+                qdb = QSqlDatabase();
+                QSqlDatabase::removeDatabase(qtName_);
+                fail(message, {}, QStringLiteral("open"));
+            }
+        }
+        auto* handle = *static_cast<sqlite3* const*>(QSqlDatabase::database(qtName_, false).driver()->handle().data());
+        sqlite3_busy_timeout(handle, settings.timeoutSeconds * 1000);
+        sqlite3_create_function_v2(handle, "getdate", 0, SQLITE_UTF8, nullptr, sqlGetDate, nullptr, nullptr, nullptr);
+        static int leftTag = 1;
+        sqlite3_create_function_v2(handle, "torva_left", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &leftTag,
+                                   sqlLeftRight, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(handle, "torva_right", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   sqlLeftRight, nullptr, nullptr, nullptr);
+        backend_ = std::make_unique<SqliteBackend>(handle, own_);
+        backend_->target = target;
+        try {
+            for (Database db : dbs) {
+                exec(QStringLiteral("attach database :file as ") + aliasOf(db),
+                     Params{{QStringLiteral("file"), settings.sqliteFile(db)}});
+                // WAL lets a second program read while one writes; NORMAL keeps commits quick.
+                execScript(QStringLiteral("pragma %1.journal_mode = wal; pragma %1.synchronous = normal;")
+                               .arg(aliasOf(db)));
+            }
+            execScript(QStringLiteral("pragma foreign_keys = on;"));
+        } catch (const DbError&) {
+            close();
+            throw;
+        }
+        return;
+    }
+
+    // PostgreSQL
+    const QString server = settings.server.trimmed();
+    QString host = server;
+    int port = 5432;
+    if (const qsizetype colon = server.lastIndexOf(QLatin1Char(':')); colon > 0 && !server.contains(QLatin1Char(']'))) {
+        host = server.left(colon);
+        port = server.mid(colon + 1).toInt();
+    }
+    {
+        QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), qtName_);
+        qdb.setHostName(host);
+        qdb.setPort(port);
+        qdb.setDatabaseName(settings.pgDatabase.isEmpty() ? QStringLiteral("torva") : settings.pgDatabase);
+        qdb.setUserName(settings.user);
+        qdb.setPassword(settings.password);
+        qdb.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(settings.timeoutSeconds));
+        if (!qdb.open()) {
+            QString message = qdb.lastError().databaseText().trimmed();
+            if (message.isEmpty()) message = qdb.lastError().text();
+            qdb = QSqlDatabase();
+            QSqlDatabase::removeDatabase(qtName_);
+            fail(message, {}, QStringLiteral("open"));
+        }
+    }
+    auto* handle = *static_cast<PGconn* const*>(QSqlDatabase::database(qtName_, false).driver()->handle().data());
+    backend_ = std::make_unique<PgBackend>(handle, own_, settings);
+    backend_->target = target;
+    try {
+        const QString ownSchema = sqlIdentifier(settings.schemaName(own_));
+        const QString otherSchema = sqlIdentifier(settings.schemaName(other));
+        execScript(QStringLiteral("set client_min_messages = warning; set search_path = %1, %2, public;")
+                       .arg(ownSchema, otherSchema));
+        if (scalar(QStringLiteral("select to_regprocedure('public.getdate()') is null")).toBool()) {
+            // The first connection of a new database defines the portable function.
+            try {
+                execScript(QStringLiteral("create or replace function public.getdate() returns timestamp "
+                                          "language sql stable as 'select localtimestamp(3)'"));
+            } catch (const DbError&) {
+            }
+        }
+    } catch (const DbError&) {
+        close();
+        throw;
+    }
+}
+
+void Connection::close() {
+    tables_.clear();
+    depth_ = 0;
+    backend_.reset();
+    if (!qtName_.isEmpty()) {
+        {
+            QSqlDatabase qdb = QSqlDatabase::database(qtName_, false);
+            if (qdb.isValid()) qdb.close();
+        }
+        QSqlDatabase::removeDatabase(qtName_);
+        qtName_.clear();
+    }
+}
+
+QString Connection::translate(const QString& sql) const {
+    if (!backend_) return sql;
+    return translateSql(sql, backend_->target).text;
+}
+
+int Connection::exec(const QString& sql, const Params& params) {
+    if (!backend_) fail(QStringLiteral("数据库未连接"), sql, QStringLiteral("exec"));
+    try {
+        return backend_->run(sql, params, nullptr, nullptr);
+    } catch (const DbError& e) {
+        fail(e.message(), e.sql(), e.place());
+    }
+}
+
+ResultSet Connection::select(const QString& sql, const Params& params) {
+    if (!backend_) fail(QStringLiteral("数据库未连接"), sql, QStringLiteral("select"));
+    ResultSet rs;
+    try {
+        backend_->run(sql, params, &rs, nullptr);
+    } catch (const DbError& e) {
+        fail(e.message(), e.sql(), e.place());
+    }
+    return rs;
+}
+
+QVariant Connection::scalar(const QString& sql, const Params& params) {
+    const ResultSet rs = select(sql, params);
+    if (rs.rows.empty() || rs.rows.front().empty()) return {};
+    return rs.rows.front().front();
+}
+
+qint64 Connection::insert(const QString& sql, const Params& params, const QString& autoColumn) {
+    if (!backend_) fail(QStringLiteral("数据库未连接"), sql, QStringLiteral("insert"));
+    qint64 id = 0;
+    const bool pg = engine() == Engine::PostgreSQL;
+    const QString text = pg && !autoColumn.isEmpty() ? sql + QStringLiteral(" returning ") + autoColumn : sql;
+    try {
+        if (pg && autoColumn.isEmpty()) {
+            backend_->run(text, params, nullptr, nullptr);
+        } else if (pg) {
+            ResultSet rs;
+            backend_->run(text, params, &rs, nullptr);
+            id = rs.rows.empty() ? 0 : rs.rows.front().front().toLongLong();
+        } else {
+            backend_->run(text, params, nullptr, &id);
+            if (autoColumn.isEmpty()) id = 0;
+        }
+    } catch (const DbError& e) {
+        fail(e.message(), e.sql(), e.place());
+    }
+    return id;
+}
+
+void Connection::execScript(const QString& script) {
+    if (!backend_) fail(QStringLiteral("数据库未连接"), script, QStringLiteral("script"));
+    try {
+        backend_->script(script);
+    } catch (const DbError& e) {
+        fail(e.message(), e.sql(), e.place());
+    }
+}
+
+void Connection::begin() {
+    execScript(depth_ == 0 ? QStringLiteral("begin") : QStringLiteral("savepoint torva_sp%1").arg(depth_));
+    ++depth_;
+}
+
+void Connection::commit() {
+    if (depth_ <= 0) return;
+    --depth_;
+    execScript(depth_ == 0 ? QStringLiteral("commit") : QStringLiteral("release savepoint torva_sp%1").arg(depth_));
+}
+
+void Connection::rollback() {
+    if (depth_ <= 0) return;
+    --depth_;
+    if (depth_ == 0) {
+        execScript(QStringLiteral("rollback"));
+    } else {
+        execScript(QStringLiteral("rollback to savepoint torva_sp%1; release savepoint torva_sp%1").arg(depth_));
+    }
+}
+
+const TableInfo& Connection::tableInfo(const QString& table) {
+    for (const auto& [name, info] : tables_)
+        if (name.compare(table, Qt::CaseInsensitive) == 0) return info;
+    if (!backend_) fail(QStringLiteral("数据库未连接"), {}, QStringLiteral("tableInfo"));
+    TableInfo info;
+    try {
+        info = backend_->readTable(table);
+    } catch (const DbError& e) {
+        fail(e.message(), e.sql(), e.place());
+    }
+    tables_.emplace_back(table, std::move(info));
+    return tables_.back().second;
+}
+
+void Connection::forgetTableInfo() {
+    tables_.clear();
+    if (backend_) backend_->clearCache();
+}
+
+Transaction::Transaction(Connection& connection) : connection_(connection) { connection_.begin(); }
+
+Transaction::~Transaction() {
+    if (!done_) {
+        try {
+            connection_.rollback();
+        } catch (const DbError&) {
+        }
+    }
+}
+
+void Transaction::commit() {
+    connection_.commit();
+    done_ = true;
+}
+
+}  // namespace torva::db

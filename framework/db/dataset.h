@@ -1,0 +1,187 @@
+#pragma once
+// Dataset: the rows of one SELECT with a cursor, an edit buffer and write-back.
+//
+// Open runs the statement with bound parameters and keeps all rows. Edit, append and insert
+// fill a buffer; post writes the buffer to the base table (the table most columns come from,
+// or the one set with setUpdateTable) by its key and keeps the row; cancel drops it; remove
+// deletes by key. Before-events refuse by throwing: the dataset then stays in its state and
+// the database is unchanged. A detail dataset follows its master's current row through its
+// parameters. Signals tell views what changed.
+#include "framework/db/connection.h"
+#include "framework/db/events.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+namespace torva::db {
+
+class Dataset;
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Unknown;
+    QString table;   // base table column, as the statement reports it
+    QString origin;  // column in that table
+    QString caption;
+    QString displayFormat;
+    bool required = false;
+    bool readOnly = false;
+    bool visible = true;
+};
+
+// A handle on one field of the current row (the edit buffer while editing).
+class Field {
+public:
+    Field() = default;
+    Field(Dataset* dataset, int index) : dataset_(dataset), index_(index) {}
+    bool isValid() const { return dataset_ && index_ >= 0; }
+    int index() const { return index_; }
+    const FieldDef& def() const;
+    FieldDef& def();
+    const QString& name() const { return def().name; }
+    FieldType type() const { return def().type; }
+
+    QVariant value() const;
+    bool isNull() const;
+    QString asString() const;
+    qlonglong asInteger() const;
+    double asFloat() const;
+    QDateTime asDateTime() const;
+    bool asBoolean() const;
+    QByteArray asBytes() const;
+
+    // Needs the dataset in edit or insert state; converts to the field's type.
+    void setValue(const QVariant& value) const;
+    void clear() const { setValue(QVariant()); }
+
+private:
+    Dataset* dataset_ = nullptr;
+    int index_ = -1;
+};
+
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit Dataset(QObject* parent = nullptr, Connection* connection = nullptr);
+    ~Dataset() override;
+
+    void setConnection(Connection* connection);
+    Connection* connection() const { return connection_; }
+    void setSQL(const QString& sql);
+    const QString& sql() const { return sql_; }
+    void setParam(const QString& name, const QVariant& value) { params_.set(name, value); }
+    Params& params() { return params_; }
+    // Base table and key for write-back; empty means taken from the statement and the catalogue.
+    void setUpdateTable(const QString& table, const QStringList& keyFields = {});
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool readOnly() const { return readOnly_; }
+
+    void open();
+    void close();
+    // Runs the statement again and returns to the row with the same key when it is still there.
+    void refresh();
+    // Takes rows produced elsewhere (a procedure's result set); such a dataset writes nothing back.
+    void openResult(ResultSet result);
+    bool active() const { return state_ != State::Inactive; }
+    State state() const { return state_; }
+    bool editing() const { return state_ == State::Edit || state_ == State::Insert; }
+    bool modified() const { return modified_; }
+
+    int recordCount() const { return int(rows_.size()); }
+    bool isEmpty() const { return rows_.empty(); }
+    int recNo() const { return current_; }  // 0-based, -1 when empty
+    void setRecNo(int row);
+    void first() { setRecNo(0); }
+    void last() { setRecNo(recordCount() - 1); }
+    void next();
+    void prior();
+    bool eof() const { return eof_; }
+    bool bof() const { return current_ <= 0; }
+    // Moves to the first row whose fields equal the values; false leaves the cursor where it was.
+    bool locate(const QStringList& fields, const QVariantList& values);
+
+    int fieldCount() const { return int(fields_.size()); }
+    Field field(int index) { return Field(this, index); }
+    Field fieldByName(const QString& name);  // throws DbError when absent
+    Field findField(const QString& name);    // invalid Field when absent
+    int fieldIndex(const QString& name) const;
+    const std::vector<FieldDef>& fieldDefs() const { return fields_; }
+    std::vector<FieldDef>& fieldDefs() { return fields_; }
+    QVariant value(const QString& name) { return fieldByName(name).value(); }
+    void setValue(const QString& name, const QVariant& v) { fieldByName(name).setValue(v); }
+    // The stored value of any row (not the edit buffer), for views.
+    const QVariant& cell(int row, int column) const;
+    const QVariant& currentCell(int column) const;
+
+    void edit();
+    void append();
+    void insert();
+    void post();
+    void cancel();
+    void remove();
+    // Sets a field of the buffer without marking user changes (defaults, stamps).
+    void setCurrentCell(int column, const QVariant& value);
+
+    // Holds views still while many changes are made; the matching enable resets them.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disabled_ > 0; }
+
+    // Detail follows master: each pair is (parameter of this statement, field of the master).
+    void setMaster(Dataset* master, const std::vector<std::pair<QString, QString>>& links);
+
+    EventList<Dataset&> beforeOpen, afterOpen, beforeClose, afterClose;
+    EventList<Dataset&> beforeInsert, afterInsert, onNewRecord;
+    EventList<Dataset&> beforeEdit, afterEdit, beforePost, afterPost, beforeCancel, afterCancel;
+    EventList<Dataset&> beforeDelete, afterDelete, afterScroll;
+
+Q_SIGNALS:
+    void reset();             // opened, closed, refreshed, or controls enabled again
+    void rowChanged(int row); // values of a row changed (edit buffer included)
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void currentChanged(int row);
+    void stateChanged();
+
+private:
+    friend class Field;
+    void setState(State s);
+    void loadRows(ResultSet rs);
+    void checkActive(const char* operation) const;
+    void checkBrowse(const char* operation);
+    void scrolled();
+    void writeBack();
+    QString baseTable() const;
+    QStringList keyFields();
+    QVariant convert(int column, const QVariant& v) const;
+    void followMaster();
+
+    Connection* connection_ = nullptr;
+    QString sql_;
+    Params params_;
+    QString updateTable_;
+    QStringList updateKeys_;
+    bool readOnly_ = false;
+    bool fromResult_ = false;
+
+    State state_ = State::Inactive;
+    std::vector<FieldDef> fields_;
+    QHash<QString, int> index_;
+    std::vector<Row> rows_;
+    Row buffer_;
+    Row original_;
+    int current_ = -1;
+    bool eof_ = true;
+    bool modified_ = false;
+    int disabled_ = 0;
+
+    QPointer<Dataset> master_;
+    std::vector<std::pair<QString, QString>> links_;
+    int masterScrollId_ = 0, masterOpenId_ = 0, masterPostId_ = 0;
+};
+
+}  // namespace torva::db

@@ -1,0 +1,25 @@
+#pragma once
+// Turns a portable statement into the text one engine receives: two-part aliases, the
+// portable functions, LIKE, and ":name" placeholders. Quoted texts and comments are kept.
+#include "framework/db/types.h"
+
+#include <QStringList>
+
+namespace torva::db {
+
+struct TranslatedSql {
+    QString text;
+    QStringList placeholders;  // PostgreSQL: the name of $1, $2, ... in order
+};
+
+struct SqlTarget {
+    Engine engine = Engine::SQLite;
+    QString sysSchema;  // PostgreSQL schema names standing for VuzSys / VuzDb
+    QString bizSchema;
+};
+
+TranslatedSql translateSql(const QString& sql, const SqlTarget& target);
+// A schema or table name as an identifier: lower-case and bare when it can be, quoted otherwise.
+QString sqlIdentifier(const QString& name);
+
+}  // namespace torva::db

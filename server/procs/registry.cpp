@@ -1,0 +1,8 @@
+#include "server/procs/procs.h"
+#include "server/server.h"
+
+namespace torva::server {
+
+void registerProcedures() { procs::registerSys(); }
+
+}  // namespace torva::server

@@ -1,0 +1,219 @@
+#include "server/server.h"
+
+#include "framework/db/sqltext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace torva::server {
+
+namespace {
+
+using db::Connection;
+using db::Database;
+using db::DbError;
+using db::Engine;
+
+QStringList scripts(const QString& folder) {
+    QDir dir(folder);
+    QStringList files;
+    for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        files << dir.filePath(name);
+    return files;
+}
+
+QString readScript(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("读不到脚本 ") + path);
+    return QString::fromUtf8(file.readAll());
+}
+
+// Statements end with ";" at the end of a line; comment lines are dropped.
+QStringList statements(const QString& script) {
+    QStringList out;
+    QString current;
+    for (const QString& line : script.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("--")) || (trimmed.isEmpty() && current.isEmpty())) continue;
+        current += line + QLatin1Char('\n');
+        if (trimmed.endsWith(QLatin1Char(';'))) {
+            current = current.trimmed();
+            current.chop(1);
+            out << current;
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty()) out << current.trimmed();
+    return out;
+}
+
+// Top-level comma-separated parts of a column list.
+QStringList splitColumns(const QString& body) {
+    QStringList parts;
+    int depth = 0;
+    QString part;
+    for (QChar c : body) {
+        if (c == QLatin1Char('(')) ++depth;
+        if (c == QLatin1Char(')')) --depth;
+        if (c == QLatin1Char(',') && depth == 0) {
+            parts << part.trimmed();
+            part.clear();
+            continue;
+        }
+        part += c;
+    }
+    if (!part.trimmed().isEmpty()) parts << part.trimmed();
+    return parts;
+}
+
+bool isConstraint(const QString& part) {
+    static const QRegularExpression re(QStringLiteral("^(primary|unique|constraint|foreign|check)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(part).hasMatch();
+}
+
+void applyScript(Connection& c, const QString& script, const BuildOptions& options) {
+    static const QRegularExpression table(QStringLiteral("^create\\s+table\\s+(\\w+)\\s*\\((.*)\\)$"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression view(QStringLiteral("^create\\s+view\\s+(\\w+)\\s+as\\s+(.*)$"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression index(
+        QStringLiteral("^create\\s+(unique\\s+)?index\\s+if\\s+not\\s+exists\\s+(\\w+)\\s+(on\\s+.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QString alias = db::aliasOf(c.database());
+    const bool sqlite = c.engine() == Engine::SQLite;
+    for (QString sql : statements(script)) {
+        sql = portableTypes(sql, c.engine());
+        sql.replace(QLatin1String("@VERSION"), options.versionText);
+        if (const auto m = table.match(sql); m.hasMatch()) {
+            const QString name = m.captured(1);
+            const db::TableInfo& info = c.tableInfo(alias + QLatin1Char('.') + name);
+            if (!info.exists()) {
+                c.exec(QStringLiteral("create table %1.%2 (%3)").arg(alias, name, m.captured(2)));
+            } else {
+                for (const QString& part : splitColumns(m.captured(2))) {
+                    if (isConstraint(part)) continue;
+                    const QString column = part.section(QLatin1Char(' '), 0, 0);
+                    if (info.columns.contains(column, Qt::CaseInsensitive)) continue;
+                    c.exec(QStringLiteral("alter table %1.%2 add column %3").arg(alias, name, part));
+                }
+            }
+            c.forgetTableInfo();
+        } else if (const auto v = view.match(sql); v.hasMatch()) {
+            c.exec(QStringLiteral("drop view if exists %1.%2").arg(alias, v.captured(1)));
+            c.exec(QStringLiteral("create view %1.%2 as %3").arg(alias, v.captured(1), v.captured(2)));
+        } else if (const auto i = index.match(sql); i.hasMatch() && sqlite) {
+            c.exec(QStringLiteral("create %1index if not exists %2.%3 %4")
+                       .arg(i.captured(1), alias, i.captured(2), i.captured(3)));
+        } else {
+            c.exec(sql);
+        }
+    }
+}
+
+void applyFolder(Connection& c, const QString& folder, const BuildOptions& options) {
+    for (const QString& file : scripts(folder)) {
+        try {
+            applyScript(c, readScript(file), options);
+        } catch (const DbError& e) {
+            throw DbError(e.message(), e.sql(), QFileInfo(file).fileName());
+        }
+    }
+}
+
+void ensureSqliteFolder(const db::ConnectionSettings& settings) {
+    if (!QDir().mkpath(settings.sqliteFolder()))
+        throw DbError(QStringLiteral("不能建立数据目录 ") + settings.sqliteFolder());
+}
+
+// Creates the server database when missing and both schemas in it.
+void ensurePgDatabase(const db::ConnectionSettings& settings) {
+    const QString name = QStringLiteral("torva-admin-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString error;
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        const QString server = settings.server.trimmed();
+        const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+        admin.setHostName(colon > 0 ? server.left(colon) : server);
+        admin.setPort(colon > 0 ? server.mid(colon + 1).toInt() : 5432);
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        admin.setUserName(settings.user);
+        admin.setPassword(settings.password);
+        admin.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(settings.timeoutSeconds));
+        if (!admin.open()) {
+            error = admin.lastError().text();
+        } else {
+            QSqlQuery q(admin);
+            q.prepare(QStringLiteral("select 1 from pg_database where datname = ?"));
+            q.addBindValue(settings.pgDatabase);
+            if (q.exec() && !q.next()) {
+                if (!q.exec(QStringLiteral("create database ") + db::sqlIdentifier(settings.pgDatabase)))
+                    error = q.lastError().text();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isEmpty()) throw DbError(error, {}, QStringLiteral("create database"));
+}
+
+void openPair(const db::ConnectionSettings& settings, Connection& sys, Connection& biz, bool create) {
+    if (settings.engine() == Engine::SQLite) {
+        ensureSqliteFolder(settings);
+    } else if (create) {
+        ensurePgDatabase(settings);
+    }
+    sys.open(settings, create);
+    if (settings.engine() == Engine::PostgreSQL) {
+        for (Database d : {Database::System, Database::Business})
+            sys.exec(QStringLiteral("create schema if not exists ") + db::sqlIdentifier(settings.schemaName(d)));
+    }
+    biz.open(settings, create);
+}
+
+}  // namespace
+
+QString portableTypes(QString sql, Engine engine) {
+    const bool pg = engine == Engine::PostgreSQL;
+    sql.replace(QLatin1String("@AUTOID"), pg ? QStringLiteral("integer generated by default as identity primary key")
+                                             : QStringLiteral("integer primary key autoincrement"));
+    sql.replace(QLatin1String("@DATETIME"), pg ? QStringLiteral("timestamp(3)") : QStringLiteral("datetime"));
+    sql.replace(QLatin1String("@BLOB"), pg ? QStringLiteral("bytea") : QStringLiteral("blob"));
+    return sql;
+}
+
+bool schemaPresent(Connection& sys) { return sys.tableInfo(QStringLiteral("VuzSys.SYS_users")).exists(); }
+
+void applySchema(Connection& sys, Connection& biz, const BuildOptions& options) {
+    for (auto* pair : {&sys, &biz}) {
+        Connection& c = *pair;
+        const QString folder = c.database() == Database::System ? QStringLiteral("sys") : QStringLiteral("biz");
+        db::Transaction t(c);
+        applyFolder(c, QStringLiteral(":/server/schema/") + folder, options);
+        applyFolder(c, QStringLiteral(":/server/seed/") + folder, options);
+        if (options.demo) applyFolder(c, QStringLiteral(":/server/seed/demo/") + folder, options);
+        t.commit();
+        c.forgetTableInfo();
+    }
+}
+
+void createDatabases(const db::ConnectionSettings& settings, const BuildOptions& options) {
+    Connection sys(Database::System), biz(Database::Business);
+    openPair(settings, sys, biz, true);
+    if (schemaPresent(sys)) throw DbError(QStringLiteral("数据库已经存在，请用 upgrade 升级"));
+    applySchema(sys, biz, options);
+}
+
+void upgradeDatabases(const db::ConnectionSettings& settings, const BuildOptions& options) {
+    Connection sys(Database::System), biz(Database::Business);
+    openPair(settings, sys, biz, false);
+    applySchema(sys, biz, options);
+}
+
+}  // namespace torva::server

@@ -1,0 +1,1 @@
+insert into SYS_Version (exename, fileversion, UpUrl) values ('Torva', '@VERSION', '') on conflict do nothing;

@@ -1,0 +1,121 @@
+// The connection on the real engine: two-part names, portable functions, types, transactions.
+#include "server/server.h"
+#include "tests/support/testdb.h"
+
+using namespace torva;
+using db::Params;
+
+namespace {
+
+class ConnectionTest : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        EXPECT_DB(dm->dbcon.exec(server::portableTypes(QStringLiteral(
+            "create table VuzDb.t_conn (id @AUTOID, code varchar(20) not null, qty numeric(18,4), "
+            "n integer, stamp @DATETIME)"), dm->dbcon.engine())));
+    }
+    db::Connection& biz() { return dm->dbcon; }
+};
+
+TEST_F(ConnectionTest, ReachesBothDatabasesByTwoPartAndPlainNames) {
+    EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from VuzSys.SYS_Parm")).toInt(), 9);
+    EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from VDv_parm where PEnName = :n"),
+                           Params{{QStringLiteral("n"), QStringLiteral("DM_BatchNumber_Type")}})
+                  .toInt(),
+              1);
+    biz().exec(QStringLiteral("insert into t_conn (code) values ('A')"));
+    EXPECT_EQ(dm->conSys.scalar(QStringLiteral("select count(*) from VuzDb.t_conn")).toInt(), 1);
+}
+
+TEST_F(ConnectionTest, PortableFunctionsAndCaseInsensitiveSearch) {
+    biz().exec(QStringLiteral("insert into t_conn (code) values ('ABCdef')"));
+    const db::ResultSet rs = biz().select(
+        QStringLiteral("select left(code, 3), right(code, 2), getdate() from t_conn where code like :p"),
+        Params{{QStringLiteral("p"), QStringLiteral("abc%")}});
+    ASSERT_EQ(rs.rows.size(), 1u);
+    EXPECT_EQ(rs.rows[0][0].toString(), QStringLiteral("ABC"));
+    EXPECT_EQ(rs.rows[0][1].toString(), QStringLiteral("ef"));
+    const QDateTime now = QDateTime::fromString(rs.rows[0][2].toString().replace(QLatin1Char(' '), QLatin1Char('T')),
+                                                Qt::ISODateWithMs);
+    const QDateTime asValue = rs.rows[0][2].toDateTime();
+    const QDateTime server = asValue.isValid() ? asValue : now;
+    ASSERT_TRUE(server.isValid()) << qPrintable(rs.rows[0][2].toString());
+    EXPECT_LT(qAbs(server.secsTo(QDateTime::currentDateTime())), 60);
+}
+
+TEST_F(ConnectionTest, ValuesComeBackWithTheirTypes) {
+    const QDateTime stamp(QDate(2026, 12, 15), QTime(8, 30, 5, 250));
+    biz().exec(QStringLiteral("insert into t_conn (code, qty, n, stamp) values (:c, :q, :n, :s)"),
+               Params{{QStringLiteral("c"), QStringLiteral("混凝土C30")},
+                      {QStringLiteral("q"), 12.5},
+                      {QStringLiteral("n"), 7},
+                      {QStringLiteral("s"), stamp}});
+    biz().exec(QStringLiteral("insert into t_conn (code) values ('empty')"));
+    const db::ResultSet rs = biz().select(QStringLiteral("select code, qty, n, stamp, id from t_conn order by id"));
+    ASSERT_EQ(rs.rows.size(), 2u);
+    EXPECT_EQ(rs.rows[0][0], QVariant(QStringLiteral("混凝土C30")));
+    EXPECT_EQ(rs.rows[0][1].typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(rs.rows[0][1].toDouble(), 12.5);
+    EXPECT_EQ(rs.rows[0][2].typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rs.rows[0][3].toDateTime(), stamp);
+    EXPECT_TRUE(rs.rows[1][1].isNull());
+    EXPECT_TRUE(rs.rows[1][3].isNull());
+    EXPECT_EQ(rs.columns[0].table.toLower(), QStringLiteral("t_conn"));
+    const db::TableInfo& info = biz().tableInfo(QStringLiteral("t_conn"));
+    EXPECT_EQ(info.primaryKey, QStringList{QStringLiteral("id")});
+    EXPECT_EQ(info.autoColumn, QStringLiteral("id"));
+}
+
+TEST_F(ConnectionTest, SavepointRollsBackOnlyTheInnerWork) {
+    {
+        db::Transaction outer(biz());
+        biz().exec(QStringLiteral("insert into t_conn (code) values ('outer')"));
+        {
+            db::Transaction inner(biz());
+            biz().exec(QStringLiteral("insert into t_conn (code) values ('inner')"));
+        }  // not committed: back to the savepoint
+        outer.commit();
+    }
+    {
+        db::Transaction dropped(biz());
+        biz().exec(QStringLiteral("insert into t_conn (code) values ('dropped')"));
+    }
+    const db::ResultSet rs = biz().select(QStringLiteral("select code from t_conn"));
+    ASSERT_EQ(rs.rows.size(), 1u);
+    EXPECT_EQ(rs.rows[0][0].toString(), QStringLiteral("outer"));
+    EXPECT_EQ(biz().transactionDepth(), 0);
+}
+
+TEST_F(ConnectionTest, ErrorsCarryTheServersMessageAndTheStatement) {
+    QStringList reported;
+    biz().onError = [&](const db::DbError& e) { reported << e.message(); };
+    try {
+        biz().exec(QStringLiteral("insert into t_conn (code) values (null)"));
+        FAIL() << "a null in a not-null column was accepted";
+    } catch (const db::DbError& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_TRUE(e.sql().contains(QStringLiteral("insert into t_conn")));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("code"), Qt::CaseInsensitive)) << qPrintable(e.message());
+    }
+    EXPECT_EQ(reported.size(), 1);
+    EXPECT_THROW(biz().select(QStringLiteral("select * from no_such_table")), db::DbError);
+    EXPECT_THROW(biz().select(QStringLiteral("select code from t_conn where code = :missing")), db::DbError);
+}
+
+TEST(ConnectionOpen, RefusesMissingEmbeddedFiles) {
+    db::ConnectionSettings s;
+    s.server = QStringLiteral("/nonexistent/folder");
+    s.sysDb = QStringLiteral("REZOZO");
+    s.bizDb = QStringLiteral("ZIVIR");
+    db::Connection c(db::Database::System);
+    try {
+        c.open(s);
+        FAIL() << "opened a connection to missing files";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("REZOZO.db"))) << qPrintable(e.message());
+    }
+    EXPECT_FALSE(c.isOpen());
+}
+
+}  // namespace

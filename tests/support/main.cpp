@@ -1,0 +1,13 @@
+// Test programs run Qt on the offscreen platform with the server procedures registered.
+#include "server/server.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    torva::server::registerProcedures();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
