@@ -137,8 +137,11 @@ int main(int argc, char* argv[]) {
                                      ? QFileInfo(settings.sqliteFolder()).absolutePath()
                                      : QFileInfo(dm.iniPath()).absolutePath();
             ensureKeyFile(QDir(base).filePath(QStringLiteral("secret.key")));
-            if (!hadIni)
+            if (!hadIni) {
                 dm.WriteLinkSettings(dm.LinkIP, dm.LinkSysDB, dm.LinkBizDB, dm.LinkUser, dm.LinkPassword);
+                if (settings.engine() == torva::db::Engine::PostgreSQL)
+                    dm.ini->writeString(QStringLiteral("DBLINK"), QStringLiteral("PGDATABASE"), dm.PgDatabase);
+            }
             std::printf("Databases created.\n");
         } else {
             torva::server::upgradeDatabases(settings, options);

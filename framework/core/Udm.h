@@ -9,10 +9,22 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <functional>
 #include <memory>
+
+class QComboBox;
+class QDialog;
+class QWidget;
 
 namespace torva::ui {
 class Tfsplash;
+class GridTableView;
+class GridBandedTableView;
+struct GridColumn;
+}  // namespace torva::ui
+
+namespace torva::report {
+class Dictionary;
 }
 
 namespace torva::core {
@@ -84,10 +96,45 @@ public:
                                         const QString& user, const QString& password) const;
     db::ConnectionSettings linkSettings() const;
 
+    // ---- services for the screens. Database errors show "产生异常:" + the server's message and the
+    // caller goes on; values a user typed or picked travel as bound parameters.
+    void OpenBizQuery(const QString& sql, db::Dataset& query, const db::Params& params = {});
+    void OpenSysQuery(const QString& sql, db::Dataset& query, const db::Params& params = {});
+    void ExecBizSQL(const QString& sql, const db::Params& params = {});
+    void ShowFieldByHint(const QString& sql, QWidget* control, const db::Params& params = {});
+    void FillComboItems(const QString& sql, QComboBox* combo, const db::Params& params = {});
+    void FillCxDBComboItems(const QString& sql, QComboBox* combo, const db::Params& params = {});
+    void FillColumnComboItems(const QString& sql, ui::GridColumn& column, const db::Params& params = {});
+    QString NewBillNo(const QString& key, const QString& factId, const QDateTime& date);
+    void ApplyNodeDefaults(const QString& nodeId, db::Dataset& dataset);
+    void ReadColWidths(ui::GridTableView& view, const QString& key);
+    void SaveColWidths(ui::GridTableView& view, const QString& key);
+    void SaveColWidthsByCaption(ui::GridTableView& view, const QString& key);
+    void ReadBandedColWidths(ui::GridBandedTableView& view, const QString& key);
+    void SaveBandedColWidths(ui::GridBandedTableView& view, const QString& key);
+    void AuditBill(const QString& logicalName, const QString& billNo, const QString& type);
+    bool ValueExists(const QString& table, const QString& field, const QVariant& value);
+    bool CheckFactProp(const QString& caption);
+    static QString SplitCodeName(const QString& text, bool wantCode);
+    QString MaterialUnit(const QString& matId, int purpose);
+    void AddReportColumns(const QString& datasetName, report::Dictionary& dictionary, const ui::GridTableView& view);
+    void ExportGrid(ui::GridTableView& grid);
+
+    // The two lookup dialogs; the dialog screens register how they are made.
+    db::Params LookupParams;  // bound base parameters of LookupSQL
+    using LookupDialogMaker = std::function<std::unique_ptr<QDialog>(Tdm&, db::Dataset& target, bool multi)>;
+    static void setLookupDialogMaker(LookupDialogMaker maker);
+    void ShowLookup(db::Dataset& query);
+    void ShowMultiLookup(db::Dataset& dataset);
+
     // The text of the last splash step, for tests.
     QString lastSplashText() const { return lastSplashText_; }
 
 private:
+    void showException(const db::DbError& error);
+    void readColWidths(ui::GridTableView& view, const QString& key);
+    void saveColWidths(ui::GridTableView& view, const QString& key, bool fieldIsCaption);
+    void runLookup(db::Dataset& target, bool multi);
     void splashText(const QString& text);
     bool showLinkDialog();
     void readParameterCache();

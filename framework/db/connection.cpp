@@ -776,7 +776,9 @@ void Connection::execScript(const QString& script) {
 }
 
 void Connection::begin() {
-    execScript(depth_ == 0 ? QStringLiteral("begin") : QStringLiteral("savepoint torva_sp%1").arg(depth_));
+    // SQLite takes the write lock at once, so two workstations never deadlock upgrading a read lock.
+    const QString first = engine() == Engine::SQLite ? QStringLiteral("begin immediate") : QStringLiteral("begin");
+    execScript(depth_ == 0 ? first : QStringLiteral("savepoint torva_sp%1").arg(depth_));
     ++depth_;
 }
 

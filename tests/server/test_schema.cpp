@@ -1,1 +1,121 @@
-// schema
+// Building and upgrading the two databases, and the torva-db program that does it.
+#include "framework/core/inicipher.h"
+#include "framework/core/inifile.h"
+#include "framework/core/passwords.h"
+#include "server/server.h"
+#include "tests/support/testdb.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+using namespace torva;
+
+namespace {
+
+class SchemaTest : public test::DbTest {};
+
+TEST_F(SchemaTest, FreshDatabasesHoldSchemaSeedAndAdministrator) {
+    EXPECT_TRUE(server::schemaPresent(dm->conSys));
+    EXPECT_EQ(dm->conSys.scalar(QStringLiteral("select fileversion from SYS_Version where exename = 'Torva'")).toString(),
+              QStringLiteral(TORVA_VERSION_TEXT));
+    const QString hash = dm->conSys.scalar(QStringLiteral("select Password from SYS_users where userid = '0001'")).toString();
+    EXPECT_TRUE(core::checkPassword(hash, QString::fromLatin1(test::kAdminPassword)).ok);
+    EXPECT_FALSE(core::checkPassword(hash, QStringLiteral("wrong")).ok);
+}
+
+TEST_F(SchemaTest, UpgradeAddsWhatIsMissingAndKeepsRows) {
+    // A database of an older build: a table without a later column, a view gone, a seed row gone.
+    db::Connection& sys = dm->conSys;
+    sys.exec(QStringLiteral("drop view VuzSys.VDv_parm"));
+    sys.exec(QStringLiteral("create table VuzSys.SYS_Version_old as select exename, fileversion from SYS_Version"));
+    sys.exec(QStringLiteral("drop table VuzSys.SYS_Version"));
+    sys.exec(QStringLiteral("create table VuzSys.SYS_Version (exename varchar(100) not null, fileversion varchar(50), "
+                            "primary key (exename))"));
+    sys.exec(QStringLiteral("insert into SYS_Version (exename, fileversion) select exename, fileversion from SYS_Version_old"));
+    sys.exec(QStringLiteral("update SYS_Parm set pValue1 = '5' where pEnName = 'DM_BatchNumber_Type'"));
+    sys.exec(QStringLiteral("delete from SYS_Parm where pEnName = 'SD_CHILD_FACT'"));
+    sys.forgetTableInfo();
+    dm->dbcon.forgetTableInfo();
+
+    server::BuildOptions options;
+    options.versionText = QStringLiteral("9.9.9.9");
+    EXPECT_DB(server::applySchema(dm->conSys, dm->dbcon, options));
+    EXPECT_DB(server::applySchema(dm->conSys, dm->dbcon, options));  // a second run changes nothing
+
+    EXPECT_TRUE(sys.tableInfo(QStringLiteral("SYS_Version")).columns.contains(QStringLiteral("UpUrl"), Qt::CaseInsensitive));
+    EXPECT_EQ(sys.scalar(QStringLiteral("select fileversion from SYS_Version where exename = 'Torva'")).toString(),
+              QStringLiteral(TORVA_VERSION_TEXT));
+    EXPECT_EQ(sys.scalar(QStringLiteral("select pValue1 from VDv_parm where PEnName = 'DM_BatchNumber_Type'")).toString(),
+              QStringLiteral("5"));
+    EXPECT_EQ(sys.scalar(QStringLiteral("select count(*) from VDv_parm")).toInt(), 9);
+}
+
+TEST_F(SchemaTest, InitRefusesExistingDatabases) {
+    server::BuildOptions options;
+    EXPECT_THROW(server::createDatabases(settings, options), db::DbError);
+}
+
+// torva-db in an empty folder: the databases (embedded, or on the test server), sys.ini, the key
+// file, and the administrator from the environment.
+TEST(TorvaDbProgram, InitCreatesDatabasesAndSysIni) {
+    QTemporaryDir dir;
+    const db::ConnectionSettings pg = test::templateSettings();
+    const QString pgName = QStringLiteral("torva_cli_%1").arg(QCoreApplication::applicationPid());
+    QStringList args{QStringLiteral("init"), QStringLiteral("--demo")};
+    if (test::onPostgres())
+        args << QStringLiteral("--server") << pg.server << QStringLiteral("--user") << pg.user
+             << QStringLiteral("--pgdatabase") << pgName;
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("torva-db"));
+    ASSERT_TRUE(QFile::copy(program, dir.filePath(QStringLiteral("torva-db"))));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TORVA_ADMIN_PASSWORD"), QStringLiteral("first-Pass"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    p.start(dir.filePath(QStringLiteral("torva-db")), args);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_FALSE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("first-Pass")));
+
+    core::IniFile ini(dir.filePath(QStringLiteral("sys.ini")));
+    EXPECT_EQ(core::decryptIniText(ini.readString(QStringLiteral("DBLINK"), QStringLiteral("SYSDB")), {}),
+              QStringLiteral("REZOZO"));
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("secret.key"))).size(), 32);
+    EXPECT_EQ(QFile(dir.filePath(QStringLiteral("secret.key"))).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+
+    db::ConnectionSettings s = pg;
+    if (test::onPostgres()) {
+        s.pgDatabase = pgName;
+        EXPECT_EQ(ini.readString(QStringLiteral("DBLINK"), QStringLiteral("PGDATABASE")), pgName);
+    } else {
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("data/ZIVIR.db"))));
+        s.server = dir.filePath(QStringLiteral("data"));
+    }
+    db::Connection sys(db::Database::System);
+    sys.open(s);
+    const QString hash = sys.scalar(QStringLiteral("select Password from SYS_users where userid = '0001'")).toString();
+    EXPECT_TRUE(hash.startsWith(QStringLiteral("$argon2id$")));
+    EXPECT_TRUE(core::checkPassword(hash, QStringLiteral("first-Pass")).ok);
+    sys.close();
+
+    // A second init refuses; upgrade goes through.
+    p.start(dir.filePath(QStringLiteral("torva-db")), {QStringLiteral("init")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_NE(p.exitCode(), 0);
+    p.start(dir.filePath(QStringLiteral("torva-db")), {QStringLiteral("upgrade")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    if (test::onPostgres()) test::dropPgDatabase(pgName);
+}
+
+TEST(Passwords, TypedPasswordIsAcceptedOnceForRehash) {
+    EXPECT_TRUE(core::checkPassword(QStringLiteral("1234"), QStringLiteral("1234")).needsRehash);
+    EXPECT_FALSE(core::checkPassword(QStringLiteral("1234"), QStringLiteral("12345")).ok);
+    const QString hash = core::hashPassword(QStringLiteral("密码1"));
+    const core::PasswordCheck check = core::checkPassword(hash, QStringLiteral("密码1"));
+    EXPECT_TRUE(check.ok);
+    EXPECT_FALSE(check.needsRehash);
+    EXPECT_NE(core::hashPassword(QStringLiteral("密码1")), hash);  // salted
+}
+
+}  // namespace

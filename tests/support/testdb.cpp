@@ -104,6 +104,10 @@ const bool registered = [] {
 
 }  // namespace
 
+void dropPgDatabase(const QString& name) {
+    pgAdmin(QStringLiteral("drop database if exists %1 with (force)").arg(name));
+}
+
 bool onPostgres() { return !qgetenv("TORVA_TEST_PG").isEmpty(); }
 
 db::ConnectionSettings templateSettings() {

@@ -17,6 +17,7 @@ constexpr const char* kAdminPassword = "Adm1n-test";
 bool onPostgres();
 // Settings of a database copy made for one test; empty folder/database name gives the template's.
 db::ConnectionSettings templateSettings();
+void dropPgDatabase(const QString& name);
 
 class DbTest : public ::testing::Test {
 protected:
