@@ -365,6 +365,7 @@ public:
 
     void* handle() const override { return conn_; }
     void clearCache() override {
+        if (!cache_.empty()) PQclear(PQexec(conn_, "deallocate all"));
         cache_.clear();
         index_.clear();
         relations_.clear();
@@ -720,6 +721,11 @@ QString Connection::translate(const QString& sql) const {
 
 int Connection::exec(const QString& sql, const Params& params) {
     if (!backend_) fail(QStringLiteral("数据库未连接"), sql, QStringLiteral("exec"));
+    // A batch of statements runs whole; only single statements take parameters.
+    if (params.empty() && hasSeveralStatements(sql)) {
+        execScript(sql);
+        return 0;
+    }
     try {
         return backend_->run(sql, params, nullptr, nullptr);
     } catch (const DbError& e) {

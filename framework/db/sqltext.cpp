@@ -26,6 +26,31 @@ QString sqlIdentifier(const QString& name) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+bool hasSeveralStatements(const QString& sql) {
+    QChar quote;
+    bool ended = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            if (ended) return true;
+            quote = c;
+        } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql[i + 1] == QLatin1Char('-')) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            if (end < 0) return false;
+            i = end;
+        } else if (c == QLatin1Char(';')) {
+            ended = true;
+        } else if (ended && !c.isSpace()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TranslatedSql translateSql(const QString& sql, const SqlTarget& target) {
     const bool pg = target.engine == Engine::PostgreSQL;
     TranslatedSql out;

@@ -19,6 +19,8 @@ struct SqlTarget {
 };
 
 TranslatedSql translateSql(const QString& sql, const SqlTarget& target);
+// True when the text holds more than one statement (a ";" outside quotes followed by more text).
+bool hasSeveralStatements(const QString& sql);
 // A schema or table name as an identifier: lower-case and bare when it can be, quoted otherwise.
 QString sqlIdentifier(const QString& name);
 

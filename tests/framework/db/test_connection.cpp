@@ -67,6 +67,11 @@ TEST_F(ConnectionTest, ValuesComeBackWithTheirTypes) {
     EXPECT_EQ(info.autoColumn, QStringLiteral("id"));
 }
 
+TEST_F(ConnectionTest, BatchRunsEveryStatement) {
+    biz().exec(QStringLiteral("insert into t_conn (code) values ('a;1'); insert into t_conn (code) values ('b')"));
+    EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from t_conn")).toInt(), 2);
+}
+
 TEST_F(ConnectionTest, SavepointRollsBackOnlyTheInnerWork) {
     {
         db::Transaction outer(biz());

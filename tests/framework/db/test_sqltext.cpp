@@ -41,3 +41,17 @@ TEST(SqlText, QuotesIdentifiersOnlyWhenNeeded) {
     EXPECT_EQ(sqlIdentifier(QStringLiteral("my db")), QStringLiteral("\"my db\""));
     EXPECT_EQ(sqlIdentifier(QStringLiteral("1st")), QStringLiteral("\"1st\""));
 }
+
+TEST(SqlText, FindsBatchesOfStatements) {
+    struct Case {
+        const char* sql;
+        bool several;
+    } cases[] = {{"select 1", false},
+                 {"select 1;", false},
+                 {"select 1;  \n ", false},
+                 {"insert into t values ('a;b')", false},
+                 {"delete from t; delete from u", true},
+                 {"select 1; -- done", false},
+                 {"update t set a = 1 -- note; x\n", false}};
+    for (const Case& c : cases) EXPECT_EQ(hasSeveralStatements(QString::fromUtf8(c.sql)), c.several) << c.sql;
+}
