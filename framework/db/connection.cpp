@@ -2,6 +2,8 @@
 
 #include "framework/db/sqltext.h"
 
+#include <libpq-fe.h>
+#include <sqlite3.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -9,8 +11,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <list>
 #include <unordered_map>
@@ -21,7 +21,8 @@ namespace torva::db {
 
 Engine ConnectionSettings::engine() const {
     const QString s = server.trimmed();
-    if (s.isEmpty() || s.contains(QLatin1Char('/')) || s.contains(QLatin1Char('\\')) || s == QLatin1String("."))
+    if (s.isEmpty() || s.contains(QLatin1Char('/')) || s.contains(QLatin1Char('\\')) ||
+        s == QLatin1String("."))
         return Engine::SQLite;
     return Engine::PostgreSQL;
 }
@@ -46,18 +47,24 @@ namespace {
 
 QString isoText(const QDateTime& dt) {
     const QTime t = dt.time();
-    return dt.toString(t.msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return dt.toString(t.msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 // "YYYY-MM-DD[ T]HH:MM[:SS[.fff...]]" or "YYYY-MM-DD" as both engines write them.
 QVariant parseDateTime(QStringView s) {
-    if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-')) return {};
+    if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
+        return {};
     const QDate date(s.mid(0, 4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
-    if (!date.isValid()) return {};
-    if (s.size() == 10) return QDateTime(date, QTime(0, 0));
-    if (s.size() < 16) return {};
+    if (!date.isValid())
+        return {};
+    if (s.size() == 10)
+        return QDateTime(date, QTime(0, 0));
+    if (s.size() < 16)
+        return {};
     int sec = 0, msec = 0;
-    if (s.size() >= 19) sec = s.mid(17, 2).toInt();
+    if (s.size() >= 19)
+        sec = s.mid(17, 2).toInt();
     if (s.size() > 20 && s[19] == QLatin1Char('.')) {
         QStringView frac = s.mid(20);
         qsizetype digits = 0;
@@ -67,42 +74,69 @@ QVariant parseDateTime(QStringView s) {
         for (qsizetype k = frac.size(); k < 3; ++k) msec *= 10;
     }
     const QTime time(s.mid(11, 2).toInt(), s.mid(14, 2).toInt(), sec, msec);
-    if (!time.isValid()) return {};
+    if (!time.isValid())
+        return {};
     return QDateTime(date, time);
 }
 
 FieldType typeFromDeclaration(const char* decl) {
-    if (!decl) return FieldType::Unknown;
+    if (!decl)
+        return FieldType::Unknown;
     const QByteArray d = QByteArray(decl).toUpper();
-    if (d.contains("INT")) return FieldType::Integer;
-    if (d.contains("CHAR") || d.contains("CLOB") || d.contains("TEXT")) return FieldType::String;
-    if (d.contains("BLOB")) return FieldType::Blob;
-    if (d.contains("DATE") || d.contains("TIME")) return FieldType::DateTime;
-    if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB") || d.contains("NUM") || d.contains("DEC"))
+    if (d.contains("INT"))
+        return FieldType::Integer;
+    if (d.contains("CHAR") || d.contains("CLOB") || d.contains("TEXT"))
+        return FieldType::String;
+    if (d.contains("BLOB"))
+        return FieldType::Blob;
+    if (d.contains("DATE") || d.contains("TIME"))
+        return FieldType::DateTime;
+    if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB") || d.contains("NUM") ||
+        d.contains("DEC"))
         return FieldType::Float;
-    if (d.contains("BOOL")) return FieldType::Boolean;
+    if (d.contains("BOOL"))
+        return FieldType::Boolean;
     return FieldType::Unknown;
 }
 
 FieldType typeFromOid(Oid oid) {
     switch (oid) {
-        case 16: return FieldType::Boolean;
-        case 17: return FieldType::Blob;
-        case 20: case 21: case 23: case 26: return FieldType::Integer;
-        case 700: case 701: case 1700: return FieldType::Float;
-        case 1082: case 1114: case 1184: return FieldType::DateTime;
-        default: return FieldType::String;
+        case 16:
+            return FieldType::Boolean;
+        case 17:
+            return FieldType::Blob;
+        case 20:
+        case 21:
+        case 23:
+        case 26:
+            return FieldType::Integer;
+        case 700:
+        case 701:
+        case 1700:
+            return FieldType::Float;
+        case 1082:
+        case 1114:
+        case 1184:
+            return FieldType::DateTime;
+        default:
+            return FieldType::String;
     }
 }
 
 QByteArray pgText(const QVariant& v) {
     switch (v.typeId()) {
-        case QMetaType::Bool: return v.toBool() ? "1" : "0";
-        case QMetaType::QDateTime: return isoText(v.toDateTime()).toUtf8();
-        case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toUtf8();
-        case QMetaType::QByteArray: return "\\x" + v.toByteArray().toHex();
-        case QMetaType::Double: return QByteArray::number(v.toDouble(), 'g', 17);
-        default: return v.toString().toUtf8();
+        case QMetaType::Bool:
+            return v.toBool() ? "1" : "0";
+        case QMetaType::QDateTime:
+            return isoText(v.toDateTime()).toUtf8();
+        case QMetaType::QDate:
+            return v.toDate().toString(Qt::ISODate).toUtf8();
+        case QMetaType::QByteArray:
+            return "\\x" + v.toByteArray().toHex();
+        case QMetaType::Double:
+            return QByteArray::number(v.toDouble(), 'g', 17);
+        default:
+            return v.toString().toUtf8();
     }
 }
 
@@ -145,7 +179,8 @@ namespace {
 
 const QVariant& paramValue(const Params& params, const QString& name, const QString& sql) {
     const QVariant* v = params.find(name);
-    if (!v) throw DbError(QStringLiteral("参数 %1 未赋值").arg(name), sql, QStringLiteral("bind"));
+    if (!v)
+        throw DbError(QStringLiteral("参数 %1 未赋值").arg(name), sql, QStringLiteral("bind"));
     return *v;
 }
 
@@ -172,7 +207,8 @@ public:
         const int count = sqlite3_bind_parameter_count(stmt);
         for (int k = 1; k <= count; ++k) {
             const char* raw = sqlite3_bind_parameter_name(stmt, k);
-            if (!raw) throw DbError(QStringLiteral("只支持命名参数"), sql, QStringLiteral("bind"));
+            if (!raw)
+                throw DbError(QStringLiteral("只支持命名参数"), sql, QStringLiteral("bind"));
             bind(stmt, k, paramValue(params, QString::fromUtf8(raw + 1), sql));
         }
         const int columns = sqlite3_column_count(stmt);
@@ -194,7 +230,8 @@ public:
         }
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            if (!result) continue;
+            if (!result)
+                continue;
             Row row;
             row.reserve(columns);
             for (int c = 0; c < columns; ++c) row.push_back(cell(stmt, c, result->columns[c].type));
@@ -206,15 +243,16 @@ public:
             throw DbError(message, sql, QStringLiteral("step"));
         }
         const int changed = columns == 0 ? sqlite3_changes(db_) : 0;
-        if (insertedId) *insertedId = sqlite3_last_insert_rowid(db_);
+        if (insertedId)
+            *insertedId = sqlite3_last_insert_rowid(db_);
         sqlite3_reset(stmt);
         return changed;
     }
 
     void script(const QString& text) override {
         char* error = nullptr;
-        if (sqlite3_exec(db_, translateSql(text, target).text.toUtf8().constData(), nullptr, nullptr, &error) !=
-            SQLITE_OK) {
+        if (sqlite3_exec(db_, translateSql(text, target).text.toUtf8().constData(), nullptr, nullptr,
+                         &error) != SQLITE_OK) {
             const QString message = QString::fromUtf8(error ? error : "error");
             sqlite3_free(error);
             throw DbError(message, text, QStringLiteral("script"));
@@ -228,20 +266,24 @@ public:
             name = table.mid(dot + 1);
         }
         const QStringList schemas =
-            schema.isEmpty() ? QStringList{aliasOf(own_), aliasOf(own_ == Database::System ? Database::Business
-                                                                                            : Database::System)}
-                             : QStringList{schema};
+            schema.isEmpty()
+                ? QStringList{aliasOf(own_),
+                              aliasOf(own_ == Database::System ? Database::Business : Database::System)}
+                : QStringList{schema};
         for (const QString& s : schemas) {
             ResultSet rs;
             run(QStringLiteral("select name, type, pk from pragma_table_info(:t, :s) order by cid"),
                 Params{{QStringLiteral("t"), name}, {QStringLiteral("s"), s}}, &rs, nullptr);
-            if (rs.rows.empty()) continue;
+            if (rs.rows.empty())
+                continue;
             TableInfo info;
-            info.name = s.compare(aliasOf(own_), Qt::CaseInsensitive) == 0 ? name : s + QLatin1Char('.') + name;
+            info.name =
+                s.compare(aliasOf(own_), Qt::CaseInsensitive) == 0 ? name : s + QLatin1Char('.') + name;
             std::vector<std::pair<int, QString>> keys;
             for (const Row& r : rs.rows) {
                 info.columns.append(r[0].toString());
-                if (r[2].toInt() > 0) keys.emplace_back(r[2].toInt(), r[0].toString());
+                if (r[2].toInt() > 0)
+                    keys.emplace_back(r[2].toInt(), r[0].toString());
             }
             std::sort(keys.begin(), keys.end());
             for (auto& k : keys) info.primaryKey.append(k.second);
@@ -270,10 +312,11 @@ private:
         }
         const QByteArray text = translateSql(sql, target).text.toUtf8();
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
-            SQLITE_OK)
+        if (sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                               nullptr) != SQLITE_OK)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)), sql, QStringLiteral("prepare"));
-        if (!stmt) throw DbError(QStringLiteral("空语句"), sql, QStringLiteral("prepare"));
+        if (!stmt)
+            throw DbError(QStringLiteral("空语句"), sql, QStringLiteral("prepare"));
         if (cache_.size() >= kStatementCacheSize) {
             sqlite3_finalize(cache_.back().stmt);
             index_.erase(cache_.back().sql);
@@ -311,40 +354,49 @@ private:
             }
             case QMetaType::QDateTime: {
                 const QByteArray t = isoText(v.toDateTime()).toUtf8();
-                sqlite3_bind_text64(stmt, k, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                sqlite3_bind_text64(stmt, k, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                    SQLITE_UTF8);
                 return;
             }
             case QMetaType::QDate: {
                 const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
-                sqlite3_bind_text64(stmt, k, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                sqlite3_bind_text64(stmt, k, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                    SQLITE_UTF8);
                 return;
             }
             default: {
                 const QByteArray t = v.toString().toUtf8();
-                sqlite3_bind_text64(stmt, k, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                sqlite3_bind_text64(stmt, k, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                    SQLITE_UTF8);
             }
         }
     }
 
     static QVariant cell(sqlite3_stmt* stmt, int c, FieldType type) {
         switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_NULL: return {};
+            case SQLITE_NULL:
+                return {};
             case SQLITE_INTEGER:
-                if (type == FieldType::Float) return double(sqlite3_column_int64(stmt, c));
+                if (type == FieldType::Float)
+                    return double(sqlite3_column_int64(stmt, c));
                 if (type == FieldType::String)
                     return QString::number(sqlite3_column_int64(stmt, c));
                 return qlonglong(sqlite3_column_int64(stmt, c));
             case SQLITE_FLOAT:
-                if (type == FieldType::String) return QString::number(sqlite3_column_double(stmt, c), 'g', 15);
+                if (type == FieldType::String)
+                    return QString::number(sqlite3_column_double(stmt, c), 'g', 15);
                 return sqlite3_column_double(stmt, c);
             case SQLITE_BLOB:
-                return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c));
+                return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
+                                  sqlite3_column_bytes(stmt, c));
             default: {
-                const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                                       sqlite3_column_bytes(stmt, c));
+                const QString text =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                      sqlite3_column_bytes(stmt, c));
                 if (type == FieldType::DateTime) {
                     QVariant dt = parseDateTime(text);
-                    if (dt.isValid()) return dt;
+                    if (dt.isValid())
+                        return dt;
                 }
                 return text;
             }
@@ -365,7 +417,8 @@ public:
 
     void* handle() const override { return conn_; }
     void clearCache() override {
-        if (!cache_.empty()) PQclear(PQexec(conn_, "deallocate all"));
+        if (!cache_.empty())
+            PQclear(PQexec(conn_, "deallocate all"));
         cache_.clear();
         index_.clear();
         relations_.clear();
@@ -388,7 +441,8 @@ public:
                                        nullptr, 0);
         const Result guard{res};
         const ExecStatusType status = PQresultStatus(res);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw error(res, sql, QStringLiteral("exec"));
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            throw error(res, sql, QStringLiteral("exec"));
         const int columns = PQnfields(res);
         if (result) {
             if (result->columns.empty()) {
@@ -400,7 +454,8 @@ public:
                         const Relation& rel = relation(table);
                         col.table = rel.name;
                         const int attnum = PQftablecol(res, c);
-                        if (attnum > 0 && attnum < int(rel.attributes.size())) col.origin = rel.attributes[attnum];
+                        if (attnum > 0 && attnum < int(rel.attributes.size()))
+                            col.origin = rel.attributes[attnum];
                     }
                     result->columns.push_back(std::move(col));
                 }
@@ -414,7 +469,9 @@ public:
                 result->rows.push_back(std::move(row));
             }
         }
-        if (insertedId) *insertedId = (columns > 0 && PQntuples(res) > 0) ? QByteArray(PQgetvalue(res, 0, 0)).toLongLong() : 0;
+        if (insertedId)
+            *insertedId =
+                (columns > 0 && PQntuples(res) > 0) ? QByteArray(PQgetvalue(res, 0, 0)).toLongLong() : 0;
         return status == PGRES_COMMAND_OK ? QByteArray(PQcmdTuples(res)).toInt() : 0;
     }
 
@@ -444,7 +501,8 @@ public:
             schemas = {schema.toLower()};
         for (const QString& s : schemas) {
             ResultSet rs;
-            run(QStringLiteral(R"(select a.attname, a.attidentity, coalesce(pg_get_expr(d.adbin, d.adrelid), ''),
+            run(QStringLiteral(
+                    R"(select a.attname, a.attidentity, coalesce(pg_get_expr(d.adbin, d.adrelid), ''),
        coalesce((select 1 from pg_index i where i.indrelid = c.oid and i.indisprimary and a.attnum = any(i.indkey)), 0),
        coalesce((select array_position(i.indkey::int2[], a.attnum) from pg_index i
                  where i.indrelid = c.oid and i.indisprimary), 0)
@@ -453,14 +511,16 @@ join pg_attribute a on a.attrelid = c.oid and a.attnum > 0 and not a.attisdroppe
 left join pg_attrdef d on d.adrelid = c.oid and d.adnum = a.attnum
 where c.relname = lower(:t) and n.nspname = :s order by a.attnum)"),
                 Params{{QStringLiteral("t"), name}, {QStringLiteral("s"), s}}, &rs, nullptr);
-            if (rs.rows.empty()) continue;
+            if (rs.rows.empty())
+                continue;
             TableInfo info;
             info.name = (s == ownSchema_ ? QString() : aliasFor(s) + QLatin1Char('.')) + name.toLower();
             std::vector<std::pair<int, QString>> keys;
             for (const Row& r : rs.rows) {
                 const QString col = r[0].toString();
                 info.columns.append(col);
-                if (r[3].toInt() == 1) keys.emplace_back(r[4].toInt(), col);
+                if (r[3].toInt() == 1)
+                    keys.emplace_back(r[4].toInt(), col);
                 if (!r[1].toString().isEmpty() || r[2].toString().startsWith(QLatin1String("nextval(")))
                     info.autoColumn = col;
             }
@@ -487,15 +547,18 @@ private:
     };
 
     QString aliasFor(const QString& schema) const {
-        if (schema == target.sysSchema) return aliasOf(Database::System);
-        if (schema == target.bizSchema) return aliasOf(Database::Business);
+        if (schema == target.sysSchema)
+            return aliasOf(Database::System);
+        if (schema == target.bizSchema)
+            return aliasOf(Database::Business);
         return schema;
     }
 
     DbError error(PGresult* res, const QString& sql, const QString& place) const {
         const char* primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         QString message = QString::fromUtf8(primary ? primary : PQerrorMessage(conn_)).trimmed();
-        if (message.isEmpty()) message = QStringLiteral("数据库连接已断开");
+        if (message.isEmpty())
+            message = QStringLiteral("数据库连接已断开");
         return DbError(message, sql, place);
     }
 
@@ -509,7 +572,8 @@ private:
         PGresult* res = PQprepare(conn_, name.constData(), translated.text.toUtf8().constData(),
                                   int(translated.placeholders.size()), nullptr);
         const Result guard{res};
-        if (PQresultStatus(res) != PGRES_COMMAND_OK) throw error(res, sql, QStringLiteral("prepare"));
+        if (PQresultStatus(res) != PGRES_COMMAND_OK)
+            throw error(res, sql, QStringLiteral("prepare"));
         if (cache_.size() >= kStatementCacheSize) {
             const QByteArray drop = "deallocate " + cache_.back().name;
             PQclear(PQexec(conn_, drop.constData()));
@@ -522,7 +586,8 @@ private:
     }
 
     const Relation& relation(Oid oid) {
-        if (auto it = relations_.find(oid); it != relations_.end()) return it->second;
+        if (auto it = relations_.find(oid); it != relations_.end())
+            return it->second;
         Relation rel;
         const QByteArray id = QByteArray::number(oid);
         const char* values[] = {id.constData()};
@@ -546,7 +611,8 @@ private:
         if (PQresultStatus(res) == PGRES_TUPLES_OK) {
             for (int r = 0; r < PQntuples(res); ++r) {
                 const int attnum = atoi(PQgetvalue(res, r, 0));
-                if (attnum >= int(rel.attributes.size())) rel.attributes.resize(attnum + 1);
+                if (attnum >= int(rel.attributes.size()))
+                    rel.attributes.resize(attnum + 1);
                 rel.attributes[attnum] = QString::fromUtf8(PQgetvalue(res, r, 1));
             }
         }
@@ -554,22 +620,28 @@ private:
     }
 
     static QVariant cell(PGresult* res, int r, int c, FieldType type) {
-        if (PQgetisnull(res, r, c)) return {};
+        if (PQgetisnull(res, r, c))
+            return {};
         const char* raw = PQgetvalue(res, r, c);
         const int len = PQgetlength(res, r, c);
         switch (type) {
-            case FieldType::Integer: return QByteArray::fromRawData(raw, len).toLongLong();
-            case FieldType::Float: return QByteArray::fromRawData(raw, len).toDouble();
-            case FieldType::Boolean: return raw[0] == 't';
+            case FieldType::Integer:
+                return QByteArray::fromRawData(raw, len).toLongLong();
+            case FieldType::Float:
+                return QByteArray::fromRawData(raw, len).toDouble();
+            case FieldType::Boolean:
+                return raw[0] == 't';
             case FieldType::Blob:
-                if (len >= 2 && raw[0] == '\\' && raw[1] == 'x') return QByteArray::fromHex(QByteArray(raw + 2, len - 2));
+                if (len >= 2 && raw[0] == '\\' && raw[1] == 'x')
+                    return QByteArray::fromHex(QByteArray(raw + 2, len - 2));
                 return QByteArray(raw, len);
             case FieldType::DateTime: {
                 const QString text = QString::fromUtf8(raw, len);
                 QVariant dt = parseDateTime(text);
                 return dt.isValid() ? dt : QVariant(text);
             }
-            default: return QString::fromUtf8(raw, len);
+            default:
+                return QString::fromUtf8(raw, len);
         }
     }
 
@@ -588,17 +660,26 @@ private:
 
 Connection::Connection(Database own) : own_(own) {}
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
-bool Connection::isOpen() const { return backend_ != nullptr; }
+bool Connection::isOpen() const {
+    return backend_ != nullptr;
+}
 
-Engine Connection::engine() const { return settings_.engine(); }
+Engine Connection::engine() const {
+    return settings_.engine();
+}
 
-void* Connection::nativeHandle() const { return backend_ ? backend_->handle() : nullptr; }
+void* Connection::nativeHandle() const {
+    return backend_ ? backend_->handle() : nullptr;
+}
 
 void Connection::fail(const QString& message, const QString& sql, const QString& place) {
     DbError error(message, sql, place);
-    if (onError) onError(error);
+    if (onError)
+        onError(error);
     throw error;
 }
 
@@ -607,17 +688,19 @@ void Connection::open(const ConnectionSettings& settings, bool createFiles) {
     settings_ = settings;
     qtName_ = QStringLiteral("torva-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const Database other = own_ == Database::System ? Database::Business : Database::System;
-    SqlTarget target{settings.engine(), settings.schemaName(Database::System), settings.schemaName(Database::Business)};
+    SqlTarget target{settings.engine(), settings.schemaName(Database::System),
+                     settings.schemaName(Database::Business)};
 
     if (settings.engine() == Engine::SQLite) {
-        const std::vector<Database> dbs = settings.withOther ? std::vector{own_, other} : std::vector{own_};
-        for (Database db : dbs) {
-            const QString file = settings.sqliteFile(db);
-            if (!createFiles && !QFileInfo::exists(file)) {
-                QSqlDatabase::removeDatabase(qtName_);
-                fail(QStringLiteral("数据库文件不存在：") + QDir::toNativeSeparators(file), {}, QStringLiteral("open"));
-            }
+        // Only the own file is required: a missing other file fails that database's own connection.
+        if (!createFiles && !QFileInfo::exists(settings.sqliteFile(own_))) {
+            QSqlDatabase::removeDatabase(qtName_);
+            fail(QStringLiteral("数据库文件不存在：") + QDir::toNativeSeparators(settings.sqliteFile(own_)),
+                 {}, QStringLiteral("open"));
         }
+        std::vector<Database> dbs{own_};
+        if (settings.withOther && (createFiles || QFileInfo::exists(settings.sqliteFile(other))))
+            dbs.push_back(other);
         {
             QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
             qdb.setDatabaseName(QStringLiteral(":memory:"));
@@ -628,9 +711,11 @@ void Connection::open(const ConnectionSettings& settings, bool createFiles) {
                 fail(message, {}, QStringLiteral("open"));
             }
         }
-        auto* handle = *static_cast<sqlite3* const*>(QSqlDatabase::database(qtName_, false).driver()->handle().data());
+        auto* handle =
+            *static_cast<sqlite3* const*>(QSqlDatabase::database(qtName_, false).driver()->handle().data());
         sqlite3_busy_timeout(handle, settings.timeoutSeconds * 1000);
-        sqlite3_create_function_v2(handle, "getdate", 0, SQLITE_UTF8, nullptr, sqlGetDate, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(handle, "getdate", 0, SQLITE_UTF8, nullptr, sqlGetDate, nullptr, nullptr,
+                                   nullptr);
         static int leftTag = 1;
         sqlite3_create_function_v2(handle, "torva_left", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &leftTag,
                                    sqlLeftRight, nullptr, nullptr, nullptr);
@@ -658,7 +743,8 @@ void Connection::open(const ConnectionSettings& settings, bool createFiles) {
     const QString server = settings.server.trimmed();
     QString host = server;
     int port = 5432;
-    if (const qsizetype colon = server.lastIndexOf(QLatin1Char(':')); colon > 0 && !server.contains(QLatin1Char(']'))) {
+    if (const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+        colon > 0 && !server.contains(QLatin1Char(']'))) {
         host = server.left(colon);
         port = server.mid(colon + 1).toInt();
     }
@@ -672,13 +758,15 @@ void Connection::open(const ConnectionSettings& settings, bool createFiles) {
         qdb.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(settings.timeoutSeconds));
         if (!qdb.open()) {
             QString message = qdb.lastError().databaseText().trimmed();
-            if (message.isEmpty()) message = qdb.lastError().text();
+            if (message.isEmpty())
+                message = qdb.lastError().text();
             qdb = QSqlDatabase();
             QSqlDatabase::removeDatabase(qtName_);
             fail(message, {}, QStringLiteral("open"));
         }
     }
-    auto* handle = *static_cast<PGconn* const*>(QSqlDatabase::database(qtName_, false).driver()->handle().data());
+    auto* handle =
+        *static_cast<PGconn* const*>(QSqlDatabase::database(qtName_, false).driver()->handle().data());
     backend_ = std::make_unique<PgBackend>(handle, own_, settings);
     backend_->target = target;
     try {
@@ -686,11 +774,17 @@ void Connection::open(const ConnectionSettings& settings, bool createFiles) {
         const QString otherSchema = sqlIdentifier(settings.schemaName(other));
         execScript(QStringLiteral("set client_min_messages = warning; set search_path = %1, %2, public;")
                        .arg(ownSchema, otherSchema));
+        // A schema that does not exist would silently resolve names in the other one.
+        if (!createFiles && scalar(QStringLiteral("select count(*) from pg_namespace where nspname = :s"),
+                                   Params{{QStringLiteral("s"), settings.schemaName(own_)}})
+                                    .toInt() == 0)
+            fail(QStringLiteral("数据库不存在：") + settings.schemaName(own_), {}, QStringLiteral("open"));
         if (scalar(QStringLiteral("select to_regprocedure('public.getdate()') is null")).toBool()) {
             // The first connection of a new database defines the portable function.
             try {
-                execScript(QStringLiteral("create or replace function public.getdate() returns timestamp "
-                                          "language sql stable as 'select localtimestamp(3)'"));
+                execScript(
+                    QStringLiteral("create or replace function public.getdate() returns timestamp "
+                                   "language sql stable as 'select localtimestamp(3)'"));
             } catch (const DbError&) {
             }
         }
@@ -707,7 +801,8 @@ void Connection::close() {
     if (!qtName_.isEmpty()) {
         {
             QSqlDatabase qdb = QSqlDatabase::database(qtName_, false);
-            if (qdb.isValid()) qdb.close();
+            if (qdb.isValid())
+                qdb.close();
         }
         QSqlDatabase::removeDatabase(qtName_);
         qtName_.clear();
@@ -715,12 +810,14 @@ void Connection::close() {
 }
 
 QString Connection::translate(const QString& sql) const {
-    if (!backend_) return sql;
+    if (!backend_)
+        return sql;
     return translateSql(sql, backend_->target).text;
 }
 
 int Connection::exec(const QString& sql, const Params& params) {
-    if (!backend_) fail(QStringLiteral("数据库未连接"), sql, QStringLiteral("exec"));
+    if (!backend_)
+        fail(QStringLiteral("数据库未连接"), sql, QStringLiteral("exec"));
     // A batch of statements runs whole; only single statements take parameters.
     if (params.empty() && hasSeveralStatements(sql)) {
         execScript(sql);
@@ -734,7 +831,8 @@ int Connection::exec(const QString& sql, const Params& params) {
 }
 
 ResultSet Connection::select(const QString& sql, const Params& params) {
-    if (!backend_) fail(QStringLiteral("数据库未连接"), sql, QStringLiteral("select"));
+    if (!backend_)
+        fail(QStringLiteral("数据库未连接"), sql, QStringLiteral("select"));
     ResultSet rs;
     try {
         backend_->run(sql, params, &rs, nullptr);
@@ -746,12 +844,14 @@ ResultSet Connection::select(const QString& sql, const Params& params) {
 
 QVariant Connection::scalar(const QString& sql, const Params& params) {
     const ResultSet rs = select(sql, params);
-    if (rs.rows.empty() || rs.rows.front().empty()) return {};
+    if (rs.rows.empty() || rs.rows.front().empty())
+        return {};
     return rs.rows.front().front();
 }
 
 qint64 Connection::insert(const QString& sql, const Params& params, const QString& autoColumn) {
-    if (!backend_) fail(QStringLiteral("数据库未连接"), sql, QStringLiteral("insert"));
+    if (!backend_)
+        fail(QStringLiteral("数据库未连接"), sql, QStringLiteral("insert"));
     qint64 id = 0;
     const bool pg = engine() == Engine::PostgreSQL;
     const QString text = pg && !autoColumn.isEmpty() ? sql + QStringLiteral(" returning ") + autoColumn : sql;
@@ -764,7 +864,8 @@ qint64 Connection::insert(const QString& sql, const Params& params, const QStrin
             id = rs.rows.empty() ? 0 : rs.rows.front().front().toLongLong();
         } else {
             backend_->run(text, params, nullptr, &id);
-            if (autoColumn.isEmpty()) id = 0;
+            if (autoColumn.isEmpty())
+                id = 0;
         }
     } catch (const DbError& e) {
         fail(e.message(), e.sql(), e.place());
@@ -773,7 +874,8 @@ qint64 Connection::insert(const QString& sql, const Params& params, const QStrin
 }
 
 void Connection::execScript(const QString& script) {
-    if (!backend_) fail(QStringLiteral("数据库未连接"), script, QStringLiteral("script"));
+    if (!backend_)
+        fail(QStringLiteral("数据库未连接"), script, QStringLiteral("script"));
     try {
         backend_->script(script);
     } catch (const DbError& e) {
@@ -783,31 +885,38 @@ void Connection::execScript(const QString& script) {
 
 void Connection::begin() {
     // SQLite takes the write lock at once, so two workstations never deadlock upgrading a read lock.
-    const QString first = engine() == Engine::SQLite ? QStringLiteral("begin immediate") : QStringLiteral("begin");
+    const QString first =
+        engine() == Engine::SQLite ? QStringLiteral("begin immediate") : QStringLiteral("begin");
     execScript(depth_ == 0 ? first : QStringLiteral("savepoint torva_sp%1").arg(depth_));
     ++depth_;
 }
 
 void Connection::commit() {
-    if (depth_ <= 0) return;
+    if (depth_ <= 0)
+        return;
     --depth_;
-    execScript(depth_ == 0 ? QStringLiteral("commit") : QStringLiteral("release savepoint torva_sp%1").arg(depth_));
+    execScript(depth_ == 0 ? QStringLiteral("commit")
+                           : QStringLiteral("release savepoint torva_sp%1").arg(depth_));
 }
 
 void Connection::rollback() {
-    if (depth_ <= 0) return;
+    if (depth_ <= 0)
+        return;
     --depth_;
     if (depth_ == 0) {
         execScript(QStringLiteral("rollback"));
     } else {
-        execScript(QStringLiteral("rollback to savepoint torva_sp%1; release savepoint torva_sp%1").arg(depth_));
+        execScript(
+            QStringLiteral("rollback to savepoint torva_sp%1; release savepoint torva_sp%1").arg(depth_));
     }
 }
 
 const TableInfo& Connection::tableInfo(const QString& table) {
     for (const auto& [name, info] : tables_)
-        if (name.compare(table, Qt::CaseInsensitive) == 0) return info;
-    if (!backend_) fail(QStringLiteral("数据库未连接"), {}, QStringLiteral("tableInfo"));
+        if (name.compare(table, Qt::CaseInsensitive) == 0)
+            return info;
+    if (!backend_)
+        fail(QStringLiteral("数据库未连接"), {}, QStringLiteral("tableInfo"));
     TableInfo info;
     try {
         info = backend_->readTable(table);
@@ -820,10 +929,13 @@ const TableInfo& Connection::tableInfo(const QString& table) {
 
 void Connection::forgetTableInfo() {
     tables_.clear();
-    if (backend_) backend_->clearCache();
+    if (backend_)
+        backend_->clearCache();
 }
 
-Transaction::Transaction(Connection& connection) : connection_(connection) { connection_.begin(); }
+Transaction::Transaction(Connection& connection) : connection_(connection) {
+    connection_.begin();
+}
 
 Transaction::~Transaction() {
     if (!done_) {
