@@ -16,8 +16,8 @@ int main(int argc, char* argv[]) {
     torva::core::Tdm dm;
     dm.DataModuleCreate();
     if (!dm.StartOK) return 0;
-
-    torva::app::TfrmMain main;
-    main.show();
+    torva::app::TfrmMain main(dm);
+    main.show();  // its first show checks the version and logs in
+    if (main.terminated()) return 0;
     return QApplication::exec();
 }

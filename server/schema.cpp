@@ -29,7 +29,8 @@ QStringList scripts(const QString& folder) {
 
 QString readScript(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("读不到脚本 ") + path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("读不到脚本 ") + path);
     return QString::fromUtf8(file.readAll());
 }
 
@@ -39,7 +40,8 @@ QStringList statements(const QString& script) {
     QString current;
     for (const QString& line : script.split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1String("--")) || (trimmed.isEmpty() && current.isEmpty())) continue;
+        if (trimmed.startsWith(QLatin1String("--")) || (trimmed.isEmpty() && current.isEmpty()))
+            continue;
         current += line + QLatin1Char('\n');
         if (trimmed.endsWith(QLatin1Char(';'))) {
             current = current.trimmed();
@@ -48,7 +50,8 @@ QStringList statements(const QString& script) {
             current.clear();
         }
     }
-    if (!current.trimmed().isEmpty()) out << current.trimmed();
+    if (!current.trimmed().isEmpty())
+        out << current.trimmed();
     return out;
 }
 
@@ -58,8 +61,10 @@ QStringList splitColumns(const QString& body) {
     int depth = 0;
     QString part;
     for (QChar c : body) {
-        if (c == QLatin1Char('(')) ++depth;
-        if (c == QLatin1Char(')')) --depth;
+        if (c == QLatin1Char('('))
+            ++depth;
+        if (c == QLatin1Char(')'))
+            --depth;
         if (c == QLatin1Char(',') && depth == 0) {
             parts << part.trimmed();
             part.clear();
@@ -67,7 +72,8 @@ QStringList splitColumns(const QString& body) {
         }
         part += c;
     }
-    if (!part.trimmed().isEmpty()) parts << part.trimmed();
+    if (!part.trimmed().isEmpty())
+        parts << part.trimmed();
     return parts;
 }
 
@@ -78,12 +84,12 @@ bool isConstraint(const QString& part) {
 }
 
 void applyScript(Connection& c, const QString& script, const BuildOptions& options) {
-    static const QRegularExpression table(QStringLiteral("^create\\s+table\\s+(\\w+)\\s*\\((.*)\\)$"),
-                                          QRegularExpression::CaseInsensitiveOption |
-                                              QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression view(QStringLiteral("^create\\s+view\\s+(\\w+)\\s+as\\s+(.*)$"),
-                                         QRegularExpression::CaseInsensitiveOption |
-                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression table(
+        QStringLiteral("^create\\s+table\\s+(\\w+)\\s*\\((.*)\\)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression view(
+        QStringLiteral("^create\\s+view\\s+(\\w+)\\s+as\\s+(.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression index(
         QStringLiteral("^create\\s+(unique\\s+)?index\\s+if\\s+not\\s+exists\\s+(\\w+)\\s+(on\\s+.*)$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
@@ -99,9 +105,11 @@ void applyScript(Connection& c, const QString& script, const BuildOptions& optio
                 c.exec(QStringLiteral("create table %1.%2 (%3)").arg(alias, name, m.captured(2)));
             } else {
                 for (const QString& part : splitColumns(m.captured(2))) {
-                    if (isConstraint(part)) continue;
+                    if (isConstraint(part))
+                        continue;
                     const QString column = part.section(QLatin1Char(' '), 0, 0);
-                    if (info.columns.contains(column, Qt::CaseInsensitive)) continue;
+                    if (info.columns.contains(column, Qt::CaseInsensitive))
+                        continue;
                     c.exec(QStringLiteral("alter table %1.%2 add column %3").arg(alias, name, part));
                 }
             }
@@ -160,7 +168,8 @@ void ensurePgDatabase(const db::ConnectionSettings& settings) {
         }
     }
     QSqlDatabase::removeDatabase(name);
-    if (!error.isEmpty()) throw DbError(error, {}, QStringLiteral("create database"));
+    if (!error.isEmpty())
+        throw DbError(error, {}, QStringLiteral("create database"));
 }
 
 void openPair(const db::ConnectionSettings& settings, Connection& sys, Connection& biz, bool create) {
@@ -172,7 +181,8 @@ void openPair(const db::ConnectionSettings& settings, Connection& sys, Connectio
     sys.open(settings, create);
     if (settings.engine() == Engine::PostgreSQL) {
         for (Database d : {Database::System, Database::Business})
-            sys.exec(QStringLiteral("create schema if not exists ") + db::sqlIdentifier(settings.schemaName(d)));
+            sys.exec(QStringLiteral("create schema if not exists ") +
+                     db::sqlIdentifier(settings.schemaName(d)));
     }
     biz.open(settings, create);
 }
@@ -181,23 +191,28 @@ void openPair(const db::ConnectionSettings& settings, Connection& sys, Connectio
 
 QString portableTypes(QString sql, Engine engine) {
     const bool pg = engine == Engine::PostgreSQL;
-    sql.replace(QLatin1String("@AUTOID"), pg ? QStringLiteral("integer generated by default as identity primary key")
-                                             : QStringLiteral("integer primary key autoincrement"));
+    sql.replace(QLatin1String("@AUTOID"),
+                pg ? QStringLiteral("integer generated by default as identity primary key")
+                   : QStringLiteral("integer primary key autoincrement"));
     sql.replace(QLatin1String("@DATETIME"), pg ? QStringLiteral("timestamp(3)") : QStringLiteral("datetime"));
     sql.replace(QLatin1String("@BLOB"), pg ? QStringLiteral("bytea") : QStringLiteral("blob"));
     return sql;
 }
 
-bool schemaPresent(Connection& sys) { return sys.tableInfo(QStringLiteral("VuzSys.SYS_users")).exists(); }
+bool schemaPresent(Connection& sys) {
+    return sys.tableInfo(QStringLiteral("VuzSys.SYS_users")).exists();
+}
 
 void applySchema(Connection& sys, Connection& biz, const BuildOptions& options) {
     for (auto* pair : {&sys, &biz}) {
         Connection& c = *pair;
-        const QString folder = c.database() == Database::System ? QStringLiteral("sys") : QStringLiteral("biz");
+        const QString folder =
+            c.database() == Database::System ? QStringLiteral("sys") : QStringLiteral("biz");
         db::Transaction t(c);
         applyFolder(c, QStringLiteral(":/server/schema/") + folder, options);
         applyFolder(c, QStringLiteral(":/server/seed/") + folder, options);
-        if (options.demo) applyFolder(c, QStringLiteral(":/server/seed/demo/") + folder, options);
+        if (options.demo)
+            applyFolder(c, QStringLiteral(":/server/seed/demo/") + folder, options);
         t.commit();
         c.forgetTableInfo();
     }
@@ -206,7 +221,8 @@ void applySchema(Connection& sys, Connection& biz, const BuildOptions& options) 
 void createDatabases(const db::ConnectionSettings& settings, const BuildOptions& options) {
     Connection sys(Database::System), biz(Database::Business);
     openPair(settings, sys, biz, true);
-    if (schemaPresent(sys)) throw DbError(QStringLiteral("数据库已经存在，请用 upgrade 升级"));
+    if (schemaPresent(sys))
+        throw DbError(QStringLiteral("数据库已经存在，请用 upgrade 升级"));
     applySchema(sys, biz, options);
 }
 

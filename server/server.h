@@ -9,8 +9,8 @@ namespace torva::server {
 void registerProcedures();
 
 struct BuildOptions {
-    bool demo = false;           // also load the demonstration rows
-    QString versionText;         // program version recorded for Torva in SYS_Version
+    bool demo = false;    // also load the demonstration rows
+    QString versionText;  // program version recorded for Torva in SYS_Version
 };
 
 // Creates the two databases (SQLite files or PostgreSQL database and schemas) and builds

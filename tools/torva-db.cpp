@@ -11,16 +11,18 @@
 // and printed once.
 #include "framework/core/Udm.h"
 #include "framework/core/passwords.h"
+#include "server/periods.h"
 #include "server/server.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <sodium.h>
 #include <termios.h>
 #include <unistd.h>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <iostream>
@@ -51,34 +53,40 @@ QString generatedPassword() {
 }
 
 QString administratorPassword(const QString& file) {
-    if (const QByteArray env = qgetenv("TORVA_ADMIN_PASSWORD"); !env.isEmpty()) return QString::fromUtf8(env);
+    if (const QByteArray env = qgetenv("TORVA_ADMIN_PASSWORD"); !env.isEmpty())
+        return QString::fromUtf8(env);
     if (!file.isEmpty()) {
         QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the password file");
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read the password file");
         return QString::fromUtf8(f.readAll()).section(QLatin1Char('\n'), 0, 0).trimmed();
     }
     if (isatty(STDIN_FILENO)) {
         for (;;) {
             const QString first = promptHidden("Password of the first administrator (user 0001): ");
             const QString second = promptHidden("Repeat it: ");
-            if (!first.trimmed().isEmpty() && first == second) return first.trimmed();
+            if (!first.trimmed().isEmpty() && first == second)
+                return first.trimmed();
             std::fprintf(stderr, "The two entries differ or are empty; try again.\n");
         }
     }
     const QString generated = generatedPassword();
-    std::printf("The first administrator is user 0001 with the password: %s\n"
-                "It is shown only this once; change it after the first login.\n",
-                qPrintable(generated));
+    std::printf(
+        "The first administrator is user 0001 with the password: %s\n"
+        "It is shown only this once; change it after the first login.\n",
+        qPrintable(generated));
     return generated;
 }
 
 // The deployment key for credentials of other systems, created once beside the data folder.
 void ensureKeyFile(const QString& path) {
-    if (QFileInfo::exists(path)) return;
+    if (QFileInfo::exists(path))
+        return;
     unsigned char key[32];
     randombytes_buf(key, sizeof key);
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the key file");
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the key file");
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     f.write(reinterpret_cast<const char*>(key), sizeof key);
     sodium_memzero(key, sizeof key);
@@ -89,36 +97,53 @@ void ensureKeyFile(const QString& path) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("torva-db"));
-    if (sodium_init() < 0) return 2;
+    if (sodium_init() < 0)
+        return 2;
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Creates and upgrades the databases of Torva."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init or upgrade"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Load the demonstration data."));
-    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Folder or host[:port]."), QStringLiteral("S"));
-    const QCommandLineOption sysdb(QStringLiteral("sysdb"), QStringLiteral("System database name."), QStringLiteral("N"));
-    const QCommandLineOption bizdb(QStringLiteral("bizdb"), QStringLiteral("Business database name."), QStringLiteral("N"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Server login."), QStringLiteral("U"));
-    const QCommandLineOption pgdb(QStringLiteral("pgdatabase"), QStringLiteral("Server database."), QStringLiteral("D"));
+    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Folder or host[:port]."),
+                                    QStringLiteral("S"));
+    const QCommandLineOption sysdb(QStringLiteral("sysdb"), QStringLiteral("System database name."),
+                                   QStringLiteral("N"));
+    const QCommandLineOption bizdb(QStringLiteral("bizdb"), QStringLiteral("Business database name."),
+                                   QStringLiteral("N"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Server login."),
+                                  QStringLiteral("U"));
+    const QCommandLineOption pgdb(QStringLiteral("pgdatabase"), QStringLiteral("Server database."),
+                                  QStringLiteral("D"));
     const QCommandLineOption pwfile(QStringLiteral("admin-password-file"),
-                                    QStringLiteral("File holding the administrator's password."), QStringLiteral("F"));
+                                    QStringLiteral("File holding the administrator's password."),
+                                    QStringLiteral("F"));
     parser.addOptions({demo, server, sysdb, bizdb, user, pgdb, pwfile});
     parser.process(app);
     const QStringList args = parser.positionalArguments();
     const QString command = args.value(0);
-    if (command != QLatin1String("init") && command != QLatin1String("upgrade")) parser.showHelp(1);
+    if (command != QLatin1String("init") && command != QLatin1String("upgrade"))
+        parser.showHelp(1);
 
     Tdm dm;
     const bool hadIni = QFileInfo::exists(dm.iniPath());
-    if (hadIni) dm.ReadSettings();
-    if (parser.isSet(server)) dm.LinkIP = parser.value(server);
-    if (parser.isSet(sysdb)) dm.LinkSysDB = parser.value(sysdb);
-    if (parser.isSet(bizdb)) dm.LinkBizDB = parser.value(bizdb);
-    if (parser.isSet(user)) dm.LinkUser = parser.value(user);
-    if (parser.isSet(pgdb)) dm.PgDatabase = parser.value(pgdb);
-    if (const QByteArray pw = qgetenv("TORVA_DB_PASSWORD"); !pw.isEmpty()) dm.LinkPassword = QString::fromUtf8(pw);
-    if (dm.LinkSysDB.isEmpty()) dm.LinkSysDB = QStringLiteral("REZOZO");
-    if (dm.LinkBizDB.isEmpty()) dm.LinkBizDB = QStringLiteral("ZIVIR");
+    if (hadIni)
+        dm.ReadSettings();
+    if (parser.isSet(server))
+        dm.LinkIP = parser.value(server);
+    if (parser.isSet(sysdb))
+        dm.LinkSysDB = parser.value(sysdb);
+    if (parser.isSet(bizdb))
+        dm.LinkBizDB = parser.value(bizdb);
+    if (parser.isSet(user))
+        dm.LinkUser = parser.value(user);
+    if (parser.isSet(pgdb))
+        dm.PgDatabase = parser.value(pgdb);
+    if (const QByteArray pw = qgetenv("TORVA_DB_PASSWORD"); !pw.isEmpty())
+        dm.LinkPassword = QString::fromUtf8(pw);
+    if (dm.LinkSysDB.isEmpty())
+        dm.LinkSysDB = QStringLiteral("REZOZO");
+    if (dm.LinkBizDB.isEmpty())
+        dm.LinkBizDB = QStringLiteral("ZIVIR");
     const torva::db::ConnectionSettings settings = dm.linkSettings();
 
     torva::server::BuildOptions options;
@@ -127,12 +152,20 @@ int main(int argc, char* argv[]) {
     try {
         if (command == QLatin1String("init")) {
             torva::server::createDatabases(settings, options);
+            {
+                torva::db::Connection biz(torva::db::Database::Business);
+                biz.open(settings);
+                const int year = QDate::currentDate().year();
+                torva::server::seedPeriods(biz, year);
+                torva::server::seedPeriods(biz, year + 1);
+            }
             torva::db::Connection sys(torva::db::Database::System);
             sys.open(settings);
             const QString hash = torva::core::hashPassword(administratorPassword(parser.value(pwfile)));
-            sys.exec(QStringLiteral("insert into SYS_users (userid, Username, deptid, roleid, Password) "
-                                    "values ('0001', :name, '', '1', :hash)"),
-                     {{QStringLiteral("name"), QStringLiteral("系统管理员")}, {QStringLiteral("hash"), hash}});
+            sys.exec(
+                QStringLiteral("insert into SYS_users (userid, Username, deptid, roleid, Password) "
+                               "values ('0001', :name, '', '1', :hash)"),
+                {{QStringLiteral("name"), QStringLiteral("系统管理员")}, {QStringLiteral("hash"), hash}});
             const QString base = settings.engine() == torva::db::Engine::SQLite
                                      ? QFileInfo(settings.sqliteFolder()).absolutePath()
                                      : QFileInfo(dm.iniPath()).absolutePath();
@@ -140,7 +173,8 @@ int main(int argc, char* argv[]) {
             if (!hadIni) {
                 dm.WriteLinkSettings(dm.LinkIP, dm.LinkSysDB, dm.LinkBizDB, dm.LinkUser, dm.LinkPassword);
                 if (settings.engine() == torva::db::Engine::PostgreSQL)
-                    dm.ini->writeString(QStringLiteral("DBLINK"), QStringLiteral("PGDATABASE"), dm.PgDatabase);
+                    dm.ini->writeString(QStringLiteral("DBLINK"), QStringLiteral("PGDATABASE"),
+                                        dm.PgDatabase);
             }
             std::printf("Databases created.\n");
         } else {

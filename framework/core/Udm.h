@@ -117,7 +117,8 @@ public:
     bool CheckFactProp(const QString& caption);
     static QString SplitCodeName(const QString& text, bool wantCode);
     QString MaterialUnit(const QString& matId, int purpose);
-    void AddReportColumns(const QString& datasetName, report::Dictionary& dictionary, const ui::GridTableView& view);
+    void AddReportColumns(const QString& datasetName, report::Dictionary& dictionary,
+                          const ui::GridTableView& view);
     void ExportGrid(ui::GridTableView& grid);
 
     // The two lookup dialogs; the dialog screens register how they are made.

@@ -44,7 +44,9 @@ struct ControlsHeld {
 
 }  // namespace
 
-void Tdm::showException(const db::DbError& error) { ui::warning(QString::fromUtf16(kException) + error.message()); }
+void Tdm::showException(const db::DbError& error) {
+    ui::warning(QString::fromUtf16(kException) + error.message());
+}
 
 void Tdm::OpenBizQuery(const QString& sql, db::Dataset& query, const db::Params& params) {
     query.setConnection(&dbcon);
@@ -104,10 +106,12 @@ void Tdm::ShowFieldByHint(const QString& sql, QWidget* control, const db::Params
 }
 
 void Tdm::FillComboItems(const QString& sql, QComboBox* combo, const db::Params& params) {
-    if (sql.isEmpty() || !combo) return;
+    if (sql.isEmpty() || !combo)
+        return;
     combo->clear();
     try {
-        for (const db::Row& r : dbcon.select(sql, params).rows) combo->addItem(r.empty() ? QString() : r[0].toString());
+        for (const db::Row& r : dbcon.select(sql, params).rows)
+            combo->addItem(r.empty() ? QString() : r[0].toString());
     } catch (const db::DbError& e) {
         showException(e);
     }
@@ -118,10 +122,12 @@ void Tdm::FillCxDBComboItems(const QString& sql, QComboBox* combo, const db::Par
 }
 
 void Tdm::FillColumnComboItems(const QString& sql, ui::GridColumn& column, const db::Params& params) {
-    if (sql.isEmpty()) return;
+    if (sql.isEmpty())
+        return;
     column.comboItems.clear();
     try {
-        for (const db::Row& r : dbcon.select(sql, params).rows) column.comboItems << (r.empty() ? QString() : r[0].toString());
+        for (const db::Row& r : dbcon.select(sql, params).rows)
+            column.comboItems << (r.empty() ? QString() : r[0].toString());
     } catch (const db::DbError& e) {
         showException(e);
     }
@@ -129,8 +135,10 @@ void Tdm::FillColumnComboItems(const QString& sql, ui::GridColumn& column, const
 
 QString Tdm::NewBillNo(const QString& key, const QString& factId, const QDateTime& date) {
     try {
-        const db::ResultSet rule = dbcon.select(QString::fromUtf16(kMaxNoSql), {{QStringLiteral("key"), key}});
-        if (rule.rows.empty()) return {};
+        const db::ResultSet rule =
+            dbcon.select(QString::fromUtf16(kMaxNoSql), {{QStringLiteral("key"), key}});
+        if (rule.rows.empty())
+            return {};
         // Only the login period is guarded: a date in another, closed period still gets a number.
         const bool dated = !rule.rows.front().front().toString().trimmed().isEmpty();
         if (dated && PeriodClosed && PeriodBegin <= date && date <= PeriodEnd) {
@@ -153,7 +161,8 @@ QString Tdm::NewBillNo(const QString& key, const QString& factId, const QDateTim
 void Tdm::ApplyNodeDefaults(const QString& nodeId, db::Dataset& dataset) {
     db::ResultSet rows;
     try {
-        rows = conSys.select(QString::fromUtf16(kNodeDefaultsSql), {{QStringLiteral("node"), nodeId.trimmed()}});
+        rows =
+            conSys.select(QString::fromUtf16(kNodeDefaultsSql), {{QStringLiteral("node"), nodeId.trimmed()}});
     } catch (const db::DbError& e) {
         showException(e);
         return;
@@ -165,18 +174,19 @@ void Tdm::ApplyNodeDefaults(const QString& nodeId, db::Dataset& dataset) {
         const QString type = r[size_t(typeCol)].toString().trimmed();
         const QString value = r[size_t(valueCol)].toString().trimmed();
         const QString name = r[size_t(fieldCol)].toString().trimmed();
-        if (value.isEmpty()) continue;
+        if (value.isEmpty())
+            continue;
         bool ok = true;
         QVariant v;
-        if (type == QLatin1String("文本")) {
+        if (type == QStringLiteral("文本")) {
             v = value;
-        } else if (type == QLatin1String("整数")) {
+        } else if (type == QStringLiteral("整数")) {
             v = value.toInt(&ok);
-        } else if (type == QLatin1String("浮点")) {
+        } else if (type == QStringLiteral("浮点")) {
             v = value.toDouble(&ok);
-        } else if (type == QLatin1String("日期")) {
+        } else if (type == QStringLiteral("日期")) {
             v = QDateTime::currentDateTime().addDays(value.toInt(&ok));
-        } else if (type == QLatin1String("布尔")) {
+        } else if (type == QStringLiteral("布尔")) {
             const QString b = value.toLower();
             ok = b == QLatin1String("1") || b == QLatin1String("0") || b == QLatin1String("true") ||
                  b == QLatin1String("false");
@@ -184,11 +194,13 @@ void Tdm::ApplyNodeDefaults(const QString& nodeId, db::Dataset& dataset) {
         } else {
             continue;
         }
-        if (!ok) throw std::invalid_argument(QStringLiteral("'%1' 不是有效的%2").arg(value, type).toStdString());
+        if (!ok)
+            throw std::invalid_argument(QStringLiteral("'%1' 不是有效的%2").arg(value, type).toStdString());
         try {
             const db::Field field = dataset.fieldByName(name);
             // Text flags hold '1' and '0'.
-            if (v.typeId() == QMetaType::Bool && field.type() == db::FieldType::String) v = v.toBool() ? "1" : "0";
+            if (v.typeId() == QMetaType::Bool && field.type() == db::FieldType::String)
+                v = v.toBool() ? "1" : "0";
             field.setValue(v);
         } catch (const db::DbError& e) {
             showException(e);
@@ -230,7 +242,8 @@ void Tdm::saveColWidths(ui::GridTableView& view, const QString& key, bool fieldI
         proc.addParam(QStringLiteral("@colName"), ParamType::Text, 50, ParamDir::Input, c.caption);
         proc.addParam(QStringLiteral("@colField"), ParamType::Text, 50, ParamDir::Input,
                       fieldIsCaption ? c.caption : c.fieldName);
-        proc.addParam(QStringLiteral("@colDataType"), ParamType::Text, 50, ParamDir::Input, view.valueTypeName(i));
+        proc.addParam(QStringLiteral("@colDataType"), ParamType::Text, 50, ParamDir::Input,
+                      view.valueTypeName(i));
         proc.addParam(QStringLiteral("@colWidth"), ParamType::Text, 20, ParamDir::Input,
                       QString::number(view.columnWidthOf(i)));
         proc.execute();
@@ -259,9 +272,13 @@ void Tdm::SaveColWidthsByCaption(ui::GridTableView& view, const QString& key) {
     }
 }
 
-void Tdm::ReadBandedColWidths(ui::GridBandedTableView& view, const QString& key) { readColWidths(view, key); }
+void Tdm::ReadBandedColWidths(ui::GridBandedTableView& view, const QString& key) {
+    readColWidths(view, key);
+}
 
-void Tdm::SaveBandedColWidths(ui::GridBandedTableView& view, const QString& key) { saveColWidths(view, key, false); }
+void Tdm::SaveBandedColWidths(ui::GridBandedTableView& view, const QString& key) {
+    saveColWidths(view, key, false);
+}
 
 void Tdm::AuditBill(const QString& logicalName, const QString& billNo, const QString& type) {
     if (logicalName.isEmpty()) {
@@ -294,10 +311,12 @@ bool Tdm::ValueExists(const QString& table, const QString& field, const QVariant
 bool Tdm::CheckFactProp(const QString& caption) {
     const char* flag = FactProp == 1 ? "azxt" : FactProp == 2 ? "azxs" : "azxc";
     try {
-        const db::ResultSet rs = dbcon.select(
-            QStringLiteral("select nodeid from VuzSys.S_Tree where text = :caption and %1 = '1'").arg(QLatin1String(flag)),
-            {{QStringLiteral("caption"), caption}});
-        if (!rs.rows.empty()) return true;
+        const db::ResultSet rs =
+            dbcon.select(QStringLiteral("select nodeid from VuzSys.S_Tree where text = :caption and %1 = '1'")
+                             .arg(QLatin1String(flag)),
+                         {{QStringLiteral("caption"), caption}});
+        if (!rs.rows.empty())
+            return true;
     } catch (const db::DbError& e) {
         showException(e);
         return false;
@@ -311,17 +330,21 @@ bool Tdm::CheckFactProp(const QString& caption) {
 
 QString Tdm::SplitCodeName(const QString& text, bool wantCode) {
     const qsizetype at = text.indexOf(QLatin1String("   "));
-    if (at < 0) return {};
+    if (at < 0)
+        return {};
     return wantCode ? text.left(at) : text.mid(at + 3);
 }
 
 QString Tdm::MaterialUnit(const QString& matId, int purpose) {
     try {
-        const db::ResultSet rs = dbcon.select(QString::fromUtf16(kMaterialUnitsSql), {{QStringLiteral("matid"), matId}});
-        if (rs.rows.empty()) return {};
+        const db::ResultSet rs =
+            dbcon.select(QString::fromUtf16(kMaterialUnitsSql), {{QStringLiteral("matid"), matId}});
+        if (rs.rows.empty())
+            return {};
         const db::Row& r = rs.rows.front();
         const QString base = r[0].toString();
-        if (purpose < 1 || purpose > 5) return base;
+        if (purpose < 1 || purpose > 5)
+            return base;
         const QString unit = r[size_t(purpose)].toString();
         return unit.isEmpty() ? base : unit;
     } catch (const db::DbError& e) {
@@ -330,7 +353,8 @@ QString Tdm::MaterialUnit(const QString& matId, int purpose) {
     }
 }
 
-void Tdm::AddReportColumns(const QString& datasetName, report::Dictionary& dictionary, const ui::GridTableView& view) {
+void Tdm::AddReportColumns(const QString& datasetName, report::Dictionary& dictionary,
+                           const ui::GridTableView& view) {
     dictionary.add(datasetName, datasetName);
     for (int i = 0; i < view.columnCount(); ++i)
         dictionary.add(datasetName + QStringLiteral(".\"") + view.column(i).fieldName + QLatin1Char('"'),
@@ -344,9 +368,11 @@ void Tdm::ExportGrid(ui::GridTableView& grid) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-        if (ui::runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+        if (ui::runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
         QString path = dialog.selectedFiles().front();
-        if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
+        if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+            path += QStringLiteral(".xlsx");
         ui::exportGridToXlsx(grid, path);
         if (ui::question(QStringLiteral("数据已经成功导出！是否打开此文件？")) == ui::mbYes)
             QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -355,13 +381,17 @@ void Tdm::ExportGrid(ui::GridTableView& grid) {
     }
 }
 
-void Tdm::setLookupDialogMaker(LookupDialogMaker maker) { lookupMaker() = std::move(maker); }
+void Tdm::setLookupDialogMaker(LookupDialogMaker maker) {
+    lookupMaker() = std::move(maker);
+}
 
 void Tdm::runLookup(db::Dataset& target, bool multi) {
-    if (!target.editing() || !lookupMaker()) return;
+    if (!target.editing() || !lookupMaker())
+        return;
     {
         std::unique_ptr<QDialog> dialog = lookupMaker()(*this, target, multi);
-        if (dialog) ui::runModal(*dialog);
+        if (dialog)
+            ui::runModal(*dialog);
     }
     LookupTargetFields.clear();
     LookupSourceFields.clear();
@@ -370,8 +400,12 @@ void Tdm::runLookup(db::Dataset& target, bool multi) {
     LookupTitle.clear();
 }
 
-void Tdm::ShowLookup(db::Dataset& query) { runLookup(query, false); }
+void Tdm::ShowLookup(db::Dataset& query) {
+    runLookup(query, false);
+}
 
-void Tdm::ShowMultiLookup(db::Dataset& dataset) { runLookup(dataset, true); }
+void Tdm::ShowMultiLookup(db::Dataset& dataset) {
+    runLookup(dataset, true);
+}
 
 }  // namespace torva::core

@@ -12,16 +12,16 @@
 #include "framework/db/types.h"
 
 #include <QStringList>
-#include <functional>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace torva::db {
 
 struct ConnectionSettings {
-    QString server;    // empty or a folder: SQLite; otherwise host[:port] of a PostgreSQL server
-    QString sysDb;     // system database: file base name or schema name
-    QString bizDb;     // business database
+    QString server;  // empty or a folder: SQLite; otherwise host[:port] of a PostgreSQL server
+    QString sysDb;   // system database: file base name or schema name
+    QString bizDb;   // business database
     QString user;
     QString password;
     QString pgDatabase = QStringLiteral("torva");

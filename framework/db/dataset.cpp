@@ -14,11 +14,19 @@ QString noActive(const char* operation) {
 
 // ---------------------------------------------------------------- Field
 
-const FieldDef& Field::def() const { return dataset_->fields_[size_t(index_)]; }
-FieldDef& Field::def() { return dataset_->fields_[size_t(index_)]; }
+const FieldDef& Field::def() const {
+    return dataset_->fields_[size_t(index_)];
+}
+FieldDef& Field::def() {
+    return dataset_->fields_[size_t(index_)];
+}
 
-QVariant Field::value() const { return dataset_->currentCell(index_); }
-bool Field::isNull() const { return value().isNull(); }
+QVariant Field::value() const {
+    return dataset_->currentCell(index_);
+}
+bool Field::isNull() const {
+    return value().isNull();
+}
 
 QString Field::asString() const {
     const QVariant v = value();
@@ -28,56 +36,71 @@ QString Field::asString() const {
             return dt.toString(dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
                                                 : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         }
-        case QMetaType::Double: return QString::number(v.toDouble(), 'g', 15);
-        default: return v.toString();
+        case QMetaType::Double:
+            return QString::number(v.toDouble(), 'g', 15);
+        default:
+            return v.toString();
     }
 }
 
 qlonglong Field::asInteger() const {
     const QVariant v = value();
-    if (v.typeId() == QMetaType::Double) return qRound64(v.toDouble());
-    if (v.typeId() == QMetaType::QString) return v.toString().trimmed().toLongLong();
+    if (v.typeId() == QMetaType::Double)
+        return qRound64(v.toDouble());
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toLongLong();
     return v.toLongLong();
 }
 
 double Field::asFloat() const {
     const QVariant v = value();
-    if (v.typeId() == QMetaType::QString) return v.toString().trimmed().toDouble();
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toDouble();
     return v.toDouble();
 }
 
 QDateTime Field::asDateTime() const {
     const QVariant v = value();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
     const QString s = v.toString().trimmed();
-    if (s.size() == 8 && s.toInt() > 0) return QDateTime(QDate::fromString(s, QStringLiteral("yyyyMMdd")), QTime(0, 0));
+    if (s.size() == 8 && s.toInt() > 0)
+        return QDateTime(QDate::fromString(s, QStringLiteral("yyyyMMdd")), QTime(0, 0));
     QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
-    if (!dt.isValid()) dt = QDateTime::fromString(QString(s).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(QString(s).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
     return dt;
 }
 
 bool Field::asBoolean() const {
     const QVariant v = value();
     switch (v.typeId()) {
-        case QMetaType::Bool: return v.toBool();
+        case QMetaType::Bool:
+            return v.toBool();
         case QMetaType::QString: {
             const QString s = v.toString().trimmed().toLower();
             return s == QLatin1String("1") || s == QLatin1String("true") || s == QLatin1String("t") ||
                    s == QLatin1String("y") || s == QLatin1String("yes");
         }
-        default: return !v.isNull() && v.toDouble() != 0;
+        default:
+            return !v.isNull() && v.toDouble() != 0;
     }
 }
 
-QByteArray Field::asBytes() const { return value().toByteArray(); }
+QByteArray Field::asBytes() const {
+    return value().toByteArray();
+}
 
 void Field::setValue(const QVariant& v) const {
     if (!dataset_->editing())
-        throw DbError(QStringLiteral("数据集不在编辑状态，不能修改字段 ") + name(), {}, QStringLiteral("Field"));
+        throw DbError(QStringLiteral("数据集不在编辑状态，不能修改字段 ") + name(), {},
+                      QStringLiteral("Field"));
     dataset_->buffer_[size_t(index_)] = dataset_->convert(index_, v);
     dataset_->modified_ = true;
-    if (!dataset_->controlsDisabled()) Q_EMIT dataset_->rowChanged(dataset_->current_);
+    if (!dataset_->controlsDisabled())
+        Q_EMIT dataset_->rowChanged(dataset_->current_);
 }
 
 // ---------------------------------------------------------------- Dataset
@@ -93,12 +116,14 @@ Dataset::~Dataset() {
 }
 
 void Dataset::setConnection(Connection* connection) {
-    if (active()) close();
+    if (active())
+        close();
     connection_ = connection;
 }
 
 void Dataset::setSQL(const QString& sql) {
-    if (active()) close();
+    if (active())
+        close();
     sql_ = sql;
 }
 
@@ -108,18 +133,21 @@ void Dataset::setUpdateTable(const QString& table, const QStringList& keyFields)
 }
 
 void Dataset::setState(State s) {
-    if (state_ == s) return;
+    if (state_ == s)
+        return;
     state_ = s;
     Q_EMIT stateChanged();
 }
 
 void Dataset::checkActive(const char* operation) const {
-    if (!active()) throw DbError(noActive(operation), sql_, QStringLiteral("Dataset"));
+    if (!active())
+        throw DbError(noActive(operation), sql_, QStringLiteral("Dataset"));
 }
 
 void Dataset::checkBrowse(const char* operation) {
     checkActive(operation);
-    if (editing()) post();
+    if (editing())
+        post();
 }
 
 void Dataset::loadRows(ResultSet rs) {
@@ -145,14 +173,23 @@ void Dataset::loadRows(ResultSet rs) {
     }
     // Untyped columns (expressions) take the type of their first value.
     for (size_t c = 0; c < fields_.size(); ++c) {
-        if (fields_[c].type != FieldType::Unknown) continue;
+        if (fields_[c].type != FieldType::Unknown)
+            continue;
         for (const Row& r : rs.rows) {
-            if (r[c].isNull()) continue;
+            if (r[c].isNull())
+                continue;
             switch (r[c].typeId()) {
-                case QMetaType::LongLong: fields_[c].type = FieldType::Integer; break;
-                case QMetaType::Double: fields_[c].type = FieldType::Float; break;
-                case QMetaType::QByteArray: fields_[c].type = FieldType::Blob; break;
-                default: fields_[c].type = FieldType::String;
+                case QMetaType::LongLong:
+                    fields_[c].type = FieldType::Integer;
+                    break;
+                case QMetaType::Double:
+                    fields_[c].type = FieldType::Float;
+                    break;
+                case QMetaType::QByteArray:
+                    fields_[c].type = FieldType::Blob;
+                    break;
+                default:
+                    fields_[c].type = FieldType::String;
             }
             break;
         }
@@ -161,8 +198,10 @@ void Dataset::loadRows(ResultSet rs) {
 }
 
 void Dataset::open() {
-    if (active()) return;
-    if (!connection_) throw DbError(QStringLiteral("数据集没有连接"), sql_, QStringLiteral("Dataset::open"));
+    if (active())
+        return;
+    if (!connection_)
+        throw DbError(QStringLiteral("数据集没有连接"), sql_, QStringLiteral("Dataset::open"));
     beforeOpen(*this);
     ResultSet rs = connection_->select(sql_, params_);
     fromResult_ = false;
@@ -171,13 +210,15 @@ void Dataset::open() {
     eof_ = rows_.empty();
     modified_ = false;
     setState(State::Browse);
-    if (!controlsDisabled()) Q_EMIT reset();
+    if (!controlsDisabled())
+        Q_EMIT reset();
     afterOpen(*this);
     scrolled();
 }
 
 void Dataset::openResult(ResultSet result) {
-    if (active()) close();
+    if (active())
+        close();
     beforeOpen(*this);
     loadRows(std::move(result));
     fromResult_ = true;
@@ -185,13 +226,15 @@ void Dataset::openResult(ResultSet result) {
     eof_ = rows_.empty();
     modified_ = false;
     setState(State::Browse);
-    if (!controlsDisabled()) Q_EMIT reset();
+    if (!controlsDisabled())
+        Q_EMIT reset();
     afterOpen(*this);
     scrolled();
 }
 
 void Dataset::close() {
-    if (!active()) return;
+    if (!active())
+        return;
     beforeClose(*this);
     rows_.clear();
     buffer_.clear();
@@ -199,13 +242,15 @@ void Dataset::close() {
     eof_ = true;
     modified_ = false;
     setState(State::Inactive);
-    if (!controlsDisabled()) Q_EMIT reset();
+    if (!controlsDisabled())
+        Q_EMIT reset();
     afterClose(*this);
 }
 
 void Dataset::refresh() {
     checkBrowse("刷新");
-    if (fromResult_) return;
+    if (fromResult_)
+        return;
     QStringList keys;
     QVariantList values;
     try {
@@ -220,23 +265,29 @@ void Dataset::refresh() {
     loadRows(std::move(rs));
     current_ = rows_.empty() ? -1 : qBound(0, oldRow, recordCount() - 1);
     eof_ = rows_.empty();
-    if (!controlsDisabled()) Q_EMIT reset();
-    if (!keys.isEmpty() && !values.isEmpty()) locate(keys, values);
+    if (!controlsDisabled())
+        Q_EMIT reset();
+    if (!keys.isEmpty() && !values.isEmpty())
+        locate(keys, values);
     scrolled();
 }
 
 void Dataset::scrolled() {
-    if (!controlsDisabled()) Q_EMIT currentChanged(current_);
+    if (!controlsDisabled())
+        Q_EMIT currentChanged(current_);
     afterScroll(*this);
 }
 
 void Dataset::setRecNo(int row) {
     checkActive("移动");
-    if (rows_.empty()) return;
+    if (rows_.empty())
+        return;
     const int target = qBound(0, row, recordCount() - 1);
     eof_ = row >= recordCount();
-    if (target == current_) return;
-    if (editing()) post();
+    if (target == current_)
+        return;
+    if (editing())
+        post();
     current_ = target;
     scrolled();
 }
@@ -253,7 +304,8 @@ void Dataset::next() {
 void Dataset::prior() {
     checkActive("移动");
     eof_ = rows_.empty();
-    if (current_ > 0) setRecNo(current_ - 1);
+    if (current_ > 0)
+        setRecNo(current_ - 1);
 }
 
 bool Dataset::locate(const QStringList& fields, const QVariantList& values) {
@@ -269,7 +321,8 @@ bool Dataset::locate(const QStringList& fields, const QVariantList& values) {
         }
         if (match) {
             if (r != current_) {
-                if (editing()) post();
+                if (editing())
+                    post();
                 current_ = r;
                 eof_ = false;
                 scrolled();
@@ -280,73 +333,101 @@ bool Dataset::locate(const QStringList& fields, const QVariantList& values) {
     return false;
 }
 
-int Dataset::fieldIndex(const QString& name) const { return index_.value(name.toLower(), -1); }
+int Dataset::fieldIndex(const QString& name) const {
+    return index_.value(name.toLower(), -1);
+}
 
-Field Dataset::findField(const QString& name) { return Field(this, fieldIndex(name)); }
+Field Dataset::findField(const QString& name) {
+    return Field(this, fieldIndex(name));
+}
 
 Field Dataset::fieldByName(const QString& name) {
     const int i = fieldIndex(name);
-    if (i < 0) throw DbError(QStringLiteral("字段 %1 不存在").arg(name), sql_, QStringLiteral("Dataset::fieldByName"));
+    if (i < 0)
+        throw DbError(QStringLiteral("字段 %1 不存在").arg(name), sql_,
+                      QStringLiteral("Dataset::fieldByName"));
     return Field(this, i);
 }
 
 const QVariant& Dataset::cell(int row, int column) const {
-    if (row < 0 || row >= recordCount() || column < 0 || column >= fieldCount()) return kNull;
-    if (row == current_ && editing()) return buffer_[size_t(column)];
+    if (row < 0 || row >= recordCount() || column < 0 || column >= fieldCount())
+        return kNull;
+    if (row == current_ && editing())
+        return buffer_[size_t(column)];
     return rows_[size_t(row)][size_t(column)];
 }
 
 const QVariant& Dataset::currentCell(int column) const {
-    if (column < 0 || column >= fieldCount()) return kNull;
-    if (editing()) return buffer_[size_t(column)];
-    if (current_ < 0) return kNull;
+    if (column < 0 || column >= fieldCount())
+        return kNull;
+    if (editing())
+        return buffer_[size_t(column)];
+    if (current_ < 0)
+        return kNull;
     return rows_[size_t(current_)][size_t(column)];
 }
 
 void Dataset::setCurrentCell(int column, const QVariant& value) {
-    if (!editing() || column < 0 || column >= fieldCount()) return;
+    if (!editing() || column < 0 || column >= fieldCount())
+        return;
     buffer_[size_t(column)] = convert(column, value);
-    if (!controlsDisabled()) Q_EMIT rowChanged(current_);
+    if (!controlsDisabled())
+        Q_EMIT rowChanged(current_);
 }
 
 QVariant Dataset::convert(int column, const QVariant& v) const {
-    if (v.isNull() || !v.isValid()) return {};
+    if (v.isNull() || !v.isValid())
+        return {};
     const FieldType type = fields_[size_t(column)].type;
     switch (type) {
         case FieldType::Integer: {
-            if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return {};
-            if (v.typeId() == QMetaType::Double) return qlonglong(qRound64(v.toDouble()));
+            if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+                return {};
+            if (v.typeId() == QMetaType::Double)
+                return qlonglong(qRound64(v.toDouble()));
             return v.toLongLong();
         }
         case FieldType::Float:
-            if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return {};
+            if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+                return {};
             return v.toDouble();
         case FieldType::String:
-            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+            if (v.typeId() == QMetaType::QDateTime)
+                return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (v.typeId() == QMetaType::Double)
+                return QString::number(v.toDouble(), 'g', 15);
             return v.toString();
         case FieldType::DateTime: {
-            if (v.typeId() == QMetaType::QDateTime) return v;
-            if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+            if (v.typeId() == QMetaType::QDateTime)
+                return v;
+            if (v.typeId() == QMetaType::QDate)
+                return QDateTime(v.toDate(), QTime(0, 0));
             const QString s = v.toString().trimmed();
-            if (s.isEmpty()) return {};
-            QDateTime dt = QDateTime::fromString(QString(s).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+            if (s.isEmpty())
+                return {};
+            QDateTime dt = QDateTime::fromString(QString(s).replace(QLatin1Char(' '), QLatin1Char('T')),
+                                                 Qt::ISODateWithMs);
             return dt.isValid() ? QVariant(dt) : QVariant(s);
         }
-        case FieldType::Boolean: return v.toBool();
-        case FieldType::Blob: return v.toByteArray();
-        default: return v;
+        case FieldType::Boolean:
+            return v.toBool();
+        case FieldType::Blob:
+            return v.toByteArray();
+        default:
+            return v;
     }
 }
 
 void Dataset::edit() {
     checkActive("编辑");
-    if (editing()) return;
+    if (editing())
+        return;
     if (rows_.empty()) {
         append();
         return;
     }
-    if (readOnly_) throw DbError(QStringLiteral("数据集只读，不能编辑"), sql_, QStringLiteral("Dataset::edit"));
+    if (readOnly_)
+        throw DbError(QStringLiteral("数据集只读，不能编辑"), sql_, QStringLiteral("Dataset::edit"));
     beforeEdit(*this);
     buffer_ = rows_[size_t(current_)];
     original_ = buffer_;
@@ -357,7 +438,8 @@ void Dataset::edit() {
 
 void Dataset::append() {
     checkBrowse("新增");
-    if (readOnly_) throw DbError(QStringLiteral("数据集只读，不能新增"), sql_, QStringLiteral("Dataset::append"));
+    if (readOnly_)
+        throw DbError(QStringLiteral("数据集只读，不能新增"), sql_, QStringLiteral("Dataset::append"));
     beforeInsert(*this);
     rows_.emplace_back(fields_.size());
     current_ = recordCount() - 1;
@@ -365,7 +447,8 @@ void Dataset::append() {
     original_.clear();
     eof_ = false;
     setState(State::Insert);
-    if (!controlsDisabled()) Q_EMIT rowInserted(current_);
+    if (!controlsDisabled())
+        Q_EMIT rowInserted(current_);
     try {
         onNewRecord(*this);
     } catch (...) {
@@ -379,7 +462,8 @@ void Dataset::append() {
 
 void Dataset::insert() {
     checkBrowse("插入");
-    if (readOnly_) throw DbError(QStringLiteral("数据集只读，不能新增"), sql_, QStringLiteral("Dataset::insert"));
+    if (readOnly_)
+        throw DbError(QStringLiteral("数据集只读，不能新增"), sql_, QStringLiteral("Dataset::insert"));
     beforeInsert(*this);
     const int at = current_ < 0 ? 0 : current_;
     rows_.insert(rows_.begin() + at, Row(fields_.size()));
@@ -388,7 +472,8 @@ void Dataset::insert() {
     original_.clear();
     eof_ = false;
     setState(State::Insert);
-    if (!controlsDisabled()) Q_EMIT rowInserted(current_);
+    if (!controlsDisabled())
+        Q_EMIT rowInserted(current_);
     try {
         onNewRecord(*this);
     } catch (...) {
@@ -401,7 +486,8 @@ void Dataset::insert() {
 }
 
 void Dataset::cancel() {
-    if (!editing()) return;
+    if (!editing())
+        return;
     beforeCancel(*this);
     if (state_ == State::Insert) {
         const int row = current_;
@@ -411,43 +497,52 @@ void Dataset::cancel() {
         buffer_.clear();
         modified_ = false;
         setState(State::Browse);
-        if (!controlsDisabled()) Q_EMIT rowRemoved(row);
+        if (!controlsDisabled())
+            Q_EMIT rowRemoved(row);
     } else {
         buffer_.clear();
         modified_ = false;
         setState(State::Browse);
-        if (!controlsDisabled()) Q_EMIT rowChanged(current_);
+        if (!controlsDisabled())
+            Q_EMIT rowChanged(current_);
     }
     afterCancel(*this);
     scrolled();
 }
 
 QString Dataset::baseTable() const {
-    if (!updateTable_.isEmpty()) return updateTable_;
+    if (!updateTable_.isEmpty())
+        return updateTable_;
     // The table that most columns come from.
     QHash<QString, int> counts;
     QString best;
     for (const FieldDef& f : fields_) {
-        if (f.table.isEmpty()) continue;
+        if (f.table.isEmpty())
+            continue;
         const int n = ++counts[f.table.toLower()];
-        if (best.isEmpty() || n > counts.value(best.toLower())) best = f.table;
+        if (best.isEmpty() || n > counts.value(best.toLower()))
+            best = f.table;
     }
     return best;
 }
 
 QStringList Dataset::keyFields() {
-    if (!updateKeys_.isEmpty()) return updateKeys_;
+    if (!updateKeys_.isEmpty())
+        return updateKeys_;
     const QString table = baseTable();
-    if (table.isEmpty() || !connection_) return {};
+    if (table.isEmpty() || !connection_)
+        return {};
     const TableInfo& info = connection_->tableInfo(table);
     QStringList keys;
     for (const QString& k : info.primaryKey) {
         // Key columns are found by origin, so an aliased key still works.
         QString name;
         for (const FieldDef& f : fields_)
-            if (f.table.compare(table, Qt::CaseInsensitive) == 0 && f.origin.compare(k, Qt::CaseInsensitive) == 0)
+            if (f.table.compare(table, Qt::CaseInsensitive) == 0 &&
+                f.origin.compare(k, Qt::CaseInsensitive) == 0)
                 name = f.name;
-        if (name.isEmpty() && fieldIndex(k) >= 0) name = k;
+        if (name.isEmpty() && fieldIndex(k) >= 0)
+            name = k;
         if (name.isEmpty())
             throw DbError(QStringLiteral("查询结果缺少表 %1 的主键字段 %2，不能保存").arg(table, k), sql_,
                           QStringLiteral("Dataset::keyFields"));
@@ -457,11 +552,14 @@ QStringList Dataset::keyFields() {
 }
 
 void Dataset::writeBack() {
-    if (fromResult_ || !connection_) return;
+    if (fromResult_ || !connection_)
+        return;
     const QString table = baseTable();
-    if (table.isEmpty()) return;
+    if (table.isEmpty())
+        return;
     const TableInfo& info = connection_->tableInfo(table);
-    if (!info.exists()) throw DbError(QStringLiteral("表 %1 不存在").arg(table), sql_, QStringLiteral("Dataset::post"));
+    if (!info.exists())
+        throw DbError(QStringLiteral("表 %1 不存在").arg(table), sql_, QStringLiteral("Dataset::post"));
     // Columns written: those of the base table, by their name in it.
     struct Target {
         int field;
@@ -475,8 +573,10 @@ void Dataset::writeBack() {
             column = f.origin;
         else if (!updateTable_.isEmpty() && f.table.isEmpty())
             for (const QString& c : info.columns)
-                if (c.compare(f.name, Qt::CaseInsensitive) == 0) column = c;
-        if (!column.isEmpty()) targets.push_back({i, column});
+                if (c.compare(f.name, Qt::CaseInsensitive) == 0)
+                    column = c;
+        if (!column.isEmpty())
+            targets.push_back({i, column});
     }
     const QStringList keys = keyFields();
     if (state_ == State::Insert) {
@@ -484,7 +584,8 @@ void Dataset::writeBack() {
         Params params;
         for (const Target& t : targets) {
             const QVariant& v = buffer_[size_t(t.field)];
-            if (v.isNull()) continue;
+            if (v.isNull())
+                continue;
             columns << t.column;
             values << QStringLiteral(":v%1").arg(t.field);
             params.set(QStringLiteral("v%1").arg(t.field), v);
@@ -492,27 +593,33 @@ void Dataset::writeBack() {
         QString autoField;
         if (!info.autoColumn.isEmpty())
             for (const Target& t : targets)
-                if (t.column.compare(info.autoColumn, Qt::CaseInsensitive) == 0 && buffer_[size_t(t.field)].isNull())
+                if (t.column.compare(info.autoColumn, Qt::CaseInsensitive) == 0 &&
+                    buffer_[size_t(t.field)].isNull())
                     autoField = fields_[size_t(t.field)].name;
-        const QString sql = columns.isEmpty()
-                                ? QStringLiteral("insert into %1 default values").arg(table)
-                                : QStringLiteral("insert into %1 (%2) values (%3)")
-                                      .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+        const QString sql = columns.isEmpty() ? QStringLiteral("insert into %1 default values").arg(table)
+                                              : QStringLiteral("insert into %1 (%2) values (%3)")
+                                                    .arg(table, columns.join(QStringLiteral(", ")),
+                                                         values.join(QStringLiteral(", ")));
         const qint64 id = connection_->insert(sql, params, autoField.isEmpty() ? QString() : info.autoColumn);
-        if (!autoField.isEmpty()) buffer_[size_t(fieldIndex(autoField))] = qlonglong(id);
+        if (!autoField.isEmpty())
+            buffer_[size_t(fieldIndex(autoField))] = qlonglong(id);
         return;
     }
-    if (keys.isEmpty()) throw DbError(QStringLiteral("表 %1 没有主键，不能保存").arg(table), sql_, QStringLiteral("Dataset::post"));
+    if (keys.isEmpty())
+        throw DbError(QStringLiteral("表 %1 没有主键，不能保存").arg(table), sql_,
+                      QStringLiteral("Dataset::post"));
     QStringList sets, where;
     Params params;
     for (const Target& t : targets) {
         const QVariant& now = buffer_[size_t(t.field)];
         const QVariant& was = original_[size_t(t.field)];
-        if (now.isNull() == was.isNull() && (now.isNull() || now == was)) continue;
+        if (now.isNull() == was.isNull() && (now.isNull() || now == was))
+            continue;
         sets << QStringLiteral("%1 = :v%2").arg(t.column).arg(t.field);
         params.set(QStringLiteral("v%1").arg(t.field), now);
     }
-    if (sets.isEmpty()) return;
+    if (sets.isEmpty())
+        return;
     for (const QString& k : keys) {
         const int i = fieldIndex(k);
         QString column = fields_[size_t(i)].origin.isEmpty() ? k : fields_[size_t(i)].origin;
@@ -522,19 +629,23 @@ void Dataset::writeBack() {
     const QString sql = QStringLiteral("update %1 set %2 where %3")
                             .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" and ")));
     if (connection_->exec(sql, params) == 0)
-        throw DbError(QStringLiteral("要保存的记录已被其他用户删除或修改了关键字段"), sql, QStringLiteral("Dataset::post"));
+        throw DbError(QStringLiteral("要保存的记录已被其他用户删除或修改了关键字段"), sql,
+                      QStringLiteral("Dataset::post"));
 }
 
 void Dataset::post() {
-    if (!editing()) return;
+    if (!editing())
+        return;
     beforePost(*this);
-    if (!readOnly_) writeBack();
+    if (!readOnly_)
+        writeBack();
     rows_[size_t(current_)] = buffer_;
     buffer_.clear();
     original_.clear();
     modified_ = false;
     setState(State::Browse);
-    if (!controlsDisabled()) Q_EMIT rowChanged(current_);
+    if (!controlsDisabled())
+        Q_EMIT rowChanged(current_);
     afterPost(*this);
 }
 
@@ -544,15 +655,19 @@ void Dataset::remove() {
         cancel();
         return;
     }
-    if (editing()) cancel();
-    if (rows_.empty()) return;
-    if (readOnly_) throw DbError(QStringLiteral("数据集只读，不能删除"), sql_, QStringLiteral("Dataset::remove"));
+    if (editing())
+        cancel();
+    if (rows_.empty())
+        return;
+    if (readOnly_)
+        throw DbError(QStringLiteral("数据集只读，不能删除"), sql_, QStringLiteral("Dataset::remove"));
     beforeDelete(*this);
     const QString table = baseTable();
     if (!fromResult_ && connection_ && !table.isEmpty()) {
         const QStringList keys = keyFields();
         if (keys.isEmpty())
-            throw DbError(QStringLiteral("表 %1 没有主键，不能删除").arg(table), sql_, QStringLiteral("Dataset::remove"));
+            throw DbError(QStringLiteral("表 %1 没有主键，不能删除").arg(table), sql_,
+                          QStringLiteral("Dataset::remove"));
         QStringList where;
         Params params;
         for (const QString& k : keys) {
@@ -561,22 +676,27 @@ void Dataset::remove() {
             where << QStringLiteral("%1 = :k%2").arg(column).arg(i);
             params.set(QStringLiteral("k%1").arg(i), rows_[size_t(current_)][size_t(i)]);
         }
-        connection_->exec(QStringLiteral("delete from %1 where %2").arg(table, where.join(QStringLiteral(" and "))),
-                          params);
+        connection_->exec(
+            QStringLiteral("delete from %1 where %2").arg(table, where.join(QStringLiteral(" and "))),
+            params);
     }
     const int row = current_;
     rows_.erase(rows_.begin() + row);
     current_ = rows_.empty() ? -1 : qMin(row, recordCount() - 1);
     eof_ = rows_.empty();
-    if (!controlsDisabled()) Q_EMIT rowRemoved(row);
+    if (!controlsDisabled())
+        Q_EMIT rowRemoved(row);
     afterDelete(*this);
     scrolled();
 }
 
-void Dataset::disableControls() { ++disabled_; }
+void Dataset::disableControls() {
+    ++disabled_;
+}
 
 void Dataset::enableControls() {
-    if (disabled_ > 0 && --disabled_ == 0) Q_EMIT reset();
+    if (disabled_ > 0 && --disabled_ == 0)
+        Q_EMIT reset();
 }
 
 void Dataset::setMaster(Dataset* master, const std::vector<std::pair<QString, QString>>& links) {
@@ -587,24 +707,30 @@ void Dataset::setMaster(Dataset* master, const std::vector<std::pair<QString, QS
     }
     master_ = master;
     links_ = links;
-    if (!master) return;
+    if (!master)
+        return;
     masterScrollId_ = master->afterScroll.add([this](Dataset&) { followMaster(); });
     masterOpenId_ = master->afterOpen.add([this](Dataset&) { followMaster(); });
     masterPostId_ = master->afterPost.add([this](Dataset&) { followMaster(); });
 }
 
 void Dataset::followMaster() {
-    if (!master_ || master_->state() == State::Insert) return;
+    if (!master_ || master_->state() == State::Insert)
+        return;
     bool same = active();
     for (const auto& [param, masterField] : links_) {
-        const QVariant v = master_->active() && !master_->isEmpty() ? master_->value(masterField) : QVariant();
+        const QVariant v =
+            master_->active() && !master_->isEmpty() ? master_->value(masterField) : QVariant();
         const QVariant* old = params_.find(param);
-        if (!old || old->toString() != v.toString() || old->isNull() != v.isNull()) same = false;
+        if (!old || old->toString() != v.toString() || old->isNull() != v.isNull())
+            same = false;
         params_.set(param, v);
     }
-    if (same) return;
+    if (same)
+        return;
     if (active()) {
-        if (editing()) cancel();
+        if (editing())
+            cancel();
         close();
     }
     open();

@@ -140,8 +140,8 @@ public:
     EventList<Dataset&> beforeDelete, afterDelete, afterScroll;
 
 Q_SIGNALS:
-    void reset();             // opened, closed, refreshed, or controls enabled again
-    void rowChanged(int row); // values of a row changed (edit buffer included)
+    void reset();              // opened, closed, refreshed, or controls enabled again
+    void rowChanged(int row);  // values of a row changed (edit buffer included)
     void rowInserted(int row);
     void rowRemoved(int row);
     void currentChanged(int row);

@@ -7,8 +7,10 @@ DbError::DbError(const QString& message, const QString& sql, const QString& plac
 
 QString DbError::details() const {
     QString text = message_;
-    if (!place_.isEmpty()) text += QStringLiteral(" [") + place_ + QLatin1Char(']');
-    if (!sql_.isEmpty()) text += QStringLiteral("\n  SQL: ") + sql_;
+    if (!place_.isEmpty())
+        text += QStringLiteral(" [") + place_ + QLatin1Char(']');
+    if (!sql_.isEmpty())
+        text += QStringLiteral("\n  SQL: ") + sql_;
     return text;
 }
 

@@ -14,7 +14,9 @@ public:
         handlers_.push_back({++lastId_, std::move(handler)});
         return lastId_;
     }
-    void remove(int id) { std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; }); }
+    void remove(int id) {
+        std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
+    }
     void clear() { handlers_.clear(); }
     bool empty() const { return handlers_.empty(); }
     void operator()(Args... args) const {

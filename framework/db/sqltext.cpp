@@ -4,8 +4,12 @@ namespace torva::db {
 
 namespace {
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+bool isIdentStart(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool isIdentChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
 
 // Index of the next non-blank character at or after i.
 qsizetype skipBlanks(const QString& s, qsizetype i) {
@@ -19,8 +23,10 @@ QString sqlIdentifier(const QString& name) {
     const QString lower = name.toLower();
     bool bare = !lower.isEmpty() && isIdentStart(lower[0]);
     for (QChar c : lower)
-        if (!(c.isLetterOrNumber() || c == QLatin1Char('_')) || c.unicode() > 127) bare = false;
-    if (bare) return lower;
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_')) || c.unicode() > 127)
+            bare = false;
+    if (bare)
+        return lower;
     QString quoted = name;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
@@ -32,15 +38,18 @@ bool hasSeveralStatements(const QString& sql) {
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql[i];
         if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
+            if (c == quote)
+                quote = QChar();
             continue;
         }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            if (ended) return true;
+            if (ended)
+                return true;
             quote = c;
         } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql[i + 1] == QLatin1Char('-')) {
             const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
-            if (end < 0) return false;
+            if (end < 0)
+                return false;
             i = end;
         } else if (c == QLatin1Char(';')) {
             ended = true;
@@ -78,7 +87,8 @@ TranslatedSql translateSql(const QString& sql, const SqlTarget& target) {
         }
         if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
             qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
-            if (j < 0) j = n;
+            if (j < 0)
+                j = n;
             out.text += QStringView(sql).mid(i, j - i);
             i = j;
             continue;
@@ -103,7 +113,8 @@ TranslatedSql translateSql(const QString& sql, const SqlTarget& target) {
                 if (pg) {
                     qsizetype index = -1;
                     for (qsizetype k = 0; k < out.placeholders.size(); ++k)
-                        if (out.placeholders[k].compare(name, Qt::CaseInsensitive) == 0) index = k;
+                        if (out.placeholders[k].compare(name, Qt::CaseInsensitive) == 0)
+                            index = k;
                     if (index < 0) {
                         out.placeholders.append(name);
                         index = out.placeholders.size() - 1;

@@ -28,13 +28,15 @@ void Params::set(const QString& name, const QVariant& value) {
 const QVariant* Params::find(const QString& name) const {
     const QString key = bareName(name);
     for (const auto& entry : values_)
-        if (entry.first.compare(key, Qt::CaseInsensitive) == 0) return &entry.second;
+        if (entry.first.compare(key, Qt::CaseInsensitive) == 0)
+            return &entry.second;
     return nullptr;
 }
 
 int ResultSet::indexOf(const QString& name) const {
     for (size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
     return -1;
 }
 

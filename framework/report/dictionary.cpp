@@ -14,13 +14,15 @@ void Dictionary::add(const QString& name, const QString& value) {
 
 QString Dictionary::value(const QString& name) const {
     for (const auto& e : entries_)
-        if (e.first.compare(name, Qt::CaseInsensitive) == 0) return e.second;
+        if (e.first.compare(name, Qt::CaseInsensitive) == 0)
+            return e.second;
     return {};
 }
 
 bool Dictionary::contains(const QString& name) const {
     for (const auto& e : entries_)
-        if (e.first.compare(name, Qt::CaseInsensitive) == 0) return true;
+        if (e.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
     return false;
 }
 

@@ -17,7 +17,8 @@ Tfsplash::Tfsplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Fra
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     setCursor(Qt::WaitCursor);
-    if (QFileInfo::exists(QStringLiteral("img/splash.jpg"))) picture_.load(QStringLiteral("img/splash.jpg"));
+    if (QFileInfo::exists(QStringLiteral("img/splash.jpg")))
+        picture_.load(QStringLiteral("img/splash.jpg"));
     resize(picture_.isNull() ? QSize(480, 300) : picture_.size().boundedTo(QSize(900, 600)));
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
@@ -30,19 +31,25 @@ Tfsplash::Tfsplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Fra
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-Tfsplash::~Tfsplash() { QApplication::restoreOverrideCursor(); }
+Tfsplash::~Tfsplash() {
+    QApplication::restoreOverrideCursor();
+}
 
 void Tfsplash::showText(const QString& text) {
     lblTitle->setText(text);
-    if (isVisible()) repaint();
+    if (isVisible())
+        repaint();
     QApplication::processEvents();
 }
 
-QString Tfsplash::text() const { return lblTitle->text(); }
+QString Tfsplash::text() const {
+    return lblTitle->text();
+}
 
 void Tfsplash::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    if (picture_.isNull()) return;
+    if (picture_.isNull())
+        return;
     QPainter painter(this);
     painter.drawPixmap(rect(), picture_);
 }

@@ -11,13 +11,20 @@ namespace {
 
 QString typeName(db::FieldType t) {
     switch (t) {
-        case db::FieldType::String: return QStringLiteral("String");
-        case db::FieldType::Integer: return QStringLiteral("Integer");
-        case db::FieldType::Float: return QStringLiteral("Float");
-        case db::FieldType::DateTime: return QStringLiteral("DateTime");
-        case db::FieldType::Boolean: return QStringLiteral("Boolean");
-        case db::FieldType::Blob: return QStringLiteral("Blob");
-        case db::FieldType::Unknown: break;
+        case db::FieldType::String:
+            return QStringLiteral("String");
+        case db::FieldType::Integer:
+            return QStringLiteral("Integer");
+        case db::FieldType::Float:
+            return QStringLiteral("Float");
+        case db::FieldType::DateTime:
+            return QStringLiteral("DateTime");
+        case db::FieldType::Boolean:
+            return QStringLiteral("Boolean");
+        case db::FieldType::Blob:
+            return QStringLiteral("Blob");
+        case db::FieldType::Unknown:
+            break;
     }
     return QStringLiteral("Variant");
 }
@@ -32,13 +39,15 @@ public:
         for (auto& l : links_) disconnect(l);
         links_.clear();
         db::Dataset* d = view_->dataset_;
-        if (!d) return;
+        if (!d)
+            return;
         links_.push_back(connect(d, &db::Dataset::reset, this, [this] {
             beginResetModel();
             endResetModel();
         }));
         links_.push_back(connect(d, &db::Dataset::rowChanged, this, [this](int row) {
-            if (row >= 0) Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+            if (row >= 0)
+                Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
         }));
         links_.push_back(connect(d, &db::Dataset::rowInserted, this, [this](int row) {
             beginInsertRows({}, row, row);
@@ -63,22 +72,29 @@ public:
         return parent.isValid() ? 0 : int(view_->columns_.size());
     }
     int fieldOf(int column) const {
-        if (!view_->dataset_ || column < 0 || column >= int(view_->columns_.size())) return -1;
+        if (!view_->dataset_ || column < 0 || column >= int(view_->columns_.size()))
+            return -1;
         return view_->dataset_->fieldIndex(view_->columns_[size_t(column)]->fieldName);
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid()) return {};
-        if (role == Qt::DisplayRole) return view_->displayText(index.row(), index.column());
-        if (role == Qt::EditRole) return view_->dataset_->cell(index.row(), fieldOf(index.column()));
-        if (role == Qt::TextAlignmentRole) return int(view_->columns_[size_t(index.column())]->alignment);
+        if (!index.isValid())
+            return {};
+        if (role == Qt::DisplayRole)
+            return view_->displayText(index.row(), index.column());
+        if (role == Qt::EditRole)
+            return view_->dataset_->cell(index.row(), fieldOf(index.column()));
+        if (role == Qt::TextAlignmentRole)
+            return int(view_->columns_[size_t(index.column())]->alignment);
         return {};
     }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         db::Dataset* d = view_->dataset_;
         const int field = fieldOf(index.column());
-        if (!d || field < 0 || role != Qt::EditRole) return false;
+        if (!d || field < 0 || role != Qt::EditRole)
+            return false;
         try {
-            if (d->recNo() != index.row()) d->setRecNo(index.row());
+            if (d->recNo() != index.row())
+                d->setRecNo(index.row());
             d->edit();
             d->field(field).setValue(value);
         } catch (const db::DbError&) {
@@ -87,13 +103,17 @@ public:
         return true;
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        if (role != Qt::DisplayRole) return {};
-        if (o == Qt::Vertical) return section + 1;
-        if (section < 0 || section >= int(view_->columns_.size())) return {};
+        if (role != Qt::DisplayRole)
+            return {};
+        if (o == Qt::Vertical)
+            return section + 1;
+        if (section < 0 || section >= int(view_->columns_.size()))
+            return {};
         return view_->columns_[size_t(section)]->caption;
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (!index.isValid()) return Qt::NoItemFlags;
+        if (!index.isValid())
+            return Qt::NoItemFlags;
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         const int field = fieldOf(index.column());
         if (field >= 0 && !view_->columns_[size_t(index.column())]->readOnly && !view_->dataset_->readOnly())
@@ -123,7 +143,8 @@ void GridTableView::setDataset(db::Dataset* dataset) {
     model_->resetAll();
     if (dataset)
         cursorLink_ = connect(dataset, &db::Dataset::currentChanged, this, [this](int row) {
-            if (row >= 0 && currentIndex().row() != row) setCurrentIndex(model_->index(row, qMax(0, currentIndex().column())));
+            if (row >= 0 && currentIndex().row() != row)
+                setCurrentIndex(model_->index(row, qMax(0, currentIndex().column())));
         });
 }
 
@@ -141,7 +162,8 @@ GridColumn& GridTableView::addColumn(const QString& caption, const QString& fiel
 
 void GridTableView::createColumnsFromFields() {
     clearColumns();
-    if (!dataset_) return;
+    if (!dataset_)
+        return;
     for (const db::FieldDef& f : dataset_->fieldDefs()) addColumn(f.caption, f.name);
 }
 
@@ -152,7 +174,8 @@ void GridTableView::clearColumns() {
 }
 
 QString GridTableView::valueTypeName(int i) const {
-    if (!dataset_) return typeName(db::FieldType::Unknown);
+    if (!dataset_)
+        return typeName(db::FieldType::Unknown);
     const int field = dataset_->fieldIndex(columns_[size_t(i)]->fieldName);
     return typeName(field < 0 ? db::FieldType::Unknown : dataset_->fieldDefs()[size_t(field)].type);
 }
@@ -160,16 +183,20 @@ QString GridTableView::valueTypeName(int i) const {
 void GridTableView::applyColumns() {
     for (int i = 0; i < columnCount(); ++i) {
         setColumnHidden(i, !columns_[size_t(i)]->visible);
-        if (!autoWidth_) QTableView::setColumnWidth(i, columns_[size_t(i)]->width);
+        if (!autoWidth_)
+            QTableView::setColumnWidth(i, columns_[size_t(i)]->width);
     }
     horizontalHeader()->setSectionResizeMode(autoWidth_ ? QHeaderView::Stretch : QHeaderView::Interactive);
 }
 
-int GridTableView::columnWidthOf(int i) const { return autoWidth_ ? QTableView::columnWidth(i) : columns_[size_t(i)]->width; }
+int GridTableView::columnWidthOf(int i) const {
+    return autoWidth_ ? QTableView::columnWidth(i) : columns_[size_t(i)]->width;
+}
 
 void GridTableView::setColumnWidthOf(int i, int width) {
     columns_[size_t(i)]->width = width;
-    if (!autoWidth_) QTableView::setColumnWidth(i, width);
+    if (!autoWidth_)
+        QTableView::setColumnWidth(i, width);
 }
 
 void GridTableView::setAutoWidth(bool on) {
@@ -178,12 +205,15 @@ void GridTableView::setAutoWidth(bool on) {
 }
 
 QString GridTableView::displayText(int row, int column) const {
-    if (!dataset_) return {};
+    if (!dataset_)
+        return {};
     const GridColumn& c = *columns_[size_t(column)];
     const QVariant& v = dataset_->cell(row, dataset_->fieldIndex(c.fieldName));
-    if (v.isNull()) return {};
+    if (v.isNull())
+        return {};
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(c.displayFormat.isEmpty() ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : c.displayFormat);
+        return v.toDateTime().toString(c.displayFormat.isEmpty() ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
+                                                                 : c.displayFormat);
     if (v.typeId() == QMetaType::Double) {
         if (c.displayFormat.startsWith(QLatin1String("0."))) {
             const int decimals = int(c.displayFormat.size() - 2);
@@ -196,7 +226,8 @@ QString GridTableView::displayText(int row, int column) const {
 
 void GridTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    if (!dataset_ || !current.isValid() || current.row() == dataset_->recNo()) return;
+    if (!dataset_ || !current.isValid() || current.row() == dataset_->recNo())
+        return;
     try {
         dataset_->setRecNo(current.row());
     } catch (const db::DbError& e) {

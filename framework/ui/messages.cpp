@@ -17,10 +17,18 @@ MsgButton showBox(MsgKind kind, const QString& caption, const QString& text, int
     box.setWindowTitle(caption);
     box.setText(text);
     switch (kind) {
-        case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
-        case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
-        case MsgKind::Error: box.setIcon(QMessageBox::Critical); break;
-        case MsgKind::Question: box.setIcon(QMessageBox::Question); break;
+        case MsgKind::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MsgKind::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MsgKind::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MsgKind::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
     }
     struct Choice {
         MsgButton button;
@@ -31,42 +39,60 @@ MsgButton showBox(MsgKind kind, const QString& caption, const QString& text, int
                               {mbNo, u"否", QMessageBox::NoRole},
                               {mbOK, u"确定", QMessageBox::AcceptRole},
                               {mbCancel, u"取消", QMessageBox::RejectRole}};
-    if (buttons == mbNone) buttons = mbOK;
+    if (buttons == mbNone)
+        buttons = mbOK;
     std::vector<std::pair<QAbstractButton*, MsgButton>> made;
     for (const Choice& c : choices) {
-        if (!(buttons & c.button)) continue;
+        if (!(buttons & c.button))
+            continue;
         QPushButton* b = box.addButton(QString::fromUtf16(c.text), c.role);
-        if (made.empty()) box.setDefaultButton(b);
+        if (made.empty())
+            box.setDefaultButton(b);
         made.emplace_back(b, c.button);
     }
     box.exec();
     for (const auto& [b, which] : made)
-        if (box.clickedButton() == b) return which;
+        if (box.clickedButton() == b)
+            return which;
     // Closed by the window button: the cancelling choice.
-    if (buttons & mbCancel) return mbCancel;
-    if (buttons & mbNo) return mbNo;
+    if (buttons & mbCancel)
+        return mbCancel;
+    if (buttons & mbNo)
+        return mbNo;
     return mbOK;
 }
 
 }  // namespace
 
-void setMessageHandler(MessageHandler* handler) { messageHandler = handler; }
-void setModalHandler(ModalHandler* handler) { modalHandler = handler; }
+void setMessageHandler(MessageHandler* handler) {
+    messageHandler = handler;
+}
+void setModalHandler(ModalHandler* handler) {
+    modalHandler = handler;
+}
 
 MsgButton showMessage(MsgKind kind, const QString& caption, const QString& text, int buttons) {
-    if (messageHandler) return messageHandler->show(kind, caption, text, buttons);
+    if (messageHandler)
+        return messageHandler->show(kind, caption, text, buttons);
     return showBox(kind, caption, text, buttons);
 }
 
-void information(const QString& text, const QString& caption) { showMessage(MsgKind::Information, caption, text, mbOK); }
-void warning(const QString& text, const QString& caption) { showMessage(MsgKind::Warning, caption, text, mbOK); }
-void errorBox(const QString& text, const QString& caption) { showMessage(MsgKind::Error, caption, text, mbOK); }
+void information(const QString& text, const QString& caption) {
+    showMessage(MsgKind::Information, caption, text, mbOK);
+}
+void warning(const QString& text, const QString& caption) {
+    showMessage(MsgKind::Warning, caption, text, mbOK);
+}
+void errorBox(const QString& text, const QString& caption) {
+    showMessage(MsgKind::Error, caption, text, mbOK);
+}
 MsgButton question(const QString& text, int buttons, const QString& caption) {
     return showMessage(MsgKind::Question, caption, text, buttons);
 }
 
 int runModal(QDialog& dialog) {
-    if (modalHandler) return modalHandler->run(dialog);
+    if (modalHandler)
+        return modalHandler->run(dialog);
     return dialog.exec();
 }
 

@@ -34,7 +34,8 @@ MsgButton showMessage(MsgKind kind, const QString& caption, const QString& text,
 void information(const QString& text, const QString& caption = QStringLiteral("提示"));
 void warning(const QString& text, const QString& caption = QStringLiteral("警告"));
 void errorBox(const QString& text, const QString& caption = QStringLiteral("错误"));
-MsgButton question(const QString& text, int buttons = mbYes | mbNo, const QString& caption = QStringLiteral("提示"));
+MsgButton question(const QString& text, int buttons = mbYes | mbNo,
+                   const QString& caption = QStringLiteral("提示"));
 
 int runModal(QDialog& dialog);
 

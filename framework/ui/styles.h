@@ -10,12 +10,12 @@ struct GridStyle {
 };
 
 struct GridStyleSheet {
-    GridStyle stycontent;                   // rows
-    GridStyle styOdd;                       // odd rows
+    GridStyle stycontent;                     // rows
+    GridStyle styOdd;                         // odd rows
     GridStyle stySelect{0x00FFFF, 0xFF0000};  // selection: yellow, blue text
-    GridStyle stySummary;                   // footers
-    GridStyle styheader;                    // headers
-    GridStyle styIndicator{0xC0C0C0, 0};    // row indicator: silver
+    GridStyle stySummary;                     // footers
+    GridStyle styheader;                      // headers
+    GridStyle styIndicator{0xC0C0C0, 0};      // row indicator: silver
     GridStyle styEnter{0xFFFFFF, 0x0000FF};   // focused editor: white, red text
 };
 

@@ -13,7 +13,8 @@ namespace {
 struct Workbook {
     lxw_workbook* book;
     ~Workbook() {
-        if (book) workbook_close(book);
+        if (book)
+            workbook_close(book);
     }
 };
 
@@ -29,16 +30,19 @@ void exportGridToXlsx(const GridTableView& grid, const QString& path) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go to disk as written, so large grids stay small in memory
     Workbook wb{workbook_new_opt(file.constData(), &options)};
-    if (!wb.book) throw std::runtime_error("cannot create " + path.toStdString());
+    if (!wb.book)
+        throw std::runtime_error("cannot create " + path.toStdString());
     lxw_worksheet* sheet = workbook_add_worksheet(wb.book, nullptr);
     lxw_format* dateFormat = workbook_add_format(wb.book);
     format_set_num_format(dateFormat, "yyyy-mm-dd hh:mm:ss");
 
     std::vector<int> columns;
     for (int c = 0; c < grid.columnCount(); ++c)
-        if (grid.column(c).visible) columns.push_back(c);
+        if (grid.column(c).visible)
+            columns.push_back(c);
     for (size_t i = 0; i < columns.size(); ++i)
-        check(worksheet_write_string(sheet, 0, lxw_col_t(i), grid.column(columns[i]).caption.toUtf8().constData(), nullptr),
+        check(worksheet_write_string(sheet, 0, lxw_col_t(i),
+                                     grid.column(columns[i]).caption.toUtf8().constData(), nullptr),
               "write");
     const db::Dataset* data = grid.dataset();
     const int rows = data ? data->recordCount() : 0;
@@ -48,7 +52,8 @@ void exportGridToXlsx(const GridTableView& grid, const QString& path) {
             const QVariant& v = data->cell(r, data->fieldIndex(col.fieldName));
             const lxw_row_t row = lxw_row_t(r + 1);
             const auto c = lxw_col_t(i);
-            if (v.isNull()) continue;
+            if (v.isNull())
+                continue;
             switch (v.typeId()) {
                 case QMetaType::Double:
                 case QMetaType::LongLong:
@@ -57,13 +62,15 @@ void exportGridToXlsx(const GridTableView& grid, const QString& path) {
                     break;
                 case QMetaType::QDateTime: {
                     const QDateTime dt = v.toDateTime();
-                    lxw_datetime when{dt.date().year(), dt.date().month(), dt.date().day(),
-                                      dt.time().hour(), dt.time().minute(), dt.time().second() + dt.time().msec() / 1000.0};
+                    lxw_datetime when{dt.date().year(),   dt.date().month(),
+                                      dt.date().day(),    dt.time().hour(),
+                                      dt.time().minute(), dt.time().second() + dt.time().msec() / 1000.0};
                     check(worksheet_write_datetime(sheet, row, c, &when, dateFormat), "write");
                     break;
                 }
                 default:
-                    check(worksheet_write_string(sheet, row, c, grid.displayText(r, columns[i]).toUtf8().constData(), nullptr),
+                    check(worksheet_write_string(
+                              sheet, row, c, grid.displayText(r, columns[i]).toUtf8().constData(), nullptr),
                           "write");
             }
         }

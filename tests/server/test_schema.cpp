@@ -16,9 +16,11 @@ class SchemaTest : public test::DbTest {};
 
 TEST_F(SchemaTest, FreshDatabasesHoldSchemaSeedAndAdministrator) {
     EXPECT_TRUE(server::schemaPresent(dm->conSys));
-    EXPECT_EQ(dm->conSys.scalar(QStringLiteral("select fileversion from SYS_Version where exename = 'Torva'")).toString(),
+    EXPECT_EQ(dm->conSys.scalar(QStringLiteral("select fileversion from SYS_Version where exename = 'Torva'"))
+                  .toString(),
               QStringLiteral(TORVA_VERSION_TEXT));
-    const QString hash = dm->conSys.scalar(QStringLiteral("select Password from SYS_users where userid = '0001'")).toString();
+    const QString hash =
+        dm->conSys.scalar(QStringLiteral("select Password from SYS_users where userid = '0001'")).toString();
     EXPECT_TRUE(core::checkPassword(hash, QString::fromLatin1(test::kAdminPassword)).ok);
     EXPECT_FALSE(core::checkPassword(hash, QStringLiteral("wrong")).ok);
 }
@@ -27,11 +29,14 @@ TEST_F(SchemaTest, UpgradeAddsWhatIsMissingAndKeepsRows) {
     // A database of an older build: a table without a later column, a view gone, a seed row gone.
     db::Connection& sys = dm->conSys;
     sys.exec(QStringLiteral("drop view VuzSys.VDv_parm"));
-    sys.exec(QStringLiteral("create table VuzSys.SYS_Version_old as select exename, fileversion from SYS_Version"));
+    sys.exec(QStringLiteral(
+        "create table VuzSys.SYS_Version_old as select exename, fileversion from SYS_Version"));
     sys.exec(QStringLiteral("drop table VuzSys.SYS_Version"));
-    sys.exec(QStringLiteral("create table VuzSys.SYS_Version (exename varchar(100) not null, fileversion varchar(50), "
-                            "primary key (exename))"));
-    sys.exec(QStringLiteral("insert into SYS_Version (exename, fileversion) select exename, fileversion from SYS_Version_old"));
+    sys.exec(QStringLiteral(
+        "create table VuzSys.SYS_Version (exename varchar(100) not null, fileversion varchar(50), "
+        "primary key (exename))"));
+    sys.exec(QStringLiteral(
+        "insert into SYS_Version (exename, fileversion) select exename, fileversion from SYS_Version_old"));
     sys.exec(QStringLiteral("update SYS_Parm set pValue1 = '5' where pEnName = 'DM_BatchNumber_Type'"));
     sys.exec(QStringLiteral("delete from SYS_Parm where pEnName = 'SD_CHILD_FACT'"));
     sys.forgetTableInfo();
@@ -42,10 +47,13 @@ TEST_F(SchemaTest, UpgradeAddsWhatIsMissingAndKeepsRows) {
     EXPECT_DB(server::applySchema(dm->conSys, dm->dbcon, options));
     EXPECT_DB(server::applySchema(dm->conSys, dm->dbcon, options));  // a second run changes nothing
 
-    EXPECT_TRUE(sys.tableInfo(QStringLiteral("SYS_Version")).columns.contains(QStringLiteral("UpUrl"), Qt::CaseInsensitive));
-    EXPECT_EQ(sys.scalar(QStringLiteral("select fileversion from SYS_Version where exename = 'Torva'")).toString(),
-              QStringLiteral(TORVA_VERSION_TEXT));
-    EXPECT_EQ(sys.scalar(QStringLiteral("select pValue1 from VDv_parm where PEnName = 'DM_BatchNumber_Type'")).toString(),
+    EXPECT_TRUE(sys.tableInfo(QStringLiteral("SYS_Version"))
+                    .columns.contains(QStringLiteral("UpUrl"), Qt::CaseInsensitive));
+    EXPECT_EQ(
+        sys.scalar(QStringLiteral("select fileversion from SYS_Version where exename = 'Torva'")).toString(),
+        QStringLiteral(TORVA_VERSION_TEXT));
+    EXPECT_EQ(sys.scalar(QStringLiteral("select pValue1 from VDv_parm where PEnName = 'DM_BatchNumber_Type'"))
+                  .toString(),
               QStringLiteral("5"));
     EXPECT_EQ(sys.scalar(QStringLiteral("select count(*) from VDv_parm")).toInt(), 9);
 }
@@ -81,7 +89,9 @@ TEST(TorvaDbProgram, InitCreatesDatabasesAndSysIni) {
     EXPECT_EQ(core::decryptIniText(ini.readString(QStringLiteral("DBLINK"), QStringLiteral("SYSDB")), {}),
               QStringLiteral("REZOZO"));
     EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("secret.key"))).size(), 32);
-    EXPECT_EQ(QFile(dir.filePath(QStringLiteral("secret.key"))).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    EXPECT_EQ(QFile(dir.filePath(QStringLiteral("secret.key"))).permissions() &
+                  (QFile::ReadOther | QFile::ReadGroup),
+              0);
 
     db::ConnectionSettings s = pg;
     if (test::onPostgres()) {
@@ -93,7 +103,8 @@ TEST(TorvaDbProgram, InitCreatesDatabasesAndSysIni) {
     }
     db::Connection sys(db::Database::System);
     sys.open(s);
-    const QString hash = sys.scalar(QStringLiteral("select Password from SYS_users where userid = '0001'")).toString();
+    const QString hash =
+        sys.scalar(QStringLiteral("select Password from SYS_users where userid = '0001'")).toString();
     EXPECT_TRUE(hash.startsWith(QStringLiteral("$argon2id$")));
     EXPECT_TRUE(core::checkPassword(hash, QStringLiteral("first-Pass")).ok);
     sys.close();
@@ -105,7 +116,8 @@ TEST(TorvaDbProgram, InitCreatesDatabasesAndSysIni) {
     p.start(dir.filePath(QStringLiteral("torva-db")), {QStringLiteral("upgrade")});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    if (test::onPostgres()) test::dropPgDatabase(pgName);
+    if (test::onPostgres())
+        test::dropPgDatabase(pgName);
 }
 
 TEST(Passwords, TypedPasswordIsAcceptedOnceForRehash) {

@@ -1,8 +1,8 @@
 // Test programs run Qt on the offscreen platform with the server procedures registered.
 #include "server/server.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,7 +1,7 @@
 #include "tests/support/scripteduser.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 namespace torva::test {
 
@@ -33,21 +33,24 @@ ui::MsgButton ScriptedUser::show(ui::MsgKind kind, const QString& caption, const
         return b;
     }
     for (ui::MsgButton b : {ui::mbYes, ui::mbOK, ui::mbNo, ui::mbCancel})
-        if (buttons & b) return b;
+        if (buttons & b)
+            return b;
     return ui::mbOK;
 }
 
 int ScriptedUser::run(QDialog& dialog) {
     dialogsShown << dialog.objectName();
     for (auto it = scripts_.begin(); it != scripts_.end(); ++it) {
-        if (it->first != dialog.objectName()) continue;
+        if (it->first != dialog.objectName())
+            continue;
         const DialogScript script = std::move(it->second);
         scripts_.erase(it);
         dialog.setResult(QDialog::Rejected);
         dialog.show();
         QApplication::processEvents();
         script(dialog);
-        if (dialog.isVisible()) dialog.hide();
+        if (dialog.isVisible())
+            dialog.hide();
         return dialog.result();
     }
     ADD_FAILURE() << "dialog " << qPrintable(dialog.objectName()) << " was shown with no script for it";

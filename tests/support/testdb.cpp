@@ -47,11 +47,13 @@ void pgAdmin(const QString& sql) {
             error = admin.lastError().text();
         } else {
             QSqlQuery q(admin);
-            if (!q.exec(sql)) error = q.lastError().text();
+            if (!q.exec(sql))
+                error = q.lastError().text();
         }
     }
     QSqlDatabase::removeDatabase(name);
-    if (!error.isEmpty()) throw db::DbError(error, sql, QStringLiteral("test admin"));
+    if (!error.isEmpty())
+        throw db::DbError(error, sql, QStringLiteral("test admin"));
 }
 
 void buildTemplate() {
@@ -108,14 +110,17 @@ void dropPgDatabase(const QString& name) {
     pgAdmin(QStringLiteral("drop database if exists %1 with (force)").arg(name));
 }
 
-bool onPostgres() { return !qgetenv("TORVA_TEST_PG").isEmpty(); }
+bool onPostgres() {
+    return !qgetenv("TORVA_TEST_PG").isEmpty();
+}
 
 db::ConnectionSettings templateSettings() {
     db::ConnectionSettings s = onPostgres() ? pgBase() : db::ConnectionSettings{};
     if (!onPostgres()) {
         s.sysDb = QStringLiteral("REZOZO");
         s.bizDb = QStringLiteral("ZIVIR");
-        if (templateDir) s.server = templateDir->path();
+        if (templateDir)
+            s.server = templateDir->path();
     } else {
         s.pgDatabase = templateDatabase;
     }
@@ -145,7 +150,8 @@ void DbTest::TearDown() {
 db::ConnectionSettings DbTest::freshDatabases() {
     db::ConnectionSettings s = templateSettings();
     if (onPostgres()) {
-        const QString name = QStringLiteral("torva_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++copies);
+        const QString name =
+            QStringLiteral("torva_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++copies);
         pgAdmin(QStringLiteral("create database %1 template %2").arg(name, templateDatabase));
         pgDatabases_ << name;
         s.pgDatabase = name;
@@ -154,7 +160,8 @@ db::ConnectionSettings DbTest::freshDatabases() {
     const QString target = QDir(dir_->path()).filePath(QStringLiteral("db%1").arg(++copies));
     QDir().mkpath(target);
     for (const QString& db : {s.sysDb, s.bizDb})
-        QFile::copy(QDir(s.server).filePath(db + QStringLiteral(".db")), QDir(target).filePath(db + QStringLiteral(".db")));
+        QFile::copy(QDir(s.server).filePath(db + QStringLiteral(".db")),
+                    QDir(target).filePath(db + QStringLiteral(".db")));
     s.server = target;
     return s;
 }
@@ -167,7 +174,8 @@ void DbTest::writeSysIni(const db::ConnectionSettings& s) {
     ini.writeString(link, QStringLiteral("BIZDB"), core::encryptIniText(s.bizDb, {}));
     ini.writeString(link, QStringLiteral("SA"), core::encryptIniText(s.user, {}));
     ini.writeString(link, QStringLiteral("PWD"), core::encryptIniText(s.password, {}));
-    if (onPostgres()) ini.writeString(link, QStringLiteral("PGDATABASE"), s.pgDatabase);
+    if (onPostgres())
+        ini.writeString(link, QStringLiteral("PGDATABASE"), s.pgDatabase);
 }
 
 std::unique_ptr<core::Tdm> DbTest::connectedDm() {

@@ -6,9 +6,14 @@
 #include "framework/core/Udm.h"
 #include "tests/support/scripteduser.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 #include <memory>
+
+// gtest prints QStrings readably.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << s.toStdString();
+}
 
 namespace torva::test {
 
@@ -44,9 +49,9 @@ private:
 }  // namespace torva::test
 
 // Fails with the statement and the driver's message when a database call throws.
-#define EXPECT_DB(statement)                                                                   \
-    try {                                                                                      \
-        statement;                                                                             \
-    } catch (const torva::db::DbError& e) {                                                    \
-        ADD_FAILURE() << "database error: " << qUtf8Printable(e.details());                    \
+#define EXPECT_DB(statement)                                                \
+    try {                                                                   \
+        statement;                                                          \
+    } catch (const torva::db::DbError& e) {                                 \
+        ADD_FAILURE() << "database error: " << qUtf8Printable(e.details()); \
     }

@@ -11,17 +11,20 @@ class ConnectionTest : public test::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        EXPECT_DB(dm->dbcon.exec(server::portableTypes(QStringLiteral(
-            "create table VuzDb.t_conn (id @AUTOID, code varchar(20) not null, qty numeric(18,4), "
-            "n integer, stamp @DATETIME)"), dm->dbcon.engine())));
+        EXPECT_DB(dm->dbcon.exec(server::portableTypes(
+            QStringLiteral(
+                "create table VuzDb.t_conn (id @AUTOID, code varchar(20) not null, qty numeric(18,4), "
+                "n integer, stamp @DATETIME)"),
+            dm->dbcon.engine())));
     }
     db::Connection& biz() { return dm->dbcon; }
 };
 
 TEST_F(ConnectionTest, ReachesBothDatabasesByTwoPartAndPlainNames) {
     EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from VuzSys.SYS_Parm")).toInt(), 9);
-    EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from VDv_parm where PEnName = :n"),
-                           Params{{QStringLiteral("n"), QStringLiteral("DM_BatchNumber_Type")}})
+    EXPECT_EQ(biz()
+                  .scalar(QStringLiteral("select count(*) from VDv_parm where PEnName = :n"),
+                          Params{{QStringLiteral("n"), QStringLiteral("DM_BatchNumber_Type")}})
                   .toInt(),
               1);
     biz().exec(QStringLiteral("insert into t_conn (code) values ('A')"));
@@ -36,8 +39,8 @@ TEST_F(ConnectionTest, PortableFunctionsAndCaseInsensitiveSearch) {
     ASSERT_EQ(rs.rows.size(), 1u);
     EXPECT_EQ(rs.rows[0][0].toString(), QStringLiteral("ABC"));
     EXPECT_EQ(rs.rows[0][1].toString(), QStringLiteral("ef"));
-    const QDateTime now = QDateTime::fromString(rs.rows[0][2].toString().replace(QLatin1Char(' '), QLatin1Char('T')),
-                                                Qt::ISODateWithMs);
+    const QDateTime now = QDateTime::fromString(
+        rs.rows[0][2].toString().replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
     const QDateTime asValue = rs.rows[0][2].toDateTime();
     const QDateTime server = asValue.isValid() ? asValue : now;
     ASSERT_TRUE(server.isValid()) << qPrintable(rs.rows[0][2].toString());
@@ -52,7 +55,8 @@ TEST_F(ConnectionTest, ValuesComeBackWithTheirTypes) {
                       {QStringLiteral("n"), 7},
                       {QStringLiteral("s"), stamp}});
     biz().exec(QStringLiteral("insert into t_conn (code) values ('empty')"));
-    const db::ResultSet rs = biz().select(QStringLiteral("select code, qty, n, stamp, id from t_conn order by id"));
+    const db::ResultSet rs =
+        biz().select(QStringLiteral("select code, qty, n, stamp, id from t_conn order by id"));
     ASSERT_EQ(rs.rows.size(), 2u);
     EXPECT_EQ(rs.rows[0][0], QVariant(QStringLiteral("混凝土C30")));
     EXPECT_EQ(rs.rows[0][1].typeId(), QMetaType::Double);
@@ -68,7 +72,8 @@ TEST_F(ConnectionTest, ValuesComeBackWithTheirTypes) {
 }
 
 TEST_F(ConnectionTest, BatchRunsEveryStatement) {
-    biz().exec(QStringLiteral("insert into t_conn (code) values ('a;1'); insert into t_conn (code) values ('b')"));
+    biz().exec(
+        QStringLiteral("insert into t_conn (code) values ('a;1'); insert into t_conn (code) values ('b')"));
     EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from t_conn")).toInt(), 2);
 }
 
@@ -101,7 +106,8 @@ TEST_F(ConnectionTest, ErrorsCarryTheServersMessageAndTheStatement) {
     } catch (const db::DbError& e) {
         EXPECT_FALSE(e.message().isEmpty());
         EXPECT_TRUE(e.sql().contains(QStringLiteral("insert into t_conn")));
-        EXPECT_TRUE(e.message().contains(QStringLiteral("code"), Qt::CaseInsensitive)) << qPrintable(e.message());
+        EXPECT_TRUE(e.message().contains(QStringLiteral("code"), Qt::CaseInsensitive))
+            << qPrintable(e.message());
     }
     EXPECT_EQ(reported.size(), 1);
     EXPECT_THROW(biz().select(QStringLiteral("select * from no_such_table")), db::DbError);

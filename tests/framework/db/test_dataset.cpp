@@ -14,12 +14,16 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         const auto engine = dm->dbcon.engine();
-        EXPECT_DB(dm->dbcon.exec(server::portableTypes(QStringLiteral(
-            "create table VuzDb.t_bill (billno varchar(20) not null, factid varchar(2), qty numeric(18,4), "
-            "memo varchar(50), updtime @DATETIME, primary key (billno))"), engine)));
-        EXPECT_DB(dm->dbcon.exec(server::portableTypes(QStringLiteral(
-            "create table VuzDb.t_line (id @AUTOID, billno varchar(20) not null, itemid integer, "
-            "matname varchar(50))"), engine)));
+        EXPECT_DB(dm->dbcon.exec(server::portableTypes(
+            QStringLiteral("create table VuzDb.t_bill (billno varchar(20) not null, factid varchar(2), qty "
+                           "numeric(18,4), "
+                           "memo varchar(50), updtime @DATETIME, primary key (billno))"),
+            engine)));
+        EXPECT_DB(dm->dbcon.exec(server::portableTypes(
+            QStringLiteral(
+                "create table VuzDb.t_line (id @AUTOID, billno varchar(20) not null, itemid integer, "
+                "matname varchar(50))"),
+            engine)));
     }
     QStringList rows(const QString& sql) {
         QStringList out;
@@ -75,7 +79,8 @@ TEST_F(DatasetTest, RefusingEventKeepsEditStateAndDatabase) {
     q.setSQL(QStringLiteral("select * from t_bill"));
     q.open();
     q.beforePost.add([](Dataset& d) {
-        if (d.fieldByName(QStringLiteral("memo")).asString().isEmpty()) throw db::RefusedError(QStringLiteral("备注不能为空"));
+        if (d.fieldByName(QStringLiteral("memo")).asString().isEmpty())
+            throw db::RefusedError(QStringLiteral("备注不能为空"));
     });
     q.edit();
     q.setValue(QStringLiteral("memo"), QString());
@@ -119,7 +124,8 @@ TEST_F(DatasetTest, StampsAndAutoKeys) {
     lines.post();
     EXPECT_EQ(rows(QStringLiteral("select itemid, matname from t_line order by id")),
               (QStringList{QStringLiteral("1|水泥"), QStringLiteral("2|碎石")}));
-    EXPECT_EQ(dm->dbcon.scalar(QStringLiteral("select id from t_line where matname = '碎石'")).toLongLong(), second);
+    EXPECT_EQ(dm->dbcon.scalar(QStringLiteral("select id from t_line where matname = '碎石'")).toLongLong(),
+              second);
 
     Dataset bill(nullptr, &dm->dbcon);
     bill.setSQL(QStringLiteral("select * from t_bill"));

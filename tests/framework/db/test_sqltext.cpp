@@ -24,7 +24,8 @@ TEST(SqlText, TranslatesForEachEngine) {
          "select 'VuzDb.x :p left(' , \"a:b\" from t where n ilike $1"},
         {"select x::int, 'it''s :no' -- :c\n from t", "select x::int, 'it''s :no' -- :c\n from t",
          "select x::int, 'it''s :no' -- :c\n from t"},
-        {"select vuzdb.pub_factory.factid from vuzdb.pub_factory", "select vuzdb.pub_factory.factid from vuzdb.pub_factory",
+        {"select vuzdb.pub_factory.factid from vuzdb.pub_factory",
+         "select vuzdb.pub_factory.factid from vuzdb.pub_factory",
          "select zivir.pub_factory.factid from zivir.pub_factory"},
     };
     for (const Case& c : cases) {

@@ -23,14 +23,17 @@ protected:
                  c.db().exec(QStringLiteral("insert into t_book (code, qty) values (:c, :q)"),
                              {{QStringLiteral("c"), c.text(QStringLiteral("@code"))},
                               {QStringLiteral("q"), c.number(QStringLiteral("@qty"))}});
-                 if (c.number(QStringLiteral("@qty")) < 0) throw db::RefusedError(QStringLiteral("数量不能为负"));
-                 c.setOut(QStringLiteral("@total"), c.db().scalar(QStringLiteral("select count(*) from t_book")));
+                 if (c.number(QStringLiteral("@qty")) < 0)
+                     throw db::RefusedError(QStringLiteral("数量不能为负"));
+                 c.setOut(QStringLiteral("@total"),
+                          c.db().scalar(QStringLiteral("select count(*) from t_book")));
                  c.select(QStringLiteral("select code, qty from t_book order by code"));
              }});
     }
     void SetUp() override {
         DbTest::SetUp();
-        EXPECT_DB(dm->dbcon.exec(QStringLiteral("create table VuzDb.t_book (code varchar(10), qty numeric(18,4))")));
+        EXPECT_DB(dm->dbcon.exec(
+            QStringLiteral("create table VuzDb.t_book (code varchar(10), qty numeric(18,4))")));
     }
     void book(StoredProc& p, const QString& code, double qty) {
         p.clearParams();
