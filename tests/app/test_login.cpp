@@ -105,6 +105,7 @@ protected:
 };
 
 TEST_F(LoginTest, ShowSelectsTheRememberedFactoryAndListsTheMonths) {
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("delete from SYS_CloseAccount")));  // only the months seeded here
     seedThisYear();
     EXPECT_DB(server::seedPeriods(dm->dbcon, QDate::currentDate().year() - 1));
     struct Case {
@@ -126,7 +127,8 @@ TEST_F(LoginTest, ShowSelectsTheRememberedFactoryAndListsTheMonths) {
         EXPECT_EQ(f.edtPwd->echoMode(), QLineEdit::Password);
         EXPECT_EQ(f.dtpDate->date(), QDate::currentDate());
         EXPECT_EQ(f.focusWidget(), f.edtUser);
-        ASSERT_EQ(f.cbxAccount->count(), 24);
+        ASSERT_EQ(f.cbxAccount->count(),
+                  dm->dbcon.scalar(QStringLiteral("select count(distinct cayymm) from SYS_CloseAccount")).toInt());
         EXPECT_FALSE(f.cbxAccount->isVisible());
         const int year = QDate::currentDate().year();
         EXPECT_EQ(f.cbxAccount->itemText(0), QString::number(year) + QStringLiteral("12"));
@@ -340,6 +342,7 @@ TEST_F(LoginTest, EnterMovesToThePasswordAndThenLogsIn) {
 }
 
 TEST_F(LoginTest, SeededPeriodsCoverEveryFactoryOnceAndKeepExistingRows) {
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("delete from SYS_CloseAccount")));  // from an empty list
     const int year = 2027;
     int added = 0;
     EXPECT_DB(added = server::seedPeriods(dm->dbcon, year));

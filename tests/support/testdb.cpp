@@ -3,6 +3,7 @@
 #include "framework/core/inicipher.h"
 #include "framework/core/inifile.h"
 #include "framework/core/passwords.h"
+#include "server/periods.h"
 #include "server/server.h"
 
 #include <QCoreApplication>
@@ -69,6 +70,13 @@ void buildTemplate() {
         s.server = templateDir->path();
     }
     server::createDatabases(s, options);
+    {
+        db::Connection biz(db::Database::Business);
+        biz.open(s);
+        const int year = QDate::currentDate().year();
+        server::seedPeriods(biz, year);
+        server::seedPeriods(biz, year + 1);
+    }
     db::Connection sys(db::Database::System);
     sys.open(s);
     sys.exec(QStringLiteral("insert into SYS_users (userid, Username, deptid, roleid, Password) "
