@@ -7,6 +7,8 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(
+        QStringLiteral("dazAVOvire"));  // the program's title, as Torva sets it
     torva::server::registerProcedures();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
