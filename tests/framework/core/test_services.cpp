@@ -269,3 +269,57 @@ TEST_F(ServicesTest, ExportedGridOpensWithTheSameCells) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ServicesTest, LookupRunsOnlyForAnEditedTargetAndClearsItsParameters) {
+    int made = 0;
+    bool multiSeen = false;
+    core::Tdm::setLookupDialogMaker([&](core::Tdm& d, db::Dataset& target, bool multi) {
+        ++made;
+        multiSeen = multi;
+        EXPECT_EQ(d.LookupTargetFields, QStringLiteral("matid;matname"));
+        EXPECT_TRUE(target.editing());
+        auto dialog = std::make_unique<QDialog>();
+        dialog->setObjectName(QStringLiteral("frmbaseData"));
+        return dialog;
+    });
+    db::Dataset q(nullptr, &dm->dbcon);
+    dm->OpenBizQuery(QStringLiteral("select * from Dm_Material"), q);
+    auto setParameters = [&] {
+        dm->LookupSQL = QStringLiteral("select matid, matname from Dm_Material where mUnitId = :unit");
+        dm->LookupParams = {{QStringLiteral("unit"), QStringLiteral("吨")}};
+        dm->LookupTargetFields = QStringLiteral("matid;matname");
+        dm->LookupSourceFields = QStringLiteral("matid;matname");
+        dm->LookupCaptions = QStringLiteral("编号;名称");
+        dm->LookupSearchField = QStringLiteral("matname");
+        dm->LookupTitle = QStringLiteral("材料");
+    };
+    setParameters();
+    dm->ShowLookup(q);  // browsing: nothing happens
+    EXPECT_EQ(made, 0);
+    q.append();
+    user->onDialog(QStringLiteral("frmbaseData"), [](QDialog& d) { d.reject(); });
+    dm->ShowLookup(q);
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(multiSeen);
+    EXPECT_TRUE(dm->LookupTargetFields.isEmpty());
+    EXPECT_TRUE(dm->LookupTitle.isEmpty());
+    EXPECT_FALSE(dm->LookupSQL.isEmpty());  // the statement stays for the next lookup
+    setParameters();
+    user->onDialog(QStringLiteral("frmbaseData"), [](QDialog& d) { d.reject(); });
+    dm->ShowMultiLookup(q);
+    EXPECT_TRUE(multiSeen);
+    core::Tdm::setLookupDialogMaker(nullptr);
+}
+
+TEST_F(ServicesTest, SystemQueryConnectsFirstWhenNeeded) {
+    dm->conSys.close();
+    db::Dataset q(nullptr, &dm->conSys);
+    dm->OpenSysQuery(QStringLiteral("select count(*) from SYS_users"), q);
+    ASSERT_TRUE(q.active());
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+    EXPECT_TRUE(user->messages.empty());
+}
+
+}  // namespace
