@@ -76,7 +76,11 @@ TfrmMain::TfrmMain(core::Tdm& dm, QWidget* parent)
     setWindowTitle(QStringLiteral("dazAVOvire"));
     buildLayout();
     buildMenu();
-    ctx.setMenuPanelVisible = [this](bool visible) { pnlLeft->setVisible(visible); };
+    ctx.setMenuPanelVisible = [this](bool visible) {
+        pnlLeft->setVisible(visible);
+        frmFlow->btnLeftshow->setVisible(!visible);
+    };
+    ctx.menuPanelVisible = [this] { return pnlLeft->isVisible(); };
     frmFlow = new TfrmFlow;
     QMdiSubWindow* flowWindow = mdi->addSubWindow(frmFlow, Qt::FramelessWindowHint);
     flowWindow->showMaximized();
@@ -87,6 +91,7 @@ TfrmMain::TfrmMain(core::Tdm& dm, QWidget* parent)
 
 TfrmMain::~TfrmMain() {
     ctx.setMenuPanelVisible = nullptr;
+    ctx.menuPanelVisible = nullptr;
 }
 
 QString TfrmMain::versionText() {

@@ -2,6 +2,7 @@
 // follows only when it succeeded.
 #include "app/UMain.h"
 #include "framework/core/Udm.h"
+#include "framework/forms/Ubase.h"
 #include "server/server.h"
 
 #include <QApplication>
@@ -12,12 +13,15 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("dazAVOvire"));
     QApplication::setApplicationVersion(QStringLiteral(TORVA_VERSION_TEXT));
     torva::server::registerProcedures();
+    torva::forms::registerBaseForms();
 
     torva::core::Tdm dm;
     dm.DataModuleCreate();
-    if (!dm.StartOK) return 0;
+    if (!dm.StartOK)
+        return 0;
     torva::app::TfrmMain main(dm);
     main.show();  // its first show checks the version and logs in
-    if (main.terminated()) return 0;
+    if (main.terminated())
+        return 0;
     return QApplication::exec();
 }

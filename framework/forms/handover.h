@@ -17,6 +17,7 @@ struct HandOver {
     // The user wants the main window's menu panel; screens hide it while they are shown.
     bool MenuPanelShown = true;
     std::function<void(bool visible)> setMenuPanelVisible;
+    std::function<bool()> menuPanelVisible;
 };
 
 // The one hand-over of the running program.

@@ -1,0 +1,121 @@
+#pragma once
+// TfrmBase: root of the list and document screens. It takes the node context the main window
+// handed over, shows the toolbar buttons the role may use, generates the query panel from the
+// node's S_Tree_Qry rows, runs the screen's query, keeps the toolbar in browse or edit state,
+// stamps the main query's rows before they are posted, runs the organisational-level guard
+// before every change and the generic audit. Descendants override the published handlers and
+// call the base handler inside theirs; the form is made through create<T>() so its FormCreate
+// runs once the whole object exists.
+#include "framework/db/dataset.h"
+
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QComboBox;
+class QToolButton;
+
+namespace torva::core {
+class Tdm;
+}
+
+namespace torva::forms {
+
+class TfrmBase : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmBase(QWidget* parent = nullptr);
+    ~TfrmBase() override;
+
+    // Makes a screen and runs its FormCreate.
+    template <class T>
+    static T* create(QWidget* parent = nullptr) {
+        auto* form = new T(parent);
+        form->FormCreate();
+        return form;
+    }
+
+    // Node context, copied at creation.
+    int NodeID = 0;
+    QString NodeText;
+    QString MainSQL;
+    QString OrderSQL;
+    int SubSysID = 0;
+    bool QryPanelBuilt = false;
+
+    QWidget* pnlQry = nullptr;
+    QLabel* lblTitle = nullptr;
+    QWidget* pnlTool = nullptr;
+    QToolButton *spdAdd = nullptr, *spdAddSub = nullptr, *spdEdit = nullptr, *spdDelete = nullptr;
+    QToolButton *spdRefresh = nullptr, *spdSave = nullptr, *spdCancel = nullptr, *spdQuery = nullptr;
+    QToolButton *spdClear = nullptr, *spdPreview = nullptr, *spdPrint = nullptr, *spdExcel = nullptr;
+    QToolButton *spdAudit = nullptr, *spdAntiAudit = nullptr, *spdSMS = nullptr, *btnList = nullptr;
+    QToolButton *spdColWidth = nullptr, *spdQuit = nullptr;
+    QWidget* pnlPrint = nullptr;
+    QComboBox* cbbReport = nullptr;
+    QWidget* pnlClient = nullptr;  // where descendants put their grids and editors
+
+    db::Dataset qryMain;
+    db::Dataset qryLoginDS;
+    bool autoEdit = false;  // the data source's automatic edit
+
+    // Published handlers.
+    virtual void FormCreate();
+    virtual void FormShow();
+    virtual void FormClose();
+    virtual void spdAddClick();
+    virtual void spdCancelClick();
+    virtual void spdSaveClick();
+    virtual void spdEditClick();
+    virtual void spdQuitClick();
+    virtual void spdRefreshClick();
+    virtual void spdDeleteClick();
+    virtual void spdQueryClick();
+    virtual void spdClearClick();
+    virtual void qryMainAfterCancel();
+    virtual void qryMainAfterPost();
+    virtual void qryMainBeforePost();
+    virtual void spdAntiAuditClick();
+    virtual void spdAuditClick();
+    virtual void spdAddSubClick();
+
+    void ApplyRights();
+    void SetEditButtons();
+    void SetBrowseButtons();
+    void ApplyIme();
+    static void EnterAsTab();  // installs the program-wide Enter-as-Tab hook
+    // Binds the base handlers to the events of another dataset, as descendants do.
+    void bindBeforePost(db::Dataset& dataset);
+    void bindAfterPostAndCancel(db::Dataset& dataset);
+
+    // The query-panel statement built from the controls; empty conditions give an empty text.
+    struct BuiltQuery {
+        QString sql;
+        db::Params params;
+        bool refused = false;  // a generated panel without any condition
+    };
+    BuiltQuery buildQuery() const;
+    static QStringList SplitText(const QString& text, QChar separator);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    QToolButton* toolButton(const QString& name, const QString& text, const QString& hint, bool visible,
+                            bool enabled);
+    void addToolSeparator();
+    QHBoxLayout* toolLayout = nullptr;
+    core::Tdm& dm();
+
+private:
+    void BuildQueryPanel(const db::ResultSet& rows);
+    void AddQueryControl(int index, const db::ResultSet& rows, const db::Row& row);
+    void fillLoginDS();
+    void audit(bool audit);
+    bool shown_ = false;
+    bool closing_ = false;
+};
+
+// Registers the base classes with their captions.
+void registerBaseForms();
+
+}  // namespace torva::forms
