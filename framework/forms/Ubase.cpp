@@ -95,7 +95,9 @@ void guarded(F&& handler) {
 
 }  // namespace
 
-TfrmBase::TfrmBase(QWidget* parent) : QWidget(parent), qryMain(this), qryLoginDS(this) {
+TfrmBase::TfrmBase(QWidget* parent)
+    : QWidget(parent), qryMain(this), dsMain(&qryMain, this), qryLoginDS(this) {
+    dsMain.setAutoEdit(false);
     setObjectName(QStringLiteral("frmBase"));
     setWindowTitle(QStringLiteral("基类模板"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -345,7 +347,7 @@ void TfrmBase::SetEditButtons() {
     spdSave->setEnabled(true);
     spdCancel->setEnabled(true);
     spdRefresh->setEnabled(true);
-    autoEdit = true;
+    dsMain.setAutoEdit(true);
 }
 
 void TfrmBase::SetBrowseButtons() {
@@ -355,7 +357,7 @@ void TfrmBase::SetBrowseButtons() {
     spdRefresh->setEnabled(true);
     spdSave->setEnabled(false);
     spdCancel->setEnabled(false);
-    autoEdit = false;
+    dsMain.setAutoEdit(false);
 }
 
 void TfrmBase::showEvent(QShowEvent* event) {
@@ -386,7 +388,7 @@ void TfrmBase::FormShow() {
         ctx.setMenuPanelVisible(false);
     setWindowTitle(NodeText);
     lblTitle->setText(windowTitle());
-    autoEdit = false;
+    dsMain.setAutoEdit(false);
     ApplyIme();
     fillLoginDS();
 }
@@ -637,6 +639,7 @@ void registerBaseForms() {
     FormRegistry::instance().add(
         {QStringLiteral("TfrmBase"), QStringLiteral("基类模板"), FormStyle::Child,
          [](QWidget* parent) -> QWidget* { return TfrmBase::create<TfrmBase>(parent); }});
+    registerGridForms();
 }
 
 }  // namespace torva::forms

@@ -7,6 +7,7 @@
 // call the base handler inside theirs; the form is made through create<T>() so its FormCreate
 // runs once the whole object exists.
 #include "framework/db/dataset.h"
+#include "framework/ui/dbedits.h"
 
 #include <QWidget>
 
@@ -56,8 +57,8 @@ public:
     QWidget* pnlClient = nullptr;  // where descendants put their grids and editors
 
     db::Dataset qryMain;
+    ui::DataSource dsMain;  // over qryMain; automatic edit follows the toolbar state
     db::Dataset qryLoginDS;
-    bool autoEdit = false;  // the data source's automatic edit
 
     // Published handlers.
     virtual void FormCreate();
@@ -117,5 +118,7 @@ private:
 
 // Registers the base classes with their captions.
 void registerBaseForms();
+// The list-and-edit base (UbaseGrid).
+void registerGridForms();
 
 }  // namespace torva::forms

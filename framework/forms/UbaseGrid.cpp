@@ -1,0 +1,406 @@
+#include "framework/forms/UbaseGrid.h"
+
+#include "framework/core/Udm.h"
+#include "framework/forms/USysGrid.h"
+#include "framework/forms/formregistry.h"
+#include "framework/forms/handover.h"
+#include "framework/ui/dateedit.h"
+#include "framework/ui/gridview.h"
+#include "framework/ui/messages.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace torva::forms {
+
+namespace {
+
+constexpr char16_t kTemplatesSql[] =
+    uR"(select rptname, updatedate, id from S_Tree_rptTemp where tree_id = :node)";
+constexpr char16_t kTemplateEntitySql[] =
+    uR"(select rptEntity from S_Tree_rptTemp where id = :id and tree_id = :node)";
+
+const char16_t kRequired[] = u"红色部分为必输项，不能为空";
+
+QString& reportFolderSetting() {
+    static QString folder;
+    return folder;
+}
+
+// A template name becomes a file name: it must not reach outside the report folder.
+bool isBareName(const QString& name) {
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+bool isEmptyEditor(QWidget* w, bool* known) {
+    *known = true;
+    if (auto* date = qobject_cast<ui::DateEdit*>(w))
+        return date->isEmpty();
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text().isEmpty();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+        return memo->toPlainText().isEmpty();
+    if (auto* text = qobject_cast<QTextEdit*>(w))
+        return text->toPlainText().isEmpty();
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->currentText().isEmpty();
+    *known = false;
+    return false;
+}
+
+}  // namespace
+
+GridReporting& gridReporting() {
+    static GridReporting hooks;
+    return hooks;
+}
+
+QString TfrmBaseGrid::reportFolder() {
+    const QString& set = reportFolderSetting();
+    return set.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("report"))
+                         : set;
+}
+
+void TfrmBaseGrid::setReportFolder(const QString& folder) {
+    reportFolderSetting() = folder;
+}
+
+TfrmBaseGrid::TfrmBaseGrid(QWidget* parent) : TfrmBase(parent) {
+    setObjectName(QStringLiteral("frmBaseGrid"));
+    setWindowTitle(QStringLiteral("表格模板基类"));
+    auto* client = new QVBoxLayout(pnlClient);
+    client->setContentsMargins(0, 0, 0, 0);
+    splMain = new QSplitter(Qt::Horizontal, pnlClient);
+    splMain->setObjectName(QStringLiteral("splMain"));
+    pgc1 = new QTabWidget(splMain);
+    pgc1->setObjectName(QStringLiteral("pgc1"));
+    tsList = new QWidget(pgc1);
+    auto* listLayout = new QVBoxLayout(tsList);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    gdMain = new QWidget(tsList);
+    gdMain->setObjectName(QStringLiteral("gdMain"));
+    auto* gridLayout = new QVBoxLayout(gdMain);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gdtv = new ui::GridTableView(gdMain);
+    gdtv->setObjectName(QStringLiteral("gdtv"));
+    gdtv->setDataset(&qryMain);
+    gdtv->verticalHeader()->setFixedWidth(30);
+    gdtv->horizontalHeader()->setMinimumHeight(24);
+    gdtv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gdtv->setSortingEnabled(false);
+    gdtv->horizontalHeader()->setSectionsMovable(false);
+    gdtv->installEventFilter(this);
+    gridLayout->addWidget(gdtv);
+    listLayout->addWidget(gdMain);
+    pgc1->addTab(tsList, QStringLiteral("列表"));
+    pnlMain = new QWidget(splMain);
+    pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    splMain->addWidget(pgc1);
+    splMain->addWidget(pnlMain);
+    client->addWidget(splMain);
+
+    pmGrid = new QMenu(this);
+    pmGrid->setObjectName(QStringLiteral("pmGrid"));
+    N2 = addToggle(QStringLiteral("允许分组"), &TfrmBaseGrid::N2Click);
+    N3 = addToggle(QStringLiteral("允许排序"), &TfrmBaseGrid::N3Click);
+    N4 = addToggle(QStringLiteral("允许过滤"), &TfrmBaseGrid::N4Click);
+    N5 = addToggle(QStringLiteral("允许汇总"), &TfrmBaseGrid::N5Click);
+    N6 = addToggle(QStringLiteral("自适应到页宽"), &TfrmBaseGrid::N6Click);
+    N11 = addToggle(QStringLiteral("相同值合并显示"), &TfrmBaseGrid::N11Click);
+    pmGrid->addSeparator();
+    addAction(N8, QStringLiteral("全部展开"), &TfrmBaseGrid::N8Click);
+    addAction(N9, QStringLiteral("全部收缩"), &TfrmBaseGrid::N9Click);
+    N8->setEnabled(false);
+    N9->setEnabled(false);
+    pmGrid->addSeparator();
+    addAction(ppPreview, QStringLiteral("表格预览"), &TfrmBaseGrid::ppPreviewClick);
+    addAction(ppPrint, QStringLiteral("表格打印"), &TfrmBaseGrid::ppPrintClick);
+    pmGrid->addSeparator();
+    addAction(ppSetup, QStringLiteral("表格设置"), &TfrmBaseGrid::ppSetupClick);
+    addAction(ppPage, QStringLiteral("页面设置"), &TfrmBaseGrid::ppPageClick);
+    pmGrid->addSeparator();
+    mniExcel = pmGrid->addAction(QStringLiteral("导出Excel"));  // descendants give it its action
+    addAction(mniN8, QStringLiteral("字段显示设置"), &TfrmBaseGrid::mniN8Click);
+    gdtv->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(gdtv, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        pmGridPopup();
+        pmGrid->popup(gdtv->viewport()->mapToGlobal(at));
+    });
+    connect(gdtv, &QAbstractItemView::clicked, this, [this] { gdtvCellClick(); });
+
+    PopupMenu1 = new QMenu(this);
+    N10 = PopupMenu1->addAction(QStringLiteral("报表设计"));
+    connect(N10, &QAction::triggered, this, [this] { N10Click(); });
+    cbbReport->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cbbReport, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(cbbReport->mapToGlobal(at)); });
+
+    btnList->show();
+    spdColWidth->show();
+    connect(spdPreview, &QToolButton::clicked, this, [this] { spdPreviewClick(); });
+    connect(spdPrint, &QToolButton::clicked, this, [this] { spdPrintClick(); });
+    connect(btnList, &QToolButton::clicked, this, [this] { btnListClick(); });
+    connect(spdColWidth, &QToolButton::clicked, this, [this] { spdColWidthClick(); });
+}
+
+QAction* TfrmBaseGrid::addToggle(const QString& text, void (TfrmBaseGrid::*handler)()) {
+    QAction* a = pmGrid->addAction(text);
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return a;
+}
+
+void TfrmBaseGrid::addAction(QAction*& action, const QString& text, void (TfrmBaseGrid::*handler)()) {
+    action = pmGrid->addAction(text);
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+}
+
+void TfrmBaseGrid::FormCreate() {
+    TfrmBase::FormCreate();
+    if (handOver().CanPrint) {
+        pnlPrint->show();
+        LoadTemplates();
+    } else {
+        pnlPrint->hide();
+    }
+}
+
+void TfrmBaseGrid::FormShow() {
+    TfrmBase::FormShow();
+    dm().ReadColWidths(*gdtv, windowTitle());
+}
+
+void TfrmBaseGrid::resizeEvent(QResizeEvent* event) {
+    TfrmBase::resizeEvent(event);
+    FormResize();
+}
+
+void TfrmBaseGrid::FormResize() {
+    const int panel = qRound(width() * 0.8);
+    pnlMain->resize(panel, pnlMain->height());
+    if (pnlMain->isVisible())
+        splMain->setSizes({qMax(0, splMain->width() - panel - splMain->handleWidth()), panel});
+}
+
+void TfrmBaseGrid::btnListClick() {
+    pnlMain->setVisible(!pnlMain->isVisible());
+    if (splMain->count() > 1)
+        splMain->handle(1)->setVisible(pnlMain->isVisible());
+    if (pnlMain->isVisible())
+        FormResize();
+}
+
+void TfrmBaseGrid::spdQueryClick() {
+    TfrmBase::spdQueryClick();
+    dsMain.setAutoEdit(false);
+}
+
+void TfrmBaseGrid::spdCancelClick() {
+    TfrmBase::spdCancelClick();
+    dsMain.setAutoEdit(false);
+}
+
+void TfrmBaseGrid::spdDeleteClick() {
+    TfrmBase::spdDeleteClick();
+    dsMain.setAutoEdit(false);
+}
+
+void TfrmBaseGrid::spdRefreshClick() {
+    TfrmBase::spdRefreshClick();
+    dsMain.setAutoEdit(false);
+}
+
+void TfrmBaseGrid::spdAddClick() {
+    TfrmBase::spdAddClick();
+    dsMain.setAutoEdit(true);
+}
+
+void TfrmBaseGrid::spdEditClick() {
+    TfrmBase::spdEditClick();
+    dsMain.setAutoEdit(true);
+}
+
+void TfrmBaseGrid::gdtvCellClick() {
+    dsMain.setAutoEdit(qryMain.editing());
+}
+
+QString TfrmBaseGrid::CheckRequired() {
+    QString message;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->property("Tag").toInt() != 1)
+            continue;
+        bool known = false;
+        const bool empty = isEmptyEditor(w, &known);
+        if (!known)
+            continue;
+        w->setStyleSheet(QString());
+        if (empty) {
+            w->setStyleSheet(QStringLiteral("background-color: red"));
+            message = QString::fromUtf16(kRequired);
+        }
+    }
+    return message;
+}
+
+void TfrmBaseGrid::spdSaveClick() {
+    const QString refusal = CheckRequired();
+    if (!refusal.isEmpty()) {
+        ui::warning(refusal);
+        return;
+    }
+    TfrmBase::spdSaveClick();
+    dsMain.setAutoEdit(false);
+}
+
+void TfrmBaseGrid::LoadTemplates() {
+    db::ResultSet rows;
+    try {
+        rows = dm().conSys.select(QString::fromUtf16(kTemplatesSql), {{QStringLiteral("node"), NodeID}});
+    } catch (const db::DbError& e) {
+        ui::warning(QStringLiteral("产生异常:") + e.message());
+        return;
+    }
+    for (const db::Row& r : rows.rows) {
+        const QString name = r[0].toString();
+        cbbReport->addItem(name);
+        if (!isBareName(name.trimmed()))
+            continue;
+        QDir().mkpath(reportFolder());
+        const QString path = QDir(reportFolder()).filePath(name.trimmed() + QStringLiteral(".rls"));
+        const QFileInfo file(path);
+        const QDateTime stored = r[1].toDateTime();
+        // A local file newer than the stored copy stays, so designer edits survive.
+        if (!file.exists() || (stored.isValid() && stored > file.lastModified().toLocalTime()))
+            WriteTemplateFile(r[2], path);
+    }
+    if (!rows.rows.empty())
+        cbbReport->setCurrentIndex(0);
+}
+
+void TfrmBaseGrid::WriteTemplateFile(const QVariant& id, const QString& path) {
+    try {
+        const QVariant entity =
+            dm().conSys.scalar(QString::fromUtf16(kTemplateEntitySql),
+                               {{QStringLiteral("id"), id}, {QStringLiteral("node"), NodeID}});
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(entity.toByteArray());
+    } catch (const db::DbError& e) {
+        ui::warning(QStringLiteral("产生异常:") + e.message());
+    }
+}
+
+QString TfrmBaseGrid::templatePath() const {
+    return QDir(reportFolder()).filePath(cbbReport->currentText().trimmed() + QStringLiteral(".rls"));
+}
+
+void TfrmBaseGrid::spdPreviewClick() {
+    if (!qryMain.active() || qryMain.isEmpty() || !gridReporting().preview)
+        return;
+    gridReporting().preview(*this, templatePath());
+}
+
+void TfrmBaseGrid::spdPrintClick() {
+    if (!qryMain.active() || qryMain.isEmpty() || !gridReporting().print)
+        return;
+    gridReporting().print(*this, templatePath());
+}
+
+void TfrmBaseGrid::gdtvKeyDown(int key) {
+    if (key == Qt::Key_F10 && gridReporting().design)
+        gridReporting().design(*this, templatePath());
+}
+
+void TfrmBaseGrid::N10Click() {
+    if (!gridReporting().design)
+        return;
+    gridReporting().design(*this, cbbReport->currentText().trimmed().isEmpty() ? QString() : templatePath());
+}
+
+bool TfrmBaseGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == gdtv && event->type() == QEvent::KeyPress)
+        gdtvKeyDown(static_cast<QKeyEvent*>(event)->key());
+    return TfrmBase::eventFilter(watched, event);
+}
+
+void TfrmBaseGrid::ppPreviewClick() {
+    if (gridReporting().gridPreview)
+        gridReporting().gridPreview(*this, windowTitle());
+}
+
+void TfrmBaseGrid::ppPrintClick() {
+    if (gridReporting().gridPrint)
+        gridReporting().gridPrint(*this, windowTitle());
+}
+
+void TfrmBaseGrid::ppSetupClick() {
+    if (gridReporting().gridSetup)
+        gridReporting().gridSetup(*this);
+}
+
+void TfrmBaseGrid::ppPageClick() {
+    if (gridReporting().pageSetup)
+        gridReporting().pageSetup(*this);
+}
+
+void TfrmBaseGrid::spdColWidthClick() {
+    dm().SaveColWidths(*gdtv, windowTitle());
+}
+
+void TfrmBaseGrid::mniN8Click() {
+    TFrmSysGrid dialog(dm(), this);
+    dialog.ScreenKey = windowTitle().trimmed();
+    dialog.pgcMain->setCurrentWidget(dialog.tsColumns);
+    ui::runModal(dialog);
+}
+
+void TfrmBaseGrid::pmGridPopup() {
+    const bool grouped = gdtv->property("groupedColumns").toInt() > 0;
+    N8->setEnabled(grouped);
+    N9->setEnabled(grouped);
+}
+
+void TfrmBaseGrid::N2Click() {
+    gdtv->horizontalHeader()->setSectionsMovable(N2->isChecked());
+}
+
+void TfrmBaseGrid::N3Click() {
+    gdtv->setSortingEnabled(N3->isChecked());
+}
+
+void TfrmBaseGrid::N4Click() {}
+
+void TfrmBaseGrid::N5Click() {}
+
+void TfrmBaseGrid::N6Click() {
+    gdtv->setAutoWidth(N6->isChecked());
+}
+
+void TfrmBaseGrid::N11Click() {}
+
+void TfrmBaseGrid::N8Click() {}
+
+void TfrmBaseGrid::N9Click() {}
+
+void registerGridForms() {
+    FormRegistry::instance().add(
+        {QStringLiteral("TfrmBaseGrid"), QStringLiteral("表格模板基类"), FormStyle::Child,
+         [](QWidget* parent) -> QWidget* { return TfrmBase::create<TfrmBaseGrid>(parent); }});
+}
+
+}  // namespace torva::forms

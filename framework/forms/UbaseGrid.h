@@ -1,0 +1,105 @@
+#pragma once
+// TfrmBaseGrid: the list-and-edit screen. A numbered grid over the main query on the page "列表",
+// an edit panel beside it, the required-field check before saving, the grid popup (grouping,
+// sorting, filtering, footers, fit to width, merging equal values, grid printing, field display
+// settings), per-user column widths, and grid reports whose templates come per menu node from
+// the system database and are kept as files under report/ beside the program.
+#include "framework/forms/Ubase.h"
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+
+namespace torva::ui {
+class GridTableView;
+}
+
+namespace torva::forms {
+
+class TfrmBaseGrid;
+
+// What the report engine plugs in: grid reports from template files, and printing of the grid.
+struct GridReporting {
+    std::function<void(TfrmBaseGrid&, const QString&templatePath)> preview, print, design;
+    std::function<void(TfrmBaseGrid&, const QString&title)> gridPreview, gridPrint;
+    std::function<void(TfrmBaseGrid&)> gridSetup, pageSetup;
+};
+GridReporting& gridReporting();
+
+class TfrmBaseGrid : public TfrmBase {
+    Q_OBJECT
+public:
+    explicit TfrmBaseGrid(QWidget* parent = nullptr);
+
+    QTabWidget* pgc1 = nullptr;
+    QWidget* tsList = nullptr;
+    QWidget* gdMain = nullptr;
+    ui::GridTableView* gdtv = nullptr;
+    QSplitter* splMain = nullptr;
+    QWidget* pnlMain = nullptr;
+    QMenu* pmGrid = nullptr;
+    QMenu* PopupMenu1 = nullptr;  // of the template list
+    QAction *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N5 = nullptr, *N6 = nullptr, *N11 = nullptr;
+    QAction *N8 = nullptr, *N9 = nullptr, *ppPreview = nullptr, *ppPrint = nullptr, *ppSetup = nullptr;
+    QAction *ppPage = nullptr, *mniExcel = nullptr, *mniN8 = nullptr, *N10 = nullptr;
+
+    void FormCreate() override;
+    void FormShow() override;
+    void spdQueryClick() override;
+    void spdCancelClick() override;
+    void spdSaveClick() override;
+    void spdAddClick() override;
+    void spdEditClick() override;
+    void spdDeleteClick() override;
+    void spdRefreshClick() override;
+    virtual void FormResize();
+    virtual void btnListClick();
+    virtual void gdtvCellClick();
+    virtual void ppPreviewClick();
+    virtual void ppPrintClick();
+    virtual void ppSetupClick();
+    virtual void ppPageClick();
+    virtual void spdPreviewClick();
+    virtual void spdPrintClick();
+    virtual void gdtvKeyDown(int key);
+    virtual void spdColWidthClick();
+    virtual void N10Click();
+    virtual void mniN8Click();
+    virtual void pmGridPopup();
+    // The grid popup's switches: grouping, sorting, filtering, footer, fit to width, merging
+    // equal values; expanding and collapsing all groups.
+    virtual void N2Click();
+    virtual void N3Click();
+    virtual void N4Click();
+    virtual void N5Click();
+    virtual void N6Click();
+    virtual void N11Click();
+    virtual void N8Click();
+    virtual void N9Click();
+    // The row indicator shows the row's position in the view + 1.
+    static QString gdtvCustomDrawIndicatorCell(int viewRow) { return QString::number(viewRow + 1); }
+
+    // Paints empty required editors (Tag 1) red; returns the refusal, or an empty text.
+    QString CheckRequired();
+    void LoadTemplates();
+    void WriteTemplateFile(const QVariant& id, const QString& path);
+    // report/ beside the program; tests point it elsewhere.
+    static QString reportFolder();
+    static void setReportFolder(const QString& folder);
+    QString templatePath() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* addToggle(const QString& text, void (TfrmBaseGrid::*handler)());
+    void addAction(QAction*& action, const QString& text, void (TfrmBaseGrid::*handler)());
+};
+
+void registerGridForms();
+
+}  // namespace torva::forms

@@ -1,0 +1,114 @@
+#pragma once
+// Data-aware editors: each shows one field of the current row of its data source's dataset and
+// writes what the user types into the row being edited. With automatic edit on, typing into a
+// browsing row starts editing it; with it off the editors only follow the rows.
+#include "framework/db/dataset.h"
+#include "framework/ui/dateedit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <functional>
+
+namespace torva::ui {
+
+class DataSource : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSource(db::Dataset* dataset = nullptr, QObject* parent = nullptr);
+    void setDataset(db::Dataset* dataset);
+    db::Dataset* dataset() const { return dataset_; }
+    bool autoEdit() const { return autoEdit_; }
+    void setAutoEdit(bool on);
+    // Whether an editor of this field may take typing now.
+    bool canModify(const QString& field) const;
+    // Puts the dataset into edit state for a change the user makes; false when it may not change.
+    bool beginChange();
+
+Q_SIGNALS:
+    void changed();  // rows, row, state or automatic edit changed: editors refresh
+
+private:
+    QPointer<db::Dataset> dataset_;
+    bool autoEdit_ = true;
+    std::vector<QMetaObject::Connection> links_;
+};
+
+// Common part of the editors: the link to a field of a data source.
+class FieldLink {
+public:
+    void bind(DataSource* source, const QString& field);
+    DataSource* source() const { return source_; }
+    const QString& fieldName() const { return field_; }
+    db::Field field() const;
+    QVariant value() const;
+    bool write(const QVariant& value);
+
+protected:
+    // Connects the source's changes to the editor's refresh.
+    void link(QObject* editor, DataSource* source, const QString& field, std::function<void()> refresh);
+    QPointer<DataSource> source_;
+    QString field_;
+    bool refreshing_ = false;  // set while the editor shows a value, so it is not written back
+    QMetaObject::Connection sourceLink_;
+};
+
+class DbEdit : public QLineEdit, public FieldLink {
+    Q_OBJECT
+public:
+    explicit DbEdit(QWidget* parent = nullptr);
+    void bind(DataSource* source, const QString& field);
+    void refresh();
+};
+
+class DbMemo : public QPlainTextEdit, public FieldLink {
+    Q_OBJECT
+public:
+    explicit DbMemo(QWidget* parent = nullptr);
+    void bind(DataSource* source, const QString& field);
+    void refresh();
+    QString text() const { return toPlainText(); }
+};
+
+class DbComboBox : public QComboBox, public FieldLink {
+    Q_OBJECT
+public:
+    explicit DbComboBox(QWidget* parent = nullptr);
+    void bind(DataSource* source, const QString& field);
+    void refresh();
+    QString text() const { return currentText(); }
+};
+
+// A list of (key, shown text) pairs; the field holds the key.
+class DbLookupCombo : public QComboBox, public FieldLink {
+    Q_OBJECT
+public:
+    explicit DbLookupCombo(QWidget* parent = nullptr);
+    void bind(DataSource* source, const QString& field);
+    void setItems(const std::vector<std::pair<QVariant, QString>>& items);
+    void refresh();
+    QString text() const { return currentText(); }
+};
+
+class DbDateEdit : public DateEdit, public FieldLink {
+    Q_OBJECT
+public:
+    explicit DbDateEdit(QWidget* parent = nullptr);
+    void bind(DataSource* source, const QString& field);
+    void refresh();
+};
+
+class DbCheckBox : public QCheckBox, public FieldLink {
+    Q_OBJECT
+public:
+    explicit DbCheckBox(const QString& text = {}, QWidget* parent = nullptr);
+    void bind(DataSource* source, const QString& field);
+    void refresh();
+    QString checkedValue = QStringLiteral("1");
+    QString uncheckedValue = QStringLiteral("0");
+};
+
+}  // namespace torva::ui
