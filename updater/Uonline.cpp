@@ -7,6 +7,7 @@
 #include "framework/platform/jpeg.h"
 #include "framework/ui/messages.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,7 +25,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 namespace torva::updater {
 
@@ -52,7 +52,8 @@ bool programRuns(const QString& canonicalPath) {
     std::error_code ec;
     for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
         const std::string pid = it->path().filename().string();
-        if (pid == self || !std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c); }))
+        if (pid == self ||
+            !std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c); }))
             continue;
         std::error_code linkError;
         const fs::path exe = fs::read_symlink(it->path() / "exe", linkError);
@@ -105,7 +106,8 @@ TFmCheckUpDate::TFmCheckUpDate(const QString& programFolder, QWidget* parent)
     pbBar_up->setRange(0, 100);
     pbBar_up->setValue(0);
     pbBar_up->setTextVisible(false);
-    btn_Update = addButton(this, QStringLiteral("升级程序"), QStringLiteral("btn_Update"), {262, 178, 96, 30});
+    btn_Update =
+        addButton(this, QStringLiteral("升级程序"), QStringLiteral("btn_Update"), {262, 178, 96, 30});
     btnBtn_Cancel =
         addButton(this, QStringLiteral("退出程序"), QStringLiteral("btnBtn_Cancel"), {372, 178, 96, 30});
     connect(btnBtn_Cancel, &QPushButton::clicked, this, [this] {
@@ -117,7 +119,8 @@ TFmCheckUpDate::TFmCheckUpDate(const QString& programFolder, QWidget* parent)
     });
 
     quitProgram = [] {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
     };
     startProgram = [](const QString& program) {
         return QProcess::startDetached(program, {}, QFileInfo(program).absolutePath());
@@ -252,8 +255,8 @@ void TFmCheckUpDate::waitForExit(const QString& program) {
 }
 
 void TFmCheckUpDate::btnBtn_CancelClick() {
-    if (ui::question(QStringLiteral("确认要退出程序吗？"), ui::mbYes | ui::mbNo, QStringLiteral("系统提示")) ==
-        ui::mbYes)
+    if (ui::question(QStringLiteral("确认要退出程序吗？"), ui::mbYes | ui::mbNo,
+                     QStringLiteral("系统提示")) == ui::mbYes)
         quitProgram();
 }
 
