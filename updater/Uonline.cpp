@@ -135,11 +135,17 @@ void TFmCheckUpDate::showEvent(QShowEvent* event) {
     if (shown_)
         return;
     shown_ = true;
-    try {
-        FormShow();
-    } catch (const std::exception& e) {
-        qWarning("updater: %s", e.what());
-    }
+    // Queued, so the window is on screen behind the messages and shows its status while it waits.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            try {
+                FormShow();
+            } catch (const std::exception& e) {
+                qWarning("updater: %s", e.what());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TFmCheckUpDate::FormShow() {

@@ -1,5 +1,5 @@
 #pragma once
-// TFmCheckUpDate: the updater's one window. Its first show brings in the new main program: it
+// TFmCheckUpDate: the updater's one window. Once first shown it brings in the new main program: it
 // reads the system database link from sys.ini beside the updater, looks up the version record of
 // "Torva" (SYS_Version: UpUrl names the shared folder holding the new file), waits for a running
 // Torva to end, replaces it atomically and starts it again; on any failure it starts the version

@@ -1,5 +1,5 @@
 // Plintor: the updater. Torva starts it from their shared folder when the version record names a
-// newer version and ends; the window's first show does the whole update and ends the program.
+// newer version and ends; once shown, the window does the whole update and ends the program.
 #include "updater/Uonline.h"
 
 #include <QApplication>

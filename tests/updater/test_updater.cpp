@@ -85,6 +85,12 @@ protected:
         return form;
     }
 
+    // The first show runs the update from the event loop, once the window is on screen.
+    static void showAndRun(TFmCheckUpDate& form) {
+        form.show();
+        QCoreApplication::processEvents();
+    }
+
     void reset() {
         quits = 0;
         started.clear();
@@ -129,7 +135,7 @@ TEST_F(UpdaterTest, FirstShowReplacesTheProgramKeepingItsModeAndStartsIt) {
         if (c.oldPresent)
             writeFile(oldExe, kOldProgram, kRwxRx_);
         auto form = makeForm();
-        form->show();
+        showAndRun(*form);
         EXPECT_EQ(form->SourceFile, share + QStringLiteral("/Torva"));
         EXPECT_EQ(form->DestFile, oldExe);
         EXPECT_EQ(form->lbl_info->text(), QStringLiteral("正在进行系统升级，请稍候！"));
@@ -151,7 +157,7 @@ TEST_F(UpdaterTest, MissingSourceKeepsTheOldProgramAndStartsIt) {
     QDir().mkpath(QDir(share).filePath(QStringLiteral("empty")));
     setUpUrl(QDir(share).filePath(QStringLiteral("empty")));
     auto form = makeForm();
-    form->show();
+    showAndRun(*form);
     EXPECT_EQ(user->texts(), QStringList{kFailed});
     expectFailedUpdate();
 }
@@ -208,7 +214,7 @@ TEST_F(UpdaterTest, WithoutSysIniTheProgramEndsAtOnce) {
     setUpUrl(share);
     QFile::remove(QDir(prog).filePath(QStringLiteral("sys.ini")));
     auto form = makeForm();
-    form->show();
+    showAndRun(*form);
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(user->messages.empty());
     EXPECT_TRUE(started.isEmpty());
@@ -225,7 +231,7 @@ TEST_F(UpdaterTest, UnreachableServerShowsTheErrorThenFailsOver) {
     writeSysIni(wrong);
     copySysIni();
     auto form = makeForm();
-    form->show();
+    showAndRun(*form);
     ASSERT_EQ(user->texts().size(), 2) << qPrintable(user->texts().join(QLatin1Char('\n')));
     EXPECT_TRUE(user->texts().front().startsWith(QStringLiteral("产生异常:")));
     EXPECT_GT(user->texts().front().size(), 5);  // the server's message follows
