@@ -8,6 +8,9 @@
 // Both sides read and write the same tables through their own connection; SQLite files live in a
 // temporary folder (WAL, synchronous NORMAL on both sides), PostgreSQL uses a throw-away database.
 // At the end a table of ours/raw ratios (median wall time) follows the usual output.
+//
+// Every date-time cell becomes a local QDateTime on our side, and with TZ unset glibc looks at
+// /etc/localtime at each such conversion: the figures depend on TZ, which the context shows.
 #include "framework/db/connection.h"
 #include "framework/db/dataset.h"
 
@@ -317,6 +320,8 @@ PgTarget pgTarget() {
     return t;
 }
 
+void ignoreNotice(void*, const char*) {}  // "does not exist, skipping" and the like
+
 PGconn* pgConnect(const PgTarget& t, const std::string& database) {
     const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", nullptr};
     const char* values[] = {t.host.c_str(),     t.port.c_str(), database.c_str(), t.user.c_str(),
@@ -327,8 +332,7 @@ PGconn* pgConnect(const PgTarget& t, const std::string& database) {
         PQfinish(conn);
         throw std::runtime_error("PQconnectdbParams: " + message);
     }
-    PQsetNoticeProcessor(
-        conn, [](void*, const char*) {}, nullptr);  // "does not exist, skipping"
+    PQsetNoticeProcessor(conn, ignoreNotice, nullptr);
     return conn;
 }
 
@@ -524,8 +528,21 @@ struct PgEnv {
     std::string database = "torva_bench_" + std::to_string(QCoreApplication::applicationPid());
     std::unique_ptr<Connection> ours;
     PGconn* raw = nullptr;
+    std::set<std::string> prepared;  // statements of the raw connection
 
     PgEnv() {
+        try {
+            setUp();
+        } catch (...) {
+            tearDown();
+            throw;
+        }
+    }
+    ~PgEnv() { tearDown(); }
+    PgEnv(const PgEnv&) = delete;
+    PgEnv& operator=(const PgEnv&) = delete;
+
+    void setUp() {
         admin("drop database if exists " + database);
         admin("create database " + database);
         raw = pgConnect(target, database);
@@ -550,18 +567,18 @@ struct PgEnv {
         ours->open(s);
     }
 
-    ~PgEnv() {
+    // Closes both connections and drops the database.
+    void tearDown() {
         ours.reset();
         if (raw)
             PQfinish(raw);
+        raw = nullptr;
         try {
             admin("drop database if exists " + database);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
         }
     }
-    PgEnv(const PgEnv&) = delete;
-    PgEnv& operator=(const PgEnv&) = delete;
 
     void admin(const std::string& sql) const {
         PGconn* conn = pgConnect(target, "postgres");
@@ -581,7 +598,6 @@ struct PgEnv {
         if (prepared.insert(name).second)
             pgPrepare(raw, name, sql, params);
     }
-    std::set<std::string> prepared;
 
     RawResult readPosted() { return pgMaterialise(PQexec(raw, "select * from t2")); }
 };
@@ -630,13 +646,6 @@ void expectRows(std::size_t have, int want) {
         throw std::runtime_error("read " + std::to_string(have) + " rows, expected " + std::to_string(want));
 }
 
-void checkRaw(const RawResult& result);
-
-void expectRaw(const RawResult& result, int rows) {
-    expectRows(result.rows.size(), rows);
-    checkRaw(result);
-}
-
 // ---------------------------------------------------------------- what was read is what was written
 
 // The stamp as written, whatever trailing zeros of the fraction the engine left out.
@@ -679,6 +688,11 @@ void checkRaw(const RawResult& result) {
         if (!text(6) || fullStamp(*text(6)) != want.updtime)
             mismatch("updtime", *id);
     }
+}
+
+void expectRaw(const RawResult& result, int rows) {
+    expectRows(result.rows.size(), rows);
+    checkRaw(result);
 }
 
 void checkOurs(const Dataset& ds) {
@@ -999,6 +1013,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
+    const QByteArray tz = qgetenv("TZ");
+    benchmark::AddCustomContext("TZ", qEnvironmentVariableIsSet("TZ") ? tz.toStdString() : "(unset)");
     registerBenchmarks();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

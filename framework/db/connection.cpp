@@ -12,6 +12,8 @@
 #include <QSqlError>
 #include <QUuid>
 
+#include <charconv>
+#include <cstdio>
 #include <list>
 #include <unordered_map>
 
@@ -45,35 +47,67 @@ QString ConnectionSettings::schemaName(Database db) const {
 
 namespace {
 
-QString isoText(const QDateTime& dt) {
+QByteArray isoBytes(const QDateTime& dt) {
+    const QDate d = dt.date();
     const QTime t = dt.time();
-    return dt.toString(t.msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const int y = d.year();
+    if (y < 1000 || y > 9999) {
+        char buf[40];
+        const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, d.month(),
+                                    d.day(), t.hour(), t.minute(), t.second(), t.msec());
+        return QByteArray(buf, t.msec() ? n : n - 4);
+    }
+    char buf[24] = "0000-00-00 00:00:00.000";
+    const auto put = [&](int at, int v, int width) {
+        for (int k = width - 1; k >= 0; --k, v /= 10) buf[at + k] = char('0' + v % 10);
+    };
+    put(0, y, 4);
+    put(5, d.month(), 2);
+    put(8, d.day(), 2);
+    put(11, t.hour(), 2);
+    put(14, t.minute(), 2);
+    put(17, t.second(), 2);
+    put(20, t.msec(), 3);
+    return QByteArray(buf, t.msec() ? 23 : 19);
 }
 
-// "YYYY-MM-DD[ T]HH:MM[:SS[.fff...]]" or "YYYY-MM-DD" as both engines write them.
-QVariant parseDateTime(QStringView s) {
-    if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
+QString isoText(const QDateTime& dt) {
+    return QString::fromLatin1(isoBytes(dt));
+}
+
+// n ASCII digits at p; -1 when one is not a digit.
+int digitsAt(const char* p, int n) {
+    int v = 0;
+    for (int k = 0; k < n; ++k) {
+        const unsigned d = unsigned(p[k]) - unsigned('0');
+        if (d > 9)
+            return -1;
+        v = v * 10 + int(d);
+    }
+    return v;
+}
+
+// "YYYY-MM-DD[ T]HH:MM[:SS[.fff...]]" or "YYYY-MM-DD" as both engines write them, straight from
+// the engine's bytes without a QString in between.
+QVariant parseDateTimeBytes(const char* s, qsizetype n) {
+    if (n < 10 || s[4] != '-' || s[7] != '-')
         return {};
-    const QDate date(s.mid(0, 4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
+    const QDate date(digitsAt(s, 4), digitsAt(s + 5, 2), digitsAt(s + 8, 2));
     if (!date.isValid())
         return {};
-    if (s.size() == 10)
+    if (n == 10)
         return QDateTime(date, QTime(0, 0));
-    if (s.size() < 16)
+    if (n < 16)
         return {};
     int sec = 0, msec = 0;
-    if (s.size() >= 19)
-        sec = s.mid(17, 2).toInt();
-    if (s.size() > 20 && s[19] == QLatin1Char('.')) {
-        QStringView frac = s.mid(20);
-        qsizetype digits = 0;
-        while (digits < frac.size() && frac[digits].isDigit()) ++digits;
-        frac = frac.left(qMin<qsizetype>(digits, 3));
-        msec = frac.toInt();
-        for (qsizetype k = frac.size(); k < 3; ++k) msec *= 10;
+    if (n >= 19)
+        sec = qMax(0, digitsAt(s + 17, 2));
+    if (n > 20 && s[19] == '.') {
+        int scale = 100;
+        for (qsizetype k = 20; k < n && scale > 0 && unsigned(s[k]) - unsigned('0') <= 9; ++k, scale /= 10)
+            msec += (s[k] - '0') * scale;
     }
-    const QTime time(s.mid(11, 2).toInt(), s.mid(14, 2).toInt(), sec, msec);
+    const QTime time(qMax(0, digitsAt(s + 11, 2)), qMax(0, digitsAt(s + 14, 2)), sec, msec);
     if (!time.isValid())
         return {};
     return QDateTime(date, time);
@@ -128,7 +162,7 @@ QByteArray pgText(const QVariant& v) {
         case QMetaType::Bool:
             return v.toBool() ? "1" : "0";
         case QMetaType::QDateTime:
-            return isoText(v.toDateTime()).toUtf8();
+            return isoBytes(v.toDateTime());
         case QMetaType::QDate:
             return v.toDate().toString(Qt::ISODate).toUtf8();
         case QMetaType::QByteArray:
@@ -177,7 +211,10 @@ public:
 
 namespace {
 
-const QVariant& paramValue(const Params& params, const QString& name, const QString& sql) {
+const QVariant& paramValue(const Params& params, const QString& name, const QString& sql, size_t position) {
+    // Callers usually give the values in the order of the placeholders.
+    if (position < params.values().size() && params.values()[position].first == name)
+        return params.values()[position].second;
     const QVariant* v = params.find(name);
     if (!v)
         throw DbError(QStringLiteral("参数 %1 未赋值").arg(name), sql, QStringLiteral("bind"));
@@ -204,13 +241,9 @@ public:
         sqlite3_stmt* stmt = st.stmt;
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        const int count = sqlite3_bind_parameter_count(stmt);
-        for (int k = 1; k <= count; ++k) {
-            const char* raw = sqlite3_bind_parameter_name(stmt, k);
-            if (!raw)
-                throw DbError(QStringLiteral("只支持命名参数"), sql, QStringLiteral("bind"));
-            bind(stmt, k, paramValue(params, QString::fromUtf8(raw + 1), sql));
-        }
+        const int count = int(st.params.size());
+        for (int k = 1; k <= count; ++k)
+            bind(stmt, k, paramValue(params, st.params[size_t(k - 1)], sql, size_t(k - 1)));
         const int columns = sqlite3_column_count(stmt);
         if (result && result->columns.empty()) {
             result->columns.reserve(columns);
@@ -303,6 +336,7 @@ private:
     struct Statement {
         QString sql;
         sqlite3_stmt* stmt = nullptr;
+        std::vector<QString> params;
     };
 
     Statement& prepare(const QString& sql) {
@@ -322,7 +356,16 @@ private:
             index_.erase(cache_.back().sql);
             cache_.pop_back();
         }
-        cache_.push_front(Statement{sql, stmt});
+        std::vector<QString> names;
+        for (int k = 1; k <= sqlite3_bind_parameter_count(stmt); ++k) {
+            const char* raw = sqlite3_bind_parameter_name(stmt, k);
+            if (!raw) {
+                sqlite3_finalize(stmt);
+                throw DbError(QStringLiteral("只支持命名参数"), sql, QStringLiteral("bind"));
+            }
+            names.push_back(QString::fromUtf8(raw + 1));
+        }
+        cache_.push_front(Statement{sql, stmt, std::move(names)});
         index_[sql] = cache_.begin();
         return cache_.front();
     }
@@ -353,7 +396,7 @@ private:
                 return;
             }
             case QMetaType::QDateTime: {
-                const QByteArray t = isoText(v.toDateTime()).toUtf8();
+                const QByteArray t = isoBytes(v.toDateTime());
                 sqlite3_bind_text64(stmt, k, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
                                     SQLITE_UTF8);
                 return;
@@ -390,15 +433,14 @@ private:
                 return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
                                   sqlite3_column_bytes(stmt, c));
             default: {
-                const QString text =
-                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                      sqlite3_column_bytes(stmt, c));
+                const auto* raw = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                const int len = sqlite3_column_bytes(stmt, c);
                 if (type == FieldType::DateTime) {
-                    QVariant dt = parseDateTime(text);
+                    QVariant dt = parseDateTimeBytes(raw, len);
                     if (dt.isValid())
                         return dt;
                 }
-                return text;
+                return QString::fromUtf8(raw, len);
             }
         }
     }
@@ -429,7 +471,7 @@ public:
         std::vector<QByteArray> texts(size_t(st.placeholders.size()));
         std::vector<const char*> values(size_t(st.placeholders.size()));
         for (qsizetype k = 0; k < st.placeholders.size(); ++k) {
-            const QVariant& v = paramValue(params, st.placeholders[k], sql);
+            const QVariant& v = paramValue(params, st.placeholders[k], sql, size_t(k));
             if (v.isNull()) {
                 values[size_t(k)] = nullptr;
             } else {
@@ -625,10 +667,20 @@ private:
         const char* raw = PQgetvalue(res, r, c);
         const int len = PQgetlength(res, r, c);
         switch (type) {
-            case FieldType::Integer:
+            case FieldType::Integer: {
+                qlonglong v = 0;
+                if (const auto r = std::from_chars(raw, raw + len, v);
+                    r.ec == std::errc() && r.ptr == raw + len)
+                    return v;
                 return QByteArray::fromRawData(raw, len).toLongLong();
-            case FieldType::Float:
+            }
+            case FieldType::Float: {
+                double v = 0;
+                if (const auto r = std::from_chars(raw, raw + len, v);
+                    r.ec == std::errc() && r.ptr == raw + len)
+                    return v;
                 return QByteArray::fromRawData(raw, len).toDouble();
+            }
             case FieldType::Boolean:
                 return raw[0] == 't';
             case FieldType::Blob:
@@ -636,9 +688,8 @@ private:
                     return QByteArray::fromHex(QByteArray(raw + 2, len - 2));
                 return QByteArray(raw, len);
             case FieldType::DateTime: {
-                const QString text = QString::fromUtf8(raw, len);
-                QVariant dt = parseDateTime(text);
-                return dt.isValid() ? dt : QVariant(text);
+                QVariant dt = parseDateTimeBytes(raw, len);
+                return dt.isValid() ? dt : QVariant(QString::fromUtf8(raw, len));
             }
             default:
                 return QString::fromUtf8(raw, len);
@@ -684,6 +735,14 @@ void Connection::fail(const QString& message, const QString& sql, const QString&
 }
 
 void Connection::open(const ConnectionSettings& settings, bool createFiles) {
+    // Without TZ the C library looks at /etc/localtime for every local time it converts, which
+    // is most of the cost of reading date-time cells; naming the same zone file makes it read once.
+    static const bool zoneNamed = [] {
+        if (!qEnvironmentVariableIsSet("TZ"))
+            qputenv("TZ", ":/etc/localtime");
+        return true;
+    }();
+    (void)zoneNamed;
     close();
     settings_ = settings;
     qtName_ = QStringLiteral("torva-") + QUuid::createUuid().toString(QUuid::WithoutBraces);

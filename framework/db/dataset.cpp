@@ -6,6 +6,26 @@ namespace {
 
 const QVariant kNull;
 
+// "v0", "v1", ... and "k0", ...: parameter names of written fields, made once.
+const QString& paramName(char prefix, int field) {
+    static const std::vector<QString> values = [] {
+        std::vector<QString> n;
+        for (int i = 0; i < 256; ++i) n.push_back(QStringLiteral("v%1").arg(i));
+        return n;
+    }();
+    static const std::vector<QString> keys = [] {
+        std::vector<QString> n;
+        for (int i = 0; i < 256; ++i) n.push_back(QStringLiteral("k%1").arg(i));
+        return n;
+    }();
+    static QString other;
+    const std::vector<QString>& names = prefix == 'v' ? values : keys;
+    if (field >= 0 && field < int(names.size()))
+        return names[size_t(field)];
+    other = QLatin1Char(prefix) + QString::number(field);
+    return other;
+}
+
 QString noActive(const char* operation) {
     return QStringLiteral("数据集未打开，不能%1").arg(QString::fromLatin1(operation));
 }
@@ -128,6 +148,8 @@ void Dataset::setSQL(const QString& sql) {
 }
 
 void Dataset::setUpdateTable(const QString& table, const QStringList& keyFields) {
+    baseTableKnown_ = false;
+    planValid_ = false;
     updateTable_ = table;
     updateKeys_ = keyFields;
 }
@@ -156,6 +178,8 @@ void Dataset::loadRows(ResultSet rs) {
                             std::equal(fields_.begin(), fields_.end(), rs.columns.begin(),
                                        [](const FieldDef& f, const Column& c) { return f.name == c.name; });
     if (!sameFields) {
+        baseTableKnown_ = false;
+        planValid_ = false;
         fields_.clear();
         index_.clear();
         fields_.reserve(rs.columns.size());
@@ -513,6 +537,9 @@ void Dataset::cancel() {
 QString Dataset::baseTable() const {
     if (!updateTable_.isEmpty())
         return updateTable_;
+    if (baseTableKnown_)
+        return baseTable_;
+    baseTableKnown_ = true;
     // The table that most columns come from.
     QHash<QString, int> counts;
     QString best;
@@ -523,6 +550,7 @@ QString Dataset::baseTable() const {
         if (best.isEmpty() || n > counts.value(best.toLower()))
             best = f.table;
     }
+    baseTable_ = best;
     return best;
 }
 
@@ -560,51 +588,66 @@ void Dataset::writeBack() {
     const TableInfo& info = connection_->tableInfo(table);
     if (!info.exists())
         throw DbError(QStringLiteral("表 %1 不存在").arg(table), sql_, QStringLiteral("Dataset::post"));
-    // Columns written: those of the base table, by their name in it.
-    struct Target {
-        int field;
-        QString column;
-    };
-    std::vector<Target> targets;
-    for (int i = 0; i < fieldCount(); ++i) {
-        const FieldDef& f = fields_[size_t(i)];
-        QString column;
-        if (!f.origin.isEmpty() && f.table.compare(table, Qt::CaseInsensitive) == 0)
-            column = f.origin;
-        else if (!updateTable_.isEmpty() && f.table.isEmpty())
-            for (const QString& c : info.columns)
-                if (c.compare(f.name, Qt::CaseInsensitive) == 0)
-                    column = c;
-        if (!column.isEmpty())
-            targets.push_back({i, column});
+    // Columns written, by their name in the base table; worked out once per field layout.
+    if (!planValid_) {
+        planValid_ = true;
+        targets_.clear();
+        insertSql_.clear();
+        autoTarget_ = -1;
+        for (int i = 0; i < fieldCount(); ++i) {
+            const FieldDef& f = fields_[size_t(i)];
+            QString column;
+            if (!f.origin.isEmpty() && f.table.compare(table, Qt::CaseInsensitive) == 0)
+                column = f.origin;
+            else if (!updateTable_.isEmpty() && f.table.isEmpty())
+                for (const QString& c : info.columns)
+                    if (c.compare(f.name, Qt::CaseInsensitive) == 0)
+                        column = c;
+            if (!column.isEmpty())
+                targets_.push_back({i, column});
+        }
+        if (!info.autoColumn.isEmpty())
+            for (size_t k = 0; k < targets_.size(); ++k)
+                if (targets_[k].column.compare(info.autoColumn, Qt::CaseInsensitive) == 0)
+                    autoTarget_ = int(k);
     }
-    const QStringList keys = keyFields();
+    const std::vector<Target>& targets = targets_;
     if (state_ == State::Insert) {
-        QStringList columns, values;
         Params params;
-        for (const Target& t : targets) {
-            const QVariant& v = buffer_[size_t(t.field)];
+        params.reserve(targets.size());
+        quint64 mask = 0;
+        for (size_t k = 0; k < targets.size(); ++k) {
+            const QVariant& v = buffer_[size_t(targets[k].field)];
             if (v.isNull())
                 continue;
-            columns << t.column;
-            values << QStringLiteral(":v%1").arg(t.field);
-            params.set(QStringLiteral("v%1").arg(t.field), v);
+            mask |= quint64(1) << (k & 63);
+            params.add(paramName('v', targets[k].field), v);
         }
         QString autoField;
-        if (!info.autoColumn.isEmpty())
-            for (const Target& t : targets)
-                if (t.column.compare(info.autoColumn, Qt::CaseInsensitive) == 0 &&
-                    buffer_[size_t(t.field)].isNull())
-                    autoField = fields_[size_t(t.field)].name;
-        const QString sql = columns.isEmpty() ? QStringLiteral("insert into %1 default values").arg(table)
-                                              : QStringLiteral("insert into %1 (%2) values (%3)")
-                                                    .arg(table, columns.join(QStringLiteral(", ")),
-                                                         values.join(QStringLiteral(", ")));
+        if (autoTarget_ >= 0 && buffer_[size_t(targets[size_t(autoTarget_)].field)].isNull())
+            autoField = fields_[size_t(targets[size_t(autoTarget_)].field)].name;
+        // The statement depends only on which columns hold a value.
+        QString built;
+        QString& sql = targets.size() <= 64 ? insertSql_[mask] : built;
+        if (sql.isEmpty()) {
+            QStringList columns, values;
+            for (const Target& t : targets) {
+                if (buffer_[size_t(t.field)].isNull())
+                    continue;
+                columns << t.column;
+                values << QLatin1Char(':') + paramName('v', t.field);
+            }
+            sql = columns.isEmpty() ? QStringLiteral("insert into %1 default values").arg(table)
+                                    : QStringLiteral("insert into %1 (%2) values (%3)")
+                                          .arg(table, columns.join(QStringLiteral(", ")),
+                                               values.join(QStringLiteral(", ")));
+        }
         const qint64 id = connection_->insert(sql, params, autoField.isEmpty() ? QString() : info.autoColumn);
         if (!autoField.isEmpty())
             buffer_[size_t(fieldIndex(autoField))] = qlonglong(id);
         return;
     }
+    const QStringList keys = keyFields();
     if (keys.isEmpty())
         throw DbError(QStringLiteral("表 %1 没有主键，不能保存").arg(table), sql_,
                       QStringLiteral("Dataset::post"));
@@ -616,7 +659,7 @@ void Dataset::writeBack() {
         if (now.isNull() == was.isNull() && (now.isNull() || now == was))
             continue;
         sets << QStringLiteral("%1 = :v%2").arg(t.column).arg(t.field);
-        params.set(QStringLiteral("v%1").arg(t.field), now);
+        params.set(paramName('v', t.field), now);
     }
     if (sets.isEmpty())
         return;
@@ -624,7 +667,7 @@ void Dataset::writeBack() {
         const int i = fieldIndex(k);
         QString column = fields_[size_t(i)].origin.isEmpty() ? k : fields_[size_t(i)].origin;
         where << QStringLiteral("%1 = :k%2").arg(column).arg(i);
-        params.set(QStringLiteral("k%1").arg(i), original_[size_t(i)]);
+        params.set(paramName('k', i), original_[size_t(i)]);
     }
     const QString sql = QStringLiteral("update %1 set %2 where %3")
                             .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" and ")));
@@ -639,7 +682,7 @@ void Dataset::post() {
     beforePost(*this);
     if (!readOnly_)
         writeBack();
-    rows_[size_t(current_)] = buffer_;
+    rows_[size_t(current_)] = std::move(buffer_);
     buffer_.clear();
     original_.clear();
     modified_ = false;

@@ -165,6 +165,16 @@ private:
     Params params_;
     QString updateTable_;
     QStringList updateKeys_;
+    mutable QString baseTable_;  // worked out once per field layout
+    mutable bool baseTableKnown_ = false;
+    struct Target {
+        int field;
+        QString column;
+    };
+    std::vector<Target> targets_;  // with baseTableKnown_
+    int autoTarget_ = -1;
+    bool planValid_ = false;
+    QHash<quint64, QString> insertSql_;  // by the mask of targets that are not null
     bool readOnly_ = false;
     bool fromResult_ = false;
 

@@ -28,6 +28,9 @@ void Params::set(const QString& name, const QVariant& value) {
 const QVariant* Params::find(const QString& name) const {
     const QString key = bareName(name);
     for (const auto& entry : values_)
+        if (entry.first == key)
+            return &entry.second;
+    for (const auto& entry : values_)
         if (entry.first.compare(key, Qt::CaseInsensitive) == 0)
             return &entry.second;
     return nullptr;

@@ -21,6 +21,9 @@ public:
     Params() = default;
     Params(std::initializer_list<std::pair<QString, QVariant>> values);
     void set(const QString& name, const QVariant& value);
+    // Appends without looking for the name: for callers whose names are distinct already.
+    void add(const QString& name, const QVariant& value) { values_.emplace_back(name, value); }
+    void reserve(size_t n) { values_.reserve(n); }
     const QVariant* find(const QString& name) const;
     bool empty() const { return values_.empty(); }
     const std::vector<std::pair<QString, QVariant>>& values() const { return values_; }
