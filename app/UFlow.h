@@ -1,32 +1,61 @@
 #pragma once
-// TfrmFlow: the flow-chart page, the first child window of the main window. It shows the chart of
-// the whole system, of a menu branch or of a subsystem tile, titled above the chart.
+// TfrmFlow (系统流程图): the flow-chart page, the first child window of the main window, open for
+// the whole run. It shows one chart at a time: the overview of flow/main.flc, a menu branch's chart
+// (S_Tree_Flow, or a local file in "my" mode) or a subsystem tile's chart (SYS_Class). A double
+// click on an object opens the menu function of that text with the role's rights, or shows the
+// chart of the branch it names; F10 on a tile's chart edits and stores it.
+#include "framework/db/dataset.h"
+
 #include <QWidget>
 
 class QLabel;
 class QToolButton;
+class QAction;
+
+namespace torva::core {
+class Tdm;
+}
+namespace torva::flow {
+class FlowChartView;
+}
 
 namespace torva::app {
+
+class TfrmMain;
 
 class TfrmFlow : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmFlow(QWidget* parent = nullptr);
-    QLabel* lblTitle = nullptr;
+    TfrmFlow(TfrmMain& main, core::Tdm& dm, QWidget* parent = nullptr);
+
+    QLabel* lblSysTopic = nullptr;
+    QLabel*& lblTitle = lblSysTopic;     // the name the main window's tests still use
     QToolButton* btnLeftshow = nullptr;  // shows the main window's menu panel again
+    flow::FlowChartView* dxFlowChart = nullptr;
+    QAction* pp1 = nullptr;  // 回到主界面
+    db::Dataset qryMenu;
+    db::Dataset qryFlow;
 
-    void clearChart();
+    void LoadChart(db::Dataset& query, flow::FlowChartView& chart);
+    void FormShow();
+    void pp1Click();
+    void btnLeftshowClick();
+    void dxFlowChartDblClick();
+    void dxFlowChartKeyDown(QKeyEvent* event);
+
     void setTitle(const QString& title);
-    // Chart data as stored in files and in the database.
-    void loadChart(const QByteArray& chart, int backgroundColor);
+    // The overview chart, when its file is there.
+    void loadMainChart();
+    // A local chart file, when it is there.
     void loadChartFile(const QString& path);
-    const QByteArray& chart() const { return chart_; }
 
-Q_SIGNALS:
-    void showMenuPanelClicked();
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
-    QByteArray chart_;
+    TfrmMain& main_;
+    core::Tdm& dm_;
+    bool shown_ = false;
 };
 
 }  // namespace torva::app

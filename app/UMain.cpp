@@ -5,6 +5,9 @@
 #include "app/USYSedtPwd.h"
 #include "app/USysLogin.h"
 #include "framework/core/Udm.h"
+#include "framework/core/colortext.h"
+#include "framework/flow/flowview.h"
+#include "framework/flow/menuhost.h"
 #include "framework/forms/formregistry.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
@@ -45,6 +48,8 @@ where t.Visible = '1')";
 
 constexpr char16_t kClassSql[] = uR"(select * from SYS_Class where visible = 1 order by ClassID)";
 
+constexpr char16_t kBranchFlowSql[] = uR"(select * from S_Tree_Flow where tree_id = :tree_id)";
+
 QToolButton* flatButton(QWidget* parent, const QString& name, const QString& text, const QString& hint) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
@@ -81,10 +86,12 @@ TfrmMain::TfrmMain(core::Tdm& dm, QWidget* parent)
         frmFlow->btnLeftshow->setVisible(!visible);
     };
     ctx.menuPanelVisible = [this] { return pnlLeft->isVisible(); };
-    frmFlow = new TfrmFlow;
+    frmFlow = new TfrmFlow(*this, dm);
     QMdiSubWindow* flowWindow = mdi->addSubWindow(frmFlow, Qt::FramelessWindowHint);
     flowWindow->showMaximized();
-    connect(frmFlow, &TfrmFlow::showMenuPanelClicked, this, &TfrmMain::btnLeftshowClick);
+    flow::MenuHost& host = flow::menuHost();
+    host.menuQuery = &qryMenu;
+    host.reloadMenu = [this](const QString& mode) { LoadMenu(AppTitle, mode); };
     resize(1280, 800);
     setWindowState(Qt::WindowMaximized);
 }
@@ -92,6 +99,7 @@ TfrmMain::TfrmMain(core::Tdm& dm, QWidget* parent)
 TfrmMain::~TfrmMain() {
     ctx.setMenuPanelVisible = nullptr;
     ctx.menuPanelVisible = nullptr;
+    flow::menuHost() = flow::MenuHost{};
 }
 
 QString TfrmMain::versionText() {
@@ -313,12 +321,14 @@ void TfrmMain::ShowClassChart() {
     if (!qryClass.active() || qryClass.isEmpty())
         return;
     frmFlow->setTitle(qryClass.fieldByName(QStringLiteral("Text")).asString());
-    frmFlow->loadChart(qryClass.fieldByName(QStringLiteral("Chart")).asBytes(),
-                       int(qryClass.fieldByName(QStringLiteral("BkColor")).asInteger()));
+    frmFlow->LoadChart(qryClass, *frmFlow->dxFlowChart);
+    const db::Field color = qryClass.fieldByName(QStringLiteral("BkColor"));
+    if (!color.isNull())
+        frmFlow->dxFlowChart->setColor(core::toQColor(int(color.asInteger())));
 }
 
-bool TfrmMain::rowRight(const char* field) {
-    const db::Field f = qryMenu.findField(QString::fromLatin1(field));
+bool TfrmMain::rowRight(db::Dataset& menuRow, const char* field) {
+    const db::Field f = menuRow.findField(QString::fromLatin1(field));
     return f.isValid() && !f.isNull() && f.asInteger() == 1;
 }
 
@@ -335,26 +345,30 @@ QWidget* TfrmMain::findOpenScreen(const QString& caption) {
 }
 
 void TfrmMain::OpenNode(const QString& nodeText) {
-    if (!qryMenu.active() || qryMenu.isEmpty())
+    OpenNode(nodeText, qryMenu);
+}
+
+void TfrmMain::OpenNode(const QString& nodeText, db::Dataset& menuRow) {
+    if (!menuRow.active() || menuRow.isEmpty())
         return;
-    if (!rowRight("fquery")) {
+    if (!rowRight(menuRow, "fquery")) {
         ui::warning(QStringLiteral("您没有此功能权限!"));
         return;
     }
-    const QString frmName = qryMenu.fieldByName(QStringLiteral("FrmName")).asString().trimmed();
+    const QString frmName = menuRow.fieldByName(QStringLiteral("FrmName")).asString().trimmed();
     if (frmName.isEmpty())
         return;
-    ctx.NodeID = qryMenu.fieldByName(QStringLiteral("NodeID")).asString();
+    ctx.NodeID = menuRow.fieldByName(QStringLiteral("NodeID")).asString();
     ctx.NodeText = nodeText.trimmed();
-    ctx.MainSQL = qryMenu.fieldByName(QStringLiteral("MainSQL")).asString().trimmed();
-    ctx.OrderSQL = qryMenu.fieldByName(QStringLiteral("OrderSQL")).asString().trimmed();
-    ctx.SubSysID = int(qryMenu.fieldByName(QStringLiteral("SubSysID")).asInteger());
-    ctx.CanAdd = rowRight("fadd");
-    ctx.CanEdit = rowRight("fedit");
-    ctx.CanDelete = rowRight("fdelete");
-    ctx.CanExport = rowRight("ftoexcel");
-    ctx.CanPrint = rowRight("fprint");
-    ctx.CanAudit = rowRight("faudit");
+    ctx.MainSQL = menuRow.fieldByName(QStringLiteral("MainSQL")).asString().trimmed();
+    ctx.OrderSQL = menuRow.fieldByName(QStringLiteral("OrderSQL")).asString().trimmed();
+    ctx.SubSysID = int(menuRow.fieldByName(QStringLiteral("SubSysID")).asInteger());
+    ctx.CanAdd = rowRight(menuRow, "fadd");
+    ctx.CanEdit = rowRight(menuRow, "fedit");
+    ctx.CanDelete = rowRight(menuRow, "fdelete");
+    ctx.CanExport = rowRight(menuRow, "ftoexcel");
+    ctx.CanPrint = rowRight(menuRow, "fprint");
+    ctx.CanAudit = rowRight(menuRow, "faudit");
     const forms::FormClass* formClass = forms::FormRegistry::instance().find(frmName);
     if (!formClass || !formClass->create)
         return;
@@ -420,18 +434,29 @@ void TfrmMain::tvMenuDblClick() {
 
 void TfrmMain::tvMenuClick() {
     QTreeWidgetItem* item = tvMenu->currentItem();
-    if (!tvMenu->isTopLevel(item) || !qryMenu.active())
+    if (!item || !qryMenu.active() || qryMenu.isEmpty())
         return;
-    // A top-level branch shows its chart on the flow-chart page.
-    frmFlow->setTitle(item->text(0));
+    // Only a top-level branch has a chart; the tree keeps the query on the clicked node.
+    const db::Field parent = qryMenu.fieldByName(QStringLiteral("ParentID"));
+    if (!parent.isNull() && parent.asInteger() != 0)
+        return;
+    const QString text = item->text(0);
+    dm_.OpenSysQuery(
+        QString::fromUtf16(kBranchFlowSql), frmFlow->qryFlow,
+        {{QStringLiteral("tree_id"), qryMenu.fieldByName(QStringLiteral("NodeID")).asInteger()}});
+    frmFlow->dxFlowChart->clear();
+    frmFlow->setTitle(QStringLiteral("【") + text + QStringLiteral("】流程图"));
+    if (MenuMode == QLatin1String("all"))
+        frmFlow->LoadChart(frmFlow->qryFlow, *frmFlow->dxFlowChart);
+    else
+        frmFlow->loadChartFile(QStringLiteral("flow/") + text + QStringLiteral(".flc"));
 }
 
 void TfrmMain::btnAllMenuClick() {
     tvMenu->fullCollapse();
-    frmFlow->clearChart();
+    frmFlow->dxFlowChart->clear();
     frmFlow->setTitle(QStringLiteral("【ERP】流程图"));
-    if (QFileInfo::exists(QStringLiteral("flow/main.flc")))
-        frmFlow->loadChartFile(QStringLiteral("flow/main.flc"));
+    frmFlow->loadMainChart();
     LoadMenu(AppTitle, QStringLiteral("all"));
     MenuMode = QStringLiteral("all");
     tvMenu->fullCollapse();
@@ -439,10 +464,9 @@ void TfrmMain::btnAllMenuClick() {
 
 void TfrmMain::btnMyMenuClick() {
     tvMenu->fullCollapse();
-    frmFlow->clearChart();
+    frmFlow->dxFlowChart->clear();
     frmFlow->setTitle(QStringLiteral("【我的ERP】流程图"));
-    if (QFileInfo::exists(QStringLiteral("flow/main.flc")))
-        frmFlow->loadChartFile(QStringLiteral("flow/main.flc"));
+    frmFlow->loadMainChart();
     LoadMenu(AppTitle, QStringLiteral("my"));
     MenuMode = QStringLiteral("my");
 }

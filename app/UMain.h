@@ -62,6 +62,8 @@ public:
     bool CheckVersion();
     void LoadMenu(const QString& rootTitle, const QString& mode);
     void OpenNode(const QString& nodeText);
+    // The same on the current row of another menu query (the flow-chart page's).
+    void OpenNode(const QString& nodeText, db::Dataset& menuRow);
     void LoadClasses();
     void ShowClassChart();
     void btnAllMenuClick();
@@ -85,7 +87,7 @@ private:
     void fillWindowMenu();
     void terminate();
     QString levelText() const;
-    bool rowRight(const char* field);
+    static bool rowRight(db::Dataset& menuRow, const char* field);
     QWidget* findOpenScreen(const QString& caption);
 
     core::Tdm& dm_;

@@ -1,5 +1,6 @@
 // Torva: start-up of the program. The data module runs the whole start-up; the main window
 // follows only when it succeeded.
+#include "admin/registry.h"
 #include "app/UMain.h"
 #include "framework/core/Udm.h"
 #include "framework/forms/Ubase.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(TORVA_VERSION_TEXT));
     torva::server::registerProcedures();
     torva::forms::registerBaseForms();
+    torva::admin::registerAdmin();
 
     torva::core::Tdm dm;
     dm.DataModuleCreate();

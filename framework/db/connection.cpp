@@ -831,7 +831,7 @@ void Connection::open(const ConnectionSettings& settings, bool createFiles) {
     try {
         const QString ownSchema = sqlIdentifier(settings.schemaName(own_));
         const QString otherSchema = sqlIdentifier(settings.schemaName(other));
-        execScript(QStringLiteral("set client_min_messages = warning; set search_path = %1, %2, public;")
+        execScript(QStringLiteral("set client_min_messages = warning; set bytea_output = hex; set search_path = %1, %2, public;")
                        .arg(ownSchema, otherSchema));
         // A schema that does not exist would silently resolve names in the other one.
         if (!createFiles && scalar(QStringLiteral("select count(*) from pg_namespace where nspname = :s"),

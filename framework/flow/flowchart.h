@@ -19,7 +19,8 @@ namespace torva::flow {
 
 class FlowError : public std::runtime_error {
 public:
-    explicit FlowError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit FlowError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
     const QString& message() const { return message_; }
 
 private:

@@ -1,6 +1,7 @@
 #include "framework/forms/Ubase.h"
 
 #include "framework/core/Udm.h"
+#include "framework/forms/UbaseData.h"
 #include "framework/forms/formregistry.h"
 #include "framework/forms/handover.h"
 #include "framework/ui/dateedit.h"
@@ -639,6 +640,7 @@ void registerBaseForms() {
     FormRegistry::instance().add(
         {QStringLiteral("TfrmBase"), QStringLiteral("基类模板"), FormStyle::Child,
          [](QWidget* parent) -> QWidget* { return TfrmBase::create<TfrmBase>(parent); }});
+    registerDialogBases();
     registerGridForms();
 }
 

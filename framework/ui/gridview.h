@@ -2,16 +2,30 @@
 // The grid's table view over a Dataset: columns with caption, field, width, visibility and an
 // in-place editor kind, shown in the view's own column order. A banded view groups columns
 // under band captions.
+//
+// Between the dataset and the view sits a row index (GridModel): the records that pass the
+// column filters, sorted by the grouped columns and then the sort column, with group rows laid
+// over them. The view's rows are therefore positions, not dataset rows: recordAt() and
+// viewRowOf() translate. The current row follows the dataset's cursor both ways. The group box,
+// the filter box and the footer are separate widgets that a Grid (grid.h) places around a view;
+// the view holds their state, so a screen switches them through the view alone.
 #include "framework/db/dataset.h"
+#include "framework/ui/styles.h"
 
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace torva::ui {
 
 enum class EditorKind { Text, Combo, LookupCombo, Date, Check, ButtonEdit, Spin };
+
+// Footer summary of a column; saved layouts name them "no", "sum", "avg" and "cnt".
+enum class SummaryKind { None, Sum, Average, Count };
+SummaryKind summaryKindOf(const QString& name);  // anything unknown is None
+QString summaryKindName(SummaryKind kind);
 
 struct GridColumn {
     QString caption;
@@ -24,18 +38,62 @@ struct GridColumn {
     EditorKind editor = EditorKind::Text;
     QStringList comboItems;  // items of a combo editor
     int band = 0;            // band of a banded view
+    std::vector<std::pair<QVariant, QString>> lookupItems;  // (stored key, shown text) of a lookup combo
+    SummaryKind summary = SummaryKind::None;                 // footer summary
 };
 
-class GridColumnsModel;
+// A column filter: rows whose shown text is one of texts, or blank, or not blank.
+struct GridFilter {
+    QStringList texts;
+    bool blanks = false;
+    bool nonBlanks = false;
+    bool isEmpty() const { return texts.isEmpty() && !blanks && !nonBlanks; }
+};
+
+// A row indicator cell being painted. A handler that paints it sets done; the default drawing
+// (the row number) is then skipped.
+struct GridIndicatorPaint {
+    QPainter* painter = nullptr;
+    QRect rect;
+    int row = -1;     // position in the view from 0; -1 for the new-item row
+    int record = -1;  // dataset row shown there; -1 for a group row
+    bool done = false;
+};
+
+// A data cell being painted. A handler may change text, colours and font and leave the drawing
+// to the grid, or paint the cell itself and set done.
+struct GridCellPaint {
+    QPainter* painter = nullptr;
+    QRect rect;
+    int row = -1;     // model row of the view
+    int record = -1;  // dataset row; -1 for the empty new-item row
+    int column = -1;
+    bool selected = false;
+    QString text;
+    QColor background;
+    QColor textColor;
+    QFont font;
+    bool done = false;
+};
+
+class GridModel;
+class GridDelegate;
+class GridHeader;
+class GridIndicator;
+class GridFilterPopup;
 
 class GridTableView : public QTableView {
     Q_OBJECT
+    Q_PROPERTY(int groupedColumns READ groupedColumnCount NOTIFY groupingChanged)
 public:
     explicit GridTableView(QWidget* parent = nullptr);
     ~GridTableView() override;
 
     void setDataset(db::Dataset* dataset);
     db::Dataset* dataset() const { return dataset_; }
+    // Puts the text of an open in-place editor into the current record. The dataset calls it
+    // before every post, so a value still being typed is saved with the record.
+    void postEditor();
 
     GridColumn& addColumn(const QString& caption, const QString& fieldName, int width = 80);
     // One column per field of the open dataset, captioned by the field's caption.
@@ -44,36 +102,181 @@ public:
     int columnCount() const { return int(columns_.size()); }
     GridColumn& column(int i) { return *columns_[size_t(i)]; }
     const GridColumn& column(int i) const { return *columns_[size_t(i)]; }
+    int columnOfField(const QString& fieldName) const;  // -1 when no column shows it
     // The name of the value type the column shows ("String", "Integer", "Float", "DateTime", ...).
     QString valueTypeName(int i) const;
-    // Applies widths and visibility of the column list to the view.
+    // Applies widths, visibility, captions and editors of the column list to the view.
     void applyColumns();
     int columnWidthOf(int i) const;
     void setColumnWidthOf(int i, int width);
 
+    // Automatic width: the visible columns share the view's width in proportion to their widths.
     bool autoWidth() const { return autoWidth_; }
     void setAutoWidth(bool on);
 
-    // The value of a row and column as the grid shows it (display format applied).
+    // The value of a dataset row and column as the grid shows it (display format applied).
     QString displayText(int row, int column) const;
+
+    // ---- rows of the view. View rows count from 0 without the new-item row.
+    int viewRowCount() const;
+    int recordAt(int viewRow) const;   // -1 for a group row or out of range
+    int viewRowOf(int record) const;   // -1 when filtered out or inside a collapsed group
+    bool isGroupRow(int viewRow) const;
+    int groupLevel(int viewRow) const;  // nesting of a group row from 0; -1 for data rows
+    QString cellText(int viewRow, int column) const;  // a group row answers its caption in any column
+    // The records that pass the filter, in the view's order; rows of collapsed groups included.
+    std::vector<int> visibleRecords() const;
+    // The model row where a view row is shown (the new-item row takes model row 0 when shown).
+    int modelRowOf(int viewRow) const;
+
+    // ---- sorting: with sorting allowed (QTableView's sortingEnabled) a click on a column header
+    // sorts by it, a second click reverses. Allowing it does not reorder the rows by itself.
+    bool sortingAllowed() const { return isSortingEnabled(); }
+    void setSortingAllowed(bool on);
+    void sortBy(int column, Qt::SortOrder order = Qt::AscendingOrder);
+    void clearSorting();
+    int sortColumn() const;  // -1 when not sorted
+    Qt::SortOrder sortOrder() const;
+
+    // ---- grouping: a header dropped on the group box groups by its column.
+    bool groupingAllowed() const { return groupingAllowed_; }
+    void setGroupingAllowed(bool on);
+    bool columnMovingAllowed() const { return columnMovingAllowed_; }
+    void setColumnMovingAllowed(bool on);
+    bool groupBoxVisible() const { return groupBoxVisible_; }
+    void setGroupBoxVisible(bool on);
+    // position: level of the new group (-1 last); a grouped column dropped again moves there.
+    void groupBy(int column, int position = -1);
+    void ungroup(int column);
+    void clearGrouping();
+    QList<int> groupedColumns() const;
+    int groupedColumnCount() const { return int(groupedColumns().size()); }
+    bool isGrouped() const { return groupedColumnCount() > 0; }
+    Qt::SortOrder groupOrder(int column) const;
+    void setGroupOrder(int column, Qt::SortOrder order);
+    void fullExpand();
+    void fullCollapse();
+    bool isRowExpanded(int viewRow) const;
+    void setRowExpanded(int viewRow, bool expanded);
+
+    // ---- filtering: with filtering allowed each header offers a drop-down of the column's values.
+    bool filteringAllowed() const { return filteringAllowed_; }
+    void setFilteringAllowed(bool on);
+    void setColumnFilter(int column, const GridFilter& filter);  // an empty filter clears the column
+    GridFilter columnFilter(int column) const;
+    void clearFilter();
+    bool isFiltered() const;                   // some column carries a filter, applied or not
+    bool filterActive() const;                 // the filters are applied (the filter box's tick)
+    void setFilterActive(bool on);
+    QString filterText() const;                // the filter as the filter box shows it
+    QStringList filterValues(int column) const;  // distinct shown texts of the column, sorted
+    // Opens the value list of the column under its header.
+    void showFilterPopup(int column);
+
+    // ---- footer
+    bool footerVisible() const { return footerVisible_; }
+    void setFooterVisible(bool on);
+    void setSummary(int column, SummaryKind kind);
+    // Over the records that pass the filter: a double for sums and averages, a count as qlonglong;
+    // null for a column without summary or without values.
+    QVariant summaryValue(int column) const;
+    QString summaryText(int column) const;
+
+    // ---- look and behaviour
+    // Equal values in neighbouring rows of a column show once, without lines between them.
+    bool cellMerging() const { return cellMerging_; }
+    void setCellMerging(bool on);
+    // In-place editing: a click on the current cell, a double click or typing opens the column's editor.
+    bool autoEdit() const { return autoEdit_; }
+    void setAutoEdit(bool on);
+    // An empty first row where typing appends a record; it joins the list when posted.
+    bool newItemRowVisible() const { return newItemRow_; }
+    void setNewItemRowVisible(bool on);
+    // Down on the last row appends a record.
+    bool appendingAllowed() const { return appendingAllowed_; }
+    void setAppendingAllowed(bool on);
+    void setIndicatorWidth(int width);
+    // Colours of rows, selection, headers, footer and editors; nullptr uses the shared sheet
+    // (the data module's sty1 once it registers it), or the palette when none is registered.
+    void setGridStyle(const GridStyleSheet* sheet);
+    const GridStyleSheet* gridStyle() const;
+    static void setSharedGridStyle(const GridStyleSheet* sheet);
+    static const GridStyleSheet* sharedGridStyle();
+
+    // Refuses the focus to a record: clicks and cursor keys pass over it.
+    std::function<bool(int record)> canFocusRecord;
+    std::function<void(GridTableView& view, GridCellPaint& cell)> onCustomDrawCell;
+    std::function<void(GridTableView& view, GridIndicatorPaint& cell)> onCustomDrawIndicatorCell;
+
+Q_SIGNALS:
+    void cellClicked(int record, int column);
+    void cellDoubleClicked(int record, int column);
+    // Before the grid's own handling; a handler that accepts the event stops it.
+    void keyPressed(QKeyEvent* event);
+    void editButtonClicked(int record, int column);
+    void groupingChanged();
+    void sortingChanged();
+    void filterChanged();
+    void summariesChanged();
+    // Group box, footer or filter state that the surrounding Grid shows changed.
+    void optionsChanged();
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    friend class GridColumnsModel;
+    friend class GridModel;
+    friend class GridDelegate;
+    friend class GridHeader;
+    friend class GridIndicator;
+    void followDataset(int record);
+    void restoreCurrent();
+    bool focusable(int modelRow) const;
+    void fitColumns();
+    void columnResizedByUser(int logical, int newSize);
+    void applyEditTriggers();
+    int firstVisibleColumn() const;
+    QRect expanderRect(int modelRow) const;
+    template <class F>
+    void guarded(F&& f);
+
     QPointer<db::Dataset> dataset_;
     std::vector<std::unique_ptr<GridColumn>> columns_;
-    GridColumnsModel* model_ = nullptr;
+    GridModel* model_ = nullptr;
+    GridDelegate* delegate_ = nullptr;
+    GridHeader* header_ = nullptr;
+    GridIndicator* indicator_ = nullptr;
+    QPointer<GridFilterPopup> filterPopup_;
+    const GridStyleSheet* sheet_ = nullptr;
     bool autoWidth_ = false;
+    bool groupingAllowed_ = false;
+    bool columnMovingAllowed_ = false;
+    bool groupBoxVisible_ = false;
+    bool filteringAllowed_ = false;
+    bool footerVisible_ = false;
+    bool cellMerging_ = false;
+    bool autoEdit_ = true;
+    bool newItemRow_ = false;
+    bool appendingAllowed_ = false;
+    bool syncing_ = false;
+    bool syncingSort_ = false;
+    bool fitting_ = false;
     QMetaObject::Connection cursorLink_;
+    int beforePostId_ = 0;
 };
 
 class GridBandedTableView : public GridTableView {
     Q_OBJECT
 public:
     using GridTableView::GridTableView;
-    QStringList bands;
+    QStringList bands;  // captions over the columns, by GridColumn::band
 };
 
 }  // namespace torva::ui

@@ -1,4 +1,6 @@
-// Test programs run Qt on the offscreen platform with the server procedures registered.
+// Test programs run Qt on the offscreen platform with the server procedures and the administration
+// screens registered.
+#include "admin/registry.h"
 #include "server/server.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(
         QStringLiteral("dazAVOvire"));  // the program's title, as Torva sets it
     torva::server::registerProcedures();
+    torva::admin::registerAdmin();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

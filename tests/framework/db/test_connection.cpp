@@ -71,6 +71,16 @@ TEST_F(ConnectionTest, ValuesComeBackWithTheirTypes) {
     EXPECT_EQ(info.autoColumn, QStringLiteral("id"));
 }
 
+TEST_F(ConnectionTest, BlobsComeBackByteForByte) {
+    EXPECT_DB(biz().exec(server::portableTypes(QStringLiteral("create table VuzDb.t_blob (id integer, body @BLOB)"),
+                                               biz().engine())));
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i) bytes.append(char(i));
+    bytes += "\n\\x00'\"";
+    biz().exec(QStringLiteral("insert into t_blob (id, body) values (1, :b)"), Params{{QStringLiteral("b"), bytes}});
+    EXPECT_EQ(biz().scalar(QStringLiteral("select body from t_blob where id = 1")).toByteArray(), bytes);
+}
+
 TEST_F(ConnectionTest, BatchRunsEveryStatement) {
     biz().exec(
         QStringLiteral("insert into t_conn (code) values ('a;1'); insert into t_conn (code) values ('b')"));

@@ -1,0 +1,139 @@
+-- The stores' material classes, material master columns, unit conversions, warehouses and
+-- storage locations that the shared lookups, pick lists and the material card read.
+
+-- Material classes, a tree of at most three levels: clsLevel 0 big, 1 middle, 2 small.
+create table DM_MatClass (
+  id integer not null,
+  pid integer,
+  clsNO varchar(20),
+  clsName varchar(50),
+  clsLevel integer,
+  enable varchar(1),
+  compid varchar(2),
+  updid varchar(10),
+  updtime @DATETIME,
+  primary key (id)
+);
+
+-- mClsId names the material's class in DM_MatClass; bClsId and zClsId are kept for filters.
+create table Dm_Material (
+  matid varchar(30) not null,
+  bClsId integer,
+  zClsId integer,
+  mClsId integer,
+  mzjm varchar(30),
+  msname varchar(50),
+  mCnName varchar(100),
+  mEnName varchar(100),
+  matSP varchar(100),
+  cdate @DATETIME,
+  bzcbkm varchar(50),
+  xxcb varchar(50),
+  txm varchar(50),
+  phgz varchar(1),
+  xhgz varchar(1),
+  qgqz varchar(20),
+  cgqz varchar(20),
+  jhqz varchar(20),
+  kcqz varchar(20),
+  ckqz varchar(20),
+  wxqz varchar(20),
+  mColor varchar(20),
+  prop1 varchar(100),
+  prop2 varchar(100),
+  prop3 varchar(100),
+  prop4 varchar(100),
+  prop5 varchar(100),
+  prop6 varchar(100),
+  prop7 varchar(100),
+  prop8 varchar(100),
+  prop9 varchar(100),
+  prop10 varchar(100),
+  prop11 varchar(100),
+  prop12 varchar(100),
+  prop13 varchar(100),
+  prop14 varchar(100),
+  prop15 varchar(100),
+  prop16 varchar(100),
+  prop17 varchar(100),
+  prop18 varchar(100),
+  prop19 varchar(100),
+  prop20 varchar(100),
+  bzxx varchar(200),
+  primary key (matid)
+);
+
+-- Unit conversions of a material: zhbl units of tunitid per unit of sunitid.
+create table DM_Mat_Unit (
+  matid varchar(30) not null,
+  sunitid varchar(10) not null,
+  tunitid varchar(10) not null,
+  zhbl numeric(18,6),
+  bzxx varchar(200),
+  updid varchar(10),
+  updtime @DATETIME,
+  primary key (matid, sunitid, tunitid)
+);
+
+create table DM_WareHouseZd (
+  compid varchar(2) not null,
+  factid varchar(2),
+  whid varchar(10) not null,
+  whname varchar(50),
+  updid varchar(10),
+  updtime @DATETIME,
+  primary key (compid, whid)
+);
+
+create table DM_WareHouseMx (
+  compid varchar(2) not null,
+  whid varchar(10) not null,
+  areaid varchar(10) not null,
+  aname varchar(50),
+  remark varchar(200),
+  updid varchar(10),
+  updtime @DATETIME,
+  primary key (compid, whid, areaid)
+);
+
+-- The three class levels. Ids are shown as text so the pick dialog's filters search them; bclsid
+-- and mclsid are the class numbers of the parents, as the material list joins them.
+create view VDm_MatBClass as
+select cast(c.id as varchar(20)) as clsid, cast(c.pid as varchar(20)) as pid, c.clsNO as clsno,
+       c.clsName as clsname, c.compid
+from DM_MatClass c
+where c.clsLevel = 0;
+
+create view VDm_MatMClass as
+select cast(c.id as varchar(20)) as clsid, cast(c.pid as varchar(20)) as pid, c.clsNO as clsno,
+       c.clsName as clsname, b.clsNO as bclsid, c.compid
+from DM_MatClass c
+left join DM_MatClass b on b.id = c.pid
+where c.clsLevel = 1;
+
+create view VDm_MatSClass as
+select cast(c.id as varchar(20)) as clsid, cast(c.pid as varchar(20)) as pid, c.clsNO as clsno,
+       c.clsName as clsname, b.clsNO as bclsid, m.clsNO as mclsid, c.compid
+from DM_MatClass c
+left join DM_MatClass m on m.id = c.pid
+left join DM_MatClass b on b.id = m.pid
+where c.clsLevel = 2;
+
+-- Materials with the class numbers of their class and its parents, whatever level the class is on.
+create view VDm_Material as
+select d.matid, d.compid, d.msname, d.mCnName as mcnname, d.matSP as matsp, d.mUnitId as munitid,
+       case c.clsLevel when 0 then c.clsNO when 1 then p.clsNO else g.clsNO end as bclsno,
+       case c.clsLevel when 1 then c.clsNO when 2 then p.clsNO end as mclsno,
+       case c.clsLevel when 2 then c.clsNO end as sclsno
+from Dm_Material d
+left join DM_MatClass c on c.id = d.mClsId
+left join DM_MatClass p on p.id = c.pid
+left join DM_MatClass g on g.id = p.pid;
+
+-- Stock on hand by batch. The stores documents define it over their audited lines; until they
+-- exist it has its columns and no rows.
+create view VDm_MatQty_BNO as
+select cast(null as varchar(2)) as compid, cast(null as varchar(2)) as factid, cast(null as varchar(10)) as whid,
+       cast(null as varchar(10)) as storeid, cast(null as varchar(30)) as matid, cast(null as varchar(30)) as bno,
+       cast(0 as numeric(18,4)) as qty
+where 1 = 0;

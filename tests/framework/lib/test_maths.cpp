@@ -1,0 +1,116 @@
+// Laboratory rounding: the parity window around one half, the ordinary formatter for everything
+// else, and the two-edit ratio, difference and mean.
+#include "framework/lib/UpubMaths.h"
+#include "framework/ui/dbedits.h"
+
+#include <gtest/gtest.h>
+#include <QLineEdit>
+#include <stdexcept>
+
+using namespace torva;
+
+namespace {
+
+enum class Op { Round, Ratio, Difference, Mean };
+
+struct Case {
+    Op op;
+    int digits;  // decimals n of the rounding, format type t of the edit functions
+    double value;
+    const char16_t* a;  // the edit texts
+    const char16_t* b;
+    bool sameKind;
+    const char16_t* expected;
+};
+
+QString run(const Case& c) {
+    if (c.op == Op::Round)
+        return lib::FormatRoundEven(c.digits, c.value);
+    ui::DbEdit a;
+    ui::DbEdit b;
+    QLineEdit plain;
+    a.setText(QString::fromUtf16(c.a));
+    b.setText(QString::fromUtf16(c.b));
+    plain.setText(b.text());
+    const QWidget* second = c.sameKind ? static_cast<QWidget*>(&b) : &plain;
+    switch (c.op) {
+        case Op::Ratio:
+            return lib::CalcEditRatio(&a, second, c.digits);
+        case Op::Difference:
+            return lib::CalcEditDifference(&a, second, c.digits);
+        default:
+            return lib::CalcEditMean(&a, second, c.digits);
+    }
+}
+
+Case round(int n, double v, const char16_t* expected) {
+    return {Op::Round, n, v, u"", u"", true, expected};
+}
+
+Case edits(Op op, const char16_t* a, const char16_t* b, int t, const char16_t* expected, bool same = true) {
+    return {op, t, 0, a, b, same, expected};
+}
+
+TEST(LabRounding, EdgeCasesAndConsequences) {
+    const Case cases[] = {
+        // the parity rule on exact halves and on the whole window 0.45 .. 0.55
+        round(1, 12.25, u"12.2"),
+        round(1, 12.35, u"12.4"),
+        round(1, 12.26, u"12.3"),
+        round(1, 12.249, u"12.2"),
+        round(1, 12.351, u"12.4"),
+        round(2, 0.125, u"0.12"),
+        round(2, 0.135, u"0.14"),
+        round(2, 2.345, u"2.34"),
+        round(2, 2.355, u"2.36"),
+        round(2, 2.3451, u"2.34"),
+        round(2, 2.3549, u"2.36"),
+        round(2, 2.3460, u"2.35"),
+        round(2, 2.3449, u"2.34"),
+        round(1, 27.85, u"27.8"),
+        round(1, 27.75, u"27.8"),
+        // negative values: always the ordinary formatter, half away from zero
+        round(2, -0.125, u"-0.13"),
+        round(2, -2.345, u"-2.35"),
+        round(1, -12.26, u"-12.3"),
+        // no decimals: the units digit decides
+        round(0, 7.5, u"8"),
+        round(0, 6.5, u"6"),
+        round(0, 2.5, u"2"),
+        round(0, 3.5, u"4"),
+        round(0, 2.46, u"2"),
+        round(-1, 123.4, u"123"),
+        // exactly n decimals, zeros kept, no minus sign on a zero
+        round(3, 1.5, u"1.500"),
+        round(2, -0.001, u"0.00"),
+        // the edit functions: ordinary formatter, value 0 when an edit is empty or of another kind
+        edits(Op::Mean, u"10", u"10.25", 2, u"10.13"),
+        edits(Op::Mean, u"", u"7.5", 1, u"0.0"),
+        edits(Op::Ratio, u"4", u"2", 4, u""),
+        edits(Op::Ratio, u"8", u"1", 2, u"0.13"),
+        edits(Op::Ratio, u"", u"3", 1, u"0.0"),
+        edits(Op::Difference, u"10.2", u"10.35", 1, u"0.2"),
+        edits(Op::Difference, u" 4.5 ", u"2", 3, u"-2.500"),
+        edits(Op::Difference, u"1", u"5", 1, u"0.0", false),
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "op " << int(c.op) << " digits " << c.digits << " value " << c.value
+                                        << " texts '" << QString::fromUtf16(c.a).toStdString() << "' '"
+                                        << QString::fromUtf16(c.b).toStdString() << "'");
+        EXPECT_EQ(run(c).toStdString(), QString::fromUtf16(c.expected).toStdString());
+    }
+}
+
+TEST(LabRounding, BadEditTextsRaiseToTheCaller) {
+    ui::DbEdit a;
+    ui::DbEdit b;
+    a.setText(QStringLiteral("0"));
+    b.setText(QStringLiteral("3"));
+    EXPECT_THROW(lib::CalcEditRatio(&a, &b, 1), std::domain_error);
+    a.setText(QStringLiteral("abc"));
+    EXPECT_THROW(lib::CalcEditMean(&a, &b, 1), std::invalid_argument);
+    a.setText(QStringLiteral("1,5"));  // not the decimal separator here
+    EXPECT_THROW(lib::CalcEditDifference(&a, &b, 1), std::invalid_argument);
+}
+
+}  // namespace
