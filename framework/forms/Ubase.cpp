@@ -2,6 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/forms/UbaseData.h"
+#include "framework/forms/UgenCtl.h"
 #include "framework/forms/formregistry.h"
 #include "framework/forms/handover.h"
 #include "framework/ui/dateedit.h"
@@ -279,57 +280,8 @@ QStringList TfrmBase::SplitText(const QString& text, QChar separator) {
 }
 
 void TfrmBase::AddQueryControl(int index, const db::ResultSet& rows, const db::Row& row) {
-    auto col = [&](const char* name) {
-        const int i = rows.indexOf(QString::fromLatin1(name));
-        return i < 0 ? QString() : row[size_t(i)].toString();
-    };
-    // Two columns; a seventh and further control continue the same grid downwards.
-    const int left = 100 + 250 * (index % 2);
-    const int top = 2 + 25 * (index / 2);
-    const QString dataType = col("dataType").trimmed();
-    const int tag = dataType == QStringLiteral("数字") ? 1 : dataType == QStringLiteral("文本") ? 2 : 0;
-    const QString ctlType = col("ctlType").trimmed();
-    QWidget* control = nullptr;
-    if (ctlType == QStringLiteral("文本框")) {
-        auto* edit = new QLineEdit(pnlQry);
-        edit->resize(145, edit->sizeHint().height());
-        control = edit;
-    } else if (ctlType == QStringLiteral("可选框")) {
-        auto* combo = new QComboBox(pnlQry);
-        combo->setEditable(false);
-        const QString defaultType = col("defaultType").trimmed();
-        if (defaultType == QStringLiteral("固定默认值")) {
-            combo->addItems(SplitText(col("defaultvalue"), QLatin1Char(',')));
-        } else if (defaultType == QStringLiteral("初始SQL") && !col("itemSQL").trimmed().isEmpty()) {
-            combo->addItem(QString());
-            try {
-                for (const db::Row& r : dm().dbcon.select(col("itemSQL")).rows)
-                    combo->addItem(r.empty() ? QString() : r[0].toString());
-            } catch (const db::DbError&) {
-                // a broken item list leaves just the empty item
-            }
-        }
-        combo->resize(145, combo->sizeHint().height());
-        control = combo;
-    } else if (ctlType == QStringLiteral("日期")) {
-        auto* date = new ui::DateEdit(pnlQry);
-        date->setValue(QDateTime::currentDateTime());
-        date->resize(145, date->sizeHint().height());
-        control = date;
-    }
-    if (!control)
-        return;
-    control->setObjectName(col("paraID").trimmed());
-    control->setToolTip(col("hints"));
-    control->setProperty(kTag, tag);
-    control->setProperty("generated", true);
-    control->move(left, top);
-    control->show();
-    auto* label = new QLabel(col("paraName") + QStringLiteral("    "), pnlQry);
-    label->setStyleSheet(QStringLiteral("color: red; background: transparent"));
-    label->adjustSize();
-    label->move(left - 90, top + 3);
-    label->show();
+    if (QWidget* control = CreateParamControl(TParamDef::fromRow(rows, row), pnlQry, index))
+        control->setProperty("generated", true);
 }
 
 void TfrmBase::ApplyRights() {
@@ -511,37 +463,12 @@ TfrmBase::BuiltQuery TfrmBase::buildQuery() const {
         auto* w = qobject_cast<QWidget*>(child);
         if (!w || qobject_cast<QLabel*>(w))
             continue;
-        const QString column = w->objectName();
         const QString param = QStringLiteral("q%1").arg(conditions);
-        const int tag = tagOf(w);
-        QString condition;
-        if (auto* date = qobject_cast<ui::DateEdit*>(w)) {
-            if (!date->isEmpty()) {
-                condition = column + QStringLiteral(" = :") + param;
-                q.params.set(param, QDateTime(date->date(), QTime(0, 0)));
-            }
-        } else {
-            const auto* edit = qobject_cast<QLineEdit*>(w);
-            const auto* combo = qobject_cast<QComboBox*>(w);
-            if (!edit && !combo)
-                continue;
-            const QString text = edit ? edit->text() : combo->currentText();
-            if (tag == 1 && !text.isEmpty()) {
-                bool number = false;
-                const double value = text.trimmed().toDouble(&number);
-                condition = column + QStringLiteral(" = :") + param;
-                q.params.set(param, number ? QVariant(value) : QVariant(text));
-            } else if (tag == 2 && edit) {
-                condition = column + QStringLiteral(" like :") + param;
-                q.params.set(param, QString(QLatin1Char('%') + text + QLatin1Char('%')));
-            } else if (tag == 2 && combo && !text.isEmpty()) {
-                condition = column + QStringLiteral(" = :") + param;
-                q.params.set(param, text);
-            }
-        }
+        const ParamCondition condition = ParamControlCondition(w, param);
         if (condition.isEmpty())
             continue;
-        where += QStringLiteral(" and ") + condition;
+        where += QStringLiteral(" and ") + condition.sql;
+        q.params.set(param, condition.value);
         ++conditions;
     }
     if (conditions == 0) {

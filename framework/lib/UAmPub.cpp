@@ -3,8 +3,8 @@
 #include "framework/lib/UAmPub.h"
 
 #include "framework/core/Udm.h"
-#include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/lib/UDmShowBigPhoto.h"
+#include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/messages.h"
 
 #include <optional>
@@ -26,9 +26,15 @@ constexpr char16_t kAssetSubClassSql[] =
 where compid = :compid and pid = :parent and clsLevel = :level
 order by clsNO)";
 constexpr PickList kAssetCodeList{
-    uR"(select code as 编号, codeName as 描述 from pub_BaseData where ctype = :ctype order by code)", u"编号",
-    u"描述", u"code", u"编号", u"codeName", u"描述"};
-constexpr char16_t kAssetPhotoSql[] = uR"(select * from Am_FaPhoto where FaCode = :facode and compid = :compid)";
+    uR"(select code as 编号, codeName as 描述 from pub_BaseData where ctype = :ctype order by code)",
+    u"编号",
+    u"描述",
+    u"code",
+    u"编号",
+    u"codeName",
+    u"描述"};
+constexpr char16_t kAssetPhotoSql[] =
+    uR"(select * from Am_FaPhoto where FaCode = :facode and compid = :compid)";
 
 const char16_t kMissingList[] = u" 参数配置错误，无法读取原数据！";
 
@@ -47,8 +53,9 @@ db::Params loginValues() {
 
 // The list of a key, or nothing after the warning. Errors of the statement reach the caller.
 std::optional<GenQuery> readGenQuery(const QString& djlx) {
-    const db::ResultSet rs = dm().dbcon.select(QString::fromUtf16(kGenQuerySql),
-                                               {{QStringLiteral("djlx"), djlx}, {QStringLiteral("compid"), dm().CompID}});
+    const db::ResultSet rs =
+        dm().dbcon.select(QString::fromUtf16(kGenQuerySql),
+                          {{QStringLiteral("djlx"), djlx}, {QStringLiteral("compid"), dm().CompID}});
     if (rs.rows.empty()) {
         ui::warning(QString::fromUtf16(kMissingList));
         return std::nullopt;
@@ -60,16 +67,22 @@ std::optional<GenQuery> readGenQuery(const QString& djlx) {
     q.nameField = text(3);
     q.filter1 = text(4);
     q.filter2 = text(5);
-    q.sql = QStringLiteral("select ") + text(0) + QStringLiteral(" as ") + text(1) + QStringLiteral(", ") + text(2) +
-            QStringLiteral(" as ") + text(3) + QStringLiteral(" from ") + text(6) + QStringLiteral(" where 1 = 1 ") +
-            text(7);
+    q.sql = QStringLiteral("select ") + text(0) + QStringLiteral(" as ") + text(1) + QStringLiteral(", ") +
+            text(2) + QStringLiteral(" as ") + text(3) + QStringLiteral(" from ") + text(6) +
+            QStringLiteral(" where 1 = 1 ") + text(7);
     return q;
 }
 
 }  // namespace
 
 void LoadGenQuery(db::Dataset& query, const QString& djlx) {
-    const std::optional<GenQuery> list = readGenQuery(djlx);
+    // As every loader: a failing statement is reported and the query stays as it was.
+    std::optional<GenQuery> list;
+    try {
+        list = readGenQuery(djlx);
+    } catch (const db::DbError& e) {
+        ui::warning(QStringLiteral("产生异常:") + e.message());
+    }
     if (list)
         dm().OpenBizQuery(list->sql, query, loginValues());
 }
@@ -85,10 +98,16 @@ bool PickGenQuery(db::Dataset& target, const QString& field, const QString& djlx
 bool PickAssetClass(db::Dataset& target, const QString& field, const QString& bigClass,
                     const QString& middleClass) {
     const QString parent = !middleClass.isEmpty() ? middleClass : bigClass;
-    const QString level = !middleClass.isEmpty() ? QStringLiteral("2") : !bigClass.isEmpty() ? QStringLiteral("1")
-                                                                                            : QStringLiteral("0");
-    const PickList list{parent.isEmpty() ? kAssetClassSql : kAssetSubClassSql, u"编号", u"类别名称", u"IDNO",
-                        u"编号", u"clsName", u"类别名称"};
+    const QString level = !middleClass.isEmpty() ? QStringLiteral("2")
+                          : !bigClass.isEmpty()  ? QStringLiteral("1")
+                                                 : QStringLiteral("0");
+    const PickList list{parent.isEmpty() ? kAssetClassSql : kAssetSubClassSql,
+                        u"编号",
+                        u"类别名称",
+                        u"IDNO",
+                        u"编号",
+                        u"clsName",
+                        u"类别名称"};
     return Pick(list, target, field,
                 {{QStringLiteral("compid"), dm().CompID},
                  {QStringLiteral("parent"), parent},
@@ -96,15 +115,18 @@ bool PickAssetClass(db::Dataset& target, const QString& field, const QString& bi
 }
 
 bool PickAssetSpec(db::Dataset& target, const QString& field) {
-    return Pick(kAssetCodeList, target, field, {{QStringLiteral("ctype"), QStringLiteral("资产规格型号设置")}});
+    return Pick(kAssetCodeList, target, field,
+                {{QStringLiteral("ctype"), QStringLiteral("资产规格型号设置")}});
 }
 
 bool PickAssetState(db::Dataset& target, const QString& field) {
-    return Pick(kAssetCodeList, target, field, {{QStringLiteral("ctype"), QStringLiteral("资产使用状态设置")}});
+    return Pick(kAssetCodeList, target, field,
+                {{QStringLiteral("ctype"), QStringLiteral("资产使用状态设置")}});
 }
 
 bool PickAssetChangeMode(db::Dataset& target, const QString& field) {
-    return Pick(kAssetCodeList, target, field, {{QStringLiteral("ctype"), QStringLiteral("资产变动方式设置")}});
+    return Pick(kAssetCodeList, target, field,
+                {{QStringLiteral("ctype"), QStringLiteral("资产变动方式设置")}});
 }
 
 void LoadAssetPhoto(TfrmDmShowBigPhoto& dialog, const QString& faCode) {

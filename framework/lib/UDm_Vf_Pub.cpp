@@ -23,11 +23,13 @@ constexpr char16_t kEmployeesSql[] =
     uR"(select empid, empname from hr_employee where compid = :compid and onoff = '1' order by empid)";
 constexpr char16_t kFactoriesSql[] =
     uR"(select factid, factname from pub_factory where compid = :compid order by factid)";
-constexpr char16_t kUnitsSql[] = uR"(select unitid, uname from pub_unit where compid = :compid order by unitid)";
+constexpr char16_t kUnitsSql[] =
+    uR"(select unitid, uname from pub_unit where compid = :compid order by unitid)";
 constexpr char16_t kDepartmentsSql[] =
     uR"(select deptid, name as deptname from pub_dept where compid = :compid order by deptid)";
 constexpr char16_t kSuppliersSql[] =
     uR"(select vendid, shortname as vname from scm_Supplyer where compid = :compid)";
+// Materials without a class come first on both engines.
 constexpr char16_t kMaterialsSql[] =
     uR"(select bc.clsname as bclsname, mc.clsname as mclsname, sc.clsname as sclsname, ds.matid, ds.msname,
        ds.mcnname, ds.matsp
@@ -35,7 +37,7 @@ from VDm_Material ds
 left join VDm_MatBClass bc on ds.bclsno = bc.clsno
 left join VDm_MatMClass mc on ds.bclsno = mc.bclsid and ds.mclsno = mc.clsno
 left join VDm_MatSClass sc on ds.bclsno = sc.bclsid and ds.mclsno = sc.mclsid and ds.sclsno = sc.clsno
-order by bclsname, mclsname, sclsname, ds.matid)";
+order by coalesce(bc.clsname, ''), coalesce(mc.clsname, ''), coalesce(sc.clsname, ''), ds.matid)";
 constexpr char16_t kWarehousesSql[] =
     uR"(select f.factname, w.whid, w.whname
 from DM_WareHouseZd w
@@ -50,7 +52,8 @@ where m.compid = :compid)";
 constexpr char16_t kRepairItemsSql[] = uR"(select wxxm, xmmc, bzgs from vf_wxxm where compid = :compid)";
 constexpr char16_t kRepairCategoriesSql[] = uR"(select lbdm, lbmc from vf_wxlb where compid = :compid)";
 constexpr char16_t kVehiclesSql[] = uR"(select carid, cphm from pub_car where compid = :compid)";
-constexpr char16_t kCodeDescSql[] = uR"(select code as 代码, codename as 描述 from pub_BaseData where ctype = :ctype)";
+constexpr char16_t kCodeDescSql[] =
+    uR"(select code as 代码, codename as 描述 from pub_BaseData where ctype = :ctype)";
 constexpr char16_t kEquipmentClassesSql[] =
     uR"(select code as 类别代号, codename as 类别名称 from pub_BaseData where ctype = :ctype)";
 constexpr char16_t kBaseDataSql[] = uR"(select code, codename from pub_BaseData where ctype = :ctype)";
@@ -61,15 +64,31 @@ constexpr char16_t kMaterialClassesSql[] = uR"(select id, clsno, clsName from DM
 constexpr PickList kEmployeeList{
     uR"(select empid as 工号, empname as 名称 from hr_employee where compid = :compid and onoff = '1'
 order by empid)",
-    u"工号", u"名称", u"empid", u"工号", u"empname", u"名称"};
+    u"工号",
+    u"名称",
+    u"empid",
+    u"工号",
+    u"empname",
+    u"名称"};
 // Null kinds are no raw-material suppliers either.
 constexpr PickList kSupplierList{
     uR"(select vendid as 厂商编码, shortname as 厂商简称, longname as 厂商名称 from scm_Supplyer
 where compid = :compid and coalesce(vendType, '') <> '原料'
 order by vendid)",
-    u"厂商编码", u"厂商名称", u"vendid", u"厂商编码", u"longname", u"厂商名称"};
-constexpr PickList kUnitList{uR"(select unitid as 单位, uname as 名称 from pub_unit where 1 = 1 order by unitid)",
-                             u"单位", u"名称", u"unitid", u"单位", u"uname", u"名称"};
+    u"厂商编码",
+    u"厂商名称",
+    u"vendid",
+    u"厂商编码",
+    u"longname",
+    u"厂商名称"};
+constexpr PickList kUnitList{
+    uR"(select unitid as 单位, uname as 名称 from pub_unit where 1 = 1 order by unitid)",
+    u"单位",
+    u"名称",
+    u"unitid",
+    u"单位",
+    u"uname",
+    u"名称"};
 constexpr PickList kWarehouseList{
     uR"(select factname as 厂别名称, whid as 仓库编码, whname as 仓库名称
 from (select f.factname, w.whid, w.whname
@@ -78,7 +97,12 @@ from (select f.factname, w.whid, w.whname
       where w.compid = :compid and w.factid = :factid) t
 where 1 = 1
 order by whid)",
-    u"仓库编码", u"仓库名称", u"whid", u"仓库编码", u"whname", u"仓库名称"};
+    u"仓库编码",
+    u"仓库名称",
+    u"whid",
+    u"仓库编码",
+    u"whname",
+    u"仓库名称"};
 constexpr PickList kStorageLocationList{
     uR"(select whid as 仓库编号, whname as 仓库名称, areaid as 储位编号, aname as 储位名称
 from (select m.whid, z.whname, m.areaid, m.aname
@@ -87,7 +111,12 @@ from (select m.whid, z.whname, m.areaid, m.aname
       where m.compid = :compid and m.whid = :whid) t
 where 1 = 1
 order by areaid)",
-    u"储位编号", u"储位名称", u"areaid", u"储位编号", u"aname", u"储位名称"};
+    u"储位编号",
+    u"储位名称",
+    u"areaid",
+    u"储位编号",
+    u"aname",
+    u"储位名称"};
 constexpr PickList kMaterialList{
     uR"(select matid as 物料编码, msname as 物料简称, mcnname as 物料名称, matsp as 物料规格, bclsname as 大类,
        mclsname as 中类, sclsname as 细类
@@ -99,18 +128,38 @@ from (select bc.clsname as bclsname, mc.clsname as mclsname, sc.clsname as sclsn
       left join VDm_MatSClass sc on ds.bclsno = sc.bclsid and ds.mclsno = sc.mclsid and ds.sclsno = sc.clsno) t
 where 1 = 1
 order by matid)",
-    u"物料编码", u"物料名称", u"matid", u"物料编码", u"mcnname", u"物料名称"};
+    u"物料编码",
+    u"物料名称",
+    u"matid",
+    u"物料编码",
+    u"mcnname",
+    u"物料名称"};
 constexpr PickList kFactoryList{
-    uR"(select factid as 厂别编号, factname as 厂别名称 from pub_factory where 1 = 1 order by factid)", u"厂别编号",
-    u"厂别名称", u"factid", u"厂别编号", u"factname", u"厂别名称"};
+    uR"(select factid as 厂别编号, factname as 厂别名称 from pub_factory where 1 = 1 order by factid)",
+    u"厂别编号",
+    u"厂别名称",
+    u"factid",
+    u"厂别编号",
+    u"factname",
+    u"厂别名称"};
 constexpr PickList kDepartmentList{
     uR"(select deptid as 部门编号, name as 部门名称 from pub_dept where compid = :compid order by deptid)",
-    u"部门编号", u"部门名称", u"deptid", u"部门编号", u"name", u"部门名称"};
+    u"部门编号",
+    u"部门名称",
+    u"deptid",
+    u"部门编号",
+    u"name",
+    u"部门名称"};
 constexpr PickList kRepairItemList{
     uR"(select wxxm as 维修项目, xmmc as 项目描述, bzgs as 标准工时, xmjb as 项目级别 from vf_wxxm
 where compid = :compid
 order by wxxm)",
-    u"维修项目", u"项目描述", u"wxxm", u"维修项目", u"xmmc", u"项目描述"};
+    u"维修项目",
+    u"项目描述",
+    u"wxxm",
+    u"维修项目",
+    u"xmmc",
+    u"项目描述"};
 constexpr PickList kOrderRepairItemList{
     uR"(select wxxm as 维修项目, xmmc as 项目描述, bzgs as 标准工时, xmjb as 项目级别
 from (select u.wxxm, x.xmmc, x.bzgs, x.xmjb
@@ -121,7 +170,12 @@ from (select u.wxxm, x.xmmc, x.bzgs, x.xmjb
       where u.wxxm is not null) t
 where 1 = 1
 order by wxxm)",
-    u"维修项目", u"项目描述", u"wxxm", u"维修项目", u"xmmc", u"项目描述"};
+    u"维修项目",
+    u"项目描述",
+    u"wxxm",
+    u"维修项目",
+    u"xmmc",
+    u"项目描述"};
 constexpr PickList kRepairOrderList{
     uR"(select wxdh as 维修单号, sbbm as 设备编码, factid as 厂别代号, ctype as 单据类型
 from (select bxdh as wxdh, sbbm, factid, '设备报修单' as ctype
@@ -133,7 +187,12 @@ from (select bxdh as wxdh, sbbm, factid, '设备报修单' as ctype
       where jaf = '0' and compid = :compid and factid = :factid and bxrq >= :since) t
 where 1 = 1
 order by wxdh)",
-    u"维修单号", u"设备编码", u"wxdh", u"维修单号", u"sbbm", u"设备编码"};
+    u"维修单号",
+    u"设备编码",
+    u"wxdh",
+    u"维修单号",
+    u"sbbm",
+    u"设备编码"};
 constexpr PickList kBatchList{
     uR"(select whid as 仓库编号, whname as 仓库名称, bno as 批号, matid as 物料编码, mcnname as 物料名称,
        qty as 库存数量, munitid as 单位编码, uname as 单位名称
@@ -145,28 +204,59 @@ from (select q.whid, w.whname, q.bno, q.matid, m.mCnName as mcnname, q.qty, m.mU
       where q.qty > 0 and q.compid = :compid and q.factid = :factid) t
 where 1 = 1
 order by bno, matid)",
-    u"批号", u"物料编码", u"bno", u"批号", u"matid", u"物料编码"};
+    u"批号",
+    u"物料编码",
+    u"bno",
+    u"批号",
+    u"matid",
+    u"物料编码"};
 constexpr PickList kBigClassList{
     uR"(select clsid as 系统编号, clsno as 类别编号, clsname as 类别名称 from VDm_MatBClass where 1 = 1
 order by clsno)",
-    u"系统编号", u"类别名称", u"clsID", u"系统编号", u"clsName", u"类别名称"};
+    u"系统编号",
+    u"类别名称",
+    u"clsID",
+    u"系统编号",
+    u"clsName",
+    u"类别名称"};
 constexpr PickList kMiddleClassList{
     uR"(select clsid as 系统编号, clsno as 类别编号, clsname as 类别名称 from VDm_MatMClass where pid = :parent
 order by clsno)",
-    u"系统编号", u"类别名称", u"clsID", u"系统编号", u"clsName", u"类别名称"};
+    u"系统编号",
+    u"类别名称",
+    u"clsID",
+    u"系统编号",
+    u"clsName",
+    u"类别名称"};
 constexpr PickList kSmallClassList{
     uR"(select clsid as 系统编号, clsno as 类别编号, clsname as 类别名称 from VDm_MatSClass where pid = :parent
 order by clsno)",
-    u"系统编号", u"类别名称", u"clsID", u"系统编号", u"clsName", u"类别名称"};
+    u"系统编号",
+    u"类别名称",
+    u"clsID",
+    u"系统编号",
+    u"clsName",
+    u"类别名称"};
 constexpr PickList kMaintenanceGroupList{
-    uR"(select code as 保养群组, cdesc as 群组描述 from Vf_FixGroupZd where 1 = 1 order by code)", u"保养群组",
-    u"群组描述", u"code", u"保养群组", u"cdesc", u"群组描述"};
+    uR"(select code as 保养群组, cdesc as 群组描述 from Vf_FixGroupZd where 1 = 1 order by code)",
+    u"保养群组",
+    u"群组描述",
+    u"code",
+    u"保养群组",
+    u"cdesc",
+    u"群组描述"};
 constexpr PickList kBaseDataList{
-    uR"(select code as 代号, codename as 描述 from pub_BaseData where ctype = :ctype order by code)", u"代号",
-    u"描述", u"code", u"代号", u"codename", u"描述"};
+    uR"(select code as 代号, codename as 描述 from pub_BaseData where ctype = :ctype order by code)",
+    u"代号",
+    u"描述",
+    u"code",
+    u"代号",
+    u"codename",
+    u"描述"};
 
 constexpr char16_t kRepairHoursSql[] = uR"(select bzgs from vf_wxxm where wxxm = :wxxm and compid = :compid)";
-constexpr char16_t kMaterialPhotoSql[] = uR"(select * from Dm_Mat_Photo where matid = :matid and compid = :compid)";
+constexpr char16_t kMaterialPhotoSql[] =
+    uR"(select * from Dm_Mat_Photo where matid = :matid and compid = :compid)";
 constexpr char16_t kParmSql[] =
     uR"(select case pUseVal when 1 then pValue1 when 2 then pValue2 when 3 then pValue3 when 4 then pValue4
  when 5 then pValue5 when 6 then pValue6 when 7 then pValue7 when 8 then pValue8 when 9 then pValue9 end pValue,
@@ -387,8 +477,9 @@ bool PickDateDS(db::Dataset& target, const QString& field, const QString& format
 }
 
 QString RepairItemHours(const QString& wxxm) {
-    const QVariant hours = dm().dbcon.scalar(QString::fromUtf16(kRepairHoursSql),
-                                             {{QStringLiteral("wxxm"), wxxm}, {QStringLiteral("compid"), dm().CompID}});
+    const QVariant hours =
+        dm().dbcon.scalar(QString::fromUtf16(kRepairHoursSql),
+                          {{QStringLiteral("wxxm"), wxxm}, {QStringLiteral("compid"), dm().CompID}});
     return hours.isNull() ? QString() : hours.toString();
 }
 

@@ -17,10 +17,10 @@ class TfrmDmShowBigPhoto;
 
 // ---- loaders. Each opens its list in the caller's query through Tdm::OpenBizQuery, so a failing
 // statement shows "产生异常:" + the server's message and leaves the query closed.
-void LoadEmployees(db::Dataset& query);         // empid, empname: employed, by empid
-void LoadFactories(db::Dataset& query);         // factid, factname, by factid
-void LoadUnits(db::Dataset& query);             // unitid, uname, by unitid
-void LoadDepartments(db::Dataset& query);       // deptid, deptname, by deptid
+void LoadEmployees(db::Dataset& query);                            // empid, empname: employed, by empid
+void LoadFactories(db::Dataset& query);                            // factid, factname, by factid
+void LoadUnits(db::Dataset& query);                                // unitid, uname, by unitid
+void LoadDepartments(db::Dataset& query);                          // deptid, deptname, by deptid
 void LoadSuppliers(db::Dataset& query, const QString& kind = {});  // vendid, vname; kind unused
 void LoadMaterials(db::Dataset& query);         // class names, matid, msname, mcnname, matsp
 void LoadWarehouses(db::Dataset& query);        // factname, whid, whname
@@ -29,14 +29,14 @@ void LoadRepairItems(db::Dataset& query);       // wxxm, xmmc, bzgs
 void LoadRepairCategories(db::Dataset& query);  // lbdm, lbmc
 void LoadVehicles(db::Dataset& query);          // carid, cphm
 // Code lists of pub_BaseData, of every company.
-void LoadRepairUrgencies(db::Dataset& query);   // 代码, 描述
-void LoadEquipmentClasses(db::Dataset& query);  // 类别代号, 类别名称
-void LoadRepairProgress(db::Dataset& query);    // 代码, 描述
-void LoadRepairStates(db::Dataset& query);      // 代码, 描述
-void LoadTransferTypes(db::Dataset& query);     // code, codename
-void LoadAuditResults(db::Dataset& query);      // code, codename
+void LoadRepairUrgencies(db::Dataset& query);                 // 代码, 描述
+void LoadEquipmentClasses(db::Dataset& query);                // 类别代号, 类别名称
+void LoadRepairProgress(db::Dataset& query);                  // 代码, 描述
+void LoadRepairStates(db::Dataset& query);                    // 代码, 描述
+void LoadTransferTypes(db::Dataset& query);                   // code, codename
+void LoadAuditResults(db::Dataset& query);                    // code, codename
 void LoadBaseData(db::Dataset& query, const QString& ctype);  // code, codename
-void LoadMaterialClasses(db::Dataset& query);   // id, clsno, clsName of every class, by clsNo
+void LoadMaterialClasses(db::Dataset& query);                 // id, clsno, clsName of every class, by clsNo
 
 // ---- pickers. One pick list: its statement (ending in a condition further filters can join),
 // the key and name columns of the result, and the two filter columns with their captions.
@@ -65,7 +65,8 @@ inline bool ShowSelectDataDS(const QString& sql, const QString& keyField, const 
     return ShowSelectData(sql, keyField, caption1, nameField, caption2, filter1, filter2, target, targetField,
                           params);
 }
-bool Pick(const PickList& list, db::Dataset& target, const QString& targetField, const db::Params& params = {});
+bool Pick(const PickList& list, db::Dataset& target, const QString& targetField,
+          const db::Params& params = {});
 
 // Each writes the chosen key into the target's field and returns whether a row was chosen.
 bool PickEmployee(db::Dataset& target, const QString& field);

@@ -94,9 +94,9 @@ TEST(LabRounding, EdgeCasesAndConsequences) {
         edits(Op::Difference, u"1", u"5", 1, u"0.0", false),
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "op " << int(c.op) << " digits " << c.digits << " value " << c.value
-                                        << " texts '" << QString::fromUtf16(c.a).toStdString() << "' '"
-                                        << QString::fromUtf16(c.b).toStdString() << "'");
+        SCOPED_TRACE(testing::Message() << "op " << int(c.op) << " digits " << c.digits << " value "
+                                        << c.value << " texts '" << QString::fromUtf16(c.a).toStdString()
+                                        << "' '" << QString::fromUtf16(c.b).toStdString() << "'");
         EXPECT_EQ(run(c).toStdString(), QString::fromUtf16(c.expected).toStdString());
     }
 }
