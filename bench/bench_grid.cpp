@@ -271,12 +271,24 @@ void plainSort(benchmark::State& state, int column) {
     });
 }
 
-void BM_SortName_Ours(benchmark::State& state) { oursSort(state, kName); }
-void BM_SortName_Plain(benchmark::State& state) { plainSort(state, kName); }
-void BM_SortCode_Ours(benchmark::State& state) { oursSort(state, kCode); }
-void BM_SortCode_Plain(benchmark::State& state) { plainSort(state, kCode); }
-void BM_SortQty_Ours(benchmark::State& state) { oursSort(state, kQty); }
-void BM_SortQty_Plain(benchmark::State& state) { plainSort(state, kQty); }
+void BM_SortName_Ours(benchmark::State& state) {
+    oursSort(state, kName);
+}
+void BM_SortName_Plain(benchmark::State& state) {
+    plainSort(state, kName);
+}
+void BM_SortCode_Ours(benchmark::State& state) {
+    oursSort(state, kCode);
+}
+void BM_SortCode_Plain(benchmark::State& state) {
+    plainSort(state, kCode);
+}
+void BM_SortQty_Ours(benchmark::State& state) {
+    oursSort(state, kQty);
+}
+void BM_SortQty_Plain(benchmark::State& state) {
+    plainSort(state, kQty);
+}
 
 void oursGroup(benchmark::State& state, int column, bool expand) {
     guarded(state, [&] {
@@ -293,12 +305,24 @@ void oursGroup(benchmark::State& state, int column, bool expand) {
     });
 }
 
-void BM_GroupGrade_Ours(benchmark::State& state) { oursGroup(state, kGrade, false); }
-void BM_GroupGrade_Plain(benchmark::State& state) { plainSort(state, kGrade); }
-void BM_GroupGradeExpanded_Ours(benchmark::State& state) { oursGroup(state, kGrade, true); }
-void BM_GroupGradeExpanded_Plain(benchmark::State& state) { plainSort(state, kGrade); }
-void BM_GroupName_Ours(benchmark::State& state) { oursGroup(state, kName, false); }
-void BM_GroupName_Plain(benchmark::State& state) { plainSort(state, kName); }
+void BM_GroupGrade_Ours(benchmark::State& state) {
+    oursGroup(state, kGrade, false);
+}
+void BM_GroupGrade_Plain(benchmark::State& state) {
+    plainSort(state, kGrade);
+}
+void BM_GroupGradeExpanded_Ours(benchmark::State& state) {
+    oursGroup(state, kGrade, true);
+}
+void BM_GroupGradeExpanded_Plain(benchmark::State& state) {
+    plainSort(state, kGrade);
+}
+void BM_GroupName_Ours(benchmark::State& state) {
+    oursGroup(state, kName, false);
+}
+void BM_GroupName_Plain(benchmark::State& state) {
+    plainSort(state, kName);
+}
 
 // ---------------------------------------------------------------- registration and the ratio table
 
@@ -361,7 +385,8 @@ public:
         const std::string suffix = "_Ours";
         bool header = false;
         for (const std::string& name : names) {
-            if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            if (name.size() <= suffix.size() ||
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
                 continue;
             const std::string work = name.substr(0, name.size() - suffix.size());
             const std::string plain = work + "_Plain";
@@ -373,11 +398,15 @@ public:
             }
             char line[200];
             const double o = median(name, medians_, times_), p = median(plain, medians_, times_);
-            std::snprintf(line, sizeof line, "%-22s %10.2f ms %10.2f ms %7.2fx", work.c_str() + 3, o, p, o / p);
+            std::snprintf(line, sizeof line, "%-22s %10.2f ms %10.2f ms %7.2fx", work.c_str() + 3, o, p,
+                          o / p);
             GetOutputStream() << line;
-            const auto hasHeap = [this](const std::string& n) { return heaps_.count(n) || heapMedians_.count(n); };
+            const auto hasHeap = [this](const std::string& n) {
+                return heaps_.count(n) || heapMedians_.count(n);
+            };
             if (hasHeap(name) && hasHeap(plain)) {
-                const double ho = median(name, heapMedians_, heaps_), hp = median(plain, heapMedians_, heaps_);
+                const double ho = median(name, heapMedians_, heaps_),
+                             hp = median(plain, heapMedians_, heaps_);
                 std::snprintf(line, sizeof line, "   heap %8.1f MB %8.1f MB %6.2fx", ho, hp, ho / hp);
                 GetOutputStream() << line;
             }

@@ -5,6 +5,7 @@
 #include "framework/core/connstring.h"
 #include "framework/core/inicipher.h"
 #include "framework/ui/Usplash.h"
+#include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 
 #include <QCoreApplication>
@@ -34,14 +35,18 @@ struct ColorKey {
 
 // Order and defaults of the COLOR section.
 const ColorKey kColorKeys[] = {
-    {"ClTitle", &ui::GridStyleSheet::styheader, 13882071},  {"clOdd", &ui::GridStyleSheet::styOdd, 15196371},
-    {"clContent", &ui::GridStyleSheet::stycontent, 0xFFFFFF}, {"clSelect", &ui::GridStyleSheet::stySelect, 0x00FFFF},
-    {"clSummary", &ui::GridStyleSheet::stySummary, 16744703}, {"clEdit", &ui::GridStyleSheet::styEnter, 0xFFFFFF},
+    {"ClTitle", &ui::GridStyleSheet::styheader, 13882071},
+    {"clOdd", &ui::GridStyleSheet::styOdd, 15196371},
+    {"clContent", &ui::GridStyleSheet::stycontent, 0xFFFFFF},
+    {"clSelect", &ui::GridStyleSheet::stySelect, 0x00FFFF},
+    {"clSummary", &ui::GridStyleSheet::stySummary, 16744703},
+    {"clEdit", &ui::GridStyleSheet::styEnter, 0xFFFFFF},
 };
 
 // The row of the parameter, or an empty result when it does not exist.
 db::ResultSet readParm(const QString& name) {
-    if (!dm || !dm->dbcon.isOpen()) return {};
+    if (!dm || !dm->dbcon.isOpen())
+        return {};
     return dm->dbcon.select(QString::fromUtf16(kParmSql), db::Params{{QStringLiteral("name"), name}});
 }
 
@@ -51,28 +56,38 @@ Tdm::Tdm(QObject* parent, const QString& iniPath)
     : QObject(parent),
       qry(this, &dbcon),
       tempqry(this, &dbcon),
-      iniPath_(iniPath.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sys.ini"))
-                                 : iniPath) {
+      iniPath_(iniPath.isEmpty()
+                   ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sys.ini"))
+                   : iniPath) {
     dm = this;
     dbcon.onError = [this](const db::DbError& e) { dbconInfoMessage(e); };
     for (const ColorKey& c : kColorKeys) (sty1.*c.style).color = c.defaultColor;
+    ui::GridTableView::setSharedGridStyle(&sty1);  // every grid paints with the sys.ini colours
 }
 
 Tdm::~Tdm() {
-    if (dm == this) dm = nullptr;
+    if (dm == this) {
+        dm = nullptr;
+        ui::GridTableView::setSharedGridStyle(nullptr);
+    }
 }
 
 QString Tdm::defaultDataFolder() const {
     return QDir(QFileInfo(iniPath_).absolutePath()).filePath(QStringLiteral("data"));
 }
 
-QString Tdm::EncryptIniText(const QString& text, const QString& key) { return encryptIniText(text, key); }
+QString Tdm::EncryptIniText(const QString& text, const QString& key) {
+    return encryptIniText(text, key);
+}
 
-QString Tdm::DecryptIniText(const QString& hex, const QString& key) { return decryptIniText(hex, key); }
+QString Tdm::DecryptIniText(const QString& hex, const QString& key) {
+    return decryptIniText(hex, key);
+}
 
-void Tdm::WriteLinkSettings(const QString& ip, const QString& sysdb, const QString& bizdb, const QString& user,
-                            const QString& password) {
-    if (!ini) ini = std::make_unique<IniFile>(iniPath_);
+void Tdm::WriteLinkSettings(const QString& ip, const QString& sysdb, const QString& bizdb,
+                            const QString& user, const QString& password) {
+    if (!ini)
+        ini = std::make_unique<IniFile>(iniPath_);
     const QString section = QStringLiteral("DBLINK");
     ini->writeString(section, QStringLiteral("IP"), EncryptIniText(ip, {}));
     ini->writeString(section, QStringLiteral("SYSDB"), EncryptIniText(sysdb, {}));
@@ -145,11 +160,14 @@ bool Tdm::ConnectBizDB() {
     return StartOK;
 }
 
-void Tdm::dbconInfoMessage(const db::DbError& error) { qWarning("%s", qUtf8Printable(error.details())); }
+void Tdm::dbconInfoMessage(const db::DbError& error) {
+    qWarning("%s", qUtf8Printable(error.details()));
+}
 
 void Tdm::splashText(const QString& text) {
     lastSplashText_ = text;
-    if (splash_) splash_->showText(text);
+    if (splash_)
+        splash_->showText(text);
 }
 
 bool Tdm::showLinkDialog() {
@@ -173,7 +191,8 @@ void Tdm::readParameterCache() {
         DM_BatchNumber_Type = 0;
     }
     SD_CHILD_FACT = ReadParmBool(QStringLiteral("SD_CHILD_FACT"));
-    if (DM_BatchNumber_Type <= 0 || DM_BatchNumber_Type > 5) DM_BatchNumber_Type = 3;
+    if (DM_BatchNumber_Type <= 0 || DM_BatchNumber_Type > 5)
+        DM_BatchNumber_Type = 3;
 }
 
 void Tdm::DataModuleCreate() {
@@ -232,11 +251,14 @@ bool ReadParmBool(const QString& name) {
 
 int ReadParmInt(const QString& name) {
     const db::ResultSet rs = readParm(name);
-    if (rs.rows.empty()) return 0;
+    if (rs.rows.empty())
+        return 0;
     const QString text = rs.rows.front().front().toString().trimmed();
     bool ok = false;
     const int value = text.toInt(&ok);
-    if (!ok) throw db::DbError(QStringLiteral("'%1' 不是有效的整数值").arg(text), {}, QStringLiteral("ReadParmInt ") + name);
+    if (!ok)
+        throw db::DbError(QStringLiteral("'%1' 不是有效的整数值").arg(text), {},
+                          QStringLiteral("ReadParmInt ") + name);
     return value;
 }
 

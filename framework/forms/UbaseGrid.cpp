@@ -5,6 +5,7 @@
 #include "framework/forms/formregistry.h"
 #include "framework/forms/handover.h"
 #include "framework/ui/dateedit.h"
+#include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 
@@ -92,11 +93,10 @@ TfrmBaseGrid::TfrmBaseGrid(QWidget* parent) : TfrmBase(parent) {
     tsList = new QWidget(pgc1);
     auto* listLayout = new QVBoxLayout(tsList);
     listLayout->setContentsMargins(0, 0, 0, 0);
-    gdMain = new QWidget(tsList);
+    auto* grid = new ui::Grid(tsList);
+    gdMain = grid;
     gdMain->setObjectName(QStringLiteral("gdMain"));
-    auto* gridLayout = new QVBoxLayout(gdMain);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    gdtv = new ui::GridTableView(gdMain);
+    gdtv = grid->view();
     gdtv->setObjectName(QStringLiteral("gdtv"));
     gdtv->setDataset(&qryMain);
     gdtv->verticalHeader()->setFixedWidth(30);
@@ -105,7 +105,9 @@ TfrmBaseGrid::TfrmBaseGrid(QWidget* parent) : TfrmBase(parent) {
     gdtv->setSortingEnabled(false);
     gdtv->horizontalHeader()->setSectionsMovable(false);
     gdtv->installEventFilter(this);
-    gridLayout->addWidget(gdtv);
+    gdtv->setGroupBoxVisible(false);
+    gdtv->setGroupingAllowed(false);
+    gdtv->setFilteringAllowed(false);
     listLayout->addWidget(gdMain);
     pgc1->addTab(tsList, QStringLiteral("列表"));
     pnlMain = new QWidget(splMain);
@@ -370,32 +372,44 @@ void TfrmBaseGrid::mniN8Click() {
 }
 
 void TfrmBaseGrid::pmGridPopup() {
-    const bool grouped = gdtv->property("groupedColumns").toInt() > 0;
+    const bool grouped = gdtv->isGrouped();
     N8->setEnabled(grouped);
     N9->setEnabled(grouped);
 }
 
 void TfrmBaseGrid::N2Click() {
-    gdtv->horizontalHeader()->setSectionsMovable(N2->isChecked());
+    gdtv->setGroupBoxVisible(N2->isChecked());
+    gdtv->setGroupingAllowed(N2->isChecked());
+    gdtv->setColumnMovingAllowed(N2->isChecked());
 }
 
 void TfrmBaseGrid::N3Click() {
     gdtv->setSortingEnabled(N3->isChecked());
 }
 
-void TfrmBaseGrid::N4Click() {}
+void TfrmBaseGrid::N4Click() {
+    gdtv->setFilteringAllowed(N4->isChecked());
+}
 
-void TfrmBaseGrid::N5Click() {}
+void TfrmBaseGrid::N5Click() {
+    gdtv->setFooterVisible(N5->isChecked());
+}
 
 void TfrmBaseGrid::N6Click() {
     gdtv->setAutoWidth(N6->isChecked());
 }
 
-void TfrmBaseGrid::N11Click() {}
+void TfrmBaseGrid::N11Click() {
+    gdtv->setCellMerging(N11->isChecked());
+}
 
-void TfrmBaseGrid::N8Click() {}
+void TfrmBaseGrid::N8Click() {
+    gdtv->fullExpand();
+}
 
-void TfrmBaseGrid::N9Click() {}
+void TfrmBaseGrid::N9Click() {
+    gdtv->fullCollapse();
+}
 
 void registerGridForms() {
     FormRegistry::instance().add(

@@ -19,7 +19,8 @@
 
 namespace torva::ui {
 
-QColor gridColor(const GridStyleSheet* sheet, GridStyle GridStyleSheet::*style, bool text, const QColor& fallback) {
+QColor gridColor(const GridStyleSheet* sheet, GridStyle GridStyleSheet::*style, bool text,
+                 const QColor& fallback) {
     if (!sheet)
         return fallback;
     const auto bits = static_cast<quint32>(text ? (sheet->*style).textColor : (sheet->*style).color);
@@ -85,7 +86,8 @@ QDateTime dateOf(const QVariant& v) {
     const QString s = v.toString().trimmed();
     if (s.size() == 8)
         return QDate::fromString(s, QStringLiteral("yyyyMMdd")).startOfDay();
-    QDateTime dt = QDateTime::fromString(QString(s).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+    QDateTime dt =
+        QDateTime::fromString(QString(s).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
     if (!dt.isValid())
         dt = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")).startOfDay();
     return dt;
@@ -96,8 +98,8 @@ int decimalsOf(const QString& format, int fallback) {
     if (dot < 0)
         return format.isEmpty() ? fallback : 0;
     int n = 0;
-    for (qsizetype i = dot + 1; i < format.size() && (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#'));
-         ++i)
+    for (qsizetype i = dot + 1;
+         i < format.size() && (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#')); ++i)
         ++n;
     return n;
 }
@@ -153,7 +155,8 @@ db::FieldType GridDelegate::fieldType(const QModelIndex& index) const {
 
 // ---------------------------------------------------------------- painting
 
-void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
     const GridModel* model = view_->model_;
     const int row = index.row();
     const int column = index.column();
@@ -220,7 +223,12 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 
     if (view_->onCustomDrawCell) {
         painter->save();
-        view_->onCustomDrawCell(*view_, cell);
+        try {
+            view_->onCustomDrawCell(*view_, cell);
+        } catch (const std::exception& e) {
+            cell.done = false;
+            view_->drawFailed(e);
+        }
         painter->restore();
     }
     if (!cell.done) {
@@ -228,7 +236,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         if (check && record >= 0) {
             QStyleOptionViewItem box = option;
             const int size = view_->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, view_);
-            box.rect = QRect(option.rect.center().x() - size / 2, option.rect.center().y() - size / 2, size, size);
+            box.rect =
+                QRect(option.rect.center().x() - size / 2, option.rect.center().y() - size / 2, size, size);
             box.state = (box.state & ~QStyle::State_HasFocus) |
                         (isTicked(index.data(Qt::EditRole)) ? QStyle::State_On : QStyle::State_Off);
             view_->style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, view_);
@@ -258,8 +267,9 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 }
 
 // A group row reads across all columns: every cell draws the whole row's text clipped to itself.
-void GridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
-                                 const QColor& background, const QColor& text) const {
+void GridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index, const QColor& background,
+                                 const QColor& text) const {
     const GridModel::Group* g = view_->model_->groupAt(index.row());
     painter->save();
     painter->setClipRect(option.rect, Qt::IntersectClip);
@@ -289,7 +299,8 @@ void GridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewItem& 
 
 // ---------------------------------------------------------------- editors
 
-QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& index) const {
     if (index.column() >= view_->columnCount())
         return nullptr;
     const GridColumn& c = view_->column(index.column());
@@ -320,10 +331,12 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             connect(edit->button, &QToolButton::clicked, view_, [this, edit, at] {
                 if (!at.isValid())
                     return;
-                Q_EMIT view_->editButtonClicked(view_->model_->recordAt(at.row()), at.column());
-                // The screen may have set the field meanwhile; the editor shows what is stored now.
-                if (at.isValid())
-                    setEditorData(edit, at);
+                view_->runGuarded([&] {
+                    Q_EMIT view_->editButtonClicked(view_->model_->recordAt(at.row()), at.column());
+                    // The screen may have set the field meanwhile; the editor shows what is stored now.
+                    if (at.isValid())
+                        setEditorData(edit, at);
+                });
             });
             editor = edit;
             break;
@@ -355,8 +368,10 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     const GridStyleSheet* sheet = view_->gridStyle();
     QPalette palette = editor->palette();
-    palette.setColor(QPalette::Base, gridColor(sheet, &GridStyleSheet::styEnter, false, palette.color(QPalette::Base)));
-    palette.setColor(QPalette::Text, gridColor(sheet, &GridStyleSheet::styEnter, true, palette.color(QPalette::Text)));
+    palette.setColor(QPalette::Base,
+                     gridColor(sheet, &GridStyleSheet::styEnter, false, palette.color(QPalette::Base)));
+    palette.setColor(QPalette::Text,
+                     gridColor(sheet, &GridStyleSheet::styEnter, true, palette.color(QPalette::Text)));
     editor->setPalette(palette);
     editor->setAutoFillBackground(true);
     return editor;
@@ -450,7 +465,8 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
         return event->type() == QEvent::MouseButtonDblClick;
     if (!(index.flags() & Qt::ItemIsEditable) || !view_->autoEdit())
         return false;
-    return model->setData(index, tickValue(fieldType(index), !isTicked(index.data(Qt::EditRole))), Qt::EditRole);
+    return model->setData(index, tickValue(fieldType(index), !isTicked(index.data(Qt::EditRole))),
+                          Qt::EditRole);
 }
 
 }  // namespace torva::ui

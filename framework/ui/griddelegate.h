@@ -8,14 +8,16 @@
 namespace torva::ui {
 
 // A style sheet colour (0x00BBGGRR); system colours and absent sheets fall back to the palette's.
-QColor gridColor(const GridStyleSheet* sheet, GridStyle GridStyleSheet::*style, bool text, const QColor& fallback);
+QColor gridColor(const GridStyleSheet* sheet, GridStyle GridStyleSheet::*style, bool text,
+                 const QColor& fallback);
 
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit GridDelegate(GridTableView* view);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;

@@ -131,11 +131,13 @@ void GridHeader::paintBand(QPainter* painter, const QRect& rect, int section) co
     painter->save();
     painter->setClipRect(rect, Qt::IntersectClip);
     const GridStyleSheet* sheet = view_->gridStyle();
-    painter->fillRect(whole, gridColor(sheet, &GridStyleSheet::styheader, false, palette().color(QPalette::Button)));
+    painter->fillRect(whole,
+                      gridColor(sheet, &GridStyleSheet::styheader, false, palette().color(QPalette::Button)));
     painter->setPen(palette().color(QPalette::Mid));
     painter->drawLine(whole.topRight(), whole.bottomRight());
     painter->drawLine(whole.bottomLeft(), whole.bottomRight());
-    painter->setPen(gridColor(sheet, &GridStyleSheet::styheader, true, palette().color(QPalette::ButtonText)));
+    painter->setPen(
+        gridColor(sheet, &GridStyleSheet::styheader, true, palette().color(QPalette::ButtonText)));
     painter->drawText(whole.adjusted(3, 0, -3, 0), Qt::AlignCenter | Qt::TextSingleLine,
                       band >= 0 && band < captions.size() ? captions[band] : QString());
     painter->restore();
@@ -151,14 +153,17 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
         area.setTop(rect.top() + band);
     }
     const GridStyleSheet* sheet = view_->gridStyle();
-    const QColor ink = gridColor(sheet, &GridStyleSheet::styheader, true, palette().color(QPalette::ButtonText));
-    painter->fillRect(area, gridColor(sheet, &GridStyleSheet::styheader, false, palette().color(QPalette::Button)));
+    const QColor ink =
+        gridColor(sheet, &GridStyleSheet::styheader, true, palette().color(QPalette::ButtonText));
+    painter->fillRect(area,
+                      gridColor(sheet, &GridStyleSheet::styheader, false, palette().color(QPalette::Button)));
     painter->setPen(palette().color(QPalette::Mid));
     painter->drawLine(area.topRight(), area.bottomRight());
     painter->drawLine(area.bottomLeft(), area.bottomRight());
     QRect text = area.adjusted(3, 1, -3, -1);
     if (view_->filteringAllowed()) {
-        const QRect button = filterButtonRect(logicalIndex).translated(rect.left() - sectionViewportPosition(logicalIndex), 0);
+        const QRect button =
+            filterButtonRect(logicalIndex).translated(rect.left() - sectionViewportPosition(logicalIndex), 0);
         const bool filtered = !view_->columnFilter(logicalIndex).isEmpty();
         painter->save();
         painter->setPen(palette().color(QPalette::Mid));
@@ -178,7 +183,8 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
         text.setRight(mark.left() - 2);
     }
     painter->setPen(ink);
-    painter->drawText(text, int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextWordWrap, view_->column(logicalIndex).caption);
+    painter->drawText(text, int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextWordWrap,
+                      view_->column(logicalIndex).caption);
     painter->restore();
 }
 
@@ -267,22 +273,31 @@ void GridIndicator::paintSection(QPainter* painter, const QRect& rect, int logic
     GridIndicatorPaint cell;
     cell.painter = painter;
     cell.rect = rect;
-    cell.row = model->kindOf(logicalIndex) == GridModel::RowKind::NewItem ? -1 : logicalIndex - model->firstDataRow();
+    cell.row = model->kindOf(logicalIndex) == GridModel::RowKind::NewItem
+                   ? -1
+                   : logicalIndex - model->firstDataRow();
     cell.record = model->recordAt(logicalIndex);
     if (view_->onCustomDrawIndicatorCell) {
         painter->save();
-        view_->onCustomDrawIndicatorCell(*view_, cell);
+        try {
+            view_->onCustomDrawIndicatorCell(*view_, cell);
+        } catch (const std::exception& e) {
+            cell.done = false;
+            view_->drawFailed(e);
+        }
         painter->restore();
         if (cell.done)
             return;
     }
     painter->save();
     const GridStyleSheet* sheet = view_->gridStyle();
-    painter->fillRect(rect, gridColor(sheet, &GridStyleSheet::styIndicator, false, palette().color(QPalette::Button)));
+    painter->fillRect(
+        rect, gridColor(sheet, &GridStyleSheet::styIndicator, false, palette().color(QPalette::Button)));
     painter->setPen(palette().color(QPalette::Mid));
     painter->drawLine(rect.topRight(), rect.bottomRight());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter->setPen(gridColor(sheet, &GridStyleSheet::styIndicator, true, palette().color(QPalette::ButtonText)));
+    painter->setPen(
+        gridColor(sheet, &GridStyleSheet::styIndicator, true, palette().color(QPalette::ButtonText)));
     painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine,
                       model->headerData(logicalIndex, Qt::Vertical, Qt::DisplayRole).toString());
     painter->restore();

@@ -194,7 +194,8 @@ void GridModel::rebuild() {
         if (filterActive)
             for (const auto& [column, f] : filters)
                 if (!f.isEmpty() && column < view_->columnCount())
-                    applied.push_back({column, QSet<QString>(f.texts.begin(), f.texts.end()), f.blanks, f.nonBlanks});
+                    applied.push_back(
+                        {column, QSet<QString>(f.texts.begin(), f.texts.end()), f.blanks, f.nonBlanks});
         for (int r = 0; r < n; ++r) {
             if (r == newItemRecord_)
                 continue;
@@ -216,8 +217,8 @@ void GridModel::rebuild() {
         };
         std::vector<Level> levels;
         for (const GroupKey& g : groups) levels.push_back({keysOf(g.column), g.order == Qt::DescendingOrder});
-        const bool sortIsGroup =
-            std::any_of(groups.begin(), groups.end(), [this](const GroupKey& g) { return g.column == sortColumn; });
+        const bool sortIsGroup = std::any_of(groups.begin(), groups.end(),
+                                             [this](const GroupKey& g) { return g.column == sortColumn; });
         if (sortColumn >= 0 && !sortIsGroup)
             levels.push_back({keysOf(sortColumn), sortOrder == Qt::DescendingOrder});
         if (!levels.empty())
@@ -245,13 +246,14 @@ void GridModel::rebuild() {
 }
 
 // Runs of equal keys at one level become groups; a group's children follow it (pre-order).
-void GridModel::buildLevel(const std::vector<const std::vector<Key>*>& keys, size_t level, int parent, int begin,
-                           int end, const QString& path) {
+void GridModel::buildLevel(const std::vector<const std::vector<Key>*>& keys, size_t level, int parent,
+                           int begin, int end, const QString& path) {
     const std::vector<Key>& k = *keys[level];
     const int column = groups[level].column;
     for (int start = begin; start < end;) {
         int stop = start + 1;
-        while (stop < end && compareKeys(k[size_t(order_[size_t(stop)])], k[size_t(order_[size_t(start)])]) == 0)
+        while (stop < end &&
+               compareKeys(k[size_t(order_[size_t(stop)])], k[size_t(order_[size_t(start)])]) == 0)
             ++stop;
         Group g;
         g.column = column;
@@ -309,9 +311,10 @@ void GridModel::columnsReset() {
     beginResetModel();
     fieldCache_.clear();
     const int n = view_->columnCount();
-    const bool stale = sortColumn >= n ||
-                       std::any_of(groups.begin(), groups.end(), [n](const GroupKey& g) { return g.column >= n; }) ||
-                       std::any_of(filters.begin(), filters.end(), [n](const auto& f) { return f.first >= n; });
+    const bool stale =
+        sortColumn >= n ||
+        std::any_of(groups.begin(), groups.end(), [n](const GroupKey& g) { return g.column >= n; }) ||
+        std::any_of(filters.begin(), filters.end(), [n](const auto& f) { return f.first >= n; });
     summariesValid_ = false;
     endResetModel();
     if (stale) {
@@ -521,7 +524,8 @@ void GridModel::recordChanged(int record) {
 void GridModel::stateChanged() {
     db::Dataset* d = view_->dataset_;
     // A posted new item joins the list at its end; a cancelled one is removed by the dataset.
-    if (newItemRecord_ < 0 || !d || d->state() == db::Dataset::State::Insert || newItemRecord_ >= d->recordCount())
+    if (newItemRecord_ < 0 || !d || d->state() == db::Dataset::State::Insert ||
+        newItemRecord_ >= d->recordCount())
         return;
     const int record = newItemRecord_;
     newItemRecord_ = -1;
@@ -560,7 +564,8 @@ QVariant GridModel::summary(int column) const {
                 qlonglong n = 0;
                 for (int r : order_) {
                     const QVariant& v = d->cell(r, field);
-                    if (!v.isNull() && !(v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
+                    if (!v.isNull() &&
+                        !(v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
                         ++n;
                 }
                 summaries_[size_t(c)] = n;

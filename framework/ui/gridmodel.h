@@ -89,8 +89,8 @@ private:
     std::vector<Key> keysOf(int column) const;
     static int compareKeys(const Key& a, const Key& b);
     bool passes(int record) const;
-    void buildLevel(const std::vector<const std::vector<Key>*>& keys, size_t level, int parent, int begin, int end,
-                    const QString& path);
+    void buildLevel(const std::vector<const std::vector<Key>*>& keys, size_t level, int parent, int begin,
+                    int end, const QString& path);
     std::vector<int> flattened() const;
     void indexRows();
     void recordInserted(int record);
@@ -100,15 +100,15 @@ private:
 
     GridTableView* view_;
     std::vector<QMetaObject::Connection> links_;
-    std::vector<int> order_;         // records that pass the filter, in view order
-    std::vector<Group> groups_;      // in pre-order
-    std::vector<int> leafOfPos_;     // deepest group of each position of order_
-    std::vector<int> rows_;          // view rows: a record, or ~group
-    std::vector<int> rowOf_;         // record -> index into rows_, -1 when not shown
-    std::vector<int> rowOfGroup_;    // group -> index into rows_, -1 when inside a collapsed group
-    QSet<QString> expanded_;         // paths of expanded groups
-    int newItemRecord_ = -1;         // record being typed into the new-item row
-    bool newItemPending_ = false;    // the new-item row is appending right now
+    std::vector<int> order_;       // records that pass the filter, in view order
+    std::vector<Group> groups_;    // in pre-order
+    std::vector<int> leafOfPos_;   // deepest group of each position of order_
+    std::vector<int> rows_;        // view rows: a record, or ~group
+    std::vector<int> rowOf_;       // record -> index into rows_, -1 when not shown
+    std::vector<int> rowOfGroup_;  // group -> index into rows_, -1 when inside a collapsed group
+    QSet<QString> expanded_;       // paths of expanded groups
+    int newItemRecord_ = -1;       // record being typed into the new-item row
+    bool newItemPending_ = false;  // the new-item row is appending right now
     mutable std::vector<std::pair<QString, int>> fieldCache_;
     mutable std::vector<QVariant> summaries_;
     mutable bool summariesValid_ = false;

@@ -84,18 +84,22 @@ void GridGroupBox::paintEvent(QPaintEvent*) {
     const QList<int> grouped = view_->groupedColumns();
     if (grouped.isEmpty()) {
         painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf16(kGroupHint));
+        painter.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::fromUtf16(kGroupHint));
         return;
     }
     const GridStyleSheet* sheet = view_->gridStyle();
-    const QColor ink = gridColor(sheet, &GridStyleSheet::styheader, true, palette().color(QPalette::ButtonText));
+    const QColor ink =
+        gridColor(sheet, &GridStyleSheet::styheader, true, palette().color(QPalette::ButtonText));
     for (int i = 0; i < grouped.size(); ++i) {
         const QRect chip = chipRect(i);
-        painter.fillRect(chip, gridColor(sheet, &GridStyleSheet::styheader, false, palette().color(QPalette::Button)));
+        painter.fillRect(
+            chip, gridColor(sheet, &GridStyleSheet::styheader, false, palette().color(QPalette::Button)));
         painter.setPen(palette().color(QPalette::Dark));
         painter.drawRect(chip.adjusted(0, 0, -1, -1));
         painter.setPen(ink);
-        painter.drawText(chip.adjusted(6, 0, -18, 0), Qt::AlignLeft | Qt::AlignVCenter, view_->column(grouped[i]).caption);
+        painter.drawText(chip.adjusted(6, 0, -18, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         view_->column(grouped[i]).caption);
         const bool up = view_->groupOrder(grouped[i]) == Qt::AscendingOrder;
         const QPointF c(chip.right() - 10, chip.center().y());
         const QPointF points[3] = {{c.x() - 4, up ? c.y() + 3 : c.y() - 3},
@@ -193,18 +197,23 @@ QSize GridFooter::sizeHint() const {
 
 QRect GridFooter::cellRect(int column) const {
     const QHeaderView* header = view_->horizontalHeader();
-    const int origin = view_->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
-    return QRect(origin + header->sectionViewportPosition(column), 1, header->sectionSize(column), height() - 2);
+    const int origin =
+        view_->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+    return QRect(origin + header->sectionViewportPosition(column), 1, header->sectionSize(column),
+                 height() - 2);
 }
 
 void GridFooter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const GridStyleSheet* sheet = view_->gridStyle();
-    painter.fillRect(rect(), gridColor(sheet, &GridStyleSheet::stySummary, false, palette().color(QPalette::Window)));
-    const int origin = view_->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+    painter.fillRect(rect(),
+                     gridColor(sheet, &GridStyleSheet::stySummary, false, palette().color(QPalette::Window)));
+    const int origin =
+        view_->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
     painter.setClipRect(QRect(origin, 0, view_->viewport()->width(), height()));
     const QColor line = palette().color(QPalette::Mid);
-    const QColor ink = gridColor(sheet, &GridStyleSheet::stySummary, true, palette().color(QPalette::WindowText));
+    const QColor ink =
+        gridColor(sheet, &GridStyleSheet::stySummary, true, palette().color(QPalette::WindowText));
     for (int c = 0; c < view_->columnCount(); ++c) {
         if (view_->isColumnHidden(c))
             continue;
@@ -215,8 +224,9 @@ void GridFooter::paintEvent(QPaintEvent*) {
             continue;
         painter.setPen(ink);
         const Qt::Alignment across = view_->column(c).alignment & Qt::AlignHorizontal_Mask;
-        painter.drawText(cell.adjusted(3, 0, -3, 0), int(across ? across : Qt::AlignLeft) | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(view_->summaryText(c), Qt::ElideRight, cell.width() - 6));
+        painter.drawText(
+            cell.adjusted(3, 0, -3, 0), int(across ? across : Qt::AlignLeft) | Qt::AlignVCenter,
+            painter.fontMetrics().elidedText(view_->summaryText(c), Qt::ElideRight, cell.width() - 6));
     }
     painter.setClipping(false);
     painter.setPen(line);
@@ -277,7 +287,8 @@ GridFilterPopup::GridFilterPopup(GridTableView* view, int column)
     add(QString::fromUtf16(kNonBlanks), current.nonBlanks);
     for (const QString& v : view->filterValues(column)) add(v, current.texts.contains(v));
     updating_ = false;
-    connect(lstValues, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { itemChanged(lstValues->row(item)); });
+    connect(lstValues, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* item) { itemChanged(lstValues->row(item)); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     btnOK = new QPushButton(QStringLiteral("确定"), this);

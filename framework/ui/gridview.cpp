@@ -116,6 +116,20 @@ void GridTableView::guarded(F&& f) {
     }
 }
 
+void GridTableView::runGuarded(const std::function<void()>& f) {
+    guarded(f);
+}
+
+void GridTableView::drawFailed(const std::exception& e) {
+    if (drawFailureShown_)
+        return;
+    drawFailureShown_ = true;
+    const auto* d = dynamic_cast<const db::DbError*>(&e);
+    const QString text = d ? d->message() : QString::fromUtf8(e.what());
+    QMetaObject::invokeMethod(
+        this, [text] { ui::warning(text); }, Qt::QueuedConnection);
+}
+
 GridTableView::GridTableView(QWidget* parent) : QTableView(parent) {
     header_ = new GridHeader(this);
     setHorizontalHeader(header_);
@@ -280,9 +294,10 @@ void GridTableView::fitColumns() {
     int used = 0;
     for (size_t k = 0; k < shown.size(); ++k) {
         const int logical = shown[k];
-        const int width = k + 1 == shown.size()
-                              ? qMax(10, available - used)
-                              : qMax(10, int(qint64(qMax(1, columns_[size_t(logical)]->width)) * available / total));
+        const int width =
+            k + 1 == shown.size()
+                ? qMax(10, available - used)
+                : qMax(10, int(qint64(qMax(1, columns_[size_t(logical)]->width)) * available / total));
         QTableView::setColumnWidth(logical, width);
         used += width;
     }
@@ -318,8 +333,9 @@ void GridTableView::columnResizedByUser(int logical, int newSize) {
     if (!right.empty() && rest > 0) {
         int used = 0;
         for (size_t k = 0; k < right.size(); ++k) {
-            const int w = k + 1 == right.size() ? qMax(10, room - used)
-                                                : qMax(10, int(qint64(QTableView::columnWidth(right[k])) * room / rest));
+            const int w = k + 1 == right.size()
+                              ? qMax(10, room - used)
+                              : qMax(10, int(qint64(QTableView::columnWidth(right[k])) * room / rest));
             QTableView::setColumnWidth(right[k], w);
             used += w;
         }
@@ -780,11 +796,22 @@ const GridStyleSheet* GridTableView::sharedGridStyle() {
 
 // ---------------------------------------------------------------- cursor and events
 
+// A record the filter hides leaves no row current, so no other row looks like the dataset's.
+void GridTableView::clearCurrent() {
+    if (!currentIndex().isValid())
+        return;
+    syncing_ = true;
+    setCurrentIndex(QModelIndex());
+    syncing_ = false;
+}
+
 void GridTableView::followDataset(int record) {
     if (syncing_ || record < 0 || !dataset_)
         return;
-    if (!model_->reveal(record))
+    if (!model_->reveal(record)) {
+        clearCurrent();
         return;
+    }
     const int row = model_->modelRowOf(record);
     if (row < 0 || currentIndex().row() == row)
         return;
@@ -802,7 +829,11 @@ void GridTableView::restoreCurrent() {
     if (!dataset_ || !dataset_->active())
         return;
     const int row = model_->shownRowOf(dataset_->recNo());
-    if (row < 0 || currentIndex().row() == row)
+    if (row < 0) {
+        clearCurrent();
+        return;
+    }
+    if (currentIndex().row() == row)
         return;
     int column = currentIndex().column();
     if (column < 0 || isColumnHidden(column))
@@ -825,6 +856,12 @@ void GridTableView::currentChanged(const QModelIndex& current, const QModelIndex
     if (record < 0 || record == dataset_->recNo())
         return;
     syncing_ = true;
+    if (!focusable(current.row())) {
+        // Reached another way than a click or a cursor key (the row indicator, a screen's call).
+        setCurrentIndex(previous);
+        syncing_ = false;
+        return;
+    }
     try {
         dataset_->setRecNo(record);
     } catch (const std::exception& e) {

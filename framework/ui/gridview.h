@@ -12,6 +12,9 @@
 #include "framework/db/dataset.h"
 #include "framework/ui/styles.h"
 
+#include <QColor>
+#include <QFont>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTableView>
 #include <functional>
@@ -36,10 +39,10 @@ struct GridColumn {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QString displayFormat;
     EditorKind editor = EditorKind::Text;
-    QStringList comboItems;  // items of a combo editor
-    int band = 0;            // band of a banded view
+    QStringList comboItems;                                 // items of a combo editor
+    int band = 0;                                           // band of a banded view
     std::vector<std::pair<QVariant, QString>> lookupItems;  // (stored key, shown text) of a lookup combo
-    SummaryKind summary = SummaryKind::None;                 // footer summary
+    SummaryKind summary = SummaryKind::None;                // footer summary
 };
 
 // A column filter: rows whose shown text is one of texts, or blank, or not blank.
@@ -119,10 +122,10 @@ public:
 
     // ---- rows of the view. View rows count from 0 without the new-item row.
     int viewRowCount() const;
-    int recordAt(int viewRow) const;   // -1 for a group row or out of range
-    int viewRowOf(int record) const;   // -1 when filtered out or inside a collapsed group
+    int recordAt(int viewRow) const;  // -1 for a group row or out of range
+    int viewRowOf(int record) const;  // -1 when filtered out or inside a collapsed group
     bool isGroupRow(int viewRow) const;
-    int groupLevel(int viewRow) const;  // nesting of a group row from 0; -1 for data rows
+    int groupLevel(int viewRow) const;                // nesting of a group row from 0; -1 for data rows
     QString cellText(int viewRow, int column) const;  // a group row answers its caption in any column
     // The records that pass the filter, in the view's order; rows of collapsed groups included.
     std::vector<int> visibleRecords() const;
@@ -165,10 +168,10 @@ public:
     void setColumnFilter(int column, const GridFilter& filter);  // an empty filter clears the column
     GridFilter columnFilter(int column) const;
     void clearFilter();
-    bool isFiltered() const;                   // some column carries a filter, applied or not
-    bool filterActive() const;                 // the filters are applied (the filter box's tick)
+    bool isFiltered() const;    // some column carries a filter, applied or not
+    bool filterActive() const;  // the filters are applied (the filter box's tick)
     void setFilterActive(bool on);
-    QString filterText() const;                // the filter as the filter box shows it
+    QString filterText() const;                  // the filter as the filter box shows it
     QStringList filterValues(int column) const;  // distinct shown texts of the column, sorted
     // Opens the value list of the column under its header.
     void showFilterPopup(int column);
@@ -238,6 +241,7 @@ private:
     friend class GridIndicator;
     void followDataset(int record);
     void restoreCurrent();
+    void clearCurrent();
     bool focusable(int modelRow) const;
     void fitColumns();
     void columnResizedByUser(int logical, int newSize);
@@ -246,6 +250,9 @@ private:
     QRect expanderRect(int modelRow) const;
     template <class F>
     void guarded(F&& f);
+    void runGuarded(const std::function<void()>& f);
+    // A screen's drawing hook failed: told once, after the painting, not from inside it.
+    void drawFailed(const std::exception& e);
 
     QPointer<db::Dataset> dataset_;
     std::vector<std::unique_ptr<GridColumn>> columns_;
@@ -267,6 +274,7 @@ private:
     bool appendingAllowed_ = false;
     bool syncing_ = false;
     bool syncingSort_ = false;
+    bool drawFailureShown_ = false;
     bool fitting_ = false;
     QMetaObject::Connection cursorLink_;
     int beforePostId_ = 0;

@@ -85,7 +85,8 @@ void DbTreeView::fillItem(QTreeWidgetItem* item, int record) const {
     const int display = dataset_->fieldIndex(displayField_);
     item->setText(0, dataset_->cell(record, display).toString());
     for (size_t i = 0; i < columns_.size(); ++i) {
-        item->setText(int(i) + 1, shownText(dataset_->cell(record, dataset_->fieldIndex(columns_[i].fieldName))));
+        item->setText(int(i) + 1,
+                      shownText(dataset_->cell(record, dataset_->fieldIndex(columns_[i].fieldName))));
         item->setTextAlignment(int(i) + 1, columns_[i].alignment);
     }
 }
@@ -115,7 +116,8 @@ void DbTreeView::rebuild() {
             fillItem(item, r);
             item->setData(0, Qt::UserRole, dataset_->cell(r, key));
             item->setData(0, kRecordRole, r);
-            item->setData(0, kParentRole, parentKey < 0 ? QString() : dataset_->cell(r, parentKey).toString());
+            item->setData(0, kParentRole,
+                          parentKey < 0 ? QString() : dataset_->cell(r, parentKey).toString());
             items_[size_t(r)] = item;
             // A row without a key (a new one) is nobody's parent, and no parent means the top level.
             if (const QString k = keyText(dataset_->cell(r, key)); !k.isEmpty())
@@ -165,8 +167,8 @@ void DbTreeView::recordChanged(int record) {
     const int key = dataset_->fieldIndex(keyField_);
     const int parentKey = dataset_->fieldIndex(parentField_);
     const bool moved = item->data(0, Qt::UserRole).toString() != dataset_->cell(record, key).toString() ||
-                       (parentKey >= 0 &&
-                        item->data(0, kParentRole).toString() != dataset_->cell(record, parentKey).toString());
+                       (parentKey >= 0 && item->data(0, kParentRole).toString() !=
+                                              dataset_->cell(record, parentKey).toString());
     if (moved)
         rebuild();
     else

@@ -45,12 +45,14 @@ void exportGridToXlsx(const GridTableView& grid, const QString& path) {
                                      grid.column(columns[i]).caption.toUtf8().constData(), nullptr),
               "write");
     const db::Dataset* data = grid.dataset();
-    const int rows = data ? data->recordCount() : 0;
-    for (int r = 0; r < rows; ++r) {
+    // The records as the grid shows them: sorted and filtered, every group expanded.
+    const std::vector<int> records = data ? grid.visibleRecords() : std::vector<int>();
+    for (size_t n = 0; n < records.size(); ++n) {
+        const int r = records[n];
         for (size_t i = 0; i < columns.size(); ++i) {
             const GridColumn& col = grid.column(columns[i]);
             const QVariant& v = data->cell(r, data->fieldIndex(col.fieldName));
-            const lxw_row_t row = lxw_row_t(r + 1);
+            const lxw_row_t row = lxw_row_t(n + 1);
             const auto c = lxw_col_t(i);
             if (v.isNull())
                 continue;

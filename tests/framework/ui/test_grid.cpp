@@ -53,7 +53,8 @@ protected:
         view->setDataset(q.get());
         const char16_t* captions[] = {u"编号", u"代码", u"名称", u"等级", u"数量", u"标志", u"日期"};
         const char* fields[] = {"id", "code", "name", "grade", "qty", "flag", "ddate"};
-        for (int i = 0; i < 7; ++i) view->addColumn(QString::fromUtf16(captions[i]), QString::fromLatin1(fields[i]));
+        for (int i = 0; i < 7; ++i)
+            view->addColumn(QString::fromUtf16(captions[i]), QString::fromLatin1(fields[i]));
         grid->resize(700, 320);
     }
     void TearDown() override {
@@ -69,7 +70,9 @@ protected:
                                         : q->cell(view->recordAt(r), 0).toString());
         return out;
     }
-    QModelIndex at(int viewRow, int column) const { return view->model()->index(view->modelRowOf(viewRow), column); }
+    QModelIndex at(int viewRow, int column) const {
+        return view->model()->index(view->modelRowOf(viewRow), column);
+    }
     void show() {
         grid->show();
         QApplication::processEvents();
@@ -111,7 +114,7 @@ TEST_F(GridTest, SortsByTypedValuesStablyWithoutMovingTheDataset) {
     } cases[] = {
         {kQty, Qt::AscendingOrder, ids({"5", "3", "1", "2", "4"})},  // nulls first, 2.4 < 5 < 7 < 10
         {kQty, Qt::DescendingOrder, ids({"4", "2", "1", "3", "5"})},
-        {kName, Qt::AscendingOrder, ids({"4", "5", "2", "3", "1"})},  // 安 北 李 王 张
+        {kName, Qt::AscendingOrder, ids({"4", "5", "2", "3", "1"})},   // 安 北 李 王 张
         {kGrade, Qt::AscendingOrder, ids({"2", "4", "1", "3", "5"})},  // equal grades keep their order
         {kGrade, Qt::DescendingOrder, ids({"5", "1", "3", "2", "4"})},
         {kCode, Qt::DescendingOrder, ids({"5", "4", "3", "2", "1"})},
@@ -191,6 +194,9 @@ TEST_F(GridTest, CurrentRowAndDatasetFollowEachOtherAndRefusedRecordsArePassedOv
     EXPECT_EQ(id(), QStringLiteral("5")) << "a click on a refused record leaves the focus";
     click(3, kName);
     EXPECT_EQ(id(), QStringLiteral("2"));
+    view->selectRow(1);  // what a click on the row indicator does
+    EXPECT_EQ(id(), QStringLiteral("2"));
+    EXPECT_EQ(view->cellText(view->currentIndex().row(), kId), QStringLiteral("2"));
 }
 
 TEST_F(GridTest, RefusedPostKeepsTheDatasetRowAndTellsTheUser) {
@@ -208,8 +214,10 @@ TEST_F(GridTest, EventsCarryTheRecordAndAKeyHandlerCanStopAKey) {
     view->sortBy(kQty, Qt::DescendingOrder);  // 4 2 1 3 5
     show();
     std::vector<std::pair<int, int>> clicked, doubled;
-    QObject::connect(view, &GridTableView::cellClicked, view, [&](int r, int c) { clicked.emplace_back(r, c); });
-    QObject::connect(view, &GridTableView::cellDoubleClicked, view, [&](int r, int c) { doubled.emplace_back(r, c); });
+    QObject::connect(view, &GridTableView::cellClicked, view,
+                     [&](int r, int c) { clicked.emplace_back(r, c); });
+    QObject::connect(view, &GridTableView::cellDoubleClicked, view,
+                     [&](int r, int c) { doubled.emplace_back(r, c); });
     click(1, kCode);
     const QPoint p = view->visualRect(at(1, kCode)).center();
     mouse(QEvent::MouseButtonPress, p);
@@ -248,8 +256,9 @@ TEST_F(GridTest, GroupsExpandCollapseAndOpenForTheDatasetsRecord) {
     EXPECT_EQ(changes, 1);
 
     view->setRowExpanded(1, true);
-    EXPECT_EQ(shown(), QStringList({QStringLiteral("[等级 : C25]"), QStringLiteral("[等级 : C30]"), QStringLiteral("1"),
-                                    QStringLiteral("3"), QStringLiteral("[等级 : C40]")}));
+    EXPECT_EQ(shown(),
+              QStringList({QStringLiteral("[等级 : C25]"), QStringLiteral("[等级 : C30]"),
+                           QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("[等级 : C40]")}));
     view->fullCollapse();
     q->locate({QStringLiteral("id")}, {5});
     EXPECT_EQ(shown().last(), QStringLiteral("5")) << "the record's group opens";
@@ -258,9 +267,10 @@ TEST_F(GridTest, GroupsExpandCollapseAndOpenForTheDatasetsRecord) {
     view->sortBy(kQty, Qt::DescendingOrder);
     view->setGroupOrder(kGrade, Qt::DescendingOrder);
     view->fullExpand();
-    EXPECT_EQ(shown(), QStringList({QStringLiteral("[等级 : C40]"), QStringLiteral("5"), QStringLiteral("[等级 : C30]"),
-                                    QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("[等级 : C25]"),
-                                    QStringLiteral("4"), QStringLiteral("2")}));
+    EXPECT_EQ(shown(),
+              QStringList({QStringLiteral("[等级 : C40]"), QStringLiteral("5"),
+                           QStringLiteral("[等级 : C30]"), QStringLiteral("1"), QStringLiteral("3"),
+                           QStringLiteral("[等级 : C25]"), QStringLiteral("4"), QStringLiteral("2")}));
     q->refresh();
     EXPECT_EQ(shown().size(), 8) << "a refresh keeps grouping, order and expanded groups";
 
@@ -296,7 +306,8 @@ TEST_F(GridTest, HeadersDroppedOnTheGroupBoxGroupAndGroupsDroppedOnTheHeadersUng
         << "grouping is not allowed yet";
     view->setGroupingAllowed(true);
     GridTableView other;
-    EXPECT_FALSE(drop(box, ui::kGridColumnMime, ui::gridDragData(&other, kGrade), inside)) << "another grid's column";
+    EXPECT_FALSE(drop(box, ui::kGridColumnMime, ui::gridDragData(&other, kGrade), inside))
+        << "another grid's column";
     EXPECT_TRUE(drop(box, ui::kGridColumnMime, ui::gridDragData(view, kGrade), inside));
     EXPECT_EQ(view->groupedColumns(), QList<int>{kGrade});
     EXPECT_TRUE(drop(box, ui::kGridColumnMime, ui::gridDragData(view, kFlag), inside));
@@ -330,8 +341,11 @@ TEST_F(GridTest, FiltersByShownValuesAndTheFilterBoxShowsThem) {
         EXPECT_FALSE(box->isHidden());
         EXPECT_EQ(box->lblFilter->text(), QString::fromUtf16(c.text));
     }
+    q->locate({QStringLiteral("id")}, {5});
+    EXPECT_FALSE(view->currentIndex().isValid()) << "a filtered-out record leaves no row current";
     box->chkActive->setChecked(false);
     EXPECT_EQ(shown().size(), 5) << "an unticked filter shows every row";
+    EXPECT_EQ(view->cellText(view->currentIndex().row(), kId), QStringLiteral("5"));
     box->chkActive->setChecked(true);
     EXPECT_EQ(shown().size(), 4);
     box->btnClear->click();
@@ -347,8 +361,9 @@ TEST_F(GridTest, FilterDropDownListsTheColumnsValuesAndFiltersByTheTickedOnes) {
     ASSERT_TRUE(popup);
     QStringList items;
     for (int i = 0; i < popup->lstValues->count(); ++i) items << popup->lstValues->item(i)->text();
-    EXPECT_EQ(items, QStringList({QStringLiteral("(全部)"), QStringLiteral("(空白)"), QStringLiteral("(非空白)"),
-                                  QStringLiteral("C25"), QStringLiteral("C30"), QStringLiteral("C40")}));
+    EXPECT_EQ(items,
+              QStringList({QStringLiteral("(全部)"), QStringLiteral("(空白)"), QStringLiteral("(非空白)"),
+                           QStringLiteral("C25"), QStringLiteral("C30"), QStringLiteral("C40")}));
     EXPECT_EQ(popup->lstValues->item(0)->checkState(), Qt::Checked);
     popup->lstValues->item(3)->setCheckState(Qt::Checked);
     EXPECT_EQ(popup->lstValues->item(0)->checkState(), Qt::Unchecked) << "a value unticks (全部)";
@@ -374,9 +389,9 @@ TEST_F(GridTest, FooterSummariesCoverTheFilteredRowsAndFollowEdits) {
         ui::SummaryKind kind;
         const char* text;
     } cases[] = {
-        {kQty, ui::SummaryKind::Sum, "24.4"},   {kQty, ui::SummaryKind::Average, "6.10"},
-        {kQty, ui::SummaryKind::Count, "4"},    {kFlag, ui::SummaryKind::Count, "4"},
-        {kCode, ui::SummaryKind::Count, "5"},   {kId, ui::SummaryKind::Sum, "15"},
+        {kQty, ui::SummaryKind::Sum, "24.4"}, {kQty, ui::SummaryKind::Average, "6.10"},
+        {kQty, ui::SummaryKind::Count, "4"},  {kFlag, ui::SummaryKind::Count, "4"},
+        {kCode, ui::SummaryKind::Count, "5"}, {kId, ui::SummaryKind::Sum, "15"},
         {kName, ui::SummaryKind::None, ""},
     };
     for (const Case& c : cases) {
@@ -397,9 +412,13 @@ TEST_F(GridTest, FooterSummariesCoverTheFilteredRowsAndFollowEdits) {
     EXPECT_TRUE(grid->footer()->isHidden());
     view->setFooterVisible(true);
     EXPECT_FALSE(grid->footer()->isHidden());
-    for (const auto& [name, kind] : std::vector<std::pair<const char*, ui::SummaryKind>>{
-             {"sum", ui::SummaryKind::Sum}, {" AVG ", ui::SummaryKind::Average}, {"cnt", ui::SummaryKind::Count},
-             {"no", ui::SummaryKind::None}, {"", ui::SummaryKind::None}, {"max", ui::SummaryKind::None}})
+    for (const auto& [name, kind] :
+         std::vector<std::pair<const char*, ui::SummaryKind>>{{"sum", ui::SummaryKind::Sum},
+                                                              {" AVG ", ui::SummaryKind::Average},
+                                                              {"cnt", ui::SummaryKind::Count},
+                                                              {"no", ui::SummaryKind::None},
+                                                              {"", ui::SummaryKind::None},
+                                                              {"max", ui::SummaryKind::None}})
         EXPECT_EQ(ui::summaryKindOf(QString::fromLatin1(name)), kind) << name;
 }
 
@@ -414,16 +433,19 @@ TEST_F(GridTest, InPlaceEditorsWriteTheirFieldsInTheFieldsShape) {
         std::function<void(QWidget*)> type;
         const char* stored;
     } cases[] = {
-        {kName, ui::EditorKind::Text, [](QWidget* w) { qobject_cast<QLineEdit*>(w)->setText(QStringLiteral("赵八")); },
-         "赵八"},
+        {kName, ui::EditorKind::Text,
+         [](QWidget* w) { qobject_cast<QLineEdit*>(w)->setText(QStringLiteral("赵八")); }, "赵八"},
         {kGrade, ui::EditorKind::Combo,
          [](QWidget* w) { qobject_cast<QComboBox*>(w)->setCurrentText(QStringLiteral("C35")); }, "C35"},
         {kDate, ui::EditorKind::Date,
-         [](QWidget* w) { qobject_cast<ui::DateEdit*>(w)->setValue(QDateTime(QDate(2026, 1, 15), QTime(0, 0))); },
+         [](QWidget* w) {
+             qobject_cast<ui::DateEdit*>(w)->setValue(QDateTime(QDate(2026, 1, 15), QTime(0, 0)));
+         },
          "20260115"},
-        {kQty, ui::EditorKind::Spin, [](QWidget* w) { qobject_cast<QDoubleSpinBox*>(w)->setValue(8.5); }, "8.5"},
-        {kCode, ui::EditorKind::ButtonEdit, [](QWidget* w) { w->findChild<QLineEdit*>()->setText(QStringLiteral("B9")); },
-         "B9"},
+        {kQty, ui::EditorKind::Spin, [](QWidget* w) { qobject_cast<QDoubleSpinBox*>(w)->setValue(8.5); },
+         "8.5"},
+        {kCode, ui::EditorKind::ButtonEdit,
+         [](QWidget* w) { w->findChild<QLineEdit*>()->setText(QStringLiteral("B9")); }, "B9"},
         {kName, ui::EditorKind::Text, [](QWidget* w) { qobject_cast<QLineEdit*>(w)->clear(); }, nullptr},
     };
     for (const Case& c : cases) {
@@ -435,7 +457,8 @@ TEST_F(GridTest, InPlaceEditorsWriteTheirFieldsInTheFieldsShape) {
         ASSERT_TRUE(editor) << c.column;
         c.type(editor);
         view->postEditor();
-        EXPECT_EQ(q->value(q->fieldDefs()[size_t(c.column)].name).toString(), QString::fromUtf8(c.stored)) << c.column;
+        EXPECT_EQ(q->value(q->fieldDefs()[size_t(c.column)].name).toString(), QString::fromUtf8(c.stored))
+            << c.column;
         EXPECT_EQ(q->value(q->fieldDefs()[size_t(c.column)].name).isNull(), c.stored == nullptr) << c.column;
         q->cancel();
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);  // leaves the editor unsaved
@@ -542,7 +565,8 @@ TEST_F(GridTest, NewItemRowAppendsAndTheRowJoinsTheListWhenPosted) {
     EXPECT_DB(q->post());
     EXPECT_EQ(shown(), ids({"4", "2", "1", "3", "5", "6"}));
     EXPECT_TRUE(m->index(0, kName).data().toString().isEmpty());
-    EXPECT_EQ(dm->dbcon.scalar(QStringLiteral("select name from t_grid where id = 6")).toString(), QStringLiteral("新行"));
+    EXPECT_EQ(dm->dbcon.scalar(QStringLiteral("select name from t_grid where id = 6")).toString(),
+              QStringLiteral("新行"));
 
     EXPECT_TRUE(m->setData(m->index(0, kName), QStringLiteral("不要"), Qt::EditRole));
     q->cancel();
@@ -573,11 +597,12 @@ TEST_F(GridTest, DraggedWidthsAreSavedAndAutoWidthSharesTheViewInProportion) {
     view->horizontalHeader()->resizeSection(kName, 150);  // as the user drags it
     EXPECT_EQ(view->columnWidthOf(kName), 150);
     dm->SaveColWidths(*view, QStringLiteral("表格测试"));
-    EXPECT_EQ(dm->dbcon
-                  .scalar(QStringLiteral("select colWidth from Sys_ColumnWidth where frmname = '表格测试' and "
-                                         "colName = '名称'"))
-                  .toInt(),
-              150);
+    EXPECT_EQ(
+        dm->dbcon
+            .scalar(QStringLiteral("select colWidth from Sys_ColumnWidth where frmname = '表格测试' and "
+                                   "colName = '名称'"))
+            .toInt(),
+        150);
     view->column(kFlag).visible = false;
     view->applyColumns();
     EXPECT_EQ(view->columnWidthOf(kFlag), 80) << "hiding keeps the width";
@@ -640,12 +665,16 @@ TEST_F(GridTest, RowsTakeTheStyleSheetColoursAndEqualNeighboursMerge) {
     const QImage before = view->viewport()->grab().toImage();
     const QRect empty = view->visualRect(at(0, kId)).adjusted(20, 0, 0, 0);  // right of the short id text
     EXPECT_EQ(before.pixelColor(empty.center()), QColor(255, 255, 255));
-    EXPECT_EQ(before.pixelColor(view->visualRect(at(1, kId)).adjusted(20, 0, 0, 0).center()), QColor(0, 255, 0));
-    EXPECT_EQ(before.pixelColor(view->visualRect(at(2, kCode)).adjusted(20, 0, 0, 0).center()), QColor(0, 0, 255))
+    EXPECT_EQ(before.pixelColor(view->visualRect(at(1, kId)).adjusted(20, 0, 0, 0).center()),
+              QColor(0, 255, 0));
+    EXPECT_EQ(before.pixelColor(view->visualRect(at(2, kCode)).adjusted(20, 0, 0, 0).center()),
+              QColor(0, 0, 255))
         << "the selected row";
     EXPECT_FALSE(plainCell(before, view->visualRect(at(1, kGrade))));
 
-    view->setGridStyle(nullptr);
+    sheet.styOdd.color = sheet.stycontent.color;  // one fill, so a run shows as one cell
+    sheet.stySelect.textColor = 0;                // black text on the selected row
+    view->setGridStyle(&sheet);
     view->setCellMerging(true);
     const QImage merged = view->viewport()->grab().toImage();
     const QRect first = view->visualRect(at(0, kGrade));
@@ -675,6 +704,12 @@ TEST_F(GridTest, CustomDrawingMayRecolourOrPaintACell) {
     QColor colour;
     EXPECT_TRUE(plainCell(image, view->visualRect(at(2, kName)), &colour));
     EXPECT_EQ(colour, QColor(Qt::black));
+
+    view->onCustomDrawCell = [](GridTableView&, ui::GridCellPaint&) { throw std::runtime_error("画不出来"); };
+    view->viewport()->grab();
+    view->viewport()->grab();
+    QApplication::processEvents();
+    EXPECT_EQ(user->texts(), QStringList{QStringLiteral("画不出来")}) << "told once, after painting";
 }
 
 // ---------------------------------------------------------------- tree list
@@ -712,7 +747,8 @@ protected:
         QString s = item->text(0);
         QStringList children;
         for (int i = 0; i < item->childCount(); ++i) children << outline(item->child(i));
-        return children.isEmpty() ? s : s + QLatin1Char('(') + children.join(QLatin1Char(' ')) + QLatin1Char(')');
+        return children.isEmpty() ? s
+                                  : s + QLatin1Char('(') + children.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     QString outline() const {
         QStringList top;
@@ -749,7 +785,8 @@ TEST_F(TreeTest, CurrentNodeAndDatasetFollowEachOther) {
 
     tree->itemForKey(QStringLiteral("A"))->setExpanded(true);
     EXPECT_DB(q->append());
-    EXPECT_EQ(outline(), QStringLiteral("根(甲(乙 丙改)) 环2(环1) 孤 ")) << "a row without key adopts no roots";
+    EXPECT_EQ(outline(), QStringLiteral("根(甲(乙 丙改)) 环2(环1) 孤 "))
+        << "a row without key adopts no roots";
     q->setValue(QStringLiteral("id"), QStringLiteral("E"));
     q->setValue(QStringLiteral("parentid"), QStringLiteral("A"));
     q->setValue(QStringLiteral("name"), QStringLiteral("丁"));
