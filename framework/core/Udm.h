@@ -133,6 +133,8 @@ public:
 
 private:
     void showException(const db::DbError& error);
+    void openQuery(db::Connection& connection, const QString& sql, db::Dataset& query,
+                   const db::Params& params);
     void readColWidths(ui::GridTableView& view, const QString& key);
     void saveColWidths(ui::GridTableView& view, const QString& key, bool fieldIsCaption);
     void runLookup(db::Dataset& target, bool multi);

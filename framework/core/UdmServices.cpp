@@ -48,8 +48,9 @@ void Tdm::showException(const db::DbError& error) {
     ui::warning(QString::fromUtf16(kException) + error.message());
 }
 
-void Tdm::OpenBizQuery(const QString& sql, db::Dataset& query, const db::Params& params) {
-    query.setConnection(&dbcon);
+void Tdm::openQuery(db::Connection& connection, const QString& sql, db::Dataset& query,
+                    const db::Params& params) {
+    query.setConnection(&connection);
     query.close();
     query.setSQL(sql);
     query.params() = params;
@@ -62,6 +63,10 @@ void Tdm::OpenBizQuery(const QString& sql, db::Dataset& query, const db::Params&
     }
 }
 
+void Tdm::OpenBizQuery(const QString& sql, db::Dataset& query, const db::Params& params) {
+    openQuery(dbcon, sql, query, params);
+}
+
 void Tdm::OpenSysQuery(const QString& sql, db::Dataset& query, const db::Params& params) {
     if (!conSys.isOpen()) {
         try {
@@ -71,17 +76,7 @@ void Tdm::OpenSysQuery(const QString& sql, db::Dataset& query, const db::Params&
             return;
         }
     }
-    query.setConnection(&conSys);
-    query.close();
-    query.setSQL(sql);
-    query.params() = params;
-    ControlsHeld held(query);
-    try {
-        query.open();
-    } catch (const db::DbError& e) {
-        query.close();
-        showException(e);
-    }
+    openQuery(conSys, sql, query, params);
 }
 
 void Tdm::ExecBizSQL(const QString& sql, const db::Params& params) {

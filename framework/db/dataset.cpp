@@ -461,35 +461,21 @@ void Dataset::edit() {
 }
 
 void Dataset::append() {
-    checkBrowse("新增");
-    if (readOnly_)
-        throw DbError(QStringLiteral("数据集只读，不能新增"), sql_, QStringLiteral("Dataset::append"));
-    beforeInsert(*this);
-    rows_.emplace_back(fields_.size());
-    current_ = recordCount() - 1;
-    buffer_.assign(fields_.size(), QVariant());
-    original_.clear();
-    eof_ = false;
-    setState(State::Insert);
-    if (!controlsDisabled())
-        Q_EMIT rowInserted(current_);
-    try {
-        onNewRecord(*this);
-    } catch (...) {
-        cancel();
-        throw;
-    }
-    modified_ = false;
-    scrolled();
-    afterInsert(*this);
+    startInsert(-1, "新增");
 }
 
 void Dataset::insert() {
-    checkBrowse("插入");
+    startInsert(current_ < 0 ? 0 : current_, "插入");
+}
+
+void Dataset::startInsert(int at, const char* operation) {
+    checkBrowse(operation);
     if (readOnly_)
-        throw DbError(QStringLiteral("数据集只读，不能新增"), sql_, QStringLiteral("Dataset::insert"));
+        throw DbError(QStringLiteral("数据集只读，不能新增"), sql_, QStringLiteral("Dataset::append"));
     beforeInsert(*this);
-    const int at = current_ < 0 ? 0 : current_;
+    // -1: after the last row.
+    if (at < 0)
+        at = recordCount();
     rows_.insert(rows_.begin() + at, Row(fields_.size()));
     current_ = at;
     buffer_.assign(fields_.size(), QVariant());

@@ -150,6 +150,7 @@ Q_SIGNALS:
 private:
     friend class Field;
     void setState(State s);
+    void startInsert(int at, const char* operation);
     void loadRows(ResultSet rs);
     void checkActive(const char* operation) const;
     void checkBrowse(const char* operation);
