@@ -1,4 +1,5 @@
 #include "app/USYSedtPwd.h"
+#include "framework/ui/layouthelpers.h"
 
 #include "framework/core/Udm.h"
 #include "framework/core/passwords.h"
@@ -15,25 +16,15 @@ namespace torva::app {
 
 namespace {
 
+using ui::addButton;
+
+QLineEdit* addPasswordEdit(QFormLayout* form, const QString& label, const QString& name) {
+    return ui::addEdit(form, label, name, {}, true);
+}
+
 constexpr char16_t kStoredSql[] = uR"(select Password from SYS_users where userid = :userid)";
 
 constexpr char16_t kUpdateSql[] = uR"(update SYS_users set Password = :hash where userid = :userid)";
-
-QLineEdit* addPasswordEdit(QFormLayout* form, const QString& label, const QString& name) {
-    auto* edit = new QLineEdit(form->parentWidget());
-    edit->setObjectName(name);
-    edit->setEchoMode(QLineEdit::Password);
-    form->addRow(label, edit);
-    return edit;
-}
-
-QPushButton* addButton(QHBoxLayout* row, const QString& text, const QString& name) {
-    auto* button = new QPushButton(text, row->parentWidget());
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    row->addWidget(button);
-    return button;
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "app/USysLogin.h"
+#include "framework/ui/layouthelpers.h"
 
 #include "framework/core/Udm.h"
 #include "framework/core/passwords.h"
@@ -21,6 +22,9 @@
 namespace torva::app {
 
 namespace {
+
+using ui::addButton;
+using ui::addEdit;
 
 constexpr char16_t kFactSql[] =
     uR"(select compid, factid, factname, factprop from pub_factory order by factid)";
@@ -54,23 +58,6 @@ QDateTime toDateTime(const QVariant& v) {
     QString text = v.toString().trimmed();
     text.replace(QLatin1Char(' '), QLatin1Char('T'));
     return QDateTime::fromString(text, Qt::ISODateWithMs);
-}
-
-QLineEdit* addEdit(QFormLayout* form, const QString& label, const QString& name, const QString& hint) {
-    auto* edit = new QLineEdit(form->parentWidget());
-    edit->setObjectName(name);
-    edit->setToolTip(hint);
-    form->addRow(label, edit);
-    return edit;
-}
-
-QPushButton* addButton(QHBoxLayout* row, const QString& text, const QString& name) {
-    auto* button = new QPushButton(text, row->parentWidget());
-    button->setObjectName(name);
-    // No default button: Enter belongs to the edits.
-    button->setAutoDefault(false);
-    row->addWidget(button);
-    return button;
 }
 
 // Closes a query holding a password when the click ends, however it ends.

@@ -1,4 +1,5 @@
 #include "framework/core/UDBlink.h"
+#include "framework/ui/layouthelpers.h"
 
 #include "framework/core/Udm.h"
 #include "framework/ui/messages.h"
@@ -14,19 +15,10 @@ namespace torva::core {
 
 namespace {
 
-QLineEdit* addEdit(QFormLayout* form, const QString& label, const QString& name) {
-    auto* edit = new QLineEdit(form->parentWidget());
-    edit->setObjectName(name);
-    form->addRow(label, edit);
-    return edit;
-}
+using ui::addButton;
 
-QPushButton* addButton(QHBoxLayout* row, const QString& text, const QString& name) {
-    auto* button = new QPushButton(text, row->parentWidget());
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    row->addWidget(button);
-    return button;
+QLineEdit* addEdit(QFormLayout* form, const QString& label, const QString& name) {
+    return ui::addEdit(form, label, name);
 }
 
 }  // namespace
