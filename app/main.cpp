@@ -4,6 +4,7 @@
 #include "app/UMain.h"
 #include "framework/core/Udm.h"
 #include "framework/forms/Ubase.h"
+#include "framework/report/report.h"
 #include "server/server.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(TORVA_VERSION_TEXT));
     torva::server::registerProcedures();
     torva::forms::registerBaseForms();
+    torva::report::registerGridReporting();
     torva::admin::registerAdmin();
 
     torva::core::Tdm dm;

@@ -17,8 +17,8 @@ struct Kind {
     int symbology;
     bool twoD;
 };
-const Kind kKinds[] = {{"code128", BARCODE_CODE128, false}, {"code39", BARCODE_CODE39, false},
-                       {"ean13", BARCODE_EANX, false},      {"qrcode", BARCODE_QRCODE, true},
+const Kind kKinds[] = {{"code128", BARCODE_CODE128, false},      {"code39", BARCODE_CODE39, false},
+                       {"ean13", BARCODE_EANX, false},           {"qrcode", BARCODE_QRCODE, true},
                        {"datamatrix", BARCODE_DATAMATRIX, true}, {"pdf417", BARCODE_PDF417, false}};
 
 }  // namespace
@@ -47,8 +47,8 @@ BarcodeShape encodeBarcode(const QString& symbology, const QString& data) {
     symbol->show_hrt = 0;  // the report writes the text itself, in the object's font
     symbol->whitespace_width = 0;
     const QByteArray bytes = data.toUtf8();
-    const int rc = ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                                     int(bytes.size()), 0);
+    const int rc = ZBarcode_Encode_and_Buffer_Vector(
+        symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()), 0);
     if (rc >= ZINT_ERROR || !symbol->vector) {
         shape.error = QStringLiteral("条码无法生成：") + QString::fromUtf8(symbol->errtxt);
         return shape;

@@ -8,10 +8,10 @@
 namespace torva::report {
 
 struct BarcodeShape {
-    std::vector<QRectF> bars;  // dark modules; light is the background
-    QSizeF size;               // of the whole symbol, in modules
+    std::vector<QRectF> bars;     // dark modules; light is the background
+    QSizeF size;                  // of the whole symbol, in modules
     bool twoDimensional = false;  // scaled alike in both directions
-    QString error;             // why the data cannot be encoded; no bars then
+    QString error;                // why the data cannot be encoded; no bars then
 };
 
 // symbology: code128, code39, ean13, qrcode, datamatrix or pdf417 (see ReportObject).

@@ -33,8 +33,9 @@ public:
     const QString& path() const { return path_; }
     bool modified() const { return modified_; }
 
-    // A new empty report: page header, master data and page footer.
-    void newReport();
+    // A new empty report: page header, master data and page footer. With a path, saving writes
+    // there without asking.
+    void newReport(const QString& path = {});
     // Shows the refusal and keeps the current template when the file is not a valid template.
     bool openFile(const QString& path);
     bool saveFile(const QString& path);
@@ -52,12 +53,16 @@ public:
     // Into the selected band (or the first data band); returns the new object's index, -1 without bands.
     int addObject(ObjectType type);
     void moveObject(int band, int object, double x, double y);
+    void resizeBand(int band, double height);
+    // Moves the selected band or object one place up (-1) or down (1); false when it cannot go.
+    bool moveSelected(int delta);
     void deleteSelected();
     // Puts a field expression into the selected text object, or adds a text object holding it.
     void insertField(const QString& dataset, const QString& field);
 
     QToolButton *btnNew = nullptr, *btnOpen = nullptr, *btnSave = nullptr, *btnSaveAs = nullptr;
-    QToolButton *btnAddBand = nullptr, *btnAddObject = nullptr, *btnDelete = nullptr, *btnPreview = nullptr;
+    QToolButton *btnAddBand = nullptr, *btnAddObject = nullptr, *btnUp = nullptr, *btnDown = nullptr;
+    QToolButton *btnDelete = nullptr, *btnPreview = nullptr;
     QToolButton* btnClose = nullptr;
     QTreeWidget* tvBands = nullptr;
     QListWidget* lstFields = nullptr;

@@ -49,7 +49,7 @@ QVariant numberOf(const QVariant& v, bool* ok) {
 
 struct Accumulator {
     double sum = 0;
-    qlonglong values = 0;  // numbers seen
+    qlonglong values = 0;   // numbers seen
     qlonglong counted = 0;  // rows (COUNT(ds)) or non-null values (COUNT(ds."f"))
     double min = std::numeric_limits<double>::infinity();
     double max = -std::numeric_limits<double>::infinity();
@@ -137,12 +137,7 @@ private:
             po.object = &o;
             po.parts = parseText(o.text);
             po.terms = termsOf(po.parts);
-            if (!o.font.family.isEmpty())
-                po.font.setFamily(o.font.family);
-            po.font.setPointSizeF(o.font.size);
-            po.font.setBold(o.font.bold);
-            po.font.setItalic(o.font.italic);
-            po.font.setUnderline(o.font.underline);
+            po.font = reportFont(o.font);
             po.flags = (o.align == QLatin1String("center")  ? Qt::AlignHCenter
                         : o.align == QLatin1String("right") ? Qt::AlignRight
                                                             : Qt::AlignLeft) |
@@ -319,7 +314,9 @@ private:
                     s += formatValue(fieldValue(e.ref), format);
                     break;
                 case ExprKind::Aggregate:
-                    s += formatValue(aggregate(terms[i], scope), format);
+                    // A count is a whole number whatever decimals the object shows.
+                    s += formatValue(aggregate(terms[i], scope),
+                                     e.aggregate == AggregateKind::Count ? QString() : format);
                     break;
                 case ExprKind::Caption:
                     s += report_.dictionary.value(e.ref.dataset + QStringLiteral(".\"") + e.ref.field +
@@ -336,10 +333,12 @@ private:
                     s += QString::number(line);
                     break;
                 case ExprKind::Date:
-                    s += QDate::currentDate().toString(format.isEmpty() ? QStringLiteral("yyyy-MM-dd") : format);
+                    s += QDate::currentDate().toString(format.isEmpty() ? QStringLiteral("yyyy-MM-dd")
+                                                                        : format);
                     break;
                 case ExprKind::Time:
-                    s += QTime::currentTime().toString(format.isEmpty() ? QStringLiteral("HH:mm:ss") : format);
+                    s +=
+                        QTime::currentTime().toString(format.isEmpty() ? QStringLiteral("HH:mm:ss") : format);
                     break;
                 case ExprKind::Variable:
                     s += report_.dictionary.value(e.text);
@@ -493,7 +492,8 @@ private:
             auto it = pictures_.find(path);
             if (it == pictures_.end()) {
                 QFile file(path);
-                it = pictures_.insert(path, file.open(QIODevice::ReadOnly) ? decodePicture(file.readAll()) : QImage());
+                it = pictures_.insert(
+                    path, file.open(QIODevice::ReadOnly) ? decodePicture(file.readAll()) : QImage());
             }
             image = *it;
         }
@@ -540,7 +540,8 @@ private:
         bars.color = po.color;
         bars.bars.reserve(shape.bars.size());
         for (const QRectF& r : shape.bars)
-            bars.bars.emplace_back(area.x() + r.x() * sx, area.y() + r.y() * sy, r.width() * sx, r.height() * sy);
+            bars.bars.emplace_back(area.x() + r.x() * sx, area.y() + r.y() * sy, r.width() * sx,
+                                   r.height() * sy);
         page.items.push_back(std::move(bars));
         if (textHeight > 0) {
             RenderItem text;
@@ -588,7 +589,8 @@ private:
         }
     };
 
-    std::vector<int> detailRows(const ParsedBand& d, db::Dataset* detail, db::Dataset* master, int masterRow) {
+    std::vector<int> detailRows(const ParsedBand& d, db::Dataset* detail, db::Dataset* master,
+                                int masterRow) {
         std::vector<int> rows;
         if (!detail || !detail->active())
             return rows;
@@ -656,7 +658,10 @@ private:
         for (const ParsedBand* d : details_)
             if (d->band->linkField.isEmpty() || d->band->masterField.isEmpty())
                 follow = true;
-        const bool scroll = follow && !ds->editing();
+        bool scroll = follow && !ds->editing();
+        for (const ParsedBand* d : details_)
+            if (db::Dataset* detail = datasetOf(d->dataset); detail && detail->editing())
+                scroll = false;  // a detail following its master drops its edit when the master moves
         CursorGuard guard;
         if (scroll) {
             guard.hold(ds);

@@ -11,8 +11,9 @@
 //   summary the whole report, any other band all rows its dataset holds at that moment.
 // A detail dataset follows its master's cursor (db::Dataset::setMaster), so rendering moves the
 // master's cursor row by row and puts it back afterwards; a band with link fields filters its
-// dataset instead and leaves every cursor alone. A master that is being edited is not moved,
-// since moving would post the edit: its detail bands then print only under its current row.
+// dataset instead and leaves every cursor alone. While the master or a detail is being edited
+// nothing is moved, since moving would post the master's edit or drop the detail's: the detail
+// bands then print only under the master's current row.
 #include "framework/db/dataset.h"
 #include "framework/report/dictionary.h"
 #include "framework/report/render.h"

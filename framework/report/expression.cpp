@@ -200,8 +200,8 @@ QString formatValue(const QVariant& value, const QString& format) {
                                             : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         }
         case QMetaType::QDate:
-            return value.toDate().toString(format.isEmpty() || isNumberFormat(format) ? QStringLiteral("yyyy-MM-dd")
-                                                                                      : format);
+            return value.toDate().toString(
+                format.isEmpty() || isNumberFormat(format) ? QStringLiteral("yyyy-MM-dd") : format);
         case QMetaType::QByteArray:
             return {};
         default: {

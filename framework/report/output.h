@@ -2,17 +2,18 @@
 // Where a rendered report goes: PDF files, spreadsheets, printers; and the page setup dialog.
 #include "framework/report/render.h"
 
+#include <QDialog>
 #include <QPageLayout>
 #include <functional>
 
+class QComboBox;
+class QDoubleSpinBox;
 class QPrinter;
 class QWidget;
 
 namespace torva::report {
 
 QPageLayout pageLayoutOf(const PageSettings& page);
-// Paper, orientation and margins of a layout, on top of the rest of base.
-PageSettings pageSettingsOf(const QPageLayout& layout, const PageSettings& base);
 
 // These throw ReportError with a readable message when the file cannot be written.
 void writePdf(const RenderedReport& report, const QString& path);
@@ -30,5 +31,23 @@ void setPrinterSetup(std::function<void(QPrinter&)> setup);
 
 // The page setup dialog on page; true when the user confirmed it and page changed.
 bool editPageSettings(PageSettings& page, QWidget* parent = nullptr);
+
+// "页面设置": paper, orientation and margins. Our own, since the printer's page setup needs an
+// installed printer and a report's page is set up before one is chosen.
+class TfrmPageSetup : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPageSetup(const PageSettings& page, QWidget* parent = nullptr);
+    PageSettings page() const;
+
+    QComboBox *cbPaper = nullptr, *cbOrientation = nullptr;
+    QDoubleSpinBox *edtWidth = nullptr, *edtHeight = nullptr;
+    QDoubleSpinBox *edtLeft = nullptr, *edtTop = nullptr, *edtRight = nullptr, *edtBottom = nullptr;
+
+    void accept() override;  // refuses margins that leave no room on the paper
+
+private:
+    PageSettings base_;
+};
 
 }  // namespace torva::report

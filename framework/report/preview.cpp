@@ -58,8 +58,9 @@ protected:
         const auto [fp, fi] = owner_.found_;
         if (fp == owner_.page_ && fi >= 0 && fi < int(page.items.size())) {
             const QRectF r = page.items[size_t(fi)].rect;
-            painter.fillRect(QRectF(paper.x() + r.x() * f, paper.y() + r.y() * f, r.width() * f, r.height() * f),
-                             QColor(255, 200, 0, 90));
+            painter.fillRect(
+                QRectF(paper.x() + r.x() * f, paper.y() + r.y() * f, r.width() * f, r.height() * f),
+                QColor(255, 200, 0, 90));
         }
     }
 
@@ -91,7 +92,8 @@ TfrmReportPreview::TfrmReportPreview(RenderedReport report, QWidget* parent)
     auto* bar = new QWidget(this);
     auto* tools = new QHBoxLayout(bar);
     tools->setContentsMargins(4, 4, 4, 4);
-    auto button = [&](QToolButton*& b, const QString& name, const QString& text, std::function<void()> action) {
+    auto button = [&](QToolButton*& b, const QString& name, const QString& text,
+                      std::function<void()> action) {
         b = new QToolButton(bar);
         b->setObjectName(name);
         b->setText(text);
@@ -101,19 +103,23 @@ TfrmReportPreview::TfrmReportPreview(RenderedReport report, QWidget* parent)
     };
     cbZoom = new QComboBox(bar);
     cbZoom->setObjectName(QStringLiteral("cbZoom"));
-    cbZoom->addItems({QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%"),
-                      QStringLiteral("200%"), QString::fromUtf16(kFitWidth), QString::fromUtf16(kWholePage)});
+    cbZoom->addItems({QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
+                      QStringLiteral("150%"), QStringLiteral("200%"), QString::fromUtf16(kFitWidth),
+                      QString::fromUtf16(kWholePage)});
     cbZoom->setCurrentIndex(2);
     tools->addWidget(new QLabel(QStringLiteral("缩放："), bar));
     tools->addWidget(cbZoom);
     connect(cbZoom, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { cbZoomChange(); }); });
     button(btnFirst, QStringLiteral("btnFirst"), QStringLiteral("首页"), [this] { setCurrentPage(0); });
-    button(btnPrior, QStringLiteral("btnPrior"), QStringLiteral("上一页"), [this] { setCurrentPage(page_ - 1); });
+    button(btnPrior, QStringLiteral("btnPrior"), QStringLiteral("上一页"),
+           [this] { setCurrentPage(page_ - 1); });
     lblPage = new QLabel(bar);
     lblPage->setObjectName(QStringLiteral("lblPage"));
     tools->addWidget(lblPage);
-    button(btnNext, QStringLiteral("btnNext"), QStringLiteral("下一页"), [this] { setCurrentPage(page_ + 1); });
-    button(btnLast, QStringLiteral("btnLast"), QStringLiteral("末页"), [this] { setCurrentPage(pageCount() - 1); });
+    button(btnNext, QStringLiteral("btnNext"), QStringLiteral("下一页"),
+           [this] { setCurrentPage(page_ + 1); });
+    button(btnLast, QStringLiteral("btnLast"), QStringLiteral("末页"),
+           [this] { setCurrentPage(pageCount() - 1); });
     tools->addSpacing(12);
     button(btnOpen, QStringLiteral("btnOpen"), QStringLiteral("打开"), [this] { btnOpenClick(); });
     button(btnSave, QStringLiteral("btnSave"), QStringLiteral("保存"), [this] { btnSaveClick(); });
@@ -124,7 +130,8 @@ TfrmReportPreview::TfrmReportPreview(RenderedReport report, QWidget* parent)
     tools->addWidget(edtFind);
     button(btnFind, QStringLiteral("btnFind"), QStringLiteral("查找"), [this] { btnFindClick(); });
     connect(edtFind, &QLineEdit::returnPressed, this, [this] { guarded([this] { btnFindClick(); }); });
-    button(btnPageSetup, QStringLiteral("btnPageSetup"), QStringLiteral("页面设置"), [this] { btnPageSetupClick(); });
+    button(btnPageSetup, QStringLiteral("btnPageSetup"), QStringLiteral("页面设置"),
+           [this] { btnPageSetupClick(); });
     button(btnExcel, QStringLiteral("btnExcel"), QStringLiteral("另存为Excel"), [this] { btnExcelClick(); });
     button(btnExit, QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { reject(); });
     tools->addStretch();
@@ -171,8 +178,8 @@ void TfrmReportPreview::setZoom(double zoom) {
 }
 
 void TfrmReportPreview::refresh() {
-    lblPage->setText(QStringLiteral("第 ") + QString::number(pageCount() ? page_ + 1 : 0) + QStringLiteral(" / ") +
-                     QString::number(pageCount()) + QStringLiteral(" 页"));
+    lblPage->setText(QStringLiteral("第 ") + QString::number(pageCount() ? page_ + 1 : 0) +
+                     QStringLiteral(" / ") + QString::number(pageCount()) + QStringLiteral(" 页"));
     btnFirst->setEnabled(page_ > 0);
     btnPrior->setEnabled(page_ > 0);
     btnNext->setEnabled(page_ + 1 < pageCount());
@@ -188,7 +195,8 @@ void TfrmReportPreview::cbZoomChange() {
     if (text == QString::fromUtf16(kFitWidth))
         setZoom(room.width() / (report_.page.pageWidth() * base));
     else if (text == QString::fromUtf16(kWholePage))
-        setZoom(qMin(room.width() / (report_.page.pageWidth() * base), room.height() / (report_.page.pageHeight() * base)));
+        setZoom(qMin(room.width() / (report_.page.pageWidth() * base),
+                     room.height() / (report_.page.pageHeight() * base)));
     else
         setZoom(QString(text).remove(QLatin1Char('%')).toDouble() / 100.0);
 }
@@ -208,7 +216,8 @@ bool TfrmReportPreview::find(const QString& text) {
                 page_ = p;
                 refresh();
                 const double f = pxPerMm();
-                scroll_->ensureVisible(qRound(it.rect.center().x() * f), qRound(it.rect.center().y() * f), 50, 50);
+                scroll_->ensureVisible(qRound(it.rect.center().x() * f), qRound(it.rect.center().y() * f), 50,
+                                       50);
                 return true;
             }
         }
@@ -244,8 +253,9 @@ void TfrmReportPreview::btnOpenClick() {
 }
 
 void TfrmReportPreview::btnSaveClick() {
-    const QString path = chooseFile(this, QStringLiteral("dlgSaveReport"),
-                                    QStringLiteral("报表文件 (*.trp);;PDF文件 (*.pdf)"), true, QStringLiteral("trp"));
+    const QString path =
+        chooseFile(this, QStringLiteral("dlgSaveReport"), QStringLiteral("报表文件 (*.trp);;PDF文件 (*.pdf)"),
+                   true, QStringLiteral("trp"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
@@ -270,8 +280,8 @@ void TfrmReportPreview::btnPageSetupClick() {
 }
 
 void TfrmReportPreview::btnExcelClick() {
-    const QString path = chooseFile(this, QStringLiteral("dlgExportExcel"), QStringLiteral("Excel文件 (*.xlsx)"), true,
-                                    QStringLiteral("xlsx"));
+    const QString path = chooseFile(this, QStringLiteral("dlgExportExcel"),
+                                    QStringLiteral("Excel文件 (*.xlsx)"), true, QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;
     if (exportSpreadsheet)

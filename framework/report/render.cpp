@@ -1,6 +1,7 @@
 #include "framework/report/render.h"
 
 #include <QBuffer>
+#include <QFontInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,6 +43,19 @@ const char* kindName(RenderItem::Kind k) {
 }
 
 }  // namespace
+
+QFont reportFont(const FontSpec& spec) {
+    QFont f;
+    // The program font as resolved, not its alias, so Latin text keeps the Latin face.
+    static const QString program = QFontInfo(QFont()).family();
+    f.setFamilies({spec.family.isEmpty() ? program : spec.family, QStringLiteral("Noto Sans CJK SC"),
+                   QStringLiteral("Noto Serif CJK SC")});
+    f.setPointSizeF(spec.size);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    return f;
+}
 
 void paintPage(QPainter& painter, const RenderedPage& page, double pxPerMm, const QPointF& origin) {
     const auto map = [&](const QRectF& r) {
@@ -141,7 +155,8 @@ QByteArray RenderedReport::toJson() const {
     }
     ReportTemplate pageOnly;
     pageOnly.page = page;
-    const QJsonObject pageJson = QJsonDocument::fromJson(pageOnly.toJson()).object().value(QStringLiteral("page")).toObject();
+    const QJsonObject pageJson =
+        QJsonDocument::fromJson(pageOnly.toJson()).object().value(QStringLiteral("page")).toObject();
     return QJsonDocument(QJsonObject{{QStringLiteral("format"), QString::fromUtf16(kRenderedFormat)},
                                      {QStringLiteral("version"), 1},
                                      {QStringLiteral("page"), pageJson},
@@ -152,7 +167,8 @@ QByteArray RenderedReport::toJson() const {
 RenderedReport RenderedReport::fromJson(const QByteArray& json) {
     const QJsonDocument doc = QJsonDocument::fromJson(json);
     const QJsonObject root = doc.object();
-    if (!doc.isObject() || root.value(QStringLiteral("format")).toString() != QString::fromUtf16(kRenderedFormat) ||
+    if (!doc.isObject() ||
+        root.value(QStringLiteral("format")).toString() != QString::fromUtf16(kRenderedFormat) ||
         root.value(QStringLiteral("version")).toInt() != 1)
         throw ReportError(QStringLiteral("不是已生成的报表文件"));
     RenderedReport r;
@@ -186,7 +202,8 @@ RenderedReport RenderedReport::fromJson(const QByteArray& json) {
                 it.keepAspect = o.value(QStringLiteral("keepAspect")).toBool(true);
             } else if (kind == QLatin1String("bars")) {
                 it.kind = RenderItem::Kind::Bars;
-                for (const QJsonValue& b : o.value(QStringLiteral("bars")).toArray()) it.bars.push_back(rectOf(b));
+                for (const QJsonValue& b : o.value(QStringLiteral("bars")).toArray())
+                    it.bars.push_back(rectOf(b));
             } else {
                 throw ReportError(QStringLiteral("报表文件已损坏"));
             }

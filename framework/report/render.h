@@ -21,7 +21,7 @@ struct RenderItem {
     QRectF rect;  // on the page, millimetres
     // Text
     QString text;
-    QFont font;    // point size as printed
+    QFont font;     // point size as printed
     int flags = 0;  // Qt alignment and word-wrap flags
     QColor color = Qt::black;
     // Line: from rect's top left to its bottom right; width in millimetres
@@ -45,6 +45,10 @@ struct RenderedReport {
     QByteArray toJson() const;
     static RenderedReport fromJson(const QByteArray& json);  // throws ReportError
 };
+
+// The font of a report text. Han characters the family lacks come from the simplified Chinese
+// face, so a Chinese report never prints in the Japanese forms the fallback might pick.
+QFont reportFont(const FontSpec& spec);
 
 // Paints one page with pxPerMm device pixels to the millimetre, the page's top left at origin.
 void paintPage(QPainter& painter, const RenderedPage& page, double pxPerMm, const QPointF& origin = {});

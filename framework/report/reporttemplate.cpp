@@ -19,10 +19,10 @@ struct BandName {
     const char16_t* caption;
 };
 const BandName kBands[] = {
-    {BandType::ReportTitle, u"reportTitle", u"报表标题"},   {BandType::PageHeader, u"pageHeader", u"页眉"},
-    {BandType::ColumnHeader, u"columnHeader", u"栏头"},     {BandType::GroupHeader, u"groupHeader", u"分组头"},
-    {BandType::MasterData, u"masterData", u"主项数据"},     {BandType::DetailData, u"detailData", u"明细数据"},
-    {BandType::GroupFooter, u"groupFooter", u"分组尾"},     {BandType::Summary, u"summary", u"报表合计"},
+    {BandType::ReportTitle, u"reportTitle", u"报表标题"}, {BandType::PageHeader, u"pageHeader", u"页眉"},
+    {BandType::ColumnHeader, u"columnHeader", u"栏头"},   {BandType::GroupHeader, u"groupHeader", u"分组头"},
+    {BandType::MasterData, u"masterData", u"主项数据"},   {BandType::DetailData, u"detailData", u"明细数据"},
+    {BandType::GroupFooter, u"groupFooter", u"分组尾"},   {BandType::Summary, u"summary", u"报表合计"},
     {BandType::PageFooter, u"pageFooter", u"页脚"},
 };
 
@@ -41,12 +41,12 @@ struct Paper {
     const char16_t* name;
     double width, height;
 };
-const Paper kPapers[] = {{u"A3", 297, 420}, {u"A4", 210, 297}, {u"A5", 148, 210}, {u"B5", 176, 250},
-                         {u"Letter", 215.9, 279.4}};
+const Paper kPapers[] = {
+    {u"A3", 297, 420}, {u"A4", 210, 297}, {u"A5", 148, 210}, {u"B5", 176, 250}, {u"Letter", 215.9, 279.4}};
 
 const QStringList& symbologies() {
-    static const QStringList names{QStringLiteral("code128"), QStringLiteral("code39"),
-                                   QStringLiteral("ean13"),   QStringLiteral("qrcode"),
+    static const QStringList names{QStringLiteral("code128"),    QStringLiteral("code39"),
+                                   QStringLiteral("ean13"),      QStringLiteral("qrcode"),
                                    QStringLiteral("datamatrix"), QStringLiteral("pdf417")};
     return names;
 }
@@ -58,7 +58,7 @@ const QStringList& symbologies() {
 // Reads the members of one JSON object, refusing values of the wrong kind or range.
 class Reader {
 public:
-    Reader(const QJsonObject& o, QString where) : o_(o), where_(std::move(where)) {}
+    Reader(QJsonObject o, QString where) : o_(std::move(o)), where_(std::move(where)) {}
 
     double number(const char* key, double fallback, double min, double max) const {
         const QJsonValue v = o_.value(QLatin1String(key));
@@ -111,7 +111,7 @@ public:
     }
 
 private:
-    const QJsonObject& o_;
+    QJsonObject o_;
     QString where_;
 };
 
@@ -309,8 +309,9 @@ ReportTemplate ReportTemplate::fromJson(const QByteArray& json) {
         band.masterField = b.text("masterField");
         const QJsonArray objects = b.array("objects");
         for (qsizetype k = 0; k < objects.size(); ++k)
-            band.objects.push_back(
-                readObject(objects[k], where + QStringLiteral("第 ") + QString::number(k + 1) + QStringLiteral(" 个对象")));
+            band.objects.push_back(readObject(
+                objects[k],
+                where + QStringLiteral("第 ") + QString::number(k + 1) + QStringLiteral(" 个对象")));
         t.bands.push_back(std::move(band));
     }
     return t;

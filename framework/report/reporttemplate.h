@@ -83,7 +83,7 @@ struct ReportObject {
     QString file;        // picture file; a relative path starts at the template's folder
     bool keepAspect = true;
     QString symbology = QStringLiteral("code128");  // code128, code39, ean13, qrcode, datamatrix, pdf417
-    bool showText = true;                            // a barcode's text under its bars
+    bool showText = true;                           // a barcode's text under its bars
     bool operator==(const ReportObject&) const = default;
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+// The report layer as screens use it: load a template (a refusal is shown and nothing else
+// happens), preview, print with or without the printer dialog, design; and the grid reports of
+// the list screens, wired into TfrmBaseGrid by registerGridReporting() at start-up.
+#include "framework/report/engine.h"
+
+class QWidget;
+
+namespace torva::forms {
+class TfrmBaseGrid;
+}
+
+namespace torva::report {
+
+// False, with the reason shown, when the file is missing or not a valid template; the report
+// keeps its previous template then.
+bool loadReportTemplate(Report& report, const QString& path);
+void previewReport(Report& report, QWidget* parent = nullptr);
+bool printReport(Report& report, bool showDialog, QWidget* parent = nullptr);
+// The designer on the file; on a new report when the file does not exist (saved there) or no
+// file is named (saved where the user says).
+void designReport(const Report& report, const QString& path, QWidget* parent = nullptr);
+
+// The grid report of a list screen: RmdsMain over qryMain and rdLoginDs over qryLoginDS, the
+// dictionary's captions from the grid's columns, and whatever datasets the screen adds.
+Report& gridReportOf(forms::TfrmBaseGrid& form);
+
+// Fills the report hooks of TfrmBaseGrid; the program and the test programs call it at start.
+void registerGridReporting();
+
+}  // namespace torva::report
