@@ -1,46 +1,15 @@
 #include "framework/report/expression.h"
 
+#include "framework/ui/numberformat.h"
+
 #include <QDateTime>
 
 namespace torva::report {
 
 namespace {
 
-bool isNumberFormat(const QString& format) {
-    return format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'));
-}
-
-// Number formats as the grids write them: "0.00" fixed decimals, "0.##" optional ones,
-// "#,##0.00" with thousands separators.
-QString formatNumber(double value, const QString& format) {
-    const qsizetype dot = format.indexOf(QLatin1Char('.'));
-    int fixed = 0, optional = 0;
-    if (dot >= 0)
-        for (qsizetype i = dot + 1; i < format.size(); ++i) {
-            if (format[i] == QLatin1Char('0'))
-                ++fixed;
-            else if (format[i] == QLatin1Char('#'))
-                ++optional;
-            else
-                break;
-        }
-    QString s = QString::number(value, 'f', fixed + optional);
-    if (optional > 0) {
-        qsizetype keep = s.size();
-        for (int n = 0; n < optional && s[keep - 1] == QLatin1Char('0'); ++n) --keep;
-        s.truncate(keep);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    if (format.contains(QLatin1Char(','))) {
-        qsizetype end = s.indexOf(QLatin1Char('.'));
-        if (end < 0)
-            end = s.size();
-        const qsizetype begin = s.startsWith(QLatin1Char('-')) ? 1 : 0;
-        for (qsizetype at = end - 3; at > begin; at -= 3) s.insert(at, QLatin1Char(','));
-    }
-    return s;
-}
+using ui::formatNumber;
+using ui::isNumberFormat;
 
 const struct {
     const char* name;

@@ -1,0 +1,11 @@
+#pragma once
+// Number display formats as screens and report templates write them: "0.00" fixed decimals,
+// "0.##" optional ones, "#,##0.00" with thousands separators.
+#include <QString>
+
+namespace torva::ui {
+
+bool isNumberFormat(const QString& format);
+QString formatNumber(double value, const QString& format);
+
+}  // namespace torva::ui
