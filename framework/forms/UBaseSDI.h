@@ -4,6 +4,7 @@
 // Descendants put their controls on pnlClient, do their work in btnOKClick before calling the
 // base one, and read their results after ui::runModal returns; whoever made the dialog frees it.
 #include "framework/db/dberror.h"
+#include "framework/forms/runhandler.h"
 #include "framework/ui/messages.h"
 
 #include <QDialog>
@@ -11,21 +12,6 @@
 class QPushButton;
 
 namespace torva::forms {
-
-// Runs an event handler of a dialog so that no error unwinds through Qt: refusals show their own
-// message, database errors "产生异常:" + the server's message.
-template <class F>
-void runHandler(F&& handler) {
-    try {
-        handler();
-    } catch (const db::RefusedError& e) {
-        ui::warning(e.message());
-    } catch (const db::DbError& e) {
-        ui::warning(QStringLiteral("产生异常:") + e.message());
-    } catch (const std::exception& e) {
-        ui::warning(QString::fromUtf8(e.what()));
-    }
-}
 
 // Moves a top-level window to the middle of the screen it is on.
 void centreOnScreen(QWidget* window);

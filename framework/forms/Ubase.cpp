@@ -5,6 +5,7 @@
 #include "framework/forms/UgenCtl.h"
 #include "framework/forms/formregistry.h"
 #include "framework/forms/handover.h"
+#include "framework/forms/runhandler.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/messages.h"
 
@@ -78,21 +79,6 @@ void watchInputMethods() {
         if (!ibus.isEmpty())
             QProcess::startDetached(ibus, {QStringLiteral("engine"), name});
     });
-}
-
-// Runs a handler the way every event handler of the program must: errors end the click with a
-// message, never unwinding through Qt.
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const db::RefusedError& e) {
-        ui::warning(e.message());
-    } catch (const db::DbError& e) {
-        ui::warning(QStringLiteral("产生异常:") + e.message());
-    } catch (const std::exception& e) {
-        ui::warning(QString::fromUtf8(e.what()));
-    }
 }
 
 }  // namespace
@@ -193,7 +179,8 @@ TfrmBase::TfrmBase(QWidget* parent)
         {spdAntiAudit, &TfrmBase::spdAntiAuditClick},
         {spdQuit, &TfrmBase::spdQuitClick}};
     for (const auto& [button, handler] : handlers)
-        connect(button, &QToolButton::clicked, this, [this, h = handler] { guarded([&] { (this->*h)(); }); });
+        connect(button, &QToolButton::clicked, this,
+                [this, h = handler] { runHandler([&] { (this->*h)(); }); });
 
     bindBeforePost(qryMain);
     bindAfterPostAndCancel(qryMain);
@@ -318,11 +305,11 @@ void TfrmBase::showEvent(QShowEvent* event) {
     if (shown_)
         return;
     shown_ = true;
-    guarded([this] { FormShow(); });
+    runHandler([this] { FormShow(); });
 }
 
 void TfrmBase::closeEvent(QCloseEvent* event) {
-    guarded([this] { FormClose(); });
+    runHandler([this] { FormClose(); });
     QWidget::closeEvent(event);
 }
 
