@@ -1,6 +1,6 @@
 #pragma once
 // Pick lists configured in pub_GenQueryData, and the asset pickers: classes by parent, the
-// specification, use-state and change-mode code lists, and the asset photo.
+// model (规格), use-state and change-mode code lists, and the asset photo.
 #include "framework/db/dataset.h"
 
 namespace torva::lib {

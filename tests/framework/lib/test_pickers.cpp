@@ -262,7 +262,7 @@ TEST_F(LibTest, EveryPickerListsFiltersByBothFiltersAndWritesTheKey) {
          "BA",
          "泵",
          {"BAB", "BAC"}},
-        {"asset specification", with(lib::PickAssetSpec), {"S1", "S2"}, "S", "大", {"S1"}},
+        {"asset model", with(lib::PickAssetSpec), {"S1", "S2"}, "S", "大", {"S1"}},
         {"asset state", with(lib::PickAssetState), {"U1", "U2"}, "U", "停", {"U2"}},
         {"asset change mode", with(lib::PickAssetChangeMode), {"C1", "C2"}, "C", "购", {"C1"}},
         {"configured list",
