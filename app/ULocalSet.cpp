@@ -1,4 +1,5 @@
 #include "app/ULocalSet.h"
+#include "framework/forms/runhandler.h"
 
 #include "framework/core/Udm.h"
 #include "framework/core/inifile.h"
@@ -142,11 +143,7 @@ TfrmLocalSet::~TfrmLocalSet() = default;
 
 void TfrmLocalSet::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    try {
-        FormShow();
-    } catch (const std::exception& e) {
-        ui::warning(QString::fromUtf8(e.what()));
-    }
+    forms::runHandler([this] { FormShow(); });
 }
 
 void TfrmLocalSet::FormShow() {

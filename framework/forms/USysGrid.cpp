@@ -1,4 +1,5 @@
 #include "framework/forms/USysGrid.h"
+#include "framework/forms/runhandler.h"
 
 #include "framework/core/Udm.h"
 #include "framework/core/inifile.h"
@@ -206,11 +207,7 @@ TFrmSysGrid::~TFrmSysGrid() = default;
 
 void TFrmSysGrid::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    try {
-        FormShow();
-    } catch (const std::exception& e) {
-        ui::warning(QString::fromUtf8(e.what()));
-    }
+    runHandler([this] { FormShow(); });
 }
 
 void TFrmSysGrid::FormShow() {
