@@ -10,6 +10,8 @@ void registerAdmin() {
         {QStringLiteral("TfrmSysBizFlow"), {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
              return forms::TfrmBase::create<TfrmSysBizFlow>(parent);
          }});
+    registerOrgScreens();
+    registerVehicleScreens();
 }
 
 }  // namespace torva::admin

@@ -4,5 +4,10 @@
 namespace torva::admin {
 
 void registerAdmin();
+// The organisation's base data: companies, factories, departments, areas, units, strength
+// grades, job posts, employees and suppliers (registry_org.cpp).
+void registerOrgScreens();
+// Vehicles and equipment, driver cards and standard mixes (registry_vehicles.cpp).
+void registerVehicleScreens();
 
 }  // namespace torva::admin

@@ -5,6 +5,7 @@
 #include "framework/core/Udm.h"
 #include "framework/forms/Ubase.h"
 #include "framework/report/report.h"
+#include "sales/registry.h"
 #include "server/server.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
     torva::forms::registerBaseForms();
     torva::report::registerGridReporting();
     torva::admin::registerAdmin();
+    torva::sales::registerSales();
 
     torva::core::Tdm dm;
     dm.DataModuleCreate();

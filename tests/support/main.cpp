@@ -1,6 +1,7 @@
-// Test programs run Qt on the offscreen platform with the server procedures and the administration
-// screens registered.
+// Test programs run Qt on the offscreen platform with the server procedures and the screens of
+// the wings registered.
 #include "admin/registry.h"
+#include "sales/registry.h"
 #include "server/server.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
         QStringLiteral("dazAVOvire"));  // the program's title, as Torva sets it
     torva::server::registerProcedures();
     torva::admin::registerAdmin();
+    torva::sales::registerSales();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -19,26 +19,29 @@ create table pub_dept (
   primary key (compid, deptid)
 );
 
--- onoff '1' while the employee is employed.
+-- onoff '1' while the employee is employed; the flags driver, isUser, isSaler, vfman and testMan
+-- mark drivers, system operators, salesmen, repairmen and laboratory staff ('1' set).
 create table hr_employee (
   compid varchar(2),
   empid varchar(20) not null,
   empname varchar(50),
+  begdate @DATETIME,
+  enddate @DATETIME,
+  tel varchar(50),
+  email varchar(100),
+  sex varchar(2),
   deptid varchar(20),
+  factid varchar(2),
+  driver varchar(1),
   onoff varchar(1),
+  isUser varchar(1),
+  isSaler varchar(1),
+  vfman varchar(1),
+  testMan varchar(1),
+  photo @BLOB,
   updid varchar(10),
   updtime @DATETIME,
   primary key (empid)
-);
-
--- Vehicles and equipment; cphm the plate number.
-create table pub_car (
-  compid varchar(2),
-  carid varchar(20) not null,
-  cphm varchar(20),
-  updid varchar(10),
-  updtime @DATETIME,
-  primary key (carid)
 );
 
 -- Suppliers; vendType 原料 marks raw-material suppliers, which the stores pick lists leave out.

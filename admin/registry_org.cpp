@@ -1,0 +1,7 @@
+#include "admin/registry.h"
+
+namespace torva::admin {
+
+void registerOrgScreens() {}
+
+}  // namespace torva::admin

@@ -1,0 +1,7 @@
+#include "admin/registry.h"
+
+namespace torva::admin {
+
+void registerVehicleScreens() {}
+
+}  // namespace torva::admin

@@ -1,0 +1,10 @@
+#include "sales/registry.h"
+
+namespace torva::sales {
+
+void registerSales() {
+    registerCustomerScreens();
+    registerPriceScreens();
+}
+
+}  // namespace torva::sales

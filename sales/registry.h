@@ -1,0 +1,12 @@
+#pragma once
+// The sales wing's screens in the form registry; called once at start-up.
+
+namespace torva::sales {
+
+void registerSales();
+// Customers, contacts, prospects and visits (registry_crm.cpp).
+void registerCustomerScreens();
+// The price list, surcharge items and the sales plan (registry_price.cpp).
+void registerPriceScreens();
+
+}  // namespace torva::sales

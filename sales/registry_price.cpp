@@ -1,0 +1,7 @@
+#include "sales/registry.h"
+
+namespace torva::sales {
+
+void registerPriceScreens() {}
+
+}  // namespace torva::sales
