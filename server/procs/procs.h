@@ -3,5 +3,7 @@
 namespace torva::server::procs {
 
 void registerSys();
+// Production and dispatch: truck trips of a vehicle (pd.cpp).
+void registerPd();
 
 }  // namespace torva::server::procs

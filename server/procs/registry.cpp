@@ -3,6 +3,9 @@
 
 namespace torva::server {
 
-void registerProcedures() { procs::registerSys(); }
+void registerProcedures() {
+    procs::registerSys();
+    procs::registerPd();
+}
 
 }  // namespace torva::server
