@@ -133,6 +133,8 @@ public:
 
     // Detail follows master: each pair is (parameter of this statement, field of the master).
     void setMaster(Dataset* master, const std::vector<std::pair<QString, QString>>& links);
+    Dataset* master() const { return master_; }
+    const std::vector<std::pair<QString, QString>>& masterLinks() const { return links_; }
 
     EventList<Dataset&> beforeOpen, afterOpen, beforeClose, afterClose;
     EventList<Dataset&> beforeInsert, afterInsert, onNewRecord;

@@ -6,6 +6,8 @@
 #include "framework/forms/formregistry.h"
 #include "framework/forms/handover.h"
 #include "framework/forms/runhandler.h"
+#include "framework/forms/uBaseBatEdit.h"
+#include "framework/forms/uBaseBill.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/messages.h"
 
@@ -494,34 +496,37 @@ void TfrmBase::spdClearClick() {
     }
 }
 
-void TfrmBase::audit(bool auditing) {
+bool TfrmBase::audit(bool auditing) {
     if (!dm().CheckFactProp(windowTitle()))
-        return;
+        return false;
     if (!qryMain.active())
-        return;
+        return false;
     if (auditing && spdSave->isEnabled()) {
         ui::warning(QStringLiteral("请先保存!"));
-        return;
+        return false;
     }
     const QString number = qryMain.fieldCount() > 0 ? qryMain.field(0).asString().trimmed() : QString();
     if (number.isEmpty()) {
         ui::warning(QStringLiteral("本操作不需要审核功能或权限未设置!"));
-        return;
+        return false;
     }
     const QString ask = auditing ? QStringLiteral("您确定要审核吗?") : QStringLiteral("您确定要反审吗?");
     if (ui::question(ask, ui::mbYes | ui::mbNo, QStringLiteral("信息")) != ui::mbYes)
-        return;
+        return false;
     dm().AuditBill(windowTitle().trimmed(), number, auditing ? QStringLiteral("Y") : QStringLiteral("N"));
     qryMain.refresh();
     qryMain.locate({qryMain.fieldDefs().front().name}, {number});
+    return true;
 }
 
 void TfrmBase::spdAuditClick() {
-    audit(true);
+    AuditRan = false;
+    AuditRan = audit(true);
 }
 
 void TfrmBase::spdAntiAuditClick() {
-    audit(false);
+    AuditRan = false;
+    AuditRan = audit(false);
 }
 
 void TfrmBase::spdAddSubClick() {
@@ -556,6 +561,8 @@ void registerBaseForms() {
          [](QWidget* parent) -> QWidget* { return TfrmBase::create<TfrmBase>(parent); }});
     registerDialogBases();
     registerGridForms();
+    registerBillForms();
+    registerBatEditForms();
 }
 
 }  // namespace torva::forms

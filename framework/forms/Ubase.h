@@ -106,12 +106,14 @@ protected:
     void addToolSeparator();
     QHBoxLayout* toolLayout = nullptr;
     core::Tdm& dm();
+    // Whether the last audit or un-audit was confirmed by the user and ran on the server.
+    bool AuditRan = false;
 
 private:
     void BuildQueryPanel(const db::ResultSet& rows);
     void AddQueryControl(int index, const db::ResultSet& rows, const db::Row& row);
     void fillLoginDS();
-    void audit(bool audit);
+    bool audit(bool audit);
     bool shown_ = false;
     bool closing_ = false;
 };

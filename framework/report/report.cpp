@@ -2,6 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/forms/UbaseGrid.h"
+#include "framework/forms/customreport.h"
 #include "framework/report/designer.h"
 #include "framework/report/gridprint.h"
 #include "framework/report/output.h"
@@ -37,7 +38,30 @@ void guarded(F&& f) {
     }
 }
 
+// A document screen's custom report, a child of the screen.
+class CustomReportHolder : public QObject {
+public:
+    explicit CustomReportHolder(QObject* owner) : QObject(owner) {
+        setObjectName(QStringLiteral("RMReport1"));
+    }
+    Report report;
+};
+
 }  // namespace
+
+Report& customReportOf(const forms::CustomReportSource& source) {
+    auto* holder = dynamic_cast<CustomReportHolder*>(
+        source.owner->findChild<QObject*>(QStringLiteral("RMReport1"), Qt::FindDirectChildrenOnly));
+    if (!holder)
+        holder = new CustomReportHolder(source.owner);  // owned by the screen
+    Report& r = holder->report;
+    for (const auto& [name, dataset] : source.datasets) r.setDataset(name, dataset);
+    if (core::dm)
+        for (const auto& [name, view] : source.columns)
+            if (view)
+                core::dm->AddReportColumns(name, r.dictionary, *view);
+    return r;
+}
 
 bool loadReportTemplate(Report& report, const QString& path) {
     try {
@@ -125,6 +149,22 @@ void registerGridReporting() {
     };
     hooks.pageSetup = [](TfrmBaseGrid& form) {
         guarded([&] { GridPrintLink::of(form, *form.gdtv).editPageSetup(&form); });
+    };
+
+    forms::CustomReporting& custom = forms::customReporting();
+    custom.prepare = [](const forms::CustomReportSource& source) { customReportOf(source); };
+    custom.preview = [](const forms::CustomReportSource& source, const QString& path) {
+        Report& r = customReportOf(source);
+        if (loadReportTemplate(r, path))
+            previewReport(r, source.owner);
+    };
+    custom.print = [](const forms::CustomReportSource& source, const QString& path) {
+        Report& r = customReportOf(source);
+        if (loadReportTemplate(r, path))
+            printReport(r, false, source.owner);
+    };
+    custom.design = [](const forms::CustomReportSource& source, const QString& path) {
+        designReport(customReportOf(source), path, source.owner);
     };
 }
 

@@ -8,7 +8,8 @@ class QWidget;
 
 namespace torva::forms {
 class TfrmBaseGrid;
-}
+struct CustomReportSource;
+}  // namespace torva::forms
 
 namespace torva::report {
 
@@ -24,6 +25,9 @@ void designReport(const Report& report, const QString& path, QWidget* parent = n
 // The grid report of a list screen: RmdsMain over qryMain and rdLoginDs over qryLoginDS, the
 // dictionary's captions from the grid's columns, and whatever datasets the screen adds.
 Report& gridReportOf(forms::TfrmBaseGrid& form);
+
+// The custom report of a document or batch-edit screen, with the datasets and captions it names.
+Report& customReportOf(const forms::CustomReportSource& source);
 
 // Fills the report hooks of TfrmBaseGrid; the program and the test programs call it at start.
 void registerGridReporting();

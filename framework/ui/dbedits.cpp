@@ -111,7 +111,7 @@ void DbEdit::refresh() {
     const QString shown = f.isValid() && value().isValid() ? f.asString() : QString();
     if (text() != shown)
         setText(shown);
-    setReadOnly(!source_ || !source_->canModify(field_));
+    setReadOnly(keepReadOnly || !source_ || !source_->canModify(field_));
     refreshing_ = false;
 }
 

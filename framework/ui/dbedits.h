@@ -46,6 +46,8 @@ public:
     db::Field field() const;
     QVariant value() const;
     bool write(const QVariant& value);
+    // An editor that only shows its field, whatever the dataset's state.
+    bool keepReadOnly = false;
 
 protected:
     // Connects the source's changes to the editor's refresh.

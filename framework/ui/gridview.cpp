@@ -869,6 +869,15 @@ void GridTableView::keyPressEvent(QKeyEvent* event) {
                 return;
             }
         }
+        if (deletingAllowed_ && dataset_ && dataset_->active() && !dataset_->isEmpty() &&
+            !dataset_->readOnly() && event->key() == Qt::Key_Delete &&
+            event->modifiers() == Qt::ControlModifier && state() != EditingState && current.isValid() &&
+            model_->recordAt(current.row()) >= 0) {
+            event->accept();
+            if (question(QStringLiteral("删除记录吗?"), mbYes | mbNo) == mbYes)
+                dataset_->remove();
+            return;
+        }
         if (appendingAllowed_ && dataset_ && dataset_->active() && !dataset_->readOnly() &&
             event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier &&
             current.row() == model_->rowCount() - 1 && state() != EditingState) {

@@ -198,6 +198,9 @@ public:
     // Down on the last row appends a record.
     bool appendingAllowed() const { return appendingAllowed_; }
     void setAppendingAllowed(bool on);
+    // Ctrl+Delete removes the current record once the user confirms it.
+    bool deletingAllowed() const { return deletingAllowed_; }
+    void setDeletingAllowed(bool on) { deletingAllowed_ = on; }
     void setIndicatorWidth(int width);
     // Colours of rows, selection, headers, footer and editors; nullptr uses the shared sheet
     // (the data module's sty1 once it registers it), or the palette when none is registered.
@@ -272,6 +275,7 @@ private:
     bool autoEdit_ = true;
     bool newItemRow_ = false;
     bool appendingAllowed_ = false;
+    bool deletingAllowed_ = false;
     bool syncing_ = false;
     bool syncingSort_ = false;
     bool drawFailureShown_ = false;

@@ -42,22 +42,22 @@ protected:
         EXPECT_DB(dm->conSys.execScript(QStringLiteral(
             "insert into S_Tree (NodeID, Text, ParentID, OrderID, FrmName, SubSysID, Visible, showt, shows, "
             "showc) "
-            "values (1101, '测试屏幕', 1000, 1, 'TfrmTestScreen', 1, '1', '1', '1', '1');"
+            "values (1901, '测试屏幕', 1000, 1, 'TfrmTestScreen', 1, '1', '1', '1', '1');"
             "insert into S_Tree (NodeID, Text, ParentID, OrderID, FrmName, SubSysID, Visible, showt, shows, "
             "showc) "
-            "values (1102, '测试对话框', 1000, 2, 'TfrmTestDialog', 1, '1', '1', '1', '0');"
+            "values (1902, '测试对话框', 1000, 2, 'TfrmTestDialog', 1, '1', '1', '1', '0');"
             "insert into S_Tree (NodeID, Text, ParentID, OrderID, FrmName, SubSysID, Visible, showt, shows, "
             "showc) "
-            "values (1103, '测试屏幕', 1000, 3, 'tfrmtestscreen ', 1, '1', '1', '1', '1');"
+            "values (1903, '测试屏幕', 1000, 3, 'tfrmtestscreen ', 1, '1', '1', '1', '1');"
             "insert into S_Tree (NodeID, Text, ParentID, OrderID, FrmName, SubSysID, Visible, showt, shows, "
             "showc) "
-            "values (1104, '没有类', 1000, 4, 'TfrmNoSuchClass', 1, '1', '1', '1', '1');"
+            "values (1904, '没有类', 1000, 4, 'TfrmNoSuchClass', 1, '1', '1', '1', '1');"
             "insert into S_Tree (NodeID, Text, ParentID, OrderID, FrmName, SubSysID, Visible, showt, shows, "
             "showc) "
-            "values (1105, '隐藏', 1000, 5, 'TfrmTestScreen', 1, '0', '1', '1', '1');"
+            "values (1905, '隐藏', 1000, 5, 'TfrmTestScreen', 1, '0', '1', '1', '1');"
             "insert into SYS_RolePermissions (RoleID, treeID, fquery, fadd, fedit, fdelete, ftoexcel, "
             "fprint, faudit) "
-            "select 1, NodeID, 1, 1, 0, 1, 0, 1, 0 from S_Tree where NodeID between 1101 and 1199;")));
+            "select 1, NodeID, 1, 1, 0, 1, 0, 1, 0 from S_Tree where NodeID between 1901 and 1999;")));
         EXPECT_DB(
             dm->dbcon.exec(QStringLiteral("insert into pub_factory (compid, factid, factname, factprop) "
                                           "values ('01', '03', '一分厂', 3)")));
@@ -190,7 +190,7 @@ TEST_F(MainTest, OpeningANodeHandsOverItsContextAndReusesAnOpenScreen) {
     m.show();
     openByText(m, QStringLiteral("测试屏幕"));
     ASSERT_EQ(screens(m), 1);
-    EXPECT_EQ(m.ctx.NodeID, QStringLiteral("1101"));
+    EXPECT_EQ(m.ctx.NodeID, QStringLiteral("1901"));
     EXPECT_EQ(m.ctx.NodeText, QStringLiteral("测试屏幕"));
     EXPECT_EQ(m.ctx.SubSysID, 1);
     EXPECT_TRUE(m.ctx.CanAdd);

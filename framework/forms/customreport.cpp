@@ -1,0 +1,22 @@
+#include "framework/forms/customreport.h"
+
+#include "framework/forms/UbaseGrid.h"
+
+#include <QDir>
+
+namespace torva::forms {
+
+CustomReporting& customReporting() {
+    static CustomReporting hooks;
+    return hooks;
+}
+
+QString customReportPath(const QString& templateName) {
+    const QString name = templateName.trimmed();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name == QLatin1String("..") || name == QLatin1String("."))
+        return {};
+    return QDir(TfrmBaseGrid::reportFolder()).filePath(name + QStringLiteral(".rmf"));
+}
+
+}  // namespace torva::forms
