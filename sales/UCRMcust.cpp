@@ -1,0 +1,202 @@
+#include "sales/UCRMcust.h"
+
+#include "framework/core/Udm.h"
+#include "framework/core/gbk.h"
+#include "framework/forms/runhandler.h"
+#include "framework/ui/grid.h"
+#include "framework/ui/gridview.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace torva::sales {
+
+namespace {
+
+constexpr char16_t kSalesmenSql[] =
+    uR"(select empid, empname from hr_employee where isSaler = '1' order by empid)";
+constexpr char16_t kAccountLinesSql[] =
+    uR"(select yyyymm, SaleQty, SaleAmt, InvAmt, recamt, leftamt from crm_CustomerA
+where custid = :custid order by yyyymm)";
+
+constexpr int kShortNameBytes = 8;
+
+}  // namespace
+
+QString crmShortName(const QString& longName) {
+    QString shortName;
+    int bytes = 0;
+    for (qsizetype i = 0; i < longName.size();) {
+        const bool pair =
+            longName[i].isHighSurrogate() && i + 1 < longName.size() && longName[i + 1].isLowSurrogate();
+        const QString character = longName.mid(i, pair ? 2 : 1);
+        const int size = int(core::toGbk(character).size());
+        if (bytes + size > kShortNameBytes)
+            break;
+        shortName += character;
+        bytes += size;
+        i += character.size();
+    }
+    return shortName;
+}
+
+void showLookupItems(db::Dataset& list, ui::DbLookupCombo* editor, ui::GridTableView* grid,
+                     const QString& field) {
+    std::vector<std::pair<QVariant, QString>> items;
+    if (list.active())
+        for (int r = 0; r < list.recordCount(); ++r)
+            items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
+    if (editor)
+        editor->setItems(items);
+    if (!grid)
+        return;
+    const int column = grid->columnOfField(field);
+    if (column < 0)
+        return;
+    grid->column(column).editor = ui::EditorKind::LookupCombo;
+    grid->column(column).lookupItems = items;
+    grid->applyColumns();
+}
+
+CrmEditorBlock::CrmEditorBlock(QWidget* page, ui::DataSource& source)
+    : page_(page), source_(source), grid_(new QGridLayout(page)) {
+    grid_->setContentsMargins(6, 6, 6, 6);
+    grid_->setHorizontalSpacing(6);
+    grid_->setVerticalSpacing(4);
+}
+
+void CrmEditorBlock::prepare(QWidget* editor, const QString& field, bool required) {
+    editor->setObjectName(field);
+    if (required)
+        editor->setProperty("Tag", 1);
+}
+
+void CrmEditorBlock::place(int row, int pair, const QString& label, QWidget* widget, int pairs) {
+    if (!label.isEmpty())
+        grid_->addWidget(new QLabel(label, page_), row, pair * 2, Qt::AlignRight | Qt::AlignVCenter);
+    grid_->addWidget(widget, row, pair * 2 + 1, 1, pairs * 2 - 1);
+}
+
+QToolButton* CrmEditorBlock::placeWithButton(int row, int pair, const QString& label, QWidget* editor,
+                                             const QString& buttonName) {
+    auto* box = new QWidget(page_);
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(1);
+    editor->setParent(box);
+    line->addWidget(editor, 1);
+    auto* button = new QToolButton(box);
+    button->setObjectName(buttonName);
+    button->setText(QStringLiteral("…"));
+    line->addWidget(button);
+    place(row, pair, label, box);
+    return button;
+}
+
+ui::DbCheckBox* CrmEditorBlock::addCheck(int row, int pair, const QString& text, const QString& field) {
+    auto* check = new ui::DbCheckBox(text, page_);
+    prepare(check, field, false);
+    check->bind(&source_, field);
+    place(row, pair, {}, check);
+    return check;
+}
+
+TfrmCRMcust::TfrmCRMcust(QWidget* parent) : forms::TfrmBaseGrid(parent), qrySaler(this), qryCustA(this) {
+    setObjectName(QStringLiteral("frmCRMcust"));
+    setWindowTitle(QStringLiteral("客户信息设置"));
+
+    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
+        {u"客户代号", u"custid", 80},    {u"客户全称", u"longname", 200}, {u"简称", u"shortname", 90},
+        {u"客户类型", u"custType", 70},  {u"业务员", u"empid", 80},       {u"电话", u"tel", 100},
+        {u"传真", u"fax", 100},          {u"营业地址", u"addr", 200},     {u"联系人", u"contack", 70},
+        {u"联系人电话", u"cmotel", 100}, {u"信用状态", u"crlevel", 70},   {u"使用否", u"useing", 50}};
+    for (const auto& [caption, field, width] : columns)
+        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+
+    auto* panel = new QVBoxLayout(pnlMain);
+    panel->setContentsMargins(0, 0, 0, 0);
+    auto* editors = new QWidget(pnlMain);
+    CrmEditorBlock block(editors, dsMain);
+    dbedtCustid = block.add<ui::DbEdit>(0, 0, QStringLiteral("客户代号"), QStringLiteral("custid"), true);
+    dbedtLongname = block.add<ui::DbEdit>(1, 0, QStringLiteral("全称"), QStringLiteral("longname"), true, 2);
+    dbedtShortname = block.add<ui::DbEdit>(2, 0, QStringLiteral("简称"), QStringLiteral("shortname"), true);
+    dbcbbCustType =
+        block.add<ui::DbComboBox>(2, 1, QStringLiteral("客户类型"), QStringLiteral("custType"), true);
+    dblcbEmpid = block.add<ui::DbLookupCombo>(3, 0, QStringLiteral("业务员"), QStringLiteral("empid"), true);
+    dbcbbCrlevel = block.add<ui::DbComboBox>(3, 1, QStringLiteral("信用"), QStringLiteral("crlevel"));
+    dbedtTel = block.add<ui::DbEdit>(4, 0, QStringLiteral("电话"), QStringLiteral("tel"));
+    dbedtFax = block.add<ui::DbEdit>(4, 1, QStringLiteral("传真"), QStringLiteral("fax"));
+    dbedtAddr = block.add<ui::DbEdit>(5, 0, QStringLiteral("营业地址"), QStringLiteral("addr"), false, 2);
+    dbedtContack = block.add<ui::DbEdit>(6, 0, QStringLiteral("联系人"), QStringLiteral("contack"));
+    dbedtCmotel = block.add<ui::DbEdit>(6, 1, QStringLiteral("联系人电话"), QStringLiteral("cmotel"));
+    dbchkUseing = block.addCheck(7, 0, QStringLiteral("使用否"), QStringLiteral("useing"));
+    dbcbbCustType->addItems(
+        {QString(), QStringLiteral("施工方"), QStringLiteral("开发商"), QStringLiteral("业主")});
+    dbcbbCrlevel->addItems({QString(), QStringLiteral("优良"), QStringLiteral("一般"), QStringLiteral("异常"),
+                            QStringLiteral("拒绝往来")});
+    panel->addWidget(editors);
+
+    pgcDetail = new QTabWidget(pnlMain);
+    pgcDetail->setObjectName(QStringLiteral("pgcDetail"));
+    tsCustA = new QWidget(pgcDetail);
+    auto* page = new QVBoxLayout(tsCustA);
+    page->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new ui::Grid(tsCustA);
+    gdtvCustA = grid->view();
+    gdtvCustA->setObjectName(QStringLiteral("gdtvCustA"));
+    gdtvCustA->setDataset(&qryCustA);
+    gdtvCustA->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const std::tuple<const char16_t*, const char16_t*> lines[] = {
+        {u"年月", u"yyyymm"},     {u"方量", u"SaleQty"},    {u"金额", u"SaleAmt"},
+        {u"发票金额", u"InvAmt"}, {u"收款金额", u"recamt"}, {u"欠款(应收减已收)", u"leftamt"}};
+    for (const auto& [caption, field] : lines) {
+        ui::GridColumn& c = gdtvCustA->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), 100);
+        if (c.fieldName != QStringLiteral("yyyymm")) {
+            c.displayFormat = QStringLiteral("#,##0.00");
+            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
+    }
+    page->addWidget(grid);
+    pgcDetail->addTab(tsCustA, QStringLiteral("销售收款明细"));
+    panel->addWidget(pgcDetail, 1);
+
+    // The figures are the server's: the screen only shows the current customer's lines.
+    qryCustA.setConnection(&dm().dbcon);
+    qryCustA.setSQL(QString::fromUtf16(kAccountLinesSql));
+    qryCustA.setReadOnly(true);
+    qryCustA.setMaster(&qryMain, {{QStringLiteral("custid"), QStringLiteral("custid")}});
+    // A customer being added has no lines yet; the list comes back when the row is posted or dropped.
+    qryMain.afterInsert.add([this](db::Dataset&) { qryCustA.close(); });
+
+    connect(dbedtLongname, &QLineEdit::editingFinished, this,
+            [this] { forms::runHandler([this] { dbedtLongnameExit(); }); });
+}
+
+void TfrmCRMcust::spdQueryClick() {
+    forms::TfrmBaseGrid::spdQueryClick();
+    if (!qryMain.active())
+        return;
+    dm().OpenBizQuery(QString::fromUtf16(kSalesmenSql), qrySaler);
+    showLookupItems(qrySaler, dblcbEmpid, gdtv, QStringLiteral("empid"));
+}
+
+void TfrmCRMcust::spdAddClick() {
+    forms::TfrmBaseGrid::spdAddClick();
+    if (qryMain.state() != db::Dataset::State::Insert)
+        return;
+    qryMain.setValue(QStringLiteral("useing"), QStringLiteral("1"));
+    qryMain.setValue(QStringLiteral("factid"), dm().FactID);
+}
+
+void TfrmCRMcust::dbedtLongnameExit() {
+    if (!qryMain.editing())
+        return;
+    qryMain.setValue(QStringLiteral("shortname"),
+                     crmShortName(qryMain.value(QStringLiteral("longname")).toString()));
+}
+
+}  // namespace torva::sales
