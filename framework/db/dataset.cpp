@@ -168,7 +168,15 @@ void Dataset::checkActive(const char* operation) const {
 
 void Dataset::checkBrowse(const char* operation) {
     checkActive(operation);
-    if (editing())
+    leaveEdit();
+}
+
+// Leaving a row that is being edited keeps what the user changed; a new row nobody has typed into
+// is dropped, as it never existed for the user.
+void Dataset::leaveEdit() {
+    if (state_ == State::Insert && !modified_)
+        cancel();
+    else if (editing())
         post();
 }
 
@@ -310,6 +318,13 @@ void Dataset::setRecNo(int row) {
     eof_ = row >= recordCount();
     if (target == current_)
         return;
+    if (state_ == State::Insert && !modified_) {
+        // The dropped row goes from the list: the target moves up when it stood behind it.
+        const int dropped = current_;
+        cancel();
+        setRecNo(target > dropped ? target - 1 : target);
+        return;
+    }
     if (editing())
         post();
     current_ = target;
@@ -758,7 +773,10 @@ void Dataset::followMaster() {
     if (same)
         return;
     if (active()) {
-        if (editing())
+        // What the user typed into the row goes with the master row it was typed for.
+        if (editing() && modified_)
+            post();
+        else if (editing())
             cancel();
         close();
     }

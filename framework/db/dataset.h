@@ -156,6 +156,7 @@ private:
     void loadRows(ResultSet rs);
     void checkActive(const char* operation) const;
     void checkBrowse(const char* operation);
+    void leaveEdit();
     void scrolled();
     void writeBack();
     QString baseTable() const;

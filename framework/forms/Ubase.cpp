@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextEdit>
 #include <QToolButton>
@@ -469,13 +470,22 @@ TfrmBase::BuiltQuery TfrmBase::buildQuery() const {
 }
 
 void TfrmBase::spdQueryClick() {
-    const BuiltQuery q = buildQuery();
+    BuiltQuery q = buildQuery();
     if (q.refused) {
         ui::warning(QStringLiteral("请输入查询条件！"));
         return;
     }
     if (q.sql.isEmpty())
         return;
+    // A configured statement may name the login company and factory; a screen's own values win.
+    static const QRegularExpression compid(QStringLiteral(":compid\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression factid(QStringLiteral(":factid\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (!q.params.find(QStringLiteral("compid")) && q.sql.contains(compid))
+        q.params.set(QStringLiteral("compid"), dm().CompID);
+    if (!q.params.find(QStringLiteral("factid")) && q.sql.contains(factid))
+        q.params.set(QStringLiteral("factid"), dm().FactID);
     if (SubSysID == 1)
         dm().OpenSysQuery(q.sql, qryMain, q.params);
     else

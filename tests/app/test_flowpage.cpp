@@ -31,12 +31,12 @@ namespace {
 
 constexpr char16_t kNodes[] =
     uR"(insert into S_Tree (NodeID, Text, ParentID, OrderID, FrmName, SubSysID, Visible, showt, shows, showc)
-values (2101, '合同登记', 2000, 1, 'TfrmTestScreen', 0, '1', '1', '1', '1'),
-       (2102, '隐藏功能', 2000, 2, 'TfrmTestScreen', 0, '1', '0', '1', '1'),
-       (2103, '无权功能', 2000, 3, 'TfrmTestScreen', 0, '1', '1', '1', '1'),
-       (2104, '无行功能', 2000, 4, 'TfrmTestScreen', 0, '1', '1', '1', '1');
+values (2901, '合同登记', 2000, 1, 'TfrmTestScreen', 0, '1', '1', '1', '1'),
+       (2902, '隐藏功能', 2000, 2, 'TfrmTestScreen', 0, '1', '0', '1', '1'),
+       (2903, '无权功能', 2000, 3, 'TfrmTestScreen', 0, '1', '1', '1', '1'),
+       (2904, '无行功能', 2000, 4, 'TfrmTestScreen', 0, '1', '1', '1', '1');
 insert into SYS_RolePermissions (RoleID, treeID, fquery, fadd, fedit, fdelete, ftoexcel, fprint, faudit)
-values (1, 2101, 1, 1, 0, 0, 0, 0, 1), (1, 2102, 1, 1, 1, 1, 1, 1, 1), (1, 2103, 0, 1, 1, 1, 1, 1, 1))";
+values (1, 2901, 1, 1, 0, 0, 0, 0, 1), (1, 2902, 1, 1, 1, 1, 1, 1, 1), (1, 2903, 0, 1, 1, 1, 1, 1, 1))";
 
 FlowChart chartOf(const QStringList& texts, QColor color = Qt::white) {
     FlowChart c;
@@ -205,7 +205,7 @@ TEST_F(FlowPageTest, DoubleClickOnAFunctionOpensItOnceWithItsRights) {
     ASSERT_EQ(screens(*m), 1);
     QMdiSubWindow* first = m->mdi->activeSubWindow();
     EXPECT_EQ(first->widget()->windowTitle(), QStringLiteral("合同登记"));
-    EXPECT_EQ(m->ctx.NodeID, QStringLiteral("2101"));
+    EXPECT_EQ(m->ctx.NodeID, QStringLiteral("2901"));
     EXPECT_EQ(m->ctx.NodeText, QStringLiteral("合同登记"));
     EXPECT_TRUE(m->ctx.CanAdd);
     EXPECT_FALSE(m->ctx.CanEdit);
@@ -243,7 +243,7 @@ TEST_F(FlowPageTest, ObjectsThatNameNoReachableFunctionDoNothing) {
     EXPECT_EQ(screens(*m), 0);
 
     // Once shown at the login level the same node opens.
-    EXPECT_DB(dm->conSys.exec(QStringLiteral("update S_Tree set showt = '1' where NodeID = 2102")));
+    EXPECT_DB(dm->conSys.exec(QStringLiteral("update S_Tree set showt = '1' where NodeID = 2902")));
     chart.setChart(chartOf({QStringLiteral("隐藏功能")}));
     doubleClick(*m, QStringLiteral("隐藏功能"));
     EXPECT_EQ(screens(*m), 1);

@@ -157,6 +157,38 @@ TEST_F(DatasetTest, DetailFollowsTheMastersCurrentRow) {
     EXPECT_EQ(detail.fieldByName(QStringLiteral("matname")).asString(), QStringLiteral("c"));
 }
 
+TEST_F(DatasetTest, LeavingARowKeepsTypedChangesAndDropsUntouchedNewRows) {
+    dm->dbcon.execScript(QStringLiteral(
+        "insert into t_bill (billno) values ('B001'); insert into t_bill (billno) values ('B002');"
+        "insert into t_line (billno, itemid, matname) values ('B001', 1, 'a');"));
+    Dataset master(nullptr, &dm->dbcon), detail(nullptr, &dm->dbcon);
+    master.setSQL(QStringLiteral("select * from t_bill order by billno"));
+    detail.setSQL(QStringLiteral("select * from t_line where billno = :billno order by itemid"));
+    detail.setMaster(&master, {{QStringLiteral("billno"), QStringLiteral("billno")}});
+    master.open();
+
+    // A new row nobody typed into goes when the cursor moves or another row is started.
+    master.append();
+    master.setCurrentCell(master.fieldIndex(QStringLiteral("memo")), QStringLiteral("default"));
+    master.setRecNo(1);
+    EXPECT_EQ(master.state(), Dataset::State::Browse);
+    EXPECT_EQ(master.recordCount(), 2);
+    EXPECT_EQ(master.value(QStringLiteral("billno")).toString(), QStringLiteral("B002"));
+    master.first();
+    detail.append();
+    detail.append();
+    EXPECT_EQ(detail.recordCount(), 2);  // the one line and the second new row only
+
+    // What was typed into a line is stored when its master row moves on.
+    detail.cancel();
+    detail.edit();
+    detail.setValue(QStringLiteral("matname"), QStringLiteral("typed"));
+    master.next();
+    EXPECT_EQ(rows(QStringLiteral("select matname from t_line where billno = 'B001'")),
+              QStringList{QStringLiteral("typed")});
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from t_bill")), QStringList{QStringLiteral("2")});
+}
+
 TEST_F(DatasetTest, ModelShowsAndEditsTheRows) {
     dm->dbcon.exec(QStringLiteral("insert into t_bill (billno, memo) values ('B001', 'x')"));
     Dataset q(nullptr, &dm->dbcon);

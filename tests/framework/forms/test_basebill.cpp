@@ -11,6 +11,7 @@
 #include "framework/ui/dbedits.h"
 #include "framework/ui/gridview.h"
 #include "server/procs/audit.h"
+#include "tests/support/outsidetools.h"
 #include "tests/support/testdb.h"
 
 #include <QComboBox>
@@ -23,6 +24,7 @@
 
 using namespace torva;
 using forms::TfrmBaseBill;
+using test::pdfText;
 
 namespace {
 
@@ -224,18 +226,6 @@ public:
     }
     ~PdfOut() { report::setPrinterSetup({}); }
 };
-
-QString pdfText(const QString& pdf) {
-    const QString exe = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (exe.isEmpty()) {
-        ADD_FAILURE() << "pdftotext is missing: run scripts/setup (poppler-utils)";
-        return {};
-    }
-    QProcess p;
-    p.start(exe, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 report::ReportObject textAt(const QString& text, double x, double width) {
     report::ReportObject o;

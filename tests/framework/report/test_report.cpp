@@ -10,6 +10,7 @@
 #include "framework/report/preview.h"
 #include "framework/report/report.h"
 #include "framework/ui/gridview.h"
+#include "tests/support/outsidetools.h"
 #include "tests/support/testdb.h"
 
 #include <QBuffer>
@@ -27,6 +28,10 @@ using namespace torva;
 using report::RenderedReport;
 using report::RenderItem;
 using report::ReportTemplate;
+using test::pdfBarcodes;
+using test::pdfText;
+using test::run;
+using test::tool;
 
 namespace {
 
@@ -52,38 +57,6 @@ int countOf(const RenderedReport& r, RenderItem::Kind kind) {
     for (const auto& p : r.pages)
         for (const RenderItem& it : p.items) n += it.kind == kind;
     return n;
-}
-
-// The outside tools the PDF checks read with; a missing one fails the test, never skips it.
-QString tool(const char* name) {
-    const QString path = QStandardPaths::findExecutable(QLatin1String(name));
-    if (path.isEmpty())
-        ADD_FAILURE() << name << " is missing: run scripts/setup (poppler-utils, zbar-tools)";
-    return path;
-}
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        ADD_FAILURE() << qPrintable(program) << " did not finish";
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfText(const QString& pdf) {
-    const QString exe = tool("pdftotext");
-    return exe.isEmpty() ? QString() : run(exe, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-}
-
-QString pdfBarcodes(const QString& pdf, const QString& folder) {
-    const QString raster = tool("pdftoppm");
-    const QString zbar = tool("zbarimg");
-    if (raster.isEmpty() || zbar.isEmpty())
-        return {};
-    const QString png = QDir(folder).filePath(QStringLiteral("page"));
-    run(raster, {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
-                 QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"), pdf, png});
-    return run(zbar, {QStringLiteral("--raw"), QStringLiteral("-q"), png + QStringLiteral(".png")}).trimmed();
 }
 
 // The file dialogs are answered as a user would: the name typed, then OK.
