@@ -10,17 +10,21 @@ create table pub_unit (
   primary key (compid, unitid)
 );
 
+-- Departments, kept as a list and as a tree: id keys the tree's nodes, pid is the parent's id
+-- (null for a top-level department); deptid is the department's code within its company.
 create table pub_dept (
+  id @AUTOID,
+  pid integer,
   compid varchar(2) not null,
   deptid varchar(20) not null,
   name varchar(100),
   updid varchar(10),
   updtime @DATETIME,
-  primary key (compid, deptid)
+  unique (compid, deptid)
 );
 
 -- onoff '1' while the employee is employed; the flags driver, isUser, isSaler, vfman and testMan
--- mark drivers, system operators, salesmen, repairmen and laboratory staff ('1' set).
+-- mark drivers, system operators, salesmen, repairmen and laboratory staff ('1' set). photo: JPEG.
 create table hr_employee (
   compid varchar(2),
   empid varchar(20) not null,
@@ -45,12 +49,20 @@ create table hr_employee (
 );
 
 -- Suppliers; vendType 原料 marks raw-material suppliers, which the stores pick lists leave out.
+-- useing '1' in use, isTran '1' also a haulier.
 create table scm_Supplyer (
   compid varchar(2),
   vendid varchar(20) not null,
   shortname varchar(50),
   longname varchar(100),
   vendType varchar(20),
+  addr varchar(200),
+  director varchar(50),
+  Tel varchar(50),
+  BankCardID varchar(50),
+  BankID varchar(100),
+  useing varchar(1),
+  isTran varchar(1),
   updid varchar(10),
   updtime @DATETIME,
   primary key (vendid)

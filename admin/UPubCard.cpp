@@ -1,0 +1,68 @@
+#include "admin/UPubCard.h"
+
+#include "framework/core/Udm.h"
+#include "framework/ui/dbedits.h"
+#include "framework/ui/gridview.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+namespace torva::admin {
+
+namespace {
+
+constexpr char16_t kDriverLookupSql[] =
+    uR"(select empid, empname, deptid, compid from hr_employee where onoff = '1' and driver = '1' order by empid)";
+
+}  // namespace
+
+TfrmPubCard::TfrmPubCard(QWidget* parent) : forms::TfrmBaseGrid(parent), qryDriverLookup(this) {
+    setObjectName(QStringLiteral("frmPubCard"));
+    setWindowTitle(QStringLiteral("刷卡卡片设置"));
+    qryDriverLookup.setReadOnly(true);
+    gdtv->addColumn(QStringLiteral("卡号"), QStringLiteral("cardid"), 120);
+    gdtv->addColumn(QStringLiteral("车号"), QStringLiteral("carid"), 100);
+    gdtv->addColumn(QStringLiteral("司机"), QStringLiteral("empid"), 100).editor =
+        ui::EditorKind::LookupCombo;
+
+    auto* form = new QFormLayout(pnlMain);
+    auto* cardid = new ui::DbEdit(pnlMain);
+    cardid->setObjectName(QStringLiteral("edtcardid"));
+    cardid->bind(&dsMain, QStringLiteral("cardid"));
+    auto* carid = new ui::DbEdit(pnlMain);
+    carid->setObjectName(QStringLiteral("edtcarid"));
+    carid->bind(&dsMain, QStringLiteral("carid"));
+    // The driver is the row's key, so a card cannot be saved without one.
+    cbbempid = new ui::DbLookupCombo(pnlMain);
+    cbbempid->setObjectName(QStringLiteral("cbbempid"));
+    cbbempid->bind(&dsMain, QStringLiteral("empid"));
+    cbbempid->setProperty("Tag", 1);
+    form->addRow(QStringLiteral("IC卡号"), cardid);
+    form->addRow(QStringLiteral("车号"), carid);
+    form->addRow(QStringLiteral("司机"), cbbempid);
+}
+
+void TfrmPubCard::FormShow() {
+    forms::TfrmBaseGrid::FormShow();
+    DriverSQL = QString::fromUtf16(kDriverLookupSql);
+}
+
+void TfrmPubCard::spdQueryClick() {
+    forms::TfrmBaseGrid::spdQueryClick();
+    if (qryDriverLookup.active() || DriverSQL.isEmpty())
+        return;
+    dm().OpenBizQuery(DriverSQL, qryDriverLookup);
+    std::vector<std::pair<QVariant, QString>> names;
+    for (int r = 0; qryDriverLookup.active() && r < qryDriverLookup.recordCount(); ++r)
+        names.emplace_back(qryDriverLookup.cell(r, 0), qryDriverLookup.cell(r, 1).toString() +
+                                                           QStringLiteral("  ") +
+                                                           qryDriverLookup.cell(r, 0).toString());
+    cbbempid->setItems(names);
+    ui::GridColumn& driver = gdtv->column(2);
+    driver.lookupItems.clear();
+    for (int r = 0; qryDriverLookup.active() && r < qryDriverLookup.recordCount(); ++r)
+        driver.lookupItems.emplace_back(qryDriverLookup.cell(r, 0), qryDriverLookup.cell(r, 1).toString());
+    gdtv->applyColumns();
+}
+
+}  // namespace torva::admin
