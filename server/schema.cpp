@@ -187,6 +187,34 @@ void openPair(const db::ConnectionSettings& settings, Connection& sys, Connectio
     biz.open(settings, create);
 }
 
+constexpr char16_t kTemplateExistsSql[] =
+    uR"(select count(*) from VuzSys.S_Tree_rptTemp where tree_id = :node and rptName = :name)";
+constexpr char16_t kTemplateInsertSql[] =
+    uR"(insert into VuzSys.S_Tree_rptTemp (tree_id, rptName, ext, rptEntity, updatedate)
+        values (:node, :name, :ext, :body, getdate()))";
+
+// Report templates shipped with the program: seed/reports/<menu node>/<name>.<ext>. A template
+// already stored under that node and name stays as it is, so the users' designs survive upgrades.
+void applyReportTemplates(Connection& sys) {
+    const QDir root(QStringLiteral(":/server/seed/reports"));
+    for (const QString& node : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir dir(root.filePath(node));
+        for (const QFileInfo& file : dir.entryInfoList(QDir::Files, QDir::Name)) {
+            const db::Params key{{QStringLiteral("node"), node.toInt()},
+                                 {QStringLiteral("name"), file.completeBaseName()}};
+            if (sys.scalar(QString::fromUtf16(kTemplateExistsSql), key).toInt() > 0)
+                continue;
+            QFile in(file.filePath());
+            if (!in.open(QIODevice::ReadOnly))
+                throw DbError(QStringLiteral("读不到报表模板 ") + file.filePath());
+            db::Params row = key;
+            row.set(QStringLiteral("ext"), file.suffix());
+            row.set(QStringLiteral("body"), in.readAll());
+            sys.exec(QString::fromUtf16(kTemplateInsertSql), row);
+        }
+    }
+}
+
 }  // namespace
 
 QString portableTypes(QString sql, Engine engine) {
@@ -213,6 +241,8 @@ void applySchema(Connection& sys, Connection& biz, const BuildOptions& options) 
         applyFolder(c, QStringLiteral(":/server/seed/") + folder, options);
         if (options.demo)
             applyFolder(c, QStringLiteral(":/server/seed/demo/") + folder, options);
+        if (c.database() == Database::System)
+            applyReportTemplates(c);
         t.commit();
         c.forgetTableInfo();
     }

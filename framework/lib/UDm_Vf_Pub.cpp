@@ -496,16 +496,22 @@ void LoadMaterialPhoto(TfrmDmShowBigPhoto& dialog, const QString& matId) {
 
 // ---------------------------------------------------------------- combo fillers
 
+QStringList YearMonths(const QDate& today) {
+    QStringList months;
+    for (int year = today.year(); year >= 2009; --year) {
+        const int first = year == today.year() ? qMin(today.month() + 1, 12) : 12;
+        for (int month = first; month >= 1; --month)
+            months << QStringLiteral("%1%2").arg(year).arg(month, 2, 10, QLatin1Char('0'));
+    }
+    return months;
+}
+
 void FillYearMonthCombo(QWidget* control, const QDate& today) {
     auto* combo = qobject_cast<QComboBox*>(control);
     if (!combo)
         return;
     combo->clear();
-    for (int year = today.year(); year >= 2009; --year) {
-        const int first = year == today.year() ? qMin(today.month() + 1, 12) : 12;
-        for (int month = first; month >= 1; --month)
-            combo->addItem(QStringLiteral("%1%2").arg(year).arg(month, 2, 10, QLatin1Char('0')));
-    }
+    combo->addItems(YearMonths(today));
 }
 
 void FillComboFromSQL(const QString& sql, QWidget* control, const db::Params& params) {

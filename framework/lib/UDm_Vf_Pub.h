@@ -123,6 +123,7 @@ void LoadMaterialPhoto(TfrmDmShowBigPhoto& dialog, const QString& matId);
 
 // ---- combo fillers. They take any combo box (plain or data-aware) and ignore other controls.
 // Year-month items yyyyMM from the month after today's (December in December) back to January 2009.
+QStringList YearMonths(const QDate& today = QDate::currentDate());
 void FillYearMonthCombo(QWidget* combo, const QDate& today = QDate::currentDate());
 inline void FillYearMonthCxCombo(QWidget* combo, const QDate& today = QDate::currentDate()) {
     FillYearMonthCombo(combo, today);
