@@ -252,7 +252,8 @@ QString TfrmBaseGrid::CheckRequired() {
             continue;
         w->setStyleSheet(QString());
         if (empty) {
-            w->setStyleSheet(QStringLiteral("background-color: red"));
+            // Only the editor itself: the open list of a combo keeps its colours.
+            w->setStyleSheet(QStringLiteral("*[Tag=\"1\"] { background-color: red; }"));
             message = QString::fromUtf16(kRequired);
         }
     }

@@ -126,6 +126,7 @@ TEST_F(BaseGridTest, RequiredEditorsRefuseTheSave) {
     f->spdSaveClick();
     EXPECT_EQ(user->texts(), QStringList{QStringLiteral("红色部分为必输项，不能为空")});
     EXPECT_TRUE(name->styleSheet().contains(QStringLiteral("red")));
+    EXPECT_EQ(name->grab().toImage().pixelColor(name->width() / 2, name->height() / 2), QColor(Qt::red));
     EXPECT_FALSE(code->styleSheet().contains(QStringLiteral("red")));
     EXPECT_EQ(dm->dbcon.scalar(QStringLiteral("select count(*) from t_item")).toInt(), 2);
 
