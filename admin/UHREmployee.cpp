@@ -4,7 +4,7 @@
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/platform/jpeg.h"
-#include "framework/ui/dbedits.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
@@ -33,13 +33,6 @@ constexpr char16_t kServerTimeSql[] = uR"(select getdate() as dtime)";
 const char16_t kAskDelete[] = u"确定要删除当前记录吗？";
 const char16_t kNotJpeg[] = u"请选择JPEG格式的图片！";
 constexpr qint64 kMaxPhotoBytes = 8 * 1024 * 1024;
-
-std::vector<std::pair<QVariant, QString>> lookupItems(db::Dataset& list) {
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; list.active() && r < list.recordCount(); ++r)
-        items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
-    return items;
-}
 
 }  // namespace
 
@@ -91,42 +84,25 @@ TfrmHREmployee::TfrmHREmployee(QWidget* parent)
     form->setContentsMargins(0, 0, 0, 0);
     page->addWidget(fields, 0, Qt::AlignTop);
     ui::DataSource* ds = &dsEmployee;
-    const auto edit = [&](const QString& label, const QString& field, bool required) {
-        auto* e = new ui::DbEdit(fields);
-        e->setObjectName(QStringLiteral("edt") + field);
-        e->bind(ds, field);
-        e->setProperty("Tag", required ? 1 : 0);
-        form->addRow(label, e);
-    };
-    const auto date = [&](const QString& label, const QString& field, bool required) {
-        auto* e = new ui::DbDateEdit(fields);
-        e->setObjectName(QStringLiteral("edt") + field);
-        e->bind(ds, field);
-        e->setProperty("Tag", required ? 1 : 0);
-        form->addRow(label, e);
-    };
-    edit(QStringLiteral("工号"), QStringLiteral("empid"), true);
-    edit(QStringLiteral("姓名"), QStringLiteral("empname"), true);
-    date(QStringLiteral("入职日期"), QStringLiteral("begdate"), true);
-    date(QStringLiteral("离职日期"), QStringLiteral("enddate"), false);
-    edit(QStringLiteral("电话"), QStringLiteral("tel"), false);
-    edit(QStringLiteral("Email"), QStringLiteral("email"), false);
-    auto* sex = new ui::DbComboBox(fields);
-    sex->setObjectName(QStringLiteral("cbbsex"));
-    sex->addItems({QStringLiteral("男"), QStringLiteral("女")});
-    sex->bind(ds, QStringLiteral("sex"));
-    sex->setProperty("Tag", 1);
-    form->addRow(QStringLiteral("性别"), sex);
-    cbbDeptID = new ui::DbLookupCombo(fields);
-    cbbDeptID->setObjectName(QStringLiteral("cbbdeptid"));
-    cbbDeptID->bind(ds, QStringLiteral("deptid"));
-    cbbDeptID->setProperty("Tag", 1);
-    form->addRow(QStringLiteral("所属部门"), cbbDeptID);
-    cbbFactID = new ui::DbLookupCombo(fields);
-    cbbFactID->setObjectName(QStringLiteral("cbbfactid"));
-    cbbFactID->bind(ds, QStringLiteral("factid"));
-    cbbFactID->setProperty("Tag", 1);
-    form->addRow(QStringLiteral("所属厂别"), cbbFactID);
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("工号"), QStringLiteral("edtempid"), ds,
+                                QStringLiteral("empid"), true);
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("姓名"), QStringLiteral("edtempname"), ds,
+                                QStringLiteral("empname"), true);
+    ui::addDbEditor<ui::DbDateEdit>(form, QStringLiteral("入职日期"), QStringLiteral("edtbegdate"), ds,
+                                    QStringLiteral("begdate"), true);
+    ui::addDbEditor<ui::DbDateEdit>(form, QStringLiteral("离职日期"), QStringLiteral("edtenddate"), ds,
+                                    QStringLiteral("enddate"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("电话"), QStringLiteral("edttel"), ds,
+                                QStringLiteral("tel"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("Email"), QStringLiteral("edtemail"), ds,
+                                QStringLiteral("email"));
+    ui::addDbEditor<ui::DbComboBox>(form, QStringLiteral("性别"), QStringLiteral("cbbsex"), ds,
+                                    QStringLiteral("sex"), true)
+        ->addItems({QStringLiteral("男"), QStringLiteral("女")});
+    cbbDeptID = ui::addDbEditor<ui::DbLookupCombo>(
+        form, QStringLiteral("所属部门"), QStringLiteral("cbbdeptid"), ds, QStringLiteral("deptid"), true);
+    cbbFactID = ui::addDbEditor<ui::DbLookupCombo>(
+        form, QStringLiteral("所属厂别"), QStringLiteral("cbbfactid"), ds, QStringLiteral("factid"), true);
     auto* flags = new QGridLayout();
     form->addRow(flags);
     int at = 0;
@@ -136,10 +112,10 @@ TfrmHREmployee::TfrmHREmployee(QWidget* parent)
                                       {u"业务员", u"isSaler"},
                                       {u"维修人员", u"vfman"},
                                       {u"试验室人员", u"testMan"}}) {
-        auto* check = new ui::DbCheckBox(QString::fromUtf16(text), fields);
-        check->setObjectName(QStringLiteral("chk") + QString::fromUtf16(field));
-        check->bind(ds, QString::fromUtf16(field));
-        flags->addWidget(check, at / 3, at % 3);
+        const QString name = QString::fromUtf16(field);
+        flags->addWidget(
+            ui::boundCheck(fields, QString::fromUtf16(text), ds, name, QStringLiteral("chk") + name), at / 3,
+            at % 3);
         ++at;
     }
 
@@ -194,8 +170,8 @@ void TfrmHREmployee::spdQueryClick() {
     dm().OpenBizQuery(QString::fromUtf16(kDepartmentsSql), qryMain);
     lib::LoadFactories(qryFactLookup);
     lib::LoadDepartments(qryDeptLookup);
-    cbbFactID->setItems(lookupItems(qryFactLookup));
-    cbbDeptID->setItems(lookupItems(qryDeptLookup));
+    ui::showLookupItems(qryFactLookup, cbbFactID, nullptr, {});
+    ui::showLookupItems(qryDeptLookup, cbbDeptID, nullptr, {});
     if (!qryMain.active())
         return;
     const bool none = qryMain.isEmpty();

@@ -1,6 +1,6 @@
 #include "admin/UPubArea.h"
 
-#include "framework/ui/dbedits.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/treeview.h"
 
 #include <QFormLayout>
@@ -16,14 +16,10 @@ TfrmPubArea::TfrmPubArea(QWidget* parent) : forms::TfrmBaseTree(parent) {
     TreeEditable = true;
 
     auto* form = new QFormLayout(pnlMain);
-    const std::pair<const char16_t*, const char16_t*> fields[] = {{u"地区代号：", u"areaid"},
-                                                                  {u"地区名称：", u"areaname"}};
-    for (const auto& [label, field] : fields) {
-        auto* edit = new ui::DbEdit(pnlMain);
-        edit->setObjectName(QStringLiteral("edt") + QString::fromUtf16(field));
-        edit->bind(&dsMain, QString::fromUtf16(field));
-        form->addRow(QString::fromUtf16(label), edit);
-    }
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("地区代号："), QStringLiteral("edtareaid"), &dsMain,
+                                QStringLiteral("areaid"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("地区名称："), QStringLiteral("edtareaname"), &dsMain,
+                                QStringLiteral("areaname"));
 }
 
 }  // namespace torva::admin

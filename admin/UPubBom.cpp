@@ -4,7 +4,7 @@
 #include "framework/forms/runhandler.h"
 #include "framework/forms/uBaseMultiSelect.h"
 #include "framework/ui/dateedit.h"
-#include "framework/ui/dbedits.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
@@ -45,31 +45,6 @@ const char16_t kAskDelete[] = u"确定要删除当前记录吗？";
 const QStringList kMaterialKinds = {
     QStringLiteral("水泥"), QStringLiteral("黄砂"),   QStringLiteral("石子"),   QStringLiteral("粉煤灰"),
     QStringLiteral("矿粉"), QStringLiteral("掺合料"), QStringLiteral("外加剂"), QStringLiteral("水")};
-
-template <class E>
-E* place(QGridLayout* grid, int& index, const QString& label, E* editor) {
-    const int row = index / 3;
-    const int col = (index % 3) * 2;
-    grid->addWidget(new QLabel(label, grid->parentWidget()), row, col, Qt::AlignRight);
-    grid->addWidget(editor, row, col + 1);
-    ++index;
-    return editor;
-}
-
-template <class E>
-E* bound(QWidget* parent, ui::DataSource* source, const QString& field, bool required = false) {
-    auto* editor = new E(parent);
-    editor->setObjectName(QStringLiteral("edt") + field);
-    editor->bind(source, field);
-    if (required)
-        editor->setProperty("Tag", 1);
-    return editor;
-}
-
-ui::DbComboBox* choice(ui::DbComboBox* combo, const QStringList& items) {
-    combo->addItems(items);
-    return combo;
-}
 
 QString yyyymmdd(const ui::DateEdit* edit) {
     return edit->isEmpty() ? QString() : edit->date().toString(QStringLiteral("yyyyMMdd"));
@@ -138,44 +113,36 @@ void TfrmPubBom::buildEditors() {
     grid->setVerticalSpacing(3);
     layout->addWidget(fields);
 
-    ui::DataSource* ds = &dsMain;
-    int i = 0;
+    // Three label-editor pairs a row, each editor named "edt" and its field.
+    ui::EditorGrid editors(grid, &dsMain, 3, QStringLiteral("edt"));
     using ui::DbComboBox;
     using ui::DbEdit;
     using ui::DbLookupCombo;
-    place(grid, i, QStringLiteral("配合比代号："),
-          bound<DbEdit>(fields, ds, QStringLiteral("formulaid"), true));
-    cbbstrength = place(grid, i, QStringLiteral("强度："),
-                        bound<DbLookupCombo>(fields, ds, QStringLiteral("strength"), true));
-    cbbfactid = place(grid, i, QStringLiteral("配比厂别："),
-                      bound<DbLookupCombo>(fields, ds, QStringLiteral("factid"), true));
-    place(grid, i, QStringLiteral("塌落度："), bound<DbEdit>(fields, ds, QStringLiteral("slump"), true));
-    place(grid, i, QStringLiteral("骨材："), bound<DbEdit>(fields, ds, QStringLiteral("diameter"), true));
-    place(grid, i, QStringLiteral("设计重量："), bound<DbEdit>(fields, ds, QStringLiteral("zzl"), true));
-    place(grid, i, QStringLiteral("重量误差："), bound<DbEdit>(fields, ds, QStringLiteral("zzldiff")));
-    place(grid, i, QStringLiteral("水灰比："), bound<DbEdit>(fields, ds, QStringLiteral("wcrate")));
-    place(grid, i, QStringLiteral("水胶比："), bound<DbEdit>(fields, ds, QStringLiteral("wjrate")));
-    place(grid, i, QStringLiteral("含气量："), bound<DbEdit>(fields, ds, QStringLiteral("airrate")));
-    place(grid, i, QStringLiteral("砂率："), bound<DbEdit>(fields, ds, QStringLiteral("sharate")));
-    place(grid, i, QStringLiteral("配合比："), bound<DbEdit>(fields, ds, QStringLiteral("phb"), true));
-    place(grid, i, QStringLiteral("试配编号："), bound<DbEdit>(fields, ds, QStringLiteral("TestID")));
-    place(grid, i, QStringLiteral("搅拌方法："),
-          choice(bound<DbComboBox>(fields, ds, QStringLiteral("jbff")), {QStringLiteral("机械搅拌")}));
-    place(grid, i, QStringLiteral("浇捣方法："),
-          choice(bound<DbComboBox>(fields, ds, QStringLiteral("jdff")), {QStringLiteral("机械振动")}));
-    place(grid, i, QStringLiteral("养护方法："),
-          choice(bound<DbComboBox>(fields, ds, QStringLiteral("yhff")),
-                 {QStringLiteral("自然养护"), QStringLiteral("标准养护"), QStringLiteral("综合蓄热法")}));
-    place(grid, i, QStringLiteral("配比类别："),
-          choice(bound<DbComboBox>(fields, ds, QStringLiteral("lb")),
-                 {QStringLiteral("春季"), QStringLiteral("夏季"), QStringLiteral("秋季"),
-                  QStringLiteral("冬季")}));
-    place(grid, i, QStringLiteral("备注："), bound<DbEdit>(fields, ds, QStringLiteral("memo")));
-    auto* useing = new ui::DbCheckBox(QStringLiteral("使用否："), fields);
-    useing->setObjectName(QStringLiteral("edtuseing"));
-    useing->bind(ds, QStringLiteral("useing"));
-    grid->addWidget(useing, i / 3, (i % 3) * 2 + 1);
-    for (int c = 1; c < 6; c += 2) grid->setColumnStretch(c, 1);
+    editors.add<DbEdit>(QStringLiteral("配合比代号："), QStringLiteral("formulaid"), true);
+    cbbstrength = editors.add<DbLookupCombo>(QStringLiteral("强度："), QStringLiteral("strength"), true);
+    cbbfactid = editors.add<DbLookupCombo>(QStringLiteral("配比厂别："), QStringLiteral("factid"), true);
+    editors.add<DbEdit>(QStringLiteral("塌落度："), QStringLiteral("slump"), true);
+    editors.add<DbEdit>(QStringLiteral("骨材："), QStringLiteral("diameter"), true);
+    editors.add<DbEdit>(QStringLiteral("设计重量："), QStringLiteral("zzl"), true);
+    editors.add<DbEdit>(QStringLiteral("重量误差："), QStringLiteral("zzldiff"));
+    editors.add<DbEdit>(QStringLiteral("水灰比："), QStringLiteral("wcrate"));
+    editors.add<DbEdit>(QStringLiteral("水胶比："), QStringLiteral("wjrate"));
+    editors.add<DbEdit>(QStringLiteral("含气量："), QStringLiteral("airrate"));
+    editors.add<DbEdit>(QStringLiteral("砂率："), QStringLiteral("sharate"));
+    editors.add<DbEdit>(QStringLiteral("配合比："), QStringLiteral("phb"), true);
+    editors.add<DbEdit>(QStringLiteral("试配编号："), QStringLiteral("TestID"));
+    editors.add<DbComboBox>(QStringLiteral("搅拌方法："), QStringLiteral("jbff"))
+        ->addItems({QStringLiteral("机械搅拌")});
+    editors.add<DbComboBox>(QStringLiteral("浇捣方法："), QStringLiteral("jdff"))
+        ->addItems({QStringLiteral("机械振动")});
+    editors.add<DbComboBox>(QStringLiteral("养护方法："), QStringLiteral("yhff"))
+        ->addItems({QStringLiteral("自然养护"), QStringLiteral("标准养护"), QStringLiteral("综合蓄热法")});
+    editors.add<DbComboBox>(QStringLiteral("配比类别："), QStringLiteral("lb"))
+        ->addItems(
+            {QStringLiteral("春季"), QStringLiteral("夏季"), QStringLiteral("秋季"), QStringLiteral("冬季")});
+    editors.add<DbEdit>(QStringLiteral("备注："), QStringLiteral("memo"));
+    editors.addCheck(QStringLiteral("使用否："), QStringLiteral("useing"));
+    editors.stretchEditorColumns();
 }
 
 void TfrmPubBom::buildLines() {

@@ -5,7 +5,7 @@
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/dateedit.h"
-#include "framework/ui/dbedits.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
@@ -43,27 +43,6 @@ Items itemsOf(db::Dataset& lookup, int key, int text, bool blank) {
     for (int r = 0; lookup.active() && r < lookup.recordCount(); ++r)
         items.emplace_back(lookup.cell(r, key), lookup.cell(r, text).toString());
     return items;
-}
-
-// A label and its editor in the next of three label-editor pairs of a row.
-template <class E>
-E* place(QGridLayout* grid, int& index, const QString& label, E* editor) {
-    const int row = index / 3;
-    const int col = (index % 3) * 2;
-    grid->addWidget(new QLabel(label, grid->parentWidget()), row, col, Qt::AlignRight);
-    grid->addWidget(editor, row, col + 1);
-    ++index;
-    return editor;
-}
-
-template <class E>
-E* bound(QWidget* parent, ui::DataSource* source, const QString& field, bool required = false) {
-    auto* editor = new E(parent);
-    editor->setObjectName(QStringLiteral("edt") + field);
-    editor->bind(source, field);
-    if (required)
-        editor->setProperty("Tag", 1);
-    return editor;
 }
 
 QToolButton* button(QWidget* parent, QHBoxLayout* row, const QString& name, const QString& text) {
@@ -131,55 +110,43 @@ void TfrmPubCar::buildEditors() {
     grid->setVerticalSpacing(3);
     layout->addWidget(fields);
 
-    ui::DataSource* ds = &dsMain;
-    int i = 0;
+    // Three label-editor pairs a row, each editor named "edt" and its field.
+    ui::EditorGrid editors(grid, &dsMain, 3, QStringLiteral("edt"));
     using ui::DbEdit;
     using ui::DbLookupCombo;
-    place(grid, i, QStringLiteral("设备编码"), bound<DbEdit>(fields, ds, QStringLiteral("carid"), true));
-    cbbcartype =
-        place(grid, i, QStringLiteral("车别"), bound<DbLookupCombo>(fields, ds, QStringLiteral("cartype")));
-    cbbcarlist = place(grid, i, QStringLiteral("设备类型"),
-                       bound<DbLookupCombo>(fields, ds, QStringLiteral("carlist")));
-    cbbzccb =
-        place(grid, i, QStringLiteral("注册厂别"), bound<DbLookupCombo>(fields, ds, QStringLiteral("zccb")));
-    cbbsycb =
-        place(grid, i, QStringLiteral("使用厂别"), bound<DbLookupCombo>(fields, ds, QStringLiteral("sycb")));
-    cbbempid =
-        place(grid, i, QStringLiteral("主要司机"), bound<DbLookupCombo>(fields, ds, QStringLiteral("empid")));
-    cbbvendid = place(grid, i, QStringLiteral("设备型号"),
-                      bound<DbLookupCombo>(fields, ds, QStringLiteral("vendid")));
-    place(grid, i, QStringLiteral("车牌号码"), bound<DbEdit>(fields, ds, QStringLiteral("cphm")));
-    place(grid, i, QStringLiteral("车架号"), bound<DbEdit>(fields, ds, QStringLiteral("cjhm")));
-    place(grid, i, QStringLiteral("固定资产代号"), bound<DbEdit>(fields, ds, QStringLiteral("zchm")));
-    place(grid, i, QStringLiteral("发动机号"), bound<DbEdit>(fields, ds, QStringLiteral("fdjh")));
-    place(grid, i, QStringLiteral("底盘号"), bound<DbEdit>(fields, ds, QStringLiteral("dphm")));
-    place(grid, i, QStringLiteral("VIN码"), bound<DbEdit>(fields, ds, QStringLiteral("VINm")));
-    place(grid, i, QStringLiteral("制造厂商名称"), bound<DbEdit>(fields, ds, QStringLiteral("zzcs")));
-    place(grid, i, QStringLiteral("燃料种类"), bound<DbEdit>(fields, ds, QStringLiteral("rlzl")));
-    place(grid, i, QStringLiteral("轮胎规格"), bound<DbEdit>(fields, ds, QStringLiteral("ltgg")));
-    place(grid, i, QStringLiteral("轮胎数"), bound<DbEdit>(fields, ds, QStringLiteral("ltsl")));
-    place(grid, i, QStringLiteral("轮距(MM)"), bound<DbEdit>(fields, ds, QStringLiteral("ltjl")));
-    place(grid, i, QStringLiteral("轴距(MM)"), bound<DbEdit>(fields, ds, QStringLiteral("czjl")));
-    place(grid, i, QStringLiteral("轴数"), bound<DbEdit>(fields, ds, QStringLiteral("czsl")));
-    place(grid, i, QStringLiteral("钢板弹簧片数"), bound<DbEdit>(fields, ds, QStringLiteral("thps")));
-    place(grid, i, QStringLiteral("排量/功率"), bound<DbEdit>(fields, ds, QStringLiteral("clgl")));
-    place(grid, i, QStringLiteral("最大加油量"), bound<DbEdit>(fields, ds, QStringLiteral("zdyl")));
-    place(grid, i, QStringLiteral("最大行驶里程"), bound<DbEdit>(fields, ds, QStringLiteral("zdlc")));
-    place(grid, i, QStringLiteral("二级保养里程/方量间隔"),
-          bound<DbEdit>(fields, ds, QStringLiteral("eblc")));
-    place(grid, i, QStringLiteral("三级保养里程/方量间隔"),
-          bound<DbEdit>(fields, ds, QStringLiteral("sblc")));
-    auto* gcjk = place(grid, i, QStringLiteral("国产/进口"),
-                       bound<ui::DbComboBox>(fields, ds, QStringLiteral("gcjk")));
-    place(grid, i, QStringLiteral("净重(公斤)"), bound<DbEdit>(fields, ds, QStringLiteral("carw")));
-    place(grid, i, QStringLiteral("容量(方)"), bound<DbEdit>(fields, ds, QStringLiteral("carv")));
-    place(grid, i, QStringLiteral("吨位(吨)"), bound<DbEdit>(fields, ds, QStringLiteral("tonnage")));
-    place(grid, i, QStringLiteral("月目标泵送方量(方)"), bound<DbEdit>(fields, ds, QStringLiteral("mbfl")));
-    auto* useing = new ui::DbCheckBox(QStringLiteral("使用否"), fields);
-    useing->setObjectName(QStringLiteral("edtuseing"));
-    useing->bind(ds, QStringLiteral("useing"));
-    grid->addWidget(useing, i / 3, (i % 3) * 2 + 1);
-    for (int c = 1; c < 6; c += 2) grid->setColumnStretch(c, 1);
+    editors.add<DbEdit>(QStringLiteral("设备编码"), QStringLiteral("carid"), true);
+    cbbcartype = editors.add<DbLookupCombo>(QStringLiteral("车别"), QStringLiteral("cartype"));
+    cbbcarlist = editors.add<DbLookupCombo>(QStringLiteral("设备类型"), QStringLiteral("carlist"));
+    cbbzccb = editors.add<DbLookupCombo>(QStringLiteral("注册厂别"), QStringLiteral("zccb"));
+    cbbsycb = editors.add<DbLookupCombo>(QStringLiteral("使用厂别"), QStringLiteral("sycb"));
+    cbbempid = editors.add<DbLookupCombo>(QStringLiteral("主要司机"), QStringLiteral("empid"));
+    cbbvendid = editors.add<DbLookupCombo>(QStringLiteral("设备型号"), QStringLiteral("vendid"));
+    editors.add<DbEdit>(QStringLiteral("车牌号码"), QStringLiteral("cphm"));
+    editors.add<DbEdit>(QStringLiteral("车架号"), QStringLiteral("cjhm"));
+    editors.add<DbEdit>(QStringLiteral("固定资产代号"), QStringLiteral("zchm"));
+    editors.add<DbEdit>(QStringLiteral("发动机号"), QStringLiteral("fdjh"));
+    editors.add<DbEdit>(QStringLiteral("底盘号"), QStringLiteral("dphm"));
+    editors.add<DbEdit>(QStringLiteral("VIN码"), QStringLiteral("VINm"));
+    editors.add<DbEdit>(QStringLiteral("制造厂商名称"), QStringLiteral("zzcs"));
+    editors.add<DbEdit>(QStringLiteral("燃料种类"), QStringLiteral("rlzl"));
+    editors.add<DbEdit>(QStringLiteral("轮胎规格"), QStringLiteral("ltgg"));
+    editors.add<DbEdit>(QStringLiteral("轮胎数"), QStringLiteral("ltsl"));
+    editors.add<DbEdit>(QStringLiteral("轮距(MM)"), QStringLiteral("ltjl"));
+    editors.add<DbEdit>(QStringLiteral("轴距(MM)"), QStringLiteral("czjl"));
+    editors.add<DbEdit>(QStringLiteral("轴数"), QStringLiteral("czsl"));
+    editors.add<DbEdit>(QStringLiteral("钢板弹簧片数"), QStringLiteral("thps"));
+    editors.add<DbEdit>(QStringLiteral("排量/功率"), QStringLiteral("clgl"));
+    editors.add<DbEdit>(QStringLiteral("最大加油量"), QStringLiteral("zdyl"));
+    editors.add<DbEdit>(QStringLiteral("最大行驶里程"), QStringLiteral("zdlc"));
+    editors.add<DbEdit>(QStringLiteral("二级保养里程/方量间隔"), QStringLiteral("eblc"));
+    editors.add<DbEdit>(QStringLiteral("三级保养里程/方量间隔"), QStringLiteral("sblc"));
+    auto* gcjk = editors.add<ui::DbComboBox>(QStringLiteral("国产/进口"), QStringLiteral("gcjk"));
+    editors.add<DbEdit>(QStringLiteral("净重(公斤)"), QStringLiteral("carw"));
+    editors.add<DbEdit>(QStringLiteral("容量(方)"), QStringLiteral("carv"));
+    editors.add<DbEdit>(QStringLiteral("吨位(吨)"), QStringLiteral("tonnage"));
+    editors.add<DbEdit>(QStringLiteral("月目标泵送方量(方)"), QStringLiteral("mbfl"));
+    editors.addCheck(QStringLiteral("使用否"), QStringLiteral("useing"));
+    editors.stretchEditorColumns();
 
     gcjk->setEditable(true);
     gcjk->addItems({QString(), QStringLiteral("国产"), QStringLiteral("进口")});

@@ -1,7 +1,7 @@
 #include "admin/UPubCard.h"
 
 #include "framework/core/Udm.h"
-#include "framework/ui/dbedits.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
 
 #include <QFormLayout>
@@ -26,20 +26,13 @@ TfrmPubCard::TfrmPubCard(QWidget* parent) : forms::TfrmBaseGrid(parent), qryDriv
         ui::EditorKind::LookupCombo;
 
     auto* form = new QFormLayout(pnlMain);
-    auto* cardid = new ui::DbEdit(pnlMain);
-    cardid->setObjectName(QStringLiteral("edtcardid"));
-    cardid->bind(&dsMain, QStringLiteral("cardid"));
-    auto* carid = new ui::DbEdit(pnlMain);
-    carid->setObjectName(QStringLiteral("edtcarid"));
-    carid->bind(&dsMain, QStringLiteral("carid"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("IC卡号"), QStringLiteral("edtcardid"), &dsMain,
+                                QStringLiteral("cardid"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("车号"), QStringLiteral("edtcarid"), &dsMain,
+                                QStringLiteral("carid"));
     // The driver is the row's key, so a card cannot be saved without one.
-    cbbempid = new ui::DbLookupCombo(pnlMain);
-    cbbempid->setObjectName(QStringLiteral("cbbempid"));
-    cbbempid->bind(&dsMain, QStringLiteral("empid"));
-    cbbempid->setProperty("Tag", 1);
-    form->addRow(QStringLiteral("IC卡号"), cardid);
-    form->addRow(QStringLiteral("车号"), carid);
-    form->addRow(QStringLiteral("司机"), cbbempid);
+    cbbempid = ui::addDbEditor<ui::DbLookupCombo>(form, QStringLiteral("司机"), QStringLiteral("cbbempid"),
+                                                  &dsMain, QStringLiteral("empid"), true);
 }
 
 void TfrmPubCard::FormShow() {

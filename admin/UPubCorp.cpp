@@ -2,7 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/core/passwords.h"
-#include "framework/ui/dbedits.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
 
 #include <QFormLayout>
@@ -13,18 +13,6 @@ namespace torva::admin {
 namespace {
 
 constexpr char16_t kServerTimeSql[] = uR"(select getdate() as dtime)";
-
-template <class Editor>
-Editor* addField(QFormLayout* form, ui::DataSource* source, const QString& label, const QString& field,
-                 bool required = false) {
-    auto* editor = new Editor(form->parentWidget());
-    editor->setObjectName(QStringLiteral("edt") + field);
-    editor->bind(source, field);
-    if (required)
-        editor->setProperty("Tag", 1);
-    form->addRow(label, editor);
-    return editor;
-}
 
 }  // namespace
 
@@ -43,29 +31,44 @@ TfrmPubCorp::TfrmPubCorp(QWidget* parent) : forms::TfrmBaseGrid(parent) {
 
     auto* form = new QFormLayout(pnlMain);
     ui::DataSource* ds = &dsMain;
-    edtCompID = addField<ui::DbEdit>(form, ds, QStringLiteral("代码："), QStringLiteral("compid"), true);
+    edtCompID = ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("代码："), QStringLiteral("edtcompid"), ds,
+                                            QStringLiteral("compid"), true);
     edtCompID->setMaxLength(2);
-    addField<ui::DbEdit>(form, ds, QStringLiteral("简称："), QStringLiteral("shortname"), true);
-    addField<ui::DbEdit>(form, ds, QStringLiteral("全称："), QStringLiteral("longname"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("营业地址："), QStringLiteral("addr"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("发票地址："), QStringLiteral("invaddr"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("电话："), QStringLiteral("tel"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("传真："), QStringLiteral("fax"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("联系人："), QStringLiteral("contack"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("联系电话："), QStringLiteral("cmotel"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("手   机："), QStringLiteral("cbbcall"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("负责人："), QStringLiteral("director"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("联系电话："), QStringLiteral("dmotel"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("手   机："), QStringLiteral("dbbcall"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("税务登记号："), QStringLiteral("uninum"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("代号："), QStringLiteral("gcustid"));
-    edtPwd = addField<ui::DbEdit>(form, ds, QStringLiteral("密码："), QStringLiteral("pwd"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("简称："), QStringLiteral("edtshortname"), ds,
+                                QStringLiteral("shortname"), true);
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("全称："), QStringLiteral("edtlongname"), ds,
+                                QStringLiteral("longname"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("营业地址："), QStringLiteral("edtaddr"), ds,
+                                QStringLiteral("addr"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("发票地址："), QStringLiteral("edtinvaddr"), ds,
+                                QStringLiteral("invaddr"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("电话："), QStringLiteral("edttel"), ds,
+                                QStringLiteral("tel"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("传真："), QStringLiteral("edtfax"), ds,
+                                QStringLiteral("fax"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("联系人："), QStringLiteral("edtcontack"), ds,
+                                QStringLiteral("contack"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("联系电话："), QStringLiteral("edtcmotel"), ds,
+                                QStringLiteral("cmotel"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("手   机："), QStringLiteral("edtcbbcall"), ds,
+                                QStringLiteral("cbbcall"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("负责人："), QStringLiteral("edtdirector"), ds,
+                                QStringLiteral("director"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("联系电话："), QStringLiteral("edtdmotel"), ds,
+                                QStringLiteral("dmotel"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("手   机："), QStringLiteral("edtdbbcall"), ds,
+                                QStringLiteral("dbbcall"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("税务登记号："), QStringLiteral("edtuninum"), ds,
+                                QStringLiteral("uninum"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("代号："), QStringLiteral("edtgcustid"), ds,
+                                QStringLiteral("gcustid"));
+    edtPwd = ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("密码："), QStringLiteral("edtpwd"), ds,
+                                         QStringLiteral("pwd"));
     edtPwd->setEchoMode(QLineEdit::Password);
-    addField<ui::DbEdit>(form, ds, QStringLiteral("税率："), QStringLiteral("taxrad"));
-    auto* useing = new ui::DbCheckBox(QStringLiteral("使用否："), pnlMain);
-    useing->setObjectName(QStringLiteral("chkuseing"));
-    useing->bind(ds, QStringLiteral("useing"));
-    form->addRow(useing);
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("税率："), QStringLiteral("edttaxrad"), ds,
+                                QStringLiteral("taxrad"));
+    ui::addDbCheck(form, QStringLiteral("使用否："), QStringLiteral("chkuseing"), ds,
+                   QStringLiteral("useing"));
 
     qryMain.beforeEdit.add([this](db::Dataset& d) { storedPwd_ = d.value(QStringLiteral("pwd")); });
     qryMain.beforeInsert.add([this](db::Dataset&) { storedPwd_ = QVariant(); });

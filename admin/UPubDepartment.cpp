@@ -1,6 +1,6 @@
 #include "admin/UPubDepartment.h"
 
-#include "framework/ui/dbedits.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/treeview.h"
 
 #include <QFormLayout>
@@ -16,14 +16,10 @@ TfrmPubDepartment::TfrmPubDepartment(QWidget* parent) : forms::TfrmBaseTree(pare
     TreeEditable = true;
 
     auto* form = new QFormLayout(pnlMain);
-    const std::pair<const char16_t*, const char16_t*> fields[] = {{u"部门代码：", u"deptid"},
-                                                                  {u"部门名称：", u"name"}};
-    for (const auto& [label, field] : fields) {
-        auto* edit = new ui::DbEdit(pnlMain);
-        edit->setObjectName(QStringLiteral("edt") + QString::fromUtf16(field));
-        edit->bind(&dsMain, QString::fromUtf16(field));
-        form->addRow(QString::fromUtf16(label), edit);
-    }
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("部门代码："), QStringLiteral("edtdeptid"), &dsMain,
+                                QStringLiteral("deptid"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("部门名称："), QStringLiteral("edtname"), &dsMain,
+                                QStringLiteral("name"));
 }
 
 }  // namespace torva::admin

@@ -1,6 +1,6 @@
 #include "admin/UPubDept.h"
 
-#include "framework/ui/dbedits.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
 
 #include <QFormLayout>
@@ -14,15 +14,10 @@ TfrmPubDept::TfrmPubDept(QWidget* parent) : forms::TfrmBaseGrid(parent) {
     gdtv->addColumn(QStringLiteral("部门名称"), QStringLiteral("name"), 120);
 
     auto* form = new QFormLayout(pnlMain);
-    const std::pair<const char16_t*, const char16_t*> fields[] = {{u"部门代码", u"deptid"},
-                                                                  {u"部门名称", u"name"}};
-    for (const auto& [label, field] : fields) {
-        auto* edit = new ui::DbEdit(pnlMain);
-        edit->setObjectName(QStringLiteral("edt") + QString::fromUtf16(field));
-        edit->bind(&dsMain, QString::fromUtf16(field));
-        edit->setProperty("Tag", 1);
-        form->addRow(QString::fromUtf16(label), edit);
-    }
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("部门代码"), QStringLiteral("edtdeptid"), &dsMain,
+                                QStringLiteral("deptid"), true);
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("部门名称"), QStringLiteral("edtname"), &dsMain,
+                                QStringLiteral("name"), true);
 }
 
 }  // namespace torva::admin

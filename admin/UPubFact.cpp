@@ -5,7 +5,7 @@
 #include "framework/core/Udm.h"
 #include "framework/core/inifile.h"
 #include "framework/forms/runhandler.h"
-#include "framework/ui/dbedits.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
@@ -40,18 +40,6 @@ const char16_t kRule[] =
     u"BJNO、COMPID、FACTID。";
 const char16_t kPropHint[] = u"厂别性质：1 表示集团总部 2 表示子公司 3 分厂";
 const QString kMask = QStringLiteral("******");
-
-template <class Editor>
-Editor* addField(QFormLayout* form, ui::DataSource* source, const QString& label, const QString& field,
-                 bool required = false) {
-    auto* editor = new Editor(form->parentWidget());
-    editor->setObjectName(QStringLiteral("edt") + field);
-    editor->bind(source, field);
-    if (required)
-        editor->setProperty("Tag", 1);
-    form->addRow(label, editor);
-    return editor;
-}
 
 QPushButton* pageButton(QHBoxLayout* row, const QString& text, const QString& name) {
     auto* b = new QPushButton(text, row->parentWidget());
@@ -115,20 +103,31 @@ TfrmPubFact::TfrmPubFact(QWidget* parent)
     pgcEdit->addTab(tsFactory, QStringLiteral("厂别信息"));
     auto* form = new QFormLayout(tsFactory);
     ui::DataSource* ds = &dsMain;
-    cbbCompID =
-        addField<ui::DbComboBox>(form, ds, QStringLiteral("公司代码"), QStringLiteral("compid"), true);
-    addField<ui::DbEdit>(form, ds, QStringLiteral("厂别代码"), QStringLiteral("factid"), true)
+    cbbCompID = ui::addDbEditor<ui::DbComboBox>(form, QStringLiteral("公司代码"), QStringLiteral("edtcompid"),
+                                                ds, QStringLiteral("compid"), true);
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("厂别代码"), QStringLiteral("edtfactid"), ds,
+                                QStringLiteral("factid"), true)
         ->setMaxLength(2);
-    addField<ui::DbEdit>(form, ds, QStringLiteral("厂别名称"), QStringLiteral("factname"), true);
-    addField<ui::DbEdit>(form, ds, QStringLiteral("厂别全称"), QStringLiteral("factlongname"), true);
-    addField<ui::DbEdit>(form, ds, QStringLiteral("法人"), QStringLiteral("director"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("地址"), QStringLiteral("addr"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("电话"), QStringLiteral("tel"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("子厂服务器IP地址"), QStringLiteral("serverip"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("母厂服务器IP地址"), QStringLiteral("dsn"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("子厂数据库名称"), QStringLiteral("dbname"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("母厂数据库名称"), QStringLiteral("servername"));
-    cbbFactProp = addField<ui::DbComboBox>(form, ds, QStringLiteral("厂别性质"), QStringLiteral("FactProp"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("厂别名称"), QStringLiteral("edtfactname"), ds,
+                                QStringLiteral("factname"), true);
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("厂别全称"), QStringLiteral("edtfactlongname"), ds,
+                                QStringLiteral("factlongname"), true);
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("法人"), QStringLiteral("edtdirector"), ds,
+                                QStringLiteral("director"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("地址"), QStringLiteral("edtaddr"), ds,
+                                QStringLiteral("addr"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("电话"), QStringLiteral("edttel"), ds,
+                                QStringLiteral("tel"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("子厂服务器IP地址"), QStringLiteral("edtserverip"), ds,
+                                QStringLiteral("serverip"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("母厂服务器IP地址"), QStringLiteral("edtdsn"), ds,
+                                QStringLiteral("dsn"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("子厂数据库名称"), QStringLiteral("edtdbname"), ds,
+                                QStringLiteral("dbname"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("母厂数据库名称"), QStringLiteral("edtservername"), ds,
+                                QStringLiteral("servername"));
+    cbbFactProp = ui::addDbEditor<ui::DbComboBox>(
+        form, QStringLiteral("厂别性质"), QStringLiteral("edtFactProp"), ds, QStringLiteral("FactProp"));
     // Only the three levels can be chosen: the combo takes no typed text.
     cbbFactProp->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     cbbFactProp->setCurrentIndex(-1);
@@ -162,21 +161,28 @@ TfrmPubFact::TfrmPubFact(QWidget* parent)
     auto* parm = new QFormLayout();
     page->addLayout(parm);
     dsUseParm.setAutoEdit(false);
-    auto* bjno = addField<ui::DbComboBox>(parm, &dsUseParm, QStringLiteral("拌机号"), QStringLiteral("BJNO"));
+    auto* bjno = ui::addDbEditor<ui::DbComboBox>(parm, QStringLiteral("拌机号"), QStringLiteral("edtBJNO"),
+                                                 &dsUseParm, QStringLiteral("BJNO"));
     bjno->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     auto* dtype =
-        addField<ui::DbComboBox>(parm, &dsUseParm, QStringLiteral("数据存储格式"), QStringLiteral("DType"));
+        ui::addDbEditor<ui::DbComboBox>(parm, QStringLiteral("数据存储格式"), QStringLiteral("edtDType"),
+                                        &dsUseParm, QStringLiteral("DType"));
     dtype->addItems({QStringLiteral("SQLServer"), QStringLiteral("ACCESS"), QStringLiteral("DAT"),
                      QStringLiteral("TXT")});
-    addField<ui::DbEdit>(parm, &dsUseParm, QStringLiteral("数据库名称"), QStringLiteral("SDBName"));
-    addField<ui::DbEdit>(parm, &dsUseParm, QStringLiteral("源数据表名称"), QStringLiteral("sTabName"));
-    addField<ui::DbEdit>(parm, &dsUseParm, QStringLiteral("SQL中转表名称"), QStringLiteral("tTabName"));
-    addField<ui::DbEdit>(parm, &dsUseParm, QStringLiteral("日期识别字段名称"), QStringLiteral("dFieldName"));
+    ui::addDbEditor<ui::DbEdit>(parm, QStringLiteral("数据库名称"), QStringLiteral("edtSDBName"), &dsUseParm,
+                                QStringLiteral("SDBName"));
+    ui::addDbEditor<ui::DbEdit>(parm, QStringLiteral("源数据表名称"), QStringLiteral("edtsTabName"),
+                                &dsUseParm, QStringLiteral("sTabName"));
+    ui::addDbEditor<ui::DbEdit>(parm, QStringLiteral("SQL中转表名称"), QStringLiteral("edttTabName"),
+                                &dsUseParm, QStringLiteral("tTabName"));
+    ui::addDbEditor<ui::DbEdit>(parm, QStringLiteral("日期识别字段名称"), QStringLiteral("edtdFieldName"),
+                                &dsUseParm, QStringLiteral("dFieldName"));
     edtConStr = new QLineEdit(tsUseParm);
     edtConStr->setObjectName(QStringLiteral("edtConStr"));
     edtConStr->setReadOnly(true);
     parm->addRow(QStringLiteral("连接字符串"), edtConStr);
-    addField<ui::DbMemo>(parm, &dsUseParm, QStringLiteral("读取源数据的SQL"), QStringLiteral("TSQL"))
+    ui::addDbEditor<ui::DbMemo>(parm, QStringLiteral("读取源数据的SQL"), QStringLiteral("edtTSQL"),
+                                &dsUseParm, QStringLiteral("TSQL"))
         ->setMaximumHeight(80);
     auto* rule = new QLabel(QString::fromUtf16(kRule), tsUseParm);
     rule->setWordWrap(true);

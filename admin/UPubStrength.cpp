@@ -1,6 +1,6 @@
 #include "admin/UPubStrength.h"
 
-#include "framework/ui/dbedits.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
 
 #include <QFormLayout>
@@ -14,15 +14,10 @@ TfrmPubStrength::TfrmPubStrength(QWidget* parent) : forms::TfrmBaseGrid(parent) 
     gdtv->addColumn(QStringLiteral("备注"), QStringLiteral("memo"), 160);
 
     auto* form = new QFormLayout(pnlMain);
-    auto* strength = new ui::DbEdit(pnlMain);
-    strength->setObjectName(QStringLiteral("edtstrength"));
-    strength->bind(&dsMain, QStringLiteral("strength"));
-    strength->setProperty("Tag", 1);
-    form->addRow(QStringLiteral("强度"), strength);
-    auto* memo = new ui::DbEdit(pnlMain);
-    memo->setObjectName(QStringLiteral("edtmemo"));
-    memo->bind(&dsMain, QStringLiteral("memo"));
-    form->addRow(QStringLiteral("备注"), memo);
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("强度"), QStringLiteral("edtstrength"), &dsMain,
+                                QStringLiteral("strength"), true);
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("备注"), QStringLiteral("edtmemo"), &dsMain,
+                                QStringLiteral("memo"));
 }
 
 }  // namespace torva::admin

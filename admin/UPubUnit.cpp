@@ -1,6 +1,6 @@
 #include "admin/UPubUnit.h"
 
-#include "framework/ui/dbedits.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
 
 #include <QFormLayout>
@@ -19,11 +19,7 @@ TfrmPubUnit::TfrmPubUnit(QWidget* parent) : forms::TfrmBaseGrid(parent) {
         const QString caption = QString::fromUtf16(label);
         const QString name = QString::fromUtf16(field);
         gdtv->addColumn(caption, name, 100);
-        auto* edit = new ui::DbEdit(pnlMain);
-        edit->setObjectName(QStringLiteral("edt") + name);
-        edit->bind(&dsMain, name);
-        edit->setProperty("Tag", required ? 1 : 0);
-        form->addRow(caption, edit);
+        ui::addDbEditor<ui::DbEdit>(form, caption, QStringLiteral("edt") + name, &dsMain, name, required);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/forms/runhandler.h"
-#include "framework/ui/dbedits.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 
@@ -23,18 +23,6 @@ constexpr char16_t kMaterialLookupSql[] =
 constexpr char16_t kServerTimeSql[] = uR"(select getdate() as dtime)";
 constexpr char16_t kDeleteProductsSql[] = uR"(delete from SCM_Supplyer_product where vendid = :vendid)";
 
-template <class Editor>
-Editor* addField(QFormLayout* form, ui::DataSource* source, const QString& label, const QString& field,
-                 bool required = false) {
-    auto* editor = new Editor(form->parentWidget());
-    editor->setObjectName(QStringLiteral("edt") + field);
-    editor->bind(source, field);
-    if (required)
-        editor->setProperty("Tag", 1);
-    form->addRow(label, editor);
-    return editor;
-}
-
 }  // namespace
 
 TfrmScmSuppler::TfrmScmSuppler(QWidget* parent)
@@ -53,23 +41,29 @@ TfrmScmSuppler::TfrmScmSuppler(QWidget* parent)
     panel->addLayout(form);
     ui::DataSource* ds = &dsMain;
     // A supplier without a number is refused: with no numbering rule the user types one.
-    edtVendID = addField<ui::DbEdit>(form, ds, QStringLiteral("供应商编号"), QStringLiteral("vendid"), true);
-    addField<ui::DbEdit>(form, ds, QStringLiteral("供应商全称"), QStringLiteral("longname"));
-    auto* type = addField<ui::DbComboBox>(form, ds, QStringLiteral("供应商类型"), QStringLiteral("vendType"));
+    edtVendID = ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("供应商编号"), QStringLiteral("edtvendid"),
+                                            ds, QStringLiteral("vendid"), true);
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("供应商全称"), QStringLiteral("edtlongname"), ds,
+                                QStringLiteral("longname"));
+    auto* type = ui::addDbEditor<ui::DbComboBox>(
+        form, QStringLiteral("供应商类型"), QStringLiteral("edtvendType"), ds, QStringLiteral("vendType"));
     type->addItems({QStringLiteral("原料"), QStringLiteral("物料"), QStringLiteral("外修厂商"),
                     QStringLiteral("供油厂商"), QStringLiteral("轮胎厂商")});
-    addField<ui::DbEdit>(form, ds, QStringLiteral("简称"), QStringLiteral("shortname"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("地址"), QStringLiteral("addr"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("法人"), QStringLiteral("director"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("电话"), QStringLiteral("Tel"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("银行账号"), QStringLiteral("BankCardID"));
-    addField<ui::DbEdit>(form, ds, QStringLiteral("开  户  行"), QStringLiteral("BankID"));
-    for (const auto& [text, field] : {std::pair{u"启用否", u"useing"}, {u"是否也是运输厂商", u"isTran"}}) {
-        auto* check = new ui::DbCheckBox(QString::fromUtf16(text), pnlMain);
-        check->setObjectName(QStringLiteral("chk") + QString::fromUtf16(field));
-        check->bind(ds, QString::fromUtf16(field));
-        form->addRow(check);
-    }
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("简称"), QStringLiteral("edtshortname"), ds,
+                                QStringLiteral("shortname"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("地址"), QStringLiteral("edtaddr"), ds,
+                                QStringLiteral("addr"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("法人"), QStringLiteral("edtdirector"), ds,
+                                QStringLiteral("director"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("电话"), QStringLiteral("edtTel"), ds,
+                                QStringLiteral("Tel"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("银行账号"), QStringLiteral("edtBankCardID"), ds,
+                                QStringLiteral("BankCardID"));
+    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("开  户  行"), QStringLiteral("edtBankID"), ds,
+                                QStringLiteral("BankID"));
+    ui::addDbCheck(form, QStringLiteral("启用否"), QStringLiteral("chkuseing"), ds, QStringLiteral("useing"));
+    ui::addDbCheck(form, QStringLiteral("是否也是运输厂商"), QStringLiteral("chkisTran"), ds,
+                   QStringLiteral("isTran"));
 
     pgcProduct = new QTabWidget(pnlMain);
     pgcProduct->setObjectName(QStringLiteral("pgcProduct"));
@@ -189,7 +183,7 @@ void TfrmScmSuppler::colMatidButtonClick() {
     d.ShowLookup(qryProduct);
 }
 
-// A material chosen or typed on the row brings its name and specification from the list of
+// A material chosen or typed on the row brings its name and 规格 (size) from the list of
 // materials in use; a row whose material did not change keeps what the user wrote.
 void TfrmScmSuppler::qryProductBeforePost() {
     const QString matid = qryProduct.value(QStringLiteral("matid")).toString().trimmed();

@@ -32,7 +32,7 @@ public:
     void spdQueryClick() override;
     void qryMainAfterPost() override;
     void qryMainAfterCancel() override;
-    // The material pick of a product row: the lookup writes the code, name and specification.
+    // The material pick of a product row: the lookup writes the code, name and 规格 (size).
     void colMatidButtonClick();
     void qryProductBeforePost();
 

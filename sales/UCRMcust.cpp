@@ -3,14 +3,12 @@
 #include "framework/core/Udm.h"
 #include "framework/core/gbk.h"
 #include "framework/forms/runhandler.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace torva::sales {
@@ -44,65 +42,14 @@ QString crmShortName(const QString& longName) {
     return shortName;
 }
 
-void showLookupItems(db::Dataset& list, ui::DbLookupCombo* editor, ui::GridTableView* grid,
-                     const QString& field) {
-    std::vector<std::pair<QVariant, QString>> items;
-    if (list.active())
-        for (int r = 0; r < list.recordCount(); ++r)
-            items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
-    if (editor)
-        editor->setItems(items);
-    if (!grid)
-        return;
-    const int column = grid->columnOfField(field);
-    if (column < 0)
-        return;
-    grid->column(column).editor = ui::EditorKind::LookupCombo;
-    grid->column(column).lookupItems = items;
-    grid->applyColumns();
-}
-
-CrmEditorBlock::CrmEditorBlock(QWidget* page, ui::DataSource& source)
-    : page_(page), source_(source), grid_(new QGridLayout(page)) {
-    grid_->setContentsMargins(6, 6, 6, 6);
-    grid_->setHorizontalSpacing(6);
-    grid_->setVerticalSpacing(4);
-}
-
-void CrmEditorBlock::prepare(QWidget* editor, const QString& field, bool required) {
-    editor->setObjectName(field);
-    if (required)
-        editor->setProperty("Tag", 1);
-}
-
-void CrmEditorBlock::place(int row, int pair, const QString& label, QWidget* widget, int pairs) {
-    if (!label.isEmpty())
-        grid_->addWidget(new QLabel(label, page_), row, pair * 2, Qt::AlignRight | Qt::AlignVCenter);
-    grid_->addWidget(widget, row, pair * 2 + 1, 1, pairs * 2 - 1);
-}
-
-QToolButton* CrmEditorBlock::placeWithButton(int row, int pair, const QString& label, QWidget* editor,
-                                             const QString& buttonName) {
-    auto* box = new QWidget(page_);
-    auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(1);
-    editor->setParent(box);
-    line->addWidget(editor, 1);
-    auto* button = new QToolButton(box);
-    button->setObjectName(buttonName);
-    button->setText(QStringLiteral("…"));
-    line->addWidget(button);
-    place(row, pair, label, box);
-    return button;
-}
-
-ui::DbCheckBox* CrmEditorBlock::addCheck(int row, int pair, const QString& text, const QString& field) {
-    auto* check = new ui::DbCheckBox(text, page_);
-    prepare(check, field, false);
-    check->bind(&source_, field);
-    place(row, pair, {}, check);
-    return check;
+ui::EditorGrid crmEditorBlock(QWidget* page, ui::DataSource& source) {
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    ui::EditorGrid block(grid, &source, 2);
+    block.setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return block;
 }
 
 TfrmCRMcust::TfrmCRMcust(QWidget* parent) : forms::TfrmBaseGrid(parent), qrySaler(this), qryCustA(this) {
@@ -120,7 +67,7 @@ TfrmCRMcust::TfrmCRMcust(QWidget* parent) : forms::TfrmBaseGrid(parent), qrySale
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
     auto* editors = new QWidget(pnlMain);
-    CrmEditorBlock block(editors, dsMain);
+    ui::EditorGrid block = crmEditorBlock(editors, dsMain);
     dbedtCustid = block.add<ui::DbEdit>(0, 0, QStringLiteral("客户代号"), QStringLiteral("custid"), true);
     dbedtLongname = block.add<ui::DbEdit>(1, 0, QStringLiteral("全称"), QStringLiteral("longname"), true, 2);
     dbedtShortname = block.add<ui::DbEdit>(2, 0, QStringLiteral("简称"), QStringLiteral("shortname"), true);
@@ -181,7 +128,7 @@ void TfrmCRMcust::spdQueryClick() {
     if (!qryMain.active())
         return;
     dm().OpenBizQuery(QString::fromUtf16(kSalesmenSql), qrySaler);
-    showLookupItems(qrySaler, dblcbEmpid, gdtv, QStringLiteral("empid"));
+    ui::showLookupItems(qrySaler, dblcbEmpid, gdtv, QStringLiteral("empid"));
 }
 
 void TfrmCRMcust::spdAddClick() {

@@ -3,16 +3,15 @@
 // its salesman from the employees marked isSaler, and sees the customer's sales and collections
 // per month (crm_CustomerA, written by the receivables side) on the page 销售收款明细. The short
 // name follows the long name when the user leaves it. The customer screens share the short-name
-// rule and the edit-block helper declared here.
+// rule and the edit-block layout declared here.
 #include "framework/forms/UbaseGrid.h"
 
-class QGridLayout;
 class QTabWidget;
-class QToolButton;
 
 namespace torva::ui {
+class EditorGrid;
 class GridTableView;
-}
+}  // namespace torva::ui
 
 namespace torva::sales {
 
@@ -20,48 +19,9 @@ namespace torva::sales {
 // character.
 QString crmShortName(const QString& longName);
 
-// Puts the rows of an open (key, name) list into a lookup editor and the grid column of a field,
-// which then shows the names; either may be missing.
-void showLookupItems(db::Dataset& list, ui::DbLookupCombo* editor, ui::GridTableView* grid,
-                     const QString& field);
-
-// Labelled editors of the fields of one data source, laid out in rows of label-editor pairs.
-// Each editor is named after its field; a required one carries Tag 1.
-class CrmEditorBlock {
-public:
-    CrmEditorBlock(QWidget* page, ui::DataSource& source);
-
-    template <class Editor>
-    Editor* add(int row, int pair, const QString& label, const QString& field, bool required = false,
-                int pairs = 1) {
-        auto* editor = new Editor(page_);
-        prepare(editor, field, required);
-        editor->bind(&source_, field);
-        place(row, pair, label, editor, pairs);
-        return editor;
-    }
-    // An editor with a "…" button beside it, which the screen connects.
-    template <class Editor>
-    Editor* addWithButton(int row, int pair, const QString& label, const QString& field, bool required,
-                          QToolButton*& button, const QString& buttonName) {
-        auto* editor = new Editor(page_);
-        prepare(editor, field, required);
-        editor->bind(&source_, field);
-        button = placeWithButton(row, pair, label, editor, buttonName);
-        return editor;
-    }
-    ui::DbCheckBox* addCheck(int row, int pair, const QString& text, const QString& field);
-    void place(int row, int pair, const QString& label, QWidget* widget, int pairs = 1);
-    QGridLayout* grid() const { return grid_; }
-
-private:
-    void prepare(QWidget* editor, const QString& field, bool required);
-    QToolButton* placeWithButton(int row, int pair, const QString& label, QWidget* editor,
-                                 const QString& buttonName);
-    QWidget* page_;
-    ui::DataSource& source_;
-    QGridLayout* grid_;
-};
+// The customer screens' edit blocks: labelled editors in rows of two label-editor pairs on page,
+// each named after its field.
+ui::EditorGrid crmEditorBlock(QWidget* page, ui::DataSource& source);
 
 class TfrmCRMcust : public forms::TfrmBaseGrid {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "sales/UCrmContacter.h"
 
 #include "framework/core/Udm.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "sales/UCRMcust.h"
@@ -25,7 +26,7 @@ QWidget* addPage(QTabWidget* tabs, const QString& name, const QString& caption) 
 }
 
 // Pushes the rows of an edit block to the top of its page.
-void closeBlock(CrmEditorBlock& block) {
+void closeBlock(ui::EditorGrid& block) {
     block.grid()->setRowStretch(block.grid()->rowCount(), 1);
 }
 
@@ -49,7 +50,7 @@ TfrmCrmContacter::TfrmCrmContacter(QWidget* parent) : forms::TfrmBaseGrid(parent
     panel->addWidget(pgcContact);
 
     tsBase = addPage(pgcContact, QStringLiteral("tsBase"), QStringLiteral("基本信息"));
-    CrmEditorBlock base(tsBase, dsMain);
+    ui::EditorGrid base = crmEditorBlock(tsBase, dsMain);
     dbedtCtNo = base.add<ui::DbEdit>(0, 0, QStringLiteral("编号"), QStringLiteral("CtNo"));
     dbedtName = base.add<ui::DbEdit>(0, 1, QStringLiteral("姓名"), QStringLiteral("name"));
     dbcbbSex = base.add<ui::DbComboBox>(1, 0, QStringLiteral("性别"), QStringLiteral("sex"));
@@ -73,7 +74,7 @@ TfrmCrmContacter::TfrmCrmContacter(QWidget* parent) : forms::TfrmBaseGrid(parent
     dbdtBirthday->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
 
     tsLink = addPage(pgcContact, QStringLiteral("tsLink"), QStringLiteral("联系信息"));
-    CrmEditorBlock link(tsLink, dsMain);
+    ui::EditorGrid link = crmEditorBlock(tsLink, dsMain);
     dbedtPhone = link.add<ui::DbEdit>(0, 0, QStringLiteral("手机"), QStringLiteral("phone"));
     dbedtTel = link.add<ui::DbEdit>(0, 1, QStringLiteral("电话"), QStringLiteral("tel"));
     dbedtFax = link.add<ui::DbEdit>(1, 0, QStringLiteral("传真"), QStringLiteral("fax"));
@@ -85,7 +86,7 @@ TfrmCrmContacter::TfrmCrmContacter(QWidget* parent) : forms::TfrmBaseGrid(parent
     closeBlock(link);
 
     tsWork = addPage(pgcContact, QStringLiteral("tsWork"), QStringLiteral("工作信息"));
-    CrmEditorBlock work(tsWork, dsMain);
+    ui::EditorGrid work = crmEditorBlock(tsWork, dsMain);
     dbedtCustID = work.add<ui::DbEdit>(0, 0, QStringLiteral("客户编号"), QStringLiteral("CustID"));
     dbedtCustName =
         work.add<ui::DbEdit>(1, 0, QStringLiteral("客户名称"), QStringLiteral("CustName"), false, 2);
@@ -93,7 +94,7 @@ TfrmCrmContacter::TfrmCrmContacter(QWidget* parent) : forms::TfrmBaseGrid(parent
     closeBlock(work);
 
     tsOther = addPage(pgcContact, QStringLiteral("tsOther"), QStringLiteral("其他"));
-    CrmEditorBlock other(tsOther, dsMain);
+    ui::EditorGrid other = crmEditorBlock(tsOther, dsMain);
     dbedtLike = other.add<ui::DbEdit>(0, 0, QStringLiteral("爱好"), QStringLiteral("likes"), false, 2);
     dbedtSpecial = other.add<ui::DbEdit>(1, 0, QStringLiteral("特长"), QStringLiteral("special"), false, 2);
     dbedtHealth = other.add<ui::DbEdit>(2, 0, QStringLiteral("健康状况"), QStringLiteral("health"), false, 2);

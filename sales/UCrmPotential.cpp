@@ -3,6 +3,7 @@
 #include "framework/core/Udm.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
 #include "sales/UCRMcust.h"
 
@@ -34,7 +35,7 @@ TfrmCrmPotential::TfrmCrmPotential(QWidget* parent)
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
     auto* editors = new QWidget(pnlMain);
-    CrmEditorBlock block(editors, dsMain);
+    ui::EditorGrid block = crmEditorBlock(editors, dsMain);
     dbedtCustid = block.add<ui::DbEdit>(0, 0, QStringLiteral("客户代号"), QStringLiteral("custid"), true);
     dbedtLongname = block.add<ui::DbEdit>(1, 0, QStringLiteral("全称"), QStringLiteral("longname"), true, 2);
     dbedtShortname = block.add<ui::DbEdit>(2, 0, QStringLiteral("简称"), QStringLiteral("shortname"), true);
@@ -68,8 +69,8 @@ void TfrmCrmPotential::FormShow() {
     forms::TfrmBaseGrid::FormShow();
     lib::LoadEmployees(qryEmployee);
     lib::LoadBaseData(qryCrlevel, QString::fromUtf16(kCreditLevels));
-    showLookupItems(qryEmployee, nullptr, gdtv, QStringLiteral("empid"));
-    showLookupItems(qryCrlevel, nullptr, gdtv, QStringLiteral("crlevel"));
+    ui::showLookupItems(qryEmployee, nullptr, gdtv, QStringLiteral("empid"));
+    ui::showLookupItems(qryCrlevel, nullptr, gdtv, QStringLiteral("crlevel"));
 }
 
 void TfrmCrmPotential::spdAddClick() {

@@ -5,6 +5,7 @@
 #include "framework/lib/UAmPub.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/dateedit.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
 #include "sales/UCRMcust.h"
 
@@ -85,7 +86,7 @@ TfrmCrmVisitList::TfrmCrmVisitList(QWidget* parent)
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
     auto* editors = new QWidget(pnlMain);
-    CrmEditorBlock block(editors, dsMain);
+    ui::EditorGrid block = crmEditorBlock(editors, dsMain);
     dblcbFactid =
         block.add<ui::DbLookupCombo>(0, 0, QStringLiteral("厂别代号"), QStringLiteral("factid"), true);
     dbedtEmpid = block.addWithButton<ui::DbEdit>(0, 1, QStringLiteral("业务员编号"), QStringLiteral("empid"),
@@ -137,7 +138,7 @@ void TfrmCrmVisitList::FormShow() {
     cbbFact->setCurrentIndex(0);
     lib::LoadEmployees(qryEmployee);
     lib::LoadFactories(qryFactory);
-    showLookupItems(qryFactory, dblcbFactid, nullptr, {});
+    ui::showLookupItems(qryFactory, dblcbFactid, nullptr, {});
 }
 
 void TfrmCrmVisitList::spdQueryClick() {

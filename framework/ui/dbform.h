@@ -1,23 +1,165 @@
 #pragma once
-// A data editor in a labelled form row, bound to a field and named for the screen's code; a
-// required one carries Tag 1, which the list-and-edit screens check before saving.
+// Data editors placed on a screen: each is bound to a field and named for the screen's code
+// (tests and the screens' own lookups find editors by name); a required one carries Tag 1, which
+// the list-and-edit screens check before saving. Editors go into a labelled form row or into a
+// grid of label-editor pairs.
 #include "framework/ui/dbedits.h"
+#include "framework/ui/gridview.h"
 
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
 #include <QVariant>
 
 namespace torva::ui {
 
+// A new editor of a field of source, named and marked required.
 template <class Editor>
-Editor* addDbEditor(QFormLayout* form, const QString& label, const QString& name, DataSource* source,
-                    const QString& field, bool required = false) {
-    auto* editor = new Editor(form->parentWidget());
+Editor* boundEditor(QWidget* parent, DataSource* source, const QString& field, const QString& name,
+                    bool required = false) {
+    auto* editor = new Editor(parent);
     editor->setObjectName(name);
     editor->bind(source, field);
     if (required)
         editor->setProperty("Tag", 1);
+    return editor;
+}
+
+// A check box carries its own text, so it is made apart from the other editors.
+inline DbCheckBox* boundCheck(QWidget* parent, const QString& text, DataSource* source, const QString& field,
+                              const QString& name) {
+    auto* check = new DbCheckBox(text, parent);
+    check->setObjectName(name);
+    check->bind(source, field);
+    return check;
+}
+
+template <class Editor>
+Editor* addDbEditor(QFormLayout* form, const QString& label, const QString& name, DataSource* source,
+                    const QString& field, bool required = false) {
+    auto* editor = boundEditor<Editor>(form->parentWidget(), source, field, name, required);
     form->addRow(label, editor);
     return editor;
+}
+
+// A check box on a form row of its own, without a label.
+inline DbCheckBox* addDbCheck(QFormLayout* form, const QString& text, const QString& name, DataSource* source,
+                              const QString& field) {
+    auto* check = boundCheck(form->parentWidget(), text, source, field, name);
+    form->addRow(check);
+    return check;
+}
+
+// Labelled editors of the fields of one data source in a grid of label-editor pairs: an editor is
+// put at a given row and pair, or at the next pair, pairsPerRow pairs filling a row. Each editor is
+// named namePrefix followed by its field. The grid's widget is the editors' parent; the caller
+// keeps the grid's margins and spacing.
+class EditorGrid {
+public:
+    EditorGrid(QGridLayout* grid, DataSource* source, int pairsPerRow, QString namePrefix = {})
+        : grid_(grid), source_(source), pairsPerRow_(pairsPerRow), namePrefix_(std::move(namePrefix)) {}
+
+    QGridLayout* grid() const { return grid_; }
+    QWidget* page() const { return grid_->parentWidget(); }
+    QString nameOf(const QString& field) const { return namePrefix_ + field; }
+    void setLabelAlignment(Qt::Alignment alignment) { labelAlignment_ = alignment; }
+
+    // At row and pair, the editor spanning pairs pairs.
+    template <class Editor>
+    Editor* add(int row, int pair, const QString& label, const QString& field, bool required = false,
+                int pairs = 1) {
+        auto* editor = boundEditor<Editor>(page(), source_, field, nameOf(field), required);
+        place(row, pair, label, editor, pairs);
+        return editor;
+    }
+    // At the next pair.
+    template <class Editor>
+    Editor* add(const QString& label, const QString& field, bool required = false) {
+        auto* editor = boundEditor<Editor>(page(), source_, field, nameOf(field), required);
+        place(label, editor);
+        return editor;
+    }
+    // An editor with a "…" button beside it, which the screen connects.
+    template <class Editor>
+    Editor* addWithButton(int row, int pair, const QString& label, const QString& field, bool required,
+                          QToolButton*& button, const QString& buttonName) {
+        auto* editor = boundEditor<Editor>(page(), source_, field, nameOf(field), required);
+        button = placeWithButton(row, pair, label, editor, buttonName);
+        return editor;
+    }
+    // A check box in the editor's place of a pair, without a label.
+    DbCheckBox* addCheck(int row, int pair, const QString& text, const QString& field) {
+        auto* check = boundCheck(page(), text, source_, field, nameOf(field));
+        place(row, pair, {}, check);
+        return check;
+    }
+    DbCheckBox* addCheck(const QString& text, const QString& field) {
+        auto* check = boundCheck(page(), text, source_, field, nameOf(field));
+        place({}, check);
+        return check;
+    }
+
+    // A widget the caller made, with its label; an empty label leaves the label's place empty.
+    void place(int row, int pair, const QString& label, QWidget* widget, int pairs = 1) {
+        if (!label.isEmpty())
+            grid_->addWidget(new QLabel(label, page()), row, pair * 2, labelAlignment_);
+        grid_->addWidget(widget, row, pair * 2 + 1, 1, pairs * 2 - 1);
+    }
+    void place(const QString& label, QWidget* widget) {
+        place(next_ / pairsPerRow_, next_ % pairsPerRow_, label, widget);
+        ++next_;
+    }
+
+    // The editors' columns take the width the labels leave.
+    void stretchEditorColumns() {
+        for (int pair = 0; pair < pairsPerRow_; ++pair) grid_->setColumnStretch(pair * 2 + 1, 1);
+    }
+
+private:
+    QToolButton* placeWithButton(int row, int pair, const QString& label, QWidget* editor,
+                                 const QString& buttonName) {
+        auto* box = new QWidget(page());
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(1);
+        editor->setParent(box);
+        line->addWidget(editor, 1);
+        auto* button = new QToolButton(box);
+        button->setObjectName(buttonName);
+        button->setText(QStringLiteral("…"));
+        line->addWidget(button);
+        place(row, pair, label, box);
+        return button;
+    }
+
+    QGridLayout* grid_;
+    DataSource* source_;
+    int pairsPerRow_;
+    QString namePrefix_;
+    Qt::Alignment labelAlignment_ = Qt::AlignRight;
+    int next_ = 0;
+};
+
+// Puts the rows of an open (key, name) list into a lookup editor and the grid column of a field,
+// which then shows the names; either may be missing.
+inline void showLookupItems(db::Dataset& list, DbLookupCombo* editor, GridTableView* grid,
+                            const QString& field) {
+    std::vector<std::pair<QVariant, QString>> items;
+    if (list.active())
+        for (int r = 0; r < list.recordCount(); ++r)
+            items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
+    if (editor)
+        editor->setItems(items);
+    if (!grid)
+        return;
+    const int column = grid->columnOfField(field);
+    if (column < 0)
+        return;
+    grid->column(column).editor = EditorKind::LookupCombo;
+    grid->column(column).lookupItems = items;
+    grid->applyColumns();
 }
 
 }  // namespace torva::ui

@@ -601,7 +601,7 @@ TEST_F(OrgTest, SupplierProductsTakeTheChosenMaterial) {
                              "and AREA = '本地'")),
         1);
 
-    // A code typed on the row brings the material's name and specification.
+    // A code typed on the row brings the material's name and 规格 (size).
     f->spdEditClick();
     f->qryProduct.append();
     f->qryProduct.setValue(QStringLiteral("matid"), QStringLiteral("C01"));

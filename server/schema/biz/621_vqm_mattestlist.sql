@@ -1,5 +1,5 @@
 -- The laboratory's tested raw-material batches that the standard mixes cite: test number, material
--- kind, code, name, specification, supplier and test date. Until the test tables exist, each
+-- kind, code, name, 规格 (size), supplier and test date. Until the test tables exist, each
 -- registered sample stands for its test, the sample number as test number and the sampling date
 -- as test date.
 create view VQM_matTestList as
