@@ -118,9 +118,10 @@ void TfrmPubBom::buildEditors() {
     using ui::DbComboBox;
     using ui::DbEdit;
     using ui::DbLookupCombo;
-    editors.add<DbEdit>(QStringLiteral("配合比代号："), QStringLiteral("formulaid"), true);
+    editors.add<DbEdit>(QStringLiteral("配合比代号："), QStringLiteral("formulaid"), true)->keyField = true;
     cbbstrength = editors.add<DbLookupCombo>(QStringLiteral("强度："), QStringLiteral("strength"), true);
     cbbfactid = editors.add<DbLookupCombo>(QStringLiteral("配比厂别："), QStringLiteral("factid"), true);
+    cbbfactid->keyField = true;  // the lines follow the mix by factory and code
     editors.add<DbEdit>(QStringLiteral("塌落度："), QStringLiteral("slump"), true);
     editors.add<DbEdit>(QStringLiteral("骨材："), QStringLiteral("diameter"), true);
     editors.add<DbEdit>(QStringLiteral("设计重量："), QStringLiteral("zzl"), true);

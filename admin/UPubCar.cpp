@@ -114,7 +114,7 @@ void TfrmPubCar::buildEditors() {
     ui::EditorGrid editors(grid, &dsMain, 3, QStringLiteral("edt"));
     using ui::DbEdit;
     using ui::DbLookupCombo;
-    editors.add<DbEdit>(QStringLiteral("设备编码"), QStringLiteral("carid"), true);
+    editors.add<DbEdit>(QStringLiteral("设备编码"), QStringLiteral("carid"), true)->keyField = true;
     cbbcartype = editors.add<DbLookupCombo>(QStringLiteral("车别"), QStringLiteral("cartype"));
     cbbcarlist = editors.add<DbLookupCombo>(QStringLiteral("设备类型"), QStringLiteral("carlist"));
     cbbzccb = editors.add<DbLookupCombo>(QStringLiteral("注册厂别"), QStringLiteral("zccb"));

@@ -34,6 +34,7 @@ TfrmPubCorp::TfrmPubCorp(QWidget* parent) : forms::TfrmBaseGrid(parent) {
     edtCompID = ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("代码："), QStringLiteral("edtcompid"), ds,
                                             QStringLiteral("compid"), true);
     edtCompID->setMaxLength(2);
+    edtCompID->keyField = true;  // factories and every company-owned row refer to it
     ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("简称："), QStringLiteral("edtshortname"), ds,
                                 QStringLiteral("shortname"), true);
     ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("全称："), QStringLiteral("edtlongname"), ds,
@@ -89,8 +90,8 @@ void TfrmPubCorp::qryMainBeforePost() {
     const QString typed = pwd.asString();
     if (typed.isEmpty())
         pwd.clear();
-    else if (pwd.value() != storedPwd_)
-        pwd.setValue(core::hashPassword(typed));
+    else if (pwd.value() != storedPwd_ && !typed.startsWith(QLatin1String("$argon2")))
+        pwd.setValue(core::hashPassword(typed));  // a hash made by a save that then failed stays
     qryMain.setValue(QStringLiteral("updid"), dm().UserID);
     qryMain.setValue(QStringLiteral("updtime"), dm().dbcon.scalar(QString::fromUtf16(kServerTimeSql)));
 }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace torva::admin {
 
@@ -32,6 +33,8 @@ constexpr char16_t kSameTransferTableSql[] =
 where factid = :factid and lower(trim(tTabName)) = lower(:ttabname)
   and not (compid = :compid and BJNO = :bjno))";
 constexpr char16_t kServerTimeSql[] = uR"(select getdate() as dtime)";
+constexpr char16_t kDeleteUseParmSql[] =
+    uR"(delete from MM_UseParm where compid = :compid and factid = :factid)";
 
 const char16_t kAskDelete[] = u"确定要删除当前记录吗？";
 const char16_t kRule[] =
@@ -78,8 +81,9 @@ QString partKey(const QString& part) {
     return eq < 0 ? QString() : part.left(eq).trimmed().toLower();
 }
 
+// Password=, Pwd= and the keys that name a database password ("Database Password=").
 bool isPasswordKey(const QString& key) {
-    return key == QLatin1String("password") || key == QLatin1String("pwd");
+    return key == QLatin1String("pwd") || key.endsWith(QLatin1String("password"));
 }
 
 }  // namespace
@@ -105,9 +109,12 @@ TfrmPubFact::TfrmPubFact(QWidget* parent)
     ui::DataSource* ds = &dsMain;
     cbbCompID = ui::addDbEditor<ui::DbComboBox>(form, QStringLiteral("公司代码"), QStringLiteral("edtcompid"),
                                                 ds, QStringLiteral("compid"), true);
-    ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("厂别代码"), QStringLiteral("edtfactid"), ds,
-                                QStringLiteral("factid"), true)
-        ->setMaxLength(2);
+    auto* factid = ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("厂别代码"), QStringLiteral("edtfactid"),
+                                               ds, QStringLiteral("factid"), true);
+    factid->setMaxLength(2);
+    // The plant-import settings follow the factory by company and code.
+    factid->keyField = true;
+    cbbCompID->keyField = true;
     ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("厂别名称"), QStringLiteral("edtfactname"), ds,
                                 QStringLiteral("factname"), true);
     ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("厂别全称"), QStringLiteral("edtfactlongname"), ds,
@@ -214,6 +221,17 @@ TfrmPubFact::TfrmPubFact(QWidget* parent)
         d.setValue(QStringLiteral("factid"), qryMain.value(QStringLiteral("factid")));
     });
     qryUseParm.beforePost.add([this](db::Dataset&) { qryUseParmBeforePost(); });
+    // A deleted factory takes its plant-import settings along.
+    auto deleted = std::make_shared<db::Params>();
+    qryMain.beforeDelete.add([deleted](db::Dataset& d) {
+        *deleted = {{QStringLiteral("compid"), d.value(QStringLiteral("compid"))},
+                    {QStringLiteral("factid"), d.value(QStringLiteral("factid"))}};
+    });
+    qryMain.afterDelete.add([this, deleted](db::Dataset&) {
+        dm().dbcon.exec(QString::fromUtf16(kDeleteUseParmSql), *deleted);
+        if (qryUseParm.active())
+            qryUseParm.refresh();
+    });
 }
 
 QString TfrmPubFact::keyFilePath() {

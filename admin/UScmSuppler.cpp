@@ -43,6 +43,7 @@ TfrmScmSuppler::TfrmScmSuppler(QWidget* parent)
     // A supplier without a number is refused: with no numbering rule the user types one.
     edtVendID = ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("供应商编号"), QStringLiteral("edtvendid"),
                                             ds, QStringLiteral("vendid"), true);
+    edtVendID->keyField = true;
     ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("供应商全称"), QStringLiteral("edtlongname"), ds,
                                 QStringLiteral("longname"));
     auto* type = ui::addDbEditor<ui::DbComboBox>(
@@ -134,6 +135,11 @@ void TfrmScmSuppler::spdEditClick() {
 }
 
 void TfrmScmSuppler::spdSaveClick() {
+    // A supplier refused for its required fields stores none of its products either.
+    if (!CheckRequired().isEmpty()) {
+        forms::TfrmBaseGrid::spdSaveClick();
+        return;
+    }
     if (qryProduct.editing())
         qryProduct.post();
     forms::TfrmBaseGrid::spdSaveClick();

@@ -69,6 +69,7 @@ TfrmCRMcust::TfrmCRMcust(QWidget* parent) : forms::TfrmBaseGrid(parent), qrySale
     auto* editors = new QWidget(pnlMain);
     ui::EditorGrid block = crmEditorBlock(editors, dsMain);
     dbedtCustid = block.add<ui::DbEdit>(0, 0, QStringLiteral("客户代号"), QStringLiteral("custid"), true);
+    dbedtCustid->keyField = true;
     dbedtLongname = block.add<ui::DbEdit>(1, 0, QStringLiteral("全称"), QStringLiteral("longname"), true, 2);
     dbedtShortname = block.add<ui::DbEdit>(2, 0, QStringLiteral("简称"), QStringLiteral("shortname"), true);
     dbcbbCustType =

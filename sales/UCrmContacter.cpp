@@ -52,6 +52,7 @@ TfrmCrmContacter::TfrmCrmContacter(QWidget* parent) : forms::TfrmBaseGrid(parent
     tsBase = addPage(pgcContact, QStringLiteral("tsBase"), QStringLiteral("基本信息"));
     ui::EditorGrid base = crmEditorBlock(tsBase, dsMain);
     dbedtCtNo = base.add<ui::DbEdit>(0, 0, QStringLiteral("编号"), QStringLiteral("CtNo"));
+    dbedtCtNo->keyField = true;
     dbedtName = base.add<ui::DbEdit>(0, 1, QStringLiteral("姓名"), QStringLiteral("name"));
     dbcbbSex = base.add<ui::DbComboBox>(1, 0, QStringLiteral("性别"), QStringLiteral("sex"));
     dbdtBirthday = base.add<ui::DbDateEdit>(1, 1, QStringLiteral("出生日期"), QStringLiteral("birthday"));

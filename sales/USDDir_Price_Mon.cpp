@@ -37,6 +37,7 @@ TfrmSDDir_Price_Mon::TfrmSDDir_Price_Mon(QWidget* parent)
     edtStgid = ui::addDbEditor<ui::DbEdit>(form, QStringLiteral("商品代号："), QStringLiteral("edtStgid"),
                                            &dsMain, QStringLiteral("stgid"), true);
     edtStgid->setMaxLength(12);
+    edtStgid->keyField = true;
     cbStrength = ui::addDbEditor<ui::DbComboBox>(form, QStringLiteral("强度："), QStringLiteral("cbStrength"),
                                                  &dsMain, QStringLiteral("strength"), true);
     cbStrength->setEditable(true);
@@ -81,6 +82,9 @@ TfrmSDDir_Price_Mon::TfrmSDDir_Price_Mon(QWidget* parent)
     qryPriceA.beforePost.add([this](db::Dataset&) {
         if (qryMain.state() == db::Dataset::State::Insert)
             throw db::RefusedError(QStringLiteral("请先保存!"));
+        if (qryPriceA.value(QStringLiteral("factid")).toString().trimmed().isEmpty() ||
+            qryPriceA.value(QStringLiteral("yyyymm")).toString().trimmed().isEmpty())
+            throw db::RefusedError(QStringLiteral("厂别和年月不能为空！"));
     });
     // The plant prices take changes while the product does: after 新增 or 修改.
     connect(&dsMain, &ui::DataSource::changed, this, [this] { followEditState(); });

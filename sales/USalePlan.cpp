@@ -50,16 +50,18 @@ void TfrmSalePlan::FormShow() {
     tvMain->applyColumns();
 }
 
-// A plan row needs its month and salesman; a row without the salesman's name takes it from the
-// employee list.
+// A plan row needs its month and a known salesman, whose name it shows as the employee list has it.
 void TfrmSalePlan::checkPlanRow() {
     const QString month = qryMain.value(QStringLiteral("YYYYMM")).toString().trimmed();
     const QString empId = qryMain.value(QStringLiteral("EmpID")).toString().trimmed();
     if (month.isEmpty() || empId.isEmpty())
         throw db::RefusedError(QStringLiteral("销售年月和业务员编号不能为空！"));
-    if (qryMain.value(QStringLiteral("EmpName")).toString().trimmed().isEmpty())
-        qryMain.setValue(QStringLiteral("EmpName"), dm().dbcon.scalar(QString::fromUtf16(kSalesmanNameSql),
-                                                                      {{QStringLiteral("empid"), empId}}));
+    const QVariant name =
+        dm().dbcon.scalar(QString::fromUtf16(kSalesmanNameSql), {{QStringLiteral("empid"), empId}});
+    if (name.isNull())
+        throw db::RefusedError(QStringLiteral("业务员编号:%1不存在！").arg(empId));
+    if (qryMain.value(QStringLiteral("EmpName")).toString() != name.toString())
+        qryMain.setValue(QStringLiteral("EmpName"), name);
 }
 
 }  // namespace torva::sales

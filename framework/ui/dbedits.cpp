@@ -36,6 +36,12 @@ bool DataSource::canModify(const QString& field) const {
     return dataset_->editing() || autoEdit_;
 }
 
+bool FieldLink::editable() const {
+    if (keepReadOnly || !source_ || !source_->canModify(field_))
+        return false;
+    return !keyField || !source_->dataset() || source_->dataset()->state() != db::Dataset::State::Edit;
+}
+
 bool DataSource::beginChange() {
     if (!dataset_ || !dataset_->active())
         return false;
@@ -78,7 +84,12 @@ QVariant FieldLink::value() const {
 }
 
 bool FieldLink::write(const QVariant& value) {
-    if (refreshing_ || !source_ || !source_->beginChange())
+    if (refreshing_ || !source_)
+        return false;
+    // A stored row keeps its key.
+    if (keyField && source_->dataset() && source_->dataset()->state() == db::Dataset::State::Browse)
+        return false;
+    if (!source_->beginChange())
         return false;
     const db::Field f = field();
     if (!f.isValid())
@@ -111,7 +122,7 @@ void DbEdit::refresh() {
     const QString shown = f.isValid() && value().isValid() ? f.asString() : QString();
     if (text() != shown)
         setText(shown);
-    setReadOnly(keepReadOnly || !source_ || !source_->canModify(field_));
+    setReadOnly(!editable());
     refreshing_ = false;
 }
 
@@ -131,7 +142,7 @@ void DbMemo::refresh() {
     const QString shown = value().toString();
     if (toPlainText() != shown)
         setPlainText(shown);
-    setReadOnly(!source_ || !source_->canModify(field_));
+    setReadOnly(!editable());
     refreshing_ = false;
 }
 
@@ -154,7 +165,7 @@ void DbComboBox::refresh() {
         setEditText(shown);
     else
         setCurrentIndex(at);
-    setEnabled(source_ && source_->canModify(field_));
+    setEnabled(editable());
     refreshing_ = false;
 }
 
@@ -185,7 +196,7 @@ void DbLookupCombo::refresh() {
         if (itemData(i).toString() == v.toString())
             at = i;
     setCurrentIndex(at);
-    setEnabled(source_ && source_->canModify(field_));
+    setEnabled(editable());
     refreshing_ = false;
 }
 
@@ -221,7 +232,7 @@ void DbDateEdit::refresh() {
                  : QDateTime::fromString(QString(s).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
     }
     setValue(dt);
-    setReadOnly(!source_ || !source_->canModify(field_));
+    setReadOnly(!editable());
     refreshing_ = false;
 }
 
@@ -240,7 +251,7 @@ void DbCheckBox::refresh() {
     refreshing_ = true;
     const QVariant v = value();
     setChecked(v.typeId() == QMetaType::Bool ? v.toBool() : v.toString().trimmed() == checkedValue);
-    setEnabled(source_ && source_->canModify(field_));
+    setEnabled(editable());
     refreshing_ = false;
 }
 

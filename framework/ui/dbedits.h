@@ -48,6 +48,11 @@ public:
     bool write(const QVariant& value);
     // An editor that only shows its field, whatever the dataset's state.
     bool keepReadOnly = false;
+    // The editor of a key that other rows refer to: typed while its row is new, then kept, so
+    // the rows that refer to it are never left behind.
+    bool keyField = false;
+    // Whether the editor may take typing now.
+    bool editable() const;
 
 protected:
     // Connects the source's changes to the editor's refresh.

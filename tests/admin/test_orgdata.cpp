@@ -181,6 +181,21 @@ TEST_F(OrgTest, CompanyKeepsItsCodeAndHashesThePassword) {
     const QString again =
         scalar(QStringLiteral("select pwd from pub_company where compid = '02'")).toString();
     EXPECT_TRUE(core::checkPassword(again, QStringLiteral("other")).ok);
+
+    // A save the database refuses keeps the row; saving it again hashes the typed password once.
+    f->spdAddClick();
+    type(f.get(), QStringLiteral("edtcompid"), QStringLiteral("02"));
+    type(f.get(), QStringLiteral("edtshortname"), QStringLiteral("重复公司"));
+    type(f.get(), QStringLiteral("edtpwd"), QStringLiteral("third"));
+    user->clear();
+    f->spdSaveClick();
+    ASSERT_EQ(user->texts().size(), 1);
+    EXPECT_TRUE(user->texts().front().startsWith(QStringLiteral("产生异常:")));
+    type(f.get(), QStringLiteral("edtcompid"), QStringLiteral("03"));
+    f->spdSaveClick();
+    const QString third =
+        scalar(QStringLiteral("select pwd from pub_company where compid = '03'")).toString();
+    EXPECT_TRUE(core::checkPassword(third, QStringLiteral("third")).ok);
 }
 
 TEST_F(OrgTest, FactoryKeepsTheChosenCompanyAndOffersOnlyThreeLevels) {
@@ -288,6 +303,12 @@ TEST_F(OrgTest, PlantImportRowsKeepTheirConnectionStringEnciphered) {
     EXPECT_TRUE(user->texts().front().contains(QStringLiteral("secret.key")));
     f->btnParmCancel->click();
     EXPECT_THROW(admin::TfrmPubFact::decipherConStr(stored), db::RefusedError);
+
+    // A deleted factory takes its plant-import settings along.
+    user->answer(ui::mbOK);
+    f->spdDeleteClick();
+    EXPECT_EQ(count(QStringLiteral("pub_factory"), QStringLiteral("factid = '03'")), 0);
+    EXPECT_EQ(count(QStringLiteral("MM_UseParm"), QStringLiteral("factid = '03'")), 0);
 }
 
 TEST_F(OrgTest, ConnectionStringMasking) {
@@ -298,6 +319,8 @@ TEST_F(OrgTest, ConnectionStringMasking) {
          u"Provider=SQLOLEDB;Password=******;User ID=sb", u"Provider=SQLOLEDB;Password=a;User ID=sb"},
         {u"Server=x;pwd=\"p;w\"", u"Server=x;pwd=******", u"Server=y;pwd=new", u"Server=y;pwd=new"},
         {u"Dbq=c:\\mix.mdb", u"Dbq=c:\\mix.mdb", u"Dbq=d:\\mix.mdb", u"Dbq=d:\\mix.mdb"},
+        {u"Dbq=m.mdb;Database Password=k9", u"Dbq=m.mdb;Database Password=******",
+         u"Dbq=n.mdb;Database Password=******", u"Dbq=n.mdb;Database Password=k9"},
     };
     for (const auto& c : cases) {
         const QString plain = QString::fromUtf16(c.plain);
@@ -568,6 +591,15 @@ TEST_F(OrgTest, SuppliersAreNumberedByTheRuleOfTheScreen) {
     EXPECT_EQ(user->texts(), (QStringList{kSaved, kRequired}));
     f->spdCancelClick();
     EXPECT_EQ(count(QStringLiteral("scm_Supplyer")), 2);
+
+    // A stored supplier keeps its number, which its products refer to; a new one takes typing.
+    f->spdEditClick();
+    EXPECT_TRUE(f->edtVendID->isReadOnly());
+    EXPECT_FALSE(f->findChild<QLineEdit*>(QStringLiteral("edtshortname"))->isReadOnly());
+    f->spdCancelClick();
+    f->spdAddClick();
+    EXPECT_FALSE(f->edtVendID->isReadOnly());
+    f->spdCancelClick();
 }
 
 TEST_F(OrgTest, SupplierProductsTakeTheChosenMaterial) {

@@ -159,6 +159,14 @@ TEST_F(PriceTest, PlantPricesFollowTheProduct) {
     f->qryPriceA.setValue(QStringLiteral("yyyymm"), QStringLiteral("202701"));
     EXPECT_THROW(f->qryPriceA.post(), db::RefusedError);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from SD_PriceA where stgid = 'C40'")).toInt(), 0);
+    f->qryPriceA.cancel();
+    f->spdCancelClick();
+
+    // A plant price names its plant and month.
+    f->spdEditClick();
+    f->qryPriceA.append();
+    f->qryPriceA.setValue(QStringLiteral("ndprice"), 380);
+    EXPECT_THROW(f->qryPriceA.post(), db::RefusedError);
 }
 
 TEST_F(PriceTest, ThePriceListPrintsThroughItsReport) {
@@ -191,11 +199,19 @@ TEST_F(PriceTest, SalePlanRowsAreTypedIntoTheGridAndPrinted) {
               QStringLiteral("孙立"));
     EXPECT_EQ(f->tvMain->summaryValue(3).toDouble(), 1200.0);
 
-    // A row without its salesman is refused and stays to be mended.
+    // A row without its salesman, or with one the employee list does not know, is refused and
+    // stays to be mended; a changed salesman brings his own name.
     f->qryMain.append();
     f->qryMain.setValue(QStringLiteral("YYYYMM"), QStringLiteral("202612"));
     EXPECT_THROW(f->qryMain.post(), db::RefusedError);
-    f->qryMain.cancel();
+    f->qryMain.setValue(QStringLiteral("EmpID"), QStringLiteral("X99"));
+    EXPECT_THROW(f->qryMain.post(), db::RefusedError);
+    EXPECT_TRUE(f->qryMain.editing());
+    f->qryMain.setValue(QStringLiteral("EmpID"), QStringLiteral("E001"));
+    f->qryMain.setValue(QStringLiteral("EmpName"), QStringLiteral("别人"));
+    f->qryMain.post();
+    EXPECT_EQ(scalar(QStringLiteral("select EmpName from SD_SalePlan where EmpID = 'E001'")).toString(),
+              QStringLiteral("钱红"));
 
     QDir().mkpath(forms::TfrmBaseGrid::reportFolder());
     ASSERT_TRUE(

@@ -243,6 +243,8 @@ TEST_F(BaseBillTest, AFiftyLineDocumentIsSavedAuditedUnauditedAndPrinted) {
     f->qryMain.setValue(QStringLiteral("Memo"), QStringLiteral("五十行"));
     // The first line saves its new header, so no line is ever left without one.
     for (int i = 1; i <= 50; ++i) addLine(*f, i, QStringLiteral("材料%1").arg(i), i);
+    EXPECT_EQ(f->qryMain.state(), db::Dataset::State::Browse);
+    EXPECT_FALSE(f->spdCancel->isEnabled());  // the header is stored: nothing left to undo
     f->spdSaveClick();
     QCoreApplication::processEvents();
     EXPECT_EQ(scalar(QStringLiteral("select Memo from t_bill where BillNO = '%1'").arg(number)).toString(),
