@@ -37,11 +37,7 @@ constexpr qint64 kMaxPhotoBytes = 8 * 1024 * 1024;
 }  // namespace
 
 TfrmHREmployee::TfrmHREmployee(QWidget* parent)
-    : forms::TfrmBaseGrid(parent),
-      qryEmployee(this),
-      dsEmployee(&qryEmployee, this),
-      qryDeptLookup(this),
-      qryFactLookup(this) {
+    : forms::TfrmBaseGrid(parent), qryEmployee(this), dsEmployee(&qryEmployee, this), qryFactLookup(this) {
     setObjectName(QStringLiteral("frmHREmployee"));
     setWindowTitle(QStringLiteral("员工资料维护"));
     // The screen works on its two pages; the base's edit panel stays hidden.
@@ -101,6 +97,7 @@ TfrmHREmployee::TfrmHREmployee(QWidget* parent)
         ->addItems({QStringLiteral("男"), QStringLiteral("女")});
     cbbDeptID = ui::addDbEditor<ui::DbLookupCombo>(
         form, QStringLiteral("所属部门"), QStringLiteral("cbbdeptid"), ds, QStringLiteral("deptid"), true);
+    qryMain.afterScroll.add([this](db::Dataset&) { showCompanyDepartments(); });
     cbbFactID = ui::addDbEditor<ui::DbLookupCombo>(
         form, QStringLiteral("所属厂别"), QStringLiteral("cbbfactid"), ds, QStringLiteral("factid"), true);
     auto* flags = new QGridLayout();
@@ -169,11 +166,10 @@ void TfrmHREmployee::spdQueryClick() {
     qryEmployee.setMaster(nullptr, {});
     dm().OpenBizQuery(QString::fromUtf16(kDepartmentsSql), qryMain);
     lib::LoadFactories(qryFactLookup);
-    lib::LoadDepartments(qryDeptLookup);
     ui::showLookupItems(qryFactLookup, cbbFactID, nullptr, {});
-    ui::showLookupItems(qryDeptLookup, cbbDeptID, nullptr, {});
     if (!qryMain.active())
         return;
+    showCompanyDepartments();
     const bool none = qryMain.isEmpty();
     dm().OpenBizQuery(
         QString::fromUtf16(kEmployeesSql), qryEmployee,
@@ -182,6 +178,24 @@ void TfrmHREmployee::spdQueryClick() {
     qryEmployee.setMaster(&qryMain, {{QStringLiteral("deptid"), QStringLiteral("deptid")},
                                      {QStringLiteral("compid"), QStringLiteral("compid")}});
     setEditing(false);
+}
+
+// The department lookup offers the departments of the current department's company, which is
+// the company of the employees shown (the list holds every company's departments).
+void TfrmHREmployee::showCompanyDepartments() {
+    if (!qryMain.active() || qryMain.isEmpty()) {
+        cbbDeptID->setItems({});
+        return;
+    }
+    const int compid = qryMain.fieldIndex(QStringLiteral("compid"));
+    const int deptid = qryMain.fieldIndex(QStringLiteral("deptid"));
+    const int name = qryMain.fieldIndex(QStringLiteral("name"));
+    const QString company = qryMain.currentCell(compid).toString();
+    std::vector<std::pair<QVariant, QString>> items;
+    for (int row = 0; row < qryMain.recordCount(); ++row)
+        if (qryMain.cell(row, compid).toString() == company)
+            items.emplace_back(qryMain.cell(row, deptid), qryMain.cell(row, name).toString());
+    cbbDeptID->setItems(items);
 }
 
 // A new employee belongs to the department it is added to, and so to that department's company.

@@ -29,7 +29,6 @@ public:
     QPushButton* btnPhotoClear = nullptr;
     db::Dataset qryEmployee;
     ui::DataSource dsEmployee;
-    db::Dataset qryDeptLookup;
     db::Dataset qryFactLookup;
 
     void spdQueryClick() override;
@@ -48,6 +47,7 @@ public:
 
 private:
     void setEditing(bool editing);
+    void showCompanyDepartments();
     void showPhoto();
 };
 

@@ -474,7 +474,13 @@ TEST_F(EmployeeTest, DepartmentsOfEveryCompanyWithTheirOwnEmployees) {
     EXPECT_EQ(employees(), (QStringList{"D001", "D002"}));
     toDept(QStringLiteral("02"), QStringLiteral("05"));
     EXPECT_EQ(employees(), QStringList{"X001"});
-    EXPECT_EQ(f->cbbDeptID->count(), 2);  // departments of the login company
+    // The department lookup offers the departments of that department's company, so another
+    // company's employee shows his own department and not the login company's of the same code.
+    EXPECT_EQ(f->cbbDeptID->count(), 1);
+    EXPECT_EQ(f->cbbDeptID->currentText(), QStringLiteral("他司车队"));
+    toDept(QStringLiteral("01"), QStringLiteral("05"));
+    EXPECT_EQ(f->cbbDeptID->count(), 2);
+    EXPECT_EQ(f->cbbDeptID->currentText(), QStringLiteral("车队"));
     EXPECT_FALSE(f->spdSave->isEnabled());
 }
 
