@@ -203,7 +203,8 @@ void TfrmPubBom::buildLines() {
     });
 }
 
-// The lines of a mix are changed while the mix itself is being edited, and saved or undone with it.
+// The lines of a mix are changed while the mix itself is being edited (修改); the line being typed
+// is saved or undone with the mix, lines taken from the tested batches are stored as they come.
 void TfrmPubBom::followMixState() {
     const bool editing = qryMain.state() == db::Dataset::State::Edit;
     tvBomb->setAutoEdit(editing);
