@@ -2,6 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/forms/USysGrid.h"
+#include "framework/forms/customreport.h"
 #include "framework/forms/formregistry.h"
 #include "framework/forms/handover.h"
 #include "framework/ui/dateedit.h"
@@ -40,12 +41,6 @@ const char16_t kRequired[] = u"红色部分为必输项，不能为空";
 QString& reportFolderSetting() {
     static QString folder;
     return folder;
-}
-
-// A template name becomes a file name: it must not reach outside the report folder.
-bool isBareName(const QString& name) {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 bool isEmptyEditor(QWidget* w, bool* known) {
@@ -281,7 +276,7 @@ void TfrmBaseGrid::LoadTemplates() {
     for (const db::Row& r : rows.rows) {
         const QString name = r[0].toString();
         cbbReport->addItem(name);
-        if (!isBareName(name.trimmed()))
+        if (!isBareTemplateName(name.trimmed()))
             continue;
         QDir().mkpath(reportFolder());
         const QString path = QDir(reportFolder()).filePath(name.trimmed() + QStringLiteral(".rls"));

@@ -11,10 +11,14 @@ CustomReporting& customReporting() {
     return hooks;
 }
 
+bool isBareTemplateName(const QString& name) {
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           name != QLatin1String(".") && name != QLatin1String("..");
+}
+
 QString customReportPath(const QString& templateName) {
     const QString name = templateName.trimmed();
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name == QLatin1String("..") || name == QLatin1String("."))
+    if (!isBareTemplateName(name))
         return {};
     return QDir(TfrmBaseGrid::reportFolder()).filePath(name + QStringLiteral(".rmf"));
 }

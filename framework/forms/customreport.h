@@ -31,6 +31,8 @@ struct CustomReporting {
 };
 CustomReporting& customReporting();
 
+// A template name becomes a file name under report/: it must not reach outside that folder.
+bool isBareTemplateName(const QString& name);
 // report/ beside the program + the trimmed template name + ".rmf"; empty for a name that is
 // empty or would reach outside the report folder.
 QString customReportPath(const QString& templateName);

@@ -20,6 +20,7 @@
 #include "framework/ui/dbedits.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/treeview.h"
+#include "tests/support/pictures.h"
 #include "tests/support/testdb.h"
 
 #include <sodium.h>
@@ -38,15 +39,7 @@ const QString kAskDelete = QStringLiteral("确定要删除当前记录吗？");
 const QString kRequired = QStringLiteral("红色部分为必输项，不能为空");
 const QString kSaved = QStringLiteral("保存成功！");
 
-QByteArray jpegOf(Qt::GlobalColor color) {
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
+using test::jpegOf;
 
 class OrgTest : public test::DbTest {
 protected:

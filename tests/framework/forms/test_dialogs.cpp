@@ -11,6 +11,7 @@
 #include "framework/ui/gridview.h"
 #include "framework/ui/treeview.h"
 #include "server/server.h"
+#include "tests/support/pictures.h"
 #include "tests/support/testdb.h"
 
 #include <QApplication>
@@ -80,15 +81,7 @@ bool near(const QColor& a, const QColor& b) {
            std::abs(a.blue() - b.blue()) <= 8;
 }
 
-QByteArray jpegOf(Qt::GlobalColor color) {
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
+using test::jpegOf;
 
 class DialogsTest : public test::DbTest {
 protected:

@@ -3,14 +3,15 @@
 // cancelling, the date pick, the material card and photo dialogs, and the generated controls.
 #include "framework/forms/UPubDate.h"
 #include "framework/forms/USelectData.h"
+#include "framework/forms/UgenCtl.h"
 #include "framework/lib/UAmPub.h"
 #include "framework/lib/UDmReadMatData.h"
 #include "framework/lib/UDmShowBigPhoto.h"
 #include "framework/lib/UDm_Vf_Pub.h"
-#include "framework/forms/UgenCtl.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/gridview.h"
 #include "server/server.h"
+#include "tests/support/pictures.h"
 #include "tests/support/testdb.h"
 
 #include <QApplication>
@@ -83,15 +84,7 @@ insert into t_stock (compid, factid, whid, storeid, matid, bno, qty) values ('01
   ('01', '01', 'W2', '', 'M001', 'C004', 2), ('01', '02', 'W3', '', 'M001', 'B005', 2),
   ('02', '01', 'W4', '', 'M001', 'B006', 2);)";
 
-QByteArray jpegOf(Qt::GlobalColor color) {
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
+using test::jpegOf;
 
 QStringList columnValues(db::Dataset& d, const QString& field) {
     QStringList out;
