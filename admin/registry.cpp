@@ -12,6 +12,7 @@ void registerAdmin() {
          }});
     registerOrgScreens();
     registerVehicleScreens();
+    registerPeriodScreens();
 }
 
 }  // namespace torva::admin

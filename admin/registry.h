@@ -9,5 +9,8 @@ void registerAdmin();
 void registerOrgScreens();
 // Vehicles and equipment, driver cards and standard mixes (registry_vehicles.cpp).
 void registerVehicleScreens();
+// Numbering rules, accounting periods, the month close and re-open, account sets
+// (registry_periods.cpp).
+void registerPeriodScreens();
 
 }  // namespace torva::admin

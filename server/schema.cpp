@@ -2,6 +2,7 @@
 
 #include "framework/db/sqltext.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -83,6 +84,19 @@ bool isConstraint(const QString& part) {
     return re.match(part).hasMatch();
 }
 
+// Seed rows dated relative to the day they are loaded: @PREVMONTH is last month as yyyyMM,
+// @FIRSTDAY_PREVMONTH and @LASTDAY_PREVMONTH its first and last day as date-time text.
+void replaceMonthWords(QString& sql) {
+    if (!sql.contains(QLatin1String("PREVMONTH")))
+        return;
+    const QDate today = QDate::currentDate();
+    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
+    const QString format = QStringLiteral("yyyy-MM-dd 00:00:00");
+    sql.replace(QLatin1String("@FIRSTDAY_PREVMONTH"), first.toString(format));
+    sql.replace(QLatin1String("@LASTDAY_PREVMONTH"), first.addMonths(1).addDays(-1).toString(format));
+    sql.replace(QLatin1String("@PREVMONTH"), first.toString(QStringLiteral("yyyyMM")));
+}
+
 void applyScript(Connection& c, const QString& script, const BuildOptions& options) {
     static const QRegularExpression table(
         QStringLiteral("^create\\s+table\\s+(\\w+)\\s*\\((.*)\\)$"),
@@ -98,6 +112,7 @@ void applyScript(Connection& c, const QString& script, const BuildOptions& optio
     for (QString sql : statements(script)) {
         sql = portableTypes(sql, c.engine());
         sql.replace(QLatin1String("@VERSION"), options.versionText);
+        replaceMonthWords(sql);
         if (const auto m = table.match(sql); m.hasMatch()) {
             const QString name = m.captured(1);
             const db::TableInfo& info = c.tableInfo(alias + QLatin1Char('.') + name);

@@ -108,6 +108,20 @@ TEST(TorvaDbProgram, InitCreatesDatabasesAndSysIni) {
     EXPECT_TRUE(hash.startsWith(QStringLiteral("$argon2id$")));
     EXPECT_TRUE(core::checkPassword(hash, QStringLiteral("first-Pass")).ok);
     sys.close();
+    {
+        // The demonstration's closed month: last month of the first branch plant.
+        db::Connection biz(db::Database::Business);
+        biz.open(s);
+        const QDate last = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addMonths(-1);
+        const db::ResultSet rs = biz.select(
+            QStringLiteral(
+                "select bdate, edate, closed from SYS_CloseAccount where factid = '03' and cayymm = :m"),
+            {{QStringLiteral("m"), last.toString(QStringLiteral("yyyyMM"))}});
+        ASSERT_EQ(rs.rows.size(), 1u);
+        EXPECT_EQ(rs.rows[0][0].toDateTime(), QDateTime(last, QTime(0, 0)));
+        EXPECT_EQ(rs.rows[0][1].toDateTime(), QDateTime(last.addMonths(1).addDays(-1), QTime(0, 0)));
+        EXPECT_EQ(rs.rows[0][2].toString(), QStringLiteral("1"));
+    }
 
     // A second init refuses; upgrade goes through.
     p.start(dir.filePath(QStringLiteral("torva-db")), {QStringLiteral("init")});
