@@ -6,6 +6,7 @@
 #include "framework/forms/Ubase.h"
 #include "framework/report/report.h"
 #include "sales/registry.h"
+#include "stores/registry.h"
 #include "server/server.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
     torva::report::registerGridReporting();
     torva::admin::registerAdmin();
     torva::sales::registerSales();
+    torva::stores::registerStores();
 
     torva::core::Tdm dm;
     dm.DataModuleCreate();
