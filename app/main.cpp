@@ -7,6 +7,7 @@
 #include "framework/report/report.h"
 #include "framework/ui/qttranslations.h"
 #include "sales/registry.h"
+#include "stores/registry.h"
 #include "server/server.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     torva::report::registerGridReporting();
     torva::admin::registerAdmin();
     torva::sales::registerSales();
+    torva::stores::registerStores();
 
     torva::core::Tdm dm;
     dm.DataModuleCreate();

@@ -151,6 +151,35 @@ void applyFolder(Connection& c, const QString& folder, const BuildOptions& optio
     }
 }
 
+// Columns of the business database that a later build names otherwise. On upgrade the old column's
+// values move into the new one where that is empty, and the old column is dropped; a column
+// without a new name is only dropped. The new columns come from the schema scripts.
+struct MovedColumn {
+    const char* table;
+    const char* from;
+    const char* to;
+};
+constexpr MovedColumn kMovedColumns[] = {{"Dm_Material", "matname", "mCnName"},
+                                         {"Dm_Material", "matspec", "matSP"},
+                                         {"Dm_Material", "factid", nullptr}};
+
+void moveColumns(Connection& c) {
+    const QString alias = db::aliasOf(c.database());
+    for (const MovedColumn& m : kMovedColumns) {
+        const QString table = alias + QLatin1Char('.') + QLatin1String(m.table);
+        const db::TableInfo& info = c.tableInfo(table);
+        const QString from = QLatin1String(m.from);
+        if (!info.exists() || !info.columns.contains(from, Qt::CaseInsensitive))
+            continue;
+        if (m.to) {
+            const QString to = QLatin1String(m.to);
+            c.exec(QStringLiteral("update %1 set %2 = %3 where coalesce(%2, '') = ''").arg(table, to, from));
+        }
+        c.exec(QStringLiteral("alter table %1 drop column %2").arg(table, from));
+        c.forgetTableInfo();
+    }
+}
+
 void ensureSqliteFolder(const db::ConnectionSettings& settings) {
     if (!QDir().mkpath(settings.sqliteFolder()))
         throw DbError(QStringLiteral("不能建立数据目录 ") + settings.sqliteFolder());
@@ -253,6 +282,8 @@ void applySchema(Connection& sys, Connection& biz, const BuildOptions& options) 
             c.database() == Database::System ? QStringLiteral("sys") : QStringLiteral("biz");
         db::Transaction t(c);
         applyFolder(c, QStringLiteral(":/server/schema/") + folder, options);
+        if (c.database() == Database::Business)
+            moveColumns(c);
         applyFolder(c, QStringLiteral(":/server/seed/") + folder, options);
         if (options.demo)
             applyFolder(c, QStringLiteral(":/server/seed/demo/") + folder, options);

@@ -2,6 +2,7 @@
 // the wings registered.
 #include "admin/registry.h"
 #include "sales/registry.h"
+#include "stores/registry.h"
 #include "server/server.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     torva::server::registerProcedures();
     torva::admin::registerAdmin();
     torva::sales::registerSales();
+    torva::stores::registerStores();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
