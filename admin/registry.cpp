@@ -12,6 +12,7 @@ void registerAdmin() {
          }});
     registerOrgScreens();
     registerVehicleScreens();
+    registerAlertScreens();
 }
 
 }  // namespace torva::admin

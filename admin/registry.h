@@ -9,5 +9,7 @@ void registerAdmin();
 void registerOrgScreens();
 // Vehicles and equipment, driver cards and standard mixes (registry_vehicles.cpp).
 void registerVehicleScreens();
+// Alert categories, items and the alert display; the about box (registry_alerts.cpp).
+void registerAlertScreens();
 
 }  // namespace torva::admin
