@@ -13,6 +13,7 @@ void registerAdmin() {
     registerOrgScreens();
     registerVehicleScreens();
     registerPeriodScreens();
+    registerAlertScreens();
 }
 
 }  // namespace torva::admin

@@ -2,6 +2,7 @@
 // follows only when it succeeded.
 #include "admin/registry.h"
 #include "app/UMain.h"
+#include "finance/registry.h"
 #include "framework/core/Udm.h"
 #include "framework/forms/Ubase.h"
 #include "framework/report/report.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     torva::admin::registerAdmin();
     torva::sales::registerSales();
     torva::stores::registerStores();
+    torva::finance::registerFinance();
 
     torva::core::Tdm dm;
     dm.DataModuleCreate();

@@ -1,6 +1,7 @@
 // Test programs run Qt on the offscreen platform with the server procedures and the screens of
 // the wings registered.
 #include "admin/registry.h"
+#include "finance/registry.h"
 #include "sales/registry.h"
 #include "stores/registry.h"
 #include "server/server.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     torva::admin::registerAdmin();
     torva::sales::registerSales();
     torva::stores::registerStores();
+    torva::finance::registerFinance();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
