@@ -237,10 +237,11 @@ constexpr char16_t kTemplateInsertSql[] =
     uR"(insert into VuzSys.S_Tree_rptTemp (tree_id, rptName, ext, rptEntity, updatedate)
         values (:node, :name, :ext, :body, getdate()))";
 
-// Report templates shipped with the program: seed/reports/<menu node>/<name>.<ext>. A template
-// already stored under that node and name stays as it is, so the users' designs survive upgrades.
-void applyReportTemplates(Connection& sys) {
-    const QDir root(QStringLiteral(":/server/seed/reports"));
+// Report templates shipped with the program: seed/reports/<menu node>/<name>.<ext>, and those of
+// the demonstration's nodes under seed/demo/reports. A template already stored under that node and
+// name stays as it is, so the users' designs survive upgrades.
+void applyReportTemplates(Connection& sys, const QString& folder) {
+    const QDir root(folder);
     for (const QString& node : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QDir dir(root.filePath(node));
         for (const QFileInfo& file : dir.entryInfoList(QDir::Files, QDir::Name)) {
@@ -287,8 +288,11 @@ void applySchema(Connection& sys, Connection& biz, const BuildOptions& options) 
         applyFolder(c, QStringLiteral(":/server/seed/") + folder, options);
         if (options.demo)
             applyFolder(c, QStringLiteral(":/server/seed/demo/") + folder, options);
-        if (c.database() == Database::System)
-            applyReportTemplates(c);
+        if (c.database() == Database::System) {
+            applyReportTemplates(c, QStringLiteral(":/server/seed/reports"));
+            if (options.demo)
+                applyReportTemplates(c, QStringLiteral(":/server/seed/demo/reports"));
+        }
         t.commit();
         c.forgetTableInfo();
     }
