@@ -5,6 +5,7 @@
 #include "framework/core/Udm.h"
 #include "framework/forms/Ubase.h"
 #include "framework/report/report.h"
+#include "materials/registry.h"
 #include "sales/registry.h"
 #include "server/server.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
     torva::report::registerGridReporting();
     torva::admin::registerAdmin();
     torva::sales::registerSales();
+    torva::materials::registerMaterials();
 
     torva::core::Tdm dm;
     dm.DataModuleCreate();

@@ -5,5 +5,7 @@ namespace torva::server::procs {
 void registerSys();
 // Production and dispatch: truck trips of a vehicle (pd.cpp).
 void registerPd();
+// Raw materials: the silos' stock ledger (mm.cpp).
+void registerMm();
 
 }  // namespace torva::server::procs
