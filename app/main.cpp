@@ -7,6 +7,7 @@
 #include "framework/forms/Ubase.h"
 #include "framework/report/report.h"
 #include "framework/ui/qttranslations.h"
+#include "materials/registry.h"
 #include "sales/registry.h"
 #include "stores/registry.h"
 #include "server/server.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
     torva::sales::registerSales();
     torva::stores::registerStores();
     torva::finance::registerFinance();
+    torva::materials::registerMaterials();
 
     torva::core::Tdm dm;
     dm.DataModuleCreate();

@@ -7,5 +7,7 @@ void registerSys();
 void registerPd();
 // General stores: the stock query of the material screen (dm.cpp).
 void registerDm();
+// Raw materials: the silos' stock ledger (mm.cpp).
+void registerMm();
 
 }  // namespace torva::server::procs

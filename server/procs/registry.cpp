@@ -7,6 +7,7 @@ void registerProcedures() {
     procs::registerSys();
     procs::registerPd();
     procs::registerDm();
+    procs::registerMm();
 }
 
 }  // namespace torva::server

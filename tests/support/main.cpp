@@ -2,6 +2,7 @@
 // the wings registered.
 #include "admin/registry.h"
 #include "finance/registry.h"
+#include "materials/registry.h"
 #include "sales/registry.h"
 #include "stores/registry.h"
 #include "server/server.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     torva::sales::registerSales();
     torva::stores::registerStores();
     torva::finance::registerFinance();
+    torva::materials::registerMaterials();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
