@@ -2,6 +2,7 @@
 // follows only when it succeeded.
 #include "admin/registry.h"
 #include "app/UMain.h"
+#include "dispatch/registry.h"
 #include "framework/core/Udm.h"
 #include "framework/forms/Ubase.h"
 #include "framework/report/report.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     torva::report::registerGridReporting();
     torva::admin::registerAdmin();
     torva::sales::registerSales();
+    torva::dispatch::registerDispatch();
 
     torva::core::Tdm dm;
     dm.DataModuleCreate();

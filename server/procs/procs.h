@@ -5,5 +5,7 @@ namespace torva::server::procs {
 void registerSys();
 // Production and dispatch: truck trips of a vehicle (pd.cpp).
 void registerPd();
+// Sales: the data exchange between the sites (sd.cpp).
+void registerSd();
 
 }  // namespace torva::server::procs

@@ -1,6 +1,7 @@
 // Test programs run Qt on the offscreen platform with the server procedures and the screens of
 // the wings registered.
 #include "admin/registry.h"
+#include "dispatch/registry.h"
 #include "sales/registry.h"
 #include "server/server.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     torva::server::registerProcedures();
     torva::admin::registerAdmin();
     torva::sales::registerSales();
+    torva::dispatch::registerDispatch();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
