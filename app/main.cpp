@@ -3,6 +3,7 @@
 #include "admin/registry.h"
 #include "app/UMain.h"
 #include "finance/registry.h"
+#include "dispatch/registry.h"
 #include "framework/core/Udm.h"
 #include "framework/forms/Ubase.h"
 #include "framework/report/report.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     torva::stores::registerStores();
     torva::finance::registerFinance();
     torva::materials::registerMaterials();
+    torva::dispatch::registerDispatch();
 
     torva::core::Tdm dm;
     dm.DataModuleCreate();

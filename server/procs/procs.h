@@ -9,5 +9,7 @@ void registerPd();
 void registerDm();
 // Raw materials: the silos' stock ledger (mm.cpp).
 void registerMm();
+// Sales: the data exchange between the sites (sd.cpp).
+void registerSd();
 
 }  // namespace torva::server::procs

@@ -8,6 +8,7 @@ void registerProcedures() {
     procs::registerPd();
     procs::registerDm();
     procs::registerMm();
+    procs::registerSd();
 }
 
 }  // namespace torva::server

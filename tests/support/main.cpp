@@ -3,6 +3,7 @@
 #include "admin/registry.h"
 #include "finance/registry.h"
 #include "materials/registry.h"
+#include "dispatch/registry.h"
 #include "sales/registry.h"
 #include "stores/registry.h"
 #include "server/server.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     torva::stores::registerStores();
     torva::finance::registerFinance();
     torva::materials::registerMaterials();
+    torva::dispatch::registerDispatch();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
