@@ -5,5 +5,7 @@ namespace torva::server::procs {
 void registerSys();
 // Production and dispatch: truck trips of a vehicle (pd.cpp).
 void registerPd();
+// General stores: unit conversion of a stores material (dm.cpp).
+void registerDm();
 
 }  // namespace torva::server::procs
