@@ -5,7 +5,7 @@ namespace torva::server::procs {
 void registerSys();
 // Production and dispatch: truck trips of a vehicle (pd.cpp).
 void registerPd();
-// General stores: the stock query of the material screen (dm.cpp).
+// General stores: unit conversion and the stock query of the material screen (dm.cpp).
 void registerDm();
 // Raw materials: the silos' stock ledger (mm.cpp).
 void registerMm();

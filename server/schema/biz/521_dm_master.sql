@@ -80,6 +80,7 @@ create table Dm_PurchaseMx (
 create table Dm_GuanZhangZd (
   djbh varchar(30) not null,
   djlx varchar(1),
+  yymm varchar(6),
   gzrq @DATETIME,
   factid varchar(2),
   compid varchar(2),
