@@ -155,8 +155,8 @@ SqliteEnv& sqlite() {
         Connection sys(Database::System);
         sys.open(env->site.settings, true);
         prepareSite(env->site, plant);
-        sqlite3_open((plantFolder + QStringLiteral("/plant.db")).toStdString().c_str(), &env->source);
-        sqlite3_open((env->dir.path() + QStringLiteral("/bench_biz.db")).toStdString().c_str(), &env->target);
+        sqlite3_open(QString(plantFolder + QStringLiteral("/plant.db")).toStdString().c_str(), &env->source);
+        sqlite3_open(QString(env->dir.path() + QStringLiteral("/bench_biz.db")).toStdString().c_str(), &env->target);
         for (sqlite3* db : {env->source, env->target})
             sqliteExec(db, "pragma journal_mode=wal; pragma synchronous=normal");
         sqliteExec(env->target, tableDdl(env->rawTable));
