@@ -100,13 +100,13 @@ TEST_F(SysProcTest, NumberFormatsGiveStemAndPaddedSerial) {
 
 TEST_F(SysProcTest, SerialsCountPerRuleAndStem) {
     addRule(QStringLiteral("请购单"), QStringLiteral("前缀+YYMMDD+流水号"), 3);
-    addRule(QStringLiteral("采购单"), QStringLiteral("前缀+YYMMDD+流水号"), 3);
+    addRule(QStringLiteral("订货单"), QStringLiteral("前缀+YYMMDD+流水号"), 3);
     const QDate next = kDay.addDays(1);
     QStringList drawn;
     EXPECT_DB({
         drawn << maxNo(QStringLiteral("请购单")) << maxNo(QStringLiteral("请购单"))
               << maxNo(QStringLiteral("请购单"), next) << maxNo(QStringLiteral("请购单"))
-              << maxNo(QStringLiteral("采购单"));
+              << maxNo(QStringLiteral("订货单"));
     });
     EXPECT_EQ(u8(drawn), "QG240305001 | QG240305002 | QG240306001 | QG240305003 | QG240305001");
 }

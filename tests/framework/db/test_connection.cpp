@@ -100,8 +100,8 @@ TEST_F(ConnectionTest, DateTimesAreTheLocalTimeTheTextNamesAcrossZoneChanges) {
         const Case& c = cases[(k * 7) % cases.size()];  // days interleaved
         biz().exec(QStringLiteral("insert into t_conn (code, stamp) values (:c, :s)"),
                    Params{{QStringLiteral("c"), QString::number(k)},
-                          {QStringLiteral("s"), c.date.toString(Qt::ISODate) + QLatin1Char(' ') +
-                                                    c.time.toString(QStringLiteral("HH:mm:ss.zzz"))}});
+                          {QStringLiteral("s"), QString(c.date.toString(Qt::ISODate) + QLatin1Char(' ') +
+                                                            c.time.toString(QStringLiteral("HH:mm:ss.zzz")))}});
     }
     const db::ResultSet rs = biz().select(QStringLiteral("select code, stamp from t_conn order by id"));
     ASSERT_EQ(rs.rows.size(), cases.size());
@@ -114,9 +114,10 @@ TEST_F(ConnectionTest, DateTimesAreTheLocalTimeTheTextNamesAcrossZoneChanges) {
         EXPECT_EQ(got.date(), want.date()) << qPrintable(want.toString(Qt::ISODateWithMs));
         EXPECT_EQ(got.time(), want.time()) << qPrintable(want.toString(Qt::ISODateWithMs));
         EXPECT_EQ(got.isValid(), want.isValid());
-        if (want.isValid())
+        if (want.isValid()) {
             EXPECT_EQ(got.toMSecsSinceEpoch(), want.toMSecsSinceEpoch())
                 << qPrintable(want.toString(Qt::ISODateWithMs));
+        }
     }
     if (oldTz.isNull())
         qunsetenv("TZ");
