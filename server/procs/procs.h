@@ -5,5 +5,7 @@ namespace torva::server::procs {
 void registerSys();
 // Production and dispatch: truck trips of a vehicle (pd.cpp).
 void registerPd();
+// Sales: confirmation of the sales contracts (sd.cpp).
+void registerSd();
 
 }  // namespace torva::server::procs
