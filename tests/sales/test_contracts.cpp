@@ -405,7 +405,7 @@ TEST_F(ContractsTest, EditGuardHoldsOnEditDeleteAndEveryLinePath) {
                     QString::fromLatin1(c.closed));
         for (const char16_t* menu : {u"签约合同管理", u"现买单合同"}) {
             // The cash screen keeps the same guard over a cash contract.
-            const bool cashScreen = QString::fromUtf16(menu) == QLatin1String("现买单合同");
+            const bool cashScreen = QString::fromUtf16(menu) == QStringLiteral("现买单合同");
             if (cashScreen)
                 EXPECT_DB(dm->dbcon.exec(QStringLiteral("update SD_Ordh set ordtype = '02' where ordid = :o"),
                                          {{QStringLiteral("o"), ordid}}));
@@ -430,6 +430,11 @@ TEST_F(ContractsTest, EditGuardHoldsOnEditDeleteAndEveryLinePath) {
                       c.message)
                 << qPrintable(where) << " line post";
             f->qryOrdb.cancel();
+            EXPECT_DOUBLE_EQ(stored(QStringLiteral("select qty from SD_ordb where ordid = :o"),
+                                    {{QStringLiteral("o"), ordid}})
+                                 .toDouble(),
+                             c.message.isEmpty() ? 150 : 100)
+                << qPrintable(where);
             EXPECT_EQ(refusal([&] {
                           f->qryOrdg.append();
                           f->qryOrdg.setValue(QStringLiteral("distance"), 30);
@@ -447,10 +452,6 @@ TEST_F(ContractsTest, EditGuardHoldsOnEditDeleteAndEveryLinePath) {
                     << qPrintable(where) << " line delete";
             EXPECT_EQ(user->texts(), QStringList()) << qPrintable(where);
             if (c.message.isEmpty()) {
-                EXPECT_DOUBLE_EQ(stored(QStringLiteral("select qty from SD_ordb where ordid = :o"),
-                                        {{QStringLiteral("o"), ordid}})
-                                     .toDouble(),
-                                 150);
                 EXPECT_EQ(
                     stored(QStringLiteral("select begdate from SD_ordg where ordid = :o and distance = 30"),
                            {{QStringLiteral("o"), ordid}})
@@ -463,10 +464,6 @@ TEST_F(ContractsTest, EditGuardHoldsOnEditDeleteAndEveryLinePath) {
                 addLines(ordid);
             } else {
                 EXPECT_EQ(lineCount(ordid), 3) << qPrintable(where);
-                EXPECT_DOUBLE_EQ(stored(QStringLiteral("select qty from SD_ordb where ordid = :o"),
-                                        {{QStringLiteral("o"), ordid}})
-                                     .toDouble(),
-                                 100);
                 // Confirmed contracts show disabled pages; the refusal on delete keeps the contract.
                 f->spdDelete->click();
                 EXPECT_EQ(user->texts(), expected) << qPrintable(where) << " delete";
