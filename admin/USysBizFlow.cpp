@@ -2,7 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/flow/floweditor.h"
-#include "framework/flow/menuhost.h"
+#include "framework/forms/handover.h"
 #include "framework/ui/messages.h"
 #include "framework/ui/treeview.h"
 
@@ -34,28 +34,24 @@ ui::DbTreeView* menuTree(QWidget* page, const QString& name) {
 
 }  // namespace
 
-TfrmSysBizFlow::TfrmSysBizFlow(QWidget* parent) : forms::TfrmBase(parent), qryFlow(this) {
+TfrmSysBizFlow::TfrmSysBizFlow(QWidget* parent) : forms::TfrmBaseTree(parent), qryFlow(this) {
     setObjectName(QStringLiteral("frmSysBizFlow"));
     setWindowTitle(QStringLiteral("业务流程图"));
-    spdCancel->hide();
     spdRefresh->setEnabled(true);
 
-    auto* row = new QHBoxLayout(pnlClient);
-    row->setContentsMargins(0, 0, 0, 0);
-    pgcLeft = new QTabWidget(pnlClient);
-    pgcLeft->setObjectName(QStringLiteral("pgcLeft"));
+    // The base's tree page lists every node; a second page beside it the administrator's own menu.
+    // Both trees show the main window's menu, so the base's node commands have no rows to act on.
     pgcLeft->setFixedWidth(230);
-    tsTree = new QWidget(pgcLeft);
-    tsTree->setObjectName(QStringLiteral("tsTree"));
-    tvLeft = menuTree(tsTree, QStringLiteral("tvLeft"));
-    pgcLeft->addTab(tsTree, QStringLiteral("所有菜单"));
+    pgcLeft->setTabText(pgcLeft->indexOf(tsTree), QStringLiteral("所有菜单"));
+    tvLeft->setContextMenuPolicy(Qt::NoContextMenu);
     TabSheet1 = new QWidget(pgcLeft);
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     tvLeft1 = menuTree(TabSheet1, QStringLiteral("tvLeft1"));
     pgcLeft->addTab(TabSheet1, QStringLiteral("我的菜单"));
-    row->addWidget(pgcLeft);
 
-    dxFlowChart = new flow::FlowChartView(pnlClient);
+    auto* row = new QHBoxLayout(pnlMain);
+    row->setContentsMargins(0, 0, 0, 0);
+    dxFlowChart = new flow::FlowChartView(pnlMain);
     dxFlowChart->setObjectName(QStringLiteral("dxFlowChart"));
     dxFlowChart->setReadOnly(false);
     row->addWidget(dxFlowChart, 1);
@@ -129,7 +125,7 @@ void TfrmSysBizFlow::TabSheet1Show() {
 }
 
 void TfrmSysBizFlow::spdQueryClick() {
-    flow::MenuHost& host = flow::menuHost();
+    forms::HandOver& host = forms::handOver();
     attachMenu(host.menuQuery);
     (onAllMenus() ? tvLeft : tvLeft1)->fullCollapse();
     dxFlowChart->clear();

@@ -5,9 +5,7 @@
 // stored in the branch's row. The page 我的菜单 lists the administrator's own menu and shows the
 // local chart files of flow/ beside the program's current folder; charts edited there are saved
 // only with the editor's save command. Both trees show the main window's menu query.
-#include "framework/forms/Ubase.h"
-
-class QTabWidget;
+#include "framework/forms/UbaseTree.h"
 
 namespace torva::ui {
 class DbTreeView;
@@ -18,15 +16,13 @@ class FlowChartView;
 
 namespace torva::admin {
 
-class TfrmSysBizFlow : public forms::TfrmBase {
+// The base's page tsTree with tvLeft is 所有菜单.
+class TfrmSysBizFlow : public forms::TfrmBaseTree {
     Q_OBJECT
 public:
     explicit TfrmSysBizFlow(QWidget* parent = nullptr);
 
-    QTabWidget* pgcLeft = nullptr;
-    QWidget* tsTree = nullptr;     // 所有菜单
     QWidget* TabSheet1 = nullptr;  // 我的菜单
-    ui::DbTreeView* tvLeft = nullptr;
     ui::DbTreeView* tvLeft1 = nullptr;
     flow::FlowChartView* dxFlowChart = nullptr;
     db::Dataset qryFlow;

@@ -7,7 +7,6 @@
 #include "framework/core/Udm.h"
 #include "framework/core/colortext.h"
 #include "framework/flow/flowview.h"
-#include "framework/flow/menuhost.h"
 #include "framework/forms/formregistry.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
@@ -89,9 +88,8 @@ TfrmMain::TfrmMain(core::Tdm& dm, QWidget* parent)
     frmFlow = new TfrmFlow(*this, dm);
     QMdiSubWindow* flowWindow = mdi->addSubWindow(frmFlow, Qt::FramelessWindowHint);
     flowWindow->showMaximized();
-    flow::MenuHost& host = flow::menuHost();
-    host.menuQuery = &qryMenu;
-    host.reloadMenu = [this](const QString& mode) { LoadMenu(AppTitle, mode); };
+    ctx.menuQuery = &qryMenu;
+    ctx.reloadMenu = [this](const QString& mode) { LoadMenu(AppTitle, mode); };
     resize(1280, 800);
     setWindowState(Qt::WindowMaximized);
 }
@@ -99,7 +97,8 @@ TfrmMain::TfrmMain(core::Tdm& dm, QWidget* parent)
 TfrmMain::~TfrmMain() {
     ctx.setMenuPanelVisible = nullptr;
     ctx.menuPanelVisible = nullptr;
-    flow::menuHost() = flow::MenuHost{};
+    ctx.menuQuery = nullptr;
+    ctx.reloadMenu = nullptr;
 }
 
 QString TfrmMain::versionText() {

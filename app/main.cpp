@@ -5,6 +5,7 @@
 #include "framework/core/Udm.h"
 #include "framework/forms/Ubase.h"
 #include "framework/report/report.h"
+#include "framework/ui/qttranslations.h"
 #include "sales/registry.h"
 #include "server/server.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Torva"));
     QApplication::setApplicationDisplayName(QStringLiteral("dazAVOvire"));
     QApplication::setApplicationVersion(QStringLiteral(TORVA_VERSION_TEXT));
+    torva::ui::installQtTranslations(app);
     torva::server::registerProcedures();
     torva::forms::registerBaseForms();
     torva::report::registerGridReporting();

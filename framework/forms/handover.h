@@ -4,6 +4,10 @@
 #include <QString>
 #include <functional>
 
+namespace torva::db {
+class Dataset;
+}
+
 namespace torva::forms {
 
 struct HandOver {
@@ -18,6 +22,10 @@ struct HandOver {
     bool MenuPanelShown = true;
     std::function<void(bool visible)> setMenuPanelVisible;
     std::function<bool()> menuPanelVisible;
+    // The main window's menu query, and its reload in a mode ("all" or "my"), for the chart
+    // administration screen; set while the main window lives.
+    db::Dataset* menuQuery = nullptr;
+    std::function<void(const QString& mode)> reloadMenu;
 };
 
 // The one hand-over of the running program.
