@@ -12,6 +12,8 @@ void registerAdmin() {
          }});
     registerOrgScreens();
     registerVehicleScreens();
+    registerPeriodScreens();
+    registerAlertScreens();
 }
 
 }  // namespace torva::admin

@@ -9,5 +9,10 @@ void registerAdmin();
 void registerOrgScreens();
 // Vehicles and equipment, driver cards and standard mixes (registry_vehicles.cpp).
 void registerVehicleScreens();
+// Numbering rules, accounting periods, the month close and re-open, account sets
+// (registry_periods.cpp).
+void registerPeriodScreens();
+// Alert categories, items and the alert display; the about box (registry_alerts.cpp).
+void registerAlertScreens();
 
 }  // namespace torva::admin

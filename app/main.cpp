@@ -2,11 +2,15 @@
 // follows only when it succeeded.
 #include "admin/registry.h"
 #include "app/UMain.h"
+#include "finance/registry.h"
+#include "dispatch/registry.h"
 #include "framework/core/Udm.h"
 #include "framework/forms/Ubase.h"
 #include "framework/report/report.h"
 #include "framework/ui/qttranslations.h"
+#include "materials/registry.h"
 #include "sales/registry.h"
+#include "stores/registry.h"
 #include "server/server.h"
 
 #include <QApplication>
@@ -22,6 +26,10 @@ int main(int argc, char* argv[]) {
     torva::report::registerGridReporting();
     torva::admin::registerAdmin();
     torva::sales::registerSales();
+    torva::stores::registerStores();
+    torva::finance::registerFinance();
+    torva::materials::registerMaterials();
+    torva::dispatch::registerDispatch();
 
     torva::core::Tdm dm;
     dm.DataModuleCreate();

@@ -2,6 +2,7 @@
 
 #include "framework/db/sqltext.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -83,6 +84,19 @@ bool isConstraint(const QString& part) {
     return re.match(part).hasMatch();
 }
 
+// Seed rows dated relative to the day they are loaded: @PREVMONTH is last month as yyyyMM,
+// @FIRSTDAY_PREVMONTH and @LASTDAY_PREVMONTH its first and last day as date-time text.
+void replaceMonthWords(QString& sql) {
+    if (!sql.contains(QLatin1String("PREVMONTH")))
+        return;
+    const QDate today = QDate::currentDate();
+    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
+    const QString format = QStringLiteral("yyyy-MM-dd 00:00:00");
+    sql.replace(QLatin1String("@FIRSTDAY_PREVMONTH"), first.toString(format));
+    sql.replace(QLatin1String("@LASTDAY_PREVMONTH"), first.addMonths(1).addDays(-1).toString(format));
+    sql.replace(QLatin1String("@PREVMONTH"), first.toString(QStringLiteral("yyyyMM")));
+}
+
 void applyScript(Connection& c, const QString& script, const BuildOptions& options) {
     static const QRegularExpression table(
         QStringLiteral("^create\\s+table\\s+(\\w+)\\s*\\((.*)\\)$"),
@@ -98,6 +112,7 @@ void applyScript(Connection& c, const QString& script, const BuildOptions& optio
     for (QString sql : statements(script)) {
         sql = portableTypes(sql, c.engine());
         sql.replace(QLatin1String("@VERSION"), options.versionText);
+        replaceMonthWords(sql);
         if (const auto m = table.match(sql); m.hasMatch()) {
             const QString name = m.captured(1);
             const db::TableInfo& info = c.tableInfo(alias + QLatin1Char('.') + name);
@@ -133,6 +148,35 @@ void applyFolder(Connection& c, const QString& folder, const BuildOptions& optio
         } catch (const DbError& e) {
             throw DbError(e.message(), e.sql(), QFileInfo(file).fileName());
         }
+    }
+}
+
+// Columns of the business database that a later build names otherwise. On upgrade the old column's
+// values move into the new one where that is empty, and the old column is dropped; a column
+// without a new name is only dropped. The new columns come from the schema scripts.
+struct MovedColumn {
+    const char* table;
+    const char* from;
+    const char* to;
+};
+constexpr MovedColumn kMovedColumns[] = {{"Dm_Material", "matname", "mCnName"},
+                                         {"Dm_Material", "matspec", "matSP"},
+                                         {"Dm_Material", "factid", nullptr}};
+
+void moveColumns(Connection& c) {
+    const QString alias = db::aliasOf(c.database());
+    for (const MovedColumn& m : kMovedColumns) {
+        const QString table = alias + QLatin1Char('.') + QLatin1String(m.table);
+        const db::TableInfo& info = c.tableInfo(table);
+        const QString from = QLatin1String(m.from);
+        if (!info.exists() || !info.columns.contains(from, Qt::CaseInsensitive))
+            continue;
+        if (m.to) {
+            const QString to = QLatin1String(m.to);
+            c.exec(QStringLiteral("update %1 set %2 = %3 where coalesce(%2, '') = ''").arg(table, to, from));
+        }
+        c.exec(QStringLiteral("alter table %1 drop column %2").arg(table, from));
+        c.forgetTableInfo();
     }
 }
 
@@ -193,10 +237,11 @@ constexpr char16_t kTemplateInsertSql[] =
     uR"(insert into VuzSys.S_Tree_rptTemp (tree_id, rptName, ext, rptEntity, updatedate)
         values (:node, :name, :ext, :body, getdate()))";
 
-// Report templates shipped with the program: seed/reports/<menu node>/<name>.<ext>. A template
-// already stored under that node and name stays as it is, so the users' designs survive upgrades.
-void applyReportTemplates(Connection& sys) {
-    const QDir root(QStringLiteral(":/server/seed/reports"));
+// Report templates shipped with the program: seed/reports/<menu node>/<name>.<ext>, and those of
+// the demonstration's nodes under seed/demo/reports. A template already stored under that node and
+// name stays as it is, so the users' designs survive upgrades.
+void applyReportTemplates(Connection& sys, const QString& folder) {
+    const QDir root(folder);
     for (const QString& node : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QDir dir(root.filePath(node));
         for (const QFileInfo& file : dir.entryInfoList(QDir::Files, QDir::Name)) {
@@ -238,11 +283,16 @@ void applySchema(Connection& sys, Connection& biz, const BuildOptions& options) 
             c.database() == Database::System ? QStringLiteral("sys") : QStringLiteral("biz");
         db::Transaction t(c);
         applyFolder(c, QStringLiteral(":/server/schema/") + folder, options);
+        if (c.database() == Database::Business)
+            moveColumns(c);
         applyFolder(c, QStringLiteral(":/server/seed/") + folder, options);
         if (options.demo)
             applyFolder(c, QStringLiteral(":/server/seed/demo/") + folder, options);
-        if (c.database() == Database::System)
-            applyReportTemplates(c);
+        if (c.database() == Database::System) {
+            applyReportTemplates(c, QStringLiteral(":/server/seed/reports"));
+            if (options.demo)
+                applyReportTemplates(c, QStringLiteral(":/server/seed/demo/reports"));
+        }
         t.commit();
         c.forgetTableInfo();
     }

@@ -61,6 +61,20 @@ Tdm::Tdm(QObject* parent, const QString& iniPath)
                    : iniPath) {
     dm = this;
     dbcon.onError = [this](const db::DbError& e) { dbconInfoMessage(e); };
+    // Server procedures read the login state through the connection they run on.
+    const auto session = [this](const QString& name) -> QVariant {
+        if (name == QLatin1String("userid"))
+            return UserID;
+        if (name == QLatin1String("factid"))
+            return FactID;
+        if (name == QLatin1String("compid"))
+            return CompID;
+        if (name == QLatin1String("factprop"))
+            return FactProp;
+        return {};
+    };
+    dbcon.session = session;
+    conSys.session = session;
     for (const ColorKey& c : kColorKeys) (sty1.*c.style).color = c.defaultColor;
     ui::GridTableView::setSharedGridStyle(&sty1);  // every grid paints with the sys.ini colours
 }

@@ -14,7 +14,9 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <list>
+#include <string>
 #include <unordered_map>
 
 namespace torva::db {
@@ -87,31 +89,191 @@ int digitsAt(const char* p, int n) {
     return v;
 }
 
-// "YYYY-MM-DD[ T]HH:MM[:SS[.fff...]]" or "YYYY-MM-DD" as both engines write them, straight from
-// the engine's bytes without a QString in between.
-QVariant parseDateTimeBytes(const char* s, qsizetype n) {
-    if (n < 10 || s[4] != '-' || s[7] != '-')
-        return {};
-    const QDate date(digitsAt(s, 4), digitsAt(s + 5, 2), digitsAt(s + 8, 2));
-    if (!date.isValid())
-        return {};
-    if (n == 10)
-        return QDateTime(date, QTime(0, 0));
-    if (n < 16)
-        return {};
-    int sec = 0, msec = 0;
-    if (n >= 19)
-        sec = qMax(0, digitsAt(s + 17, 2));
-    if (n > 20 && s[19] == '.') {
-        int scale = 100;
-        for (qsizetype k = 20; k < n && scale > 0 && unsigned(s[k]) - unsigned('0') <= 9; ++k, scale /= 10)
-            msec += (s[k] - '0') * scale;
+// Turns the cells of one result into values. Rows repeat themselves: names, codes and flags
+// come back row after row, and most date-times of a list fall on a few days. So equal texts of a
+// column share one string (converted and stored once), and the zone offset of a day is asked of
+// the C library once: a local QDateTime built from its wall time makes the library search for the
+// offset every time, one built from the instant costs a single lookup.
+class CellReader {
+public:
+    explicit CellReader(int columns) : texts_(size_t(columns)) {}
+
+    QString text(int column, const char* s, qsizetype n) { return texts_[size_t(column)].get(s, n); }
+
+    // "YYYY-MM-DD[ T]HH:MM[:SS[.fff...]]" or "YYYY-MM-DD" as both engines write them, straight
+    // from the engine's bytes, onto the end of the row; false, and nothing added, when the text
+    // is not one.
+    bool dateTime(Row& row, const char* s, qsizetype n) {
+        if (n < 10 || s[4] != '-' || s[7] != '-')
+            return false;
+        const int year = digitsAt(s, 4), month = digitsAt(s + 5, 2), day = digitsAt(s + 8, 2);
+        if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
+            return false;
+        int msOfDay = 0;
+        if (n != 10) {
+            if (n < 16)
+                return false;
+            const int hour = qMax(0, digitsAt(s + 11, 2)), minute = qMax(0, digitsAt(s + 14, 2));
+            int sec = 0, msec = 0;
+            if (n >= 19)
+                sec = qMax(0, digitsAt(s + 17, 2));
+            if (n > 20 && s[19] == '.') {
+                int scale = 100;
+                for (qsizetype k = 20; k < n && scale > 0 && unsigned(s[k]) - unsigned('0') <= 9;
+                     ++k, scale /= 10)
+                    msec += (s[k] - '0') * scale;
+            }
+            if (hour > 23 || minute > 59 || sec > 59)
+                return false;
+            msOfDay = ((hour * 60 + minute) * 60 + sec) * 1000 + msec;
+        }
+        row.emplace_back(local(epochDay(year, month, day), msOfDay));
+        return true;
     }
-    const QTime time(qMax(0, digitsAt(s + 11, 2)), qMax(0, digitsAt(s + 14, 2)), sec, msec);
-    if (!time.isValid())
-        return {};
-    return QDateTime(date, time);
-}
+
+private:
+    // Equal texts of one column share one string. A column whose values hardly repeat (a code,
+    // a stamp) stops being looked up once its table is full; long texts are not kept.
+    class TextColumn {
+    public:
+        QString get(const char* s, qsizetype n) {
+            if (off_ || n > kLongest)
+                return QString::fromUtf8(s, n);
+            if (entries_.size() < kKept && 2 * entries_.size() >= slots_.size())
+                grow();
+            ++lookups_;
+            const quint64 h = hashOf(s, n);
+            const size_t mask = slots_.size() - 1;
+            size_t at = size_t(h) & mask;
+            for (; slots_[at] >= 0; at = (at + 1) & mask) {
+                const Entry& e = entries_[size_t(slots_[at])];
+                if (e.hash == h && e.size == n && std::memcmp(bytes_.data() + e.offset, s, size_t(n)) == 0) {
+                    ++hits_;
+                    return e.text;
+                }
+            }
+            QString text = QString::fromUtf8(s, n);
+            if (entries_.size() < kKept) {
+                slots_[at] = int(entries_.size());
+                entries_.push_back({h, bytes_.size(), n, text});
+                bytes_.append(s, size_t(n));
+            } else if (hits_ < lookups_ / 4) {
+                off_ = true;
+            }
+            return text;
+        }
+
+    private:
+        static constexpr qsizetype kLongest = 128;
+        static constexpr size_t kKept = 4096;
+
+        // The slots stay a power of two and at most half full.
+        void grow() {
+            slots_.assign(slots_.empty() ? 64 : 2 * slots_.size(), -1);
+            const size_t mask = slots_.size() - 1;
+            for (size_t k = 0; k < entries_.size(); ++k) {
+                size_t at = size_t(entries_[k].hash) & mask;
+                while (slots_[at] >= 0) at = (at + 1) & mask;
+                slots_[at] = int(k);
+            }
+        }
+
+        static quint64 hashOf(const char* s, qsizetype n) {
+            static const quint64 seed = quint64(QHashSeed::globalSeed()) | 1;
+            quint64 h = seed ^ (quint64(n) * 0x9e3779b97f4a7c15ull);
+            qsizetype k = 0;
+            for (; k + 8 <= n; k += 8) {
+                quint64 w;
+                std::memcpy(&w, s + k, 8);
+                h = (h ^ w) * 0xff51afd7ed558ccdull;
+                h ^= h >> 32;
+            }
+            quint64 w = 0;
+            std::memcpy(&w, s + k, size_t(n - k));
+            h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
+            return h ^ (h >> 29);
+        }
+
+        struct Entry {
+            quint64 hash;
+            size_t offset;  // of its bytes in bytes_
+            qsizetype size;
+            QString text;
+        };
+        std::vector<int> slots_;  // index into entries_, -1 when free
+        std::vector<Entry> entries_;
+        std::string bytes_;  // the texts kept, one after the other
+        size_t lookups_ = 0, hits_ = 0;
+        bool off_ = false;
+    };
+
+    struct Day {
+        qint64 epochDay = 0;
+        qint64 offsetMs = 0;
+        bool even = false;  // one offset from start to end: no zone change that day
+    };
+
+    static constexpr qint64 kMsPerDay = 86400000;
+    static constexpr qint64 kEpochJulian = 2440588;  // 1970-01-01
+
+    static int daysInMonth(int year, int month) {
+        static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        return month == 2 && leap ? 29 : days[month - 1];
+    }
+
+    // Days since 1970-01-01 of a Gregorian date with a positive year.
+    static qint64 epochDay(int year, int month, int day) {
+        const int y = year - (month <= 2);
+        const int era = y / 400;
+        const int yearOfEra = y - era * 400;
+        const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+        const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+        return qint64(era) * 146097 + dayOfEra - 719468;
+    }
+
+    QDateTime local(qint64 epochDay, int msOfDay) {
+        const Day& day = dayOf(epochDay);
+        if (day.even) {
+            QDateTime dt =
+                QDateTime::fromMSecsSinceEpoch(epochDay * kMsPerDay + msOfDay - day.offsetMs, Qt::LocalTime);
+            if (dt.time().msecsSinceStartOfDay() == msOfDay &&
+                dt.date().toJulianDay() == epochDay + kEpochJulian)
+                return dt;
+        }
+        // A day with a zone change: the library's own rule for the wall time.
+        return QDateTime(QDate::fromJulianDay(epochDay + kEpochJulian),
+                         QTime::fromMSecsSinceStartOfDay(msOfDay));
+    }
+
+    const Day& dayOf(qint64 epochDay) {
+        if (!days_.empty() && days_[last_].epochDay == epochDay)
+            return days_[last_];
+        for (size_t k = 0; k < days_.size(); ++k)
+            if (days_[k].epochDay == epochDay) {
+                last_ = k;
+                return days_[k];
+            }
+        Day day;
+        day.epochDay = epochDay;
+        const QDate date = QDate::fromJulianDay(epochDay + kEpochJulian);
+        const QDateTime start(date, QTime(0, 0)), end(date, QTime(23, 59, 59, 999));
+        if (start.isValid() && end.isValid() && start.offsetFromUtc() == end.offsetFromUtc()) {
+            day.even = true;
+            day.offsetMs = qint64(start.offsetFromUtc()) * 1000;
+        }
+        if (days_.size() >= kDaysKept)
+            days_.clear();
+        days_.push_back(day);
+        last_ = days_.size() - 1;
+        return days_.back();
+    }
+
+    static constexpr size_t kDaysKept = 64;
+    std::vector<TextColumn> texts_;
+    std::vector<Day> days_;
+    size_t last_ = 0;
+};
 
 FieldType typeFromDeclaration(const char* decl) {
     if (!decl)
@@ -261,13 +423,17 @@ public:
                 result->columns.push_back(std::move(col));
             }
         }
+        std::vector<FieldType> types;
+        if (result)
+            for (const Column& col : result->columns) types.push_back(col.type);
+        CellReader reader(result ? columns : 0);
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             if (!result)
                 continue;
             Row row;
             row.reserve(columns);
-            for (int c = 0; c < columns; ++c) row.push_back(cell(stmt, c, result->columns[c].type));
+            for (int c = 0; c < columns; ++c) cell(row, reader, stmt, c, types[size_t(c)]);
             result->rows.push_back(std::move(row));
         }
         if (rc != SQLITE_DONE) {
@@ -415,32 +581,39 @@ private:
         }
     }
 
-    static QVariant cell(sqlite3_stmt* stmt, int c, FieldType type) {
-        switch (sqlite3_column_type(stmt, c)) {
+    // One cell onto the end of the row. The value is read through sqlite3_column_value: one call
+    // into the statement per cell instead of one per property; the connection is used by one
+    // thread only, which is what reading an unprotected value needs.
+    static void cell(Row& row, CellReader& reader, sqlite3_stmt* stmt, int c, FieldType type) {
+        sqlite3_value* value = sqlite3_column_value(stmt, c);
+        switch (sqlite3_value_type(value)) {
             case SQLITE_NULL:
-                return {};
+                row.emplace_back();
+                return;
             case SQLITE_INTEGER:
                 if (type == FieldType::Float)
-                    return double(sqlite3_column_int64(stmt, c));
-                if (type == FieldType::String)
-                    return QString::number(sqlite3_column_int64(stmt, c));
-                return qlonglong(sqlite3_column_int64(stmt, c));
+                    row.emplace_back(double(sqlite3_value_int64(value)));
+                else if (type == FieldType::String)
+                    row.emplace_back(QString::number(sqlite3_value_int64(value)));
+                else
+                    row.emplace_back(qlonglong(sqlite3_value_int64(value)));
+                return;
             case SQLITE_FLOAT:
                 if (type == FieldType::String)
-                    return QString::number(sqlite3_column_double(stmt, c), 'g', 15);
-                return sqlite3_column_double(stmt, c);
+                    row.emplace_back(QString::number(sqlite3_value_double(value), 'g', 15));
+                else
+                    row.emplace_back(sqlite3_value_double(value));
+                return;
             case SQLITE_BLOB:
-                return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
-                                  sqlite3_column_bytes(stmt, c));
+                row.emplace_back(QByteArray(static_cast<const char*>(sqlite3_value_blob(value)),
+                                            sqlite3_value_bytes(value)));
+                return;
             default: {
-                const auto* raw = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                const int len = sqlite3_column_bytes(stmt, c);
-                if (type == FieldType::DateTime) {
-                    QVariant dt = parseDateTimeBytes(raw, len);
-                    if (dt.isValid())
-                        return dt;
-                }
-                return QString::fromUtf8(raw, len);
+                const auto* raw = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                const int len = sqlite3_value_bytes(value);
+                if (type == FieldType::DateTime && reader.dateTime(row, raw, len))
+                    return;
+                row.emplace_back(reader.text(c, raw, len));
             }
         }
     }
@@ -504,10 +677,13 @@ public:
             }
             const int rows = PQntuples(res);
             result->rows.reserve(result->rows.size() + rows);
+            std::vector<FieldType> types;
+            for (const Column& col : result->columns) types.push_back(col.type);
+            CellReader reader(columns);
             for (int r = 0; r < rows; ++r) {
                 Row row;
                 row.reserve(columns);
-                for (int c = 0; c < columns; ++c) row.push_back(cell(res, r, c, result->columns[c].type));
+                for (int c = 0; c < columns; ++c) cell(row, reader, res, r, c, types[size_t(c)]);
                 result->rows.push_back(std::move(row));
             }
         }
@@ -661,9 +837,12 @@ private:
         return relations_.emplace(oid, std::move(rel)).first->second;
     }
 
-    static QVariant cell(PGresult* res, int r, int c, FieldType type) {
-        if (PQgetisnull(res, r, c))
-            return {};
+    // One cell onto the end of the row.
+    static void cell(Row& row, CellReader& reader, PGresult* res, int r, int c, FieldType type) {
+        if (PQgetisnull(res, r, c)) {
+            row.emplace_back();
+            return;
+        }
         const char* raw = PQgetvalue(res, r, c);
         const int len = PQgetlength(res, r, c);
         switch (type) {
@@ -671,28 +850,35 @@ private:
                 qlonglong v = 0;
                 if (const auto r = std::from_chars(raw, raw + len, v);
                     r.ec == std::errc() && r.ptr == raw + len)
-                    return v;
-                return QByteArray::fromRawData(raw, len).toLongLong();
+                    row.emplace_back(v);
+                else
+                    row.emplace_back(QByteArray::fromRawData(raw, len).toLongLong());
+                return;
             }
             case FieldType::Float: {
                 double v = 0;
                 if (const auto r = std::from_chars(raw, raw + len, v);
                     r.ec == std::errc() && r.ptr == raw + len)
-                    return v;
-                return QByteArray::fromRawData(raw, len).toDouble();
+                    row.emplace_back(v);
+                else
+                    row.emplace_back(QByteArray::fromRawData(raw, len).toDouble());
+                return;
             }
             case FieldType::Boolean:
-                return raw[0] == 't';
+                row.emplace_back(raw[0] == 't');
+                return;
             case FieldType::Blob:
                 if (len >= 2 && raw[0] == '\\' && raw[1] == 'x')
-                    return QByteArray::fromHex(QByteArray(raw + 2, len - 2));
-                return QByteArray(raw, len);
-            case FieldType::DateTime: {
-                QVariant dt = parseDateTimeBytes(raw, len);
-                return dt.isValid() ? dt : QVariant(QString::fromUtf8(raw, len));
-            }
+                    row.emplace_back(QByteArray::fromHex(QByteArray(raw + 2, len - 2)));
+                else
+                    row.emplace_back(QByteArray(raw, len));
+                return;
+            case FieldType::DateTime:
+                if (!reader.dateTime(row, raw, len))
+                    row.emplace_back(reader.text(c, raw, len));
+                return;
             default:
-                return QString::fromUtf8(raw, len);
+                row.emplace_back(reader.text(c, raw, len));
         }
     }
 
@@ -831,7 +1017,8 @@ void Connection::open(const ConnectionSettings& settings, bool createFiles) {
     try {
         const QString ownSchema = sqlIdentifier(settings.schemaName(own_));
         const QString otherSchema = sqlIdentifier(settings.schemaName(other));
-        execScript(QStringLiteral("set client_min_messages = warning; set bytea_output = hex; set search_path = %1, %2, public;")
+        execScript(QStringLiteral("set client_min_messages = warning; set bytea_output = hex; set "
+                                  "search_path = %1, %2, public;")
                        .arg(ownSchema, otherSchema));
         // A schema that does not exist would silently resolve names in the other one.
         if (!createFiles && scalar(QStringLiteral("select count(*) from pg_namespace where nspname = :s"),

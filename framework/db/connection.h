@@ -81,6 +81,9 @@ public:
 
     // Called with every error before it is thrown; the data module shows server errors through it.
     std::function<void(const DbError&)> onError;
+    // The caller's login state by name ("userid", "factid", "compid", "factprop"), for server
+    // procedures whose rule depends on who calls them; the data module answers it, empty otherwise.
+    std::function<QVariant(const QString& name)> session;
 
     // The statement as the engine receives it (aliases, portable functions, placeholders).
     QString translate(const QString& sql) const;

@@ -1,5 +1,7 @@
 #include "framework/db/sqltext.h"
 
+#include <QRegularExpression>
+
 namespace torva::db {
 
 namespace {
@@ -18,6 +20,12 @@ qsizetype skipBlanks(const QString& s, qsizetype i) {
 }
 
 }  // namespace
+
+bool isPlainIdentifier(const QString& name) {
+    static const QRegularExpression re(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    return re.match(name).hasMatch();
+}
 
 QString sqlIdentifier(const QString& name) {
     const QString lower = name.toLower();

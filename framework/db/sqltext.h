@@ -23,5 +23,9 @@ TranslatedSql translateSql(const QString& sql, const SqlTarget& target);
 bool hasSeveralStatements(const QString& sql);
 // A schema or table name as an identifier: lower-case and bare when it can be, quoted otherwise.
 QString sqlIdentifier(const QString& name);
+// True for a name that may be pasted into a statement as it stands: ASCII letters, digits and
+// underscores, not starting with a digit, qualified at most once ("VuzDb.pub_unit"). Names that
+// come from configuration (numbering rules, audit actions) are checked with it.
+bool isPlainIdentifier(const QString& name);
 
 }  // namespace torva::db

@@ -58,6 +58,10 @@ public:
     qlonglong integer(const QString& name) const { return in(name).toLongLong(); }
     double number(const QString& name) const { return in(name).toDouble(); }
     QDateTime date(const QString& name) const;
+    // A value of the caller's login state (Connection::session); invalid when nobody answers.
+    QVariant session(const QString& name) const {
+        return connection_.session ? connection_.session(name) : QVariant();
+    }
     void setOut(const QString& name, const QVariant& value);
     // Runs the query and hands its rows back as the next result set.
     void select(const QString& sql, const Params& params = {});

@@ -1,8 +1,10 @@
 #include "framework/forms/Ubase.h"
 
 #include "framework/core/Udm.h"
+#include "framework/forms/UbaseCxRpt.h"
 #include "framework/forms/UbaseData.h"
 #include "framework/forms/UgenCtl.h"
+#include "framework/forms/customreport.h"
 #include "framework/forms/formregistry.h"
 #include "framework/forms/handover.h"
 #include "framework/forms/runhandler.h"
@@ -14,6 +16,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,7 +45,17 @@ constexpr char16_t kLoginDsSql[] =
     uR"(select cast(:usr as varchar(50)) as 操作人, cast(:fact as varchar(50)) as 厂别,
        cast(:day as varchar(20)) as 日期, cast(:tm as varchar(20)) as 时间)";
 
+constexpr char16_t kTemplatesSql[] =
+    uR"(select rptname, updatedate, id from S_Tree_rptTemp where tree_id = :node)";
+constexpr char16_t kTemplateEntitySql[] =
+    uR"(select rptEntity from S_Tree_rptTemp where id = :id and tree_id = :node)";
+
 const char kTag[] = "Tag";
+
+QString& reportFolderSetting() {
+    static QString folder;
+    return folder;
+}
 
 int tagOf(const QObject* o) {
     return o->property(kTag).toInt();
@@ -565,6 +581,57 @@ void TfrmBase::qryMainAfterCancel() {
     SetBrowseButtons();
 }
 
+QString TfrmBase::reportFolder() {
+    const QString& set = reportFolderSetting();
+    return set.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("report"))
+                         : set;
+}
+
+void TfrmBase::setReportFolder(const QString& folder) {
+    reportFolderSetting() = folder;
+}
+
+void TfrmBase::LoadTemplates() {
+    db::ResultSet rows;
+    try {
+        rows = dm().conSys.select(QString::fromUtf16(kTemplatesSql), {{QStringLiteral("node"), NodeID}});
+    } catch (const db::DbError& e) {
+        ui::warning(QStringLiteral("产生异常:") + e.message());
+        return;
+    }
+    for (const db::Row& r : rows.rows) {
+        const QString name = r[0].toString();
+        cbbReport->addItem(name);
+        if (!isBareTemplateName(name.trimmed()))
+            continue;
+        QDir().mkpath(reportFolder());
+        const QString path = QDir(reportFolder()).filePath(name.trimmed() + QStringLiteral(".rls"));
+        const QFileInfo file(path);
+        const QDateTime stored = r[1].toDateTime();
+        if (!file.exists() || (stored.isValid() && stored > file.lastModified().toLocalTime()))
+            WriteTemplateFile(r[2], path);
+    }
+    if (!rows.rows.empty())
+        cbbReport->setCurrentIndex(0);
+}
+
+void TfrmBase::WriteTemplateFile(const QVariant& id, const QString& path) {
+    try {
+        const QVariant entity =
+            dm().conSys.scalar(QString::fromUtf16(kTemplateEntitySql),
+                               {{QStringLiteral("id"), id}, {QStringLiteral("node"), NodeID}});
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(entity.toByteArray());
+    } catch (const db::DbError& e) {
+        ui::warning(QStringLiteral("产生异常:") + e.message());
+    }
+}
+
+QString TfrmBase::templatePath() const {
+    return QDir(reportFolder()).filePath(cbbReport->currentText().trimmed() + QStringLiteral(".rls"));
+}
+
 void registerBaseForms() {
     FormRegistry::instance().add(
         {QStringLiteral("TfrmBase"), QStringLiteral("基类模板"), FormStyle::Child,
@@ -573,6 +640,7 @@ void registerBaseForms() {
     registerGridForms();
     registerBillForms();
     registerBatEditForms();
+    registerCxRptForms();
 }
 
 }  // namespace torva::forms

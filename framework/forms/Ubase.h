@@ -56,6 +56,17 @@ public:
     QComboBox* cbbReport = nullptr;
     QWidget* pnlClient = nullptr;  // where descendants put their grids and editors
 
+    // Grid-report templates of the node (S_Tree_rptTemp), listed in cbbReport and kept as files
+    // under report/: a missing file, or one older than the stored copy's updatedate, is written
+    // from the stored copy; a newer local file stays, so designer edits survive.
+    void LoadTemplates();
+    void WriteTemplateFile(const QVariant& id, const QString& path);
+    // report/ beside the program; tests point it elsewhere.
+    static QString reportFolder();
+    static void setReportFolder(const QString& folder);
+    // The file of the grid-report template chosen in cbbReport.
+    QString templatePath() const;
+
     db::Dataset qryMain;
     ui::DataSource dsMain;  // over qryMain; automatic edit follows the toolbar state
     db::Dataset qryLoginDS;

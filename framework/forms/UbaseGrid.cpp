@@ -31,17 +31,7 @@ namespace torva::forms {
 
 namespace {
 
-constexpr char16_t kTemplatesSql[] =
-    uR"(select rptname, updatedate, id from S_Tree_rptTemp where tree_id = :node)";
-constexpr char16_t kTemplateEntitySql[] =
-    uR"(select rptEntity from S_Tree_rptTemp where id = :id and tree_id = :node)";
-
 const char16_t kRequired[] = u"红色部分为必输项，不能为空";
-
-QString& reportFolderSetting() {
-    static QString folder;
-    return folder;
-}
 
 bool isEmptyEditor(QWidget* w, bool* known) {
     *known = true;
@@ -60,21 +50,6 @@ bool isEmptyEditor(QWidget* w, bool* known) {
 }
 
 }  // namespace
-
-GridReporting& gridReporting() {
-    static GridReporting hooks;
-    return hooks;
-}
-
-QString TfrmBaseGrid::reportFolder() {
-    const QString& set = reportFolderSetting();
-    return set.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("report"))
-                         : set;
-}
-
-void TfrmBaseGrid::setReportFolder(const QString& folder) {
-    reportFolderSetting() = folder;
-}
 
 TfrmBaseGrid::TfrmBaseGrid(QWidget* parent) : TfrmBase(parent) {
     setObjectName(QStringLiteral("frmBaseGrid"));
@@ -265,69 +240,37 @@ void TfrmBaseGrid::spdSaveClick() {
     dsMain.setAutoEdit(false);
 }
 
-void TfrmBaseGrid::LoadTemplates() {
-    db::ResultSet rows;
-    try {
-        rows = dm().conSys.select(QString::fromUtf16(kTemplatesSql), {{QStringLiteral("node"), NodeID}});
-    } catch (const db::DbError& e) {
-        ui::warning(QStringLiteral("产生异常:") + e.message());
-        return;
-    }
-    for (const db::Row& r : rows.rows) {
-        const QString name = r[0].toString();
-        cbbReport->addItem(name);
-        if (!isBareTemplateName(name.trimmed()))
-            continue;
-        QDir().mkpath(reportFolder());
-        const QString path = QDir(reportFolder()).filePath(name.trimmed() + QStringLiteral(".rls"));
-        const QFileInfo file(path);
-        const QDateTime stored = r[1].toDateTime();
-        // A local file newer than the stored copy stays, so designer edits survive.
-        if (!file.exists() || (stored.isValid() && stored > file.lastModified().toLocalTime()))
-            WriteTemplateFile(r[2], path);
-    }
-    if (!rows.rows.empty())
-        cbbReport->setCurrentIndex(0);
-}
-
-void TfrmBaseGrid::WriteTemplateFile(const QVariant& id, const QString& path) {
-    try {
-        const QVariant entity =
-            dm().conSys.scalar(QString::fromUtf16(kTemplateEntitySql),
-                               {{QStringLiteral("id"), id}, {QStringLiteral("node"), NodeID}});
-        QFile out(path);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            out.write(entity.toByteArray());
-    } catch (const db::DbError& e) {
-        ui::warning(QStringLiteral("产生异常:") + e.message());
-    }
-}
-
-QString TfrmBaseGrid::templatePath() const {
-    return QDir(reportFolder()).filePath(cbbReport->currentText().trimmed() + QStringLiteral(".rls"));
+GridReportSource TfrmBaseGrid::reportSource() {
+    GridReportSource source;
+    source.owner = this;
+    source.datasets = {{QStringLiteral("RmdsMain"), &qryMain}, {QStringLiteral("rdLoginDs"), &qryLoginDS}};
+    source.columns = {{QStringLiteral("RmdsMain"), gdtv}};
+    source.grid = gdtv;
+    return source;
 }
 
 void TfrmBaseGrid::spdPreviewClick() {
     if (!qryMain.active() || qryMain.isEmpty() || !gridReporting().preview)
         return;
-    gridReporting().preview(*this, templatePath());
+    gridReporting().preview(reportSource(), templatePath());
 }
 
 void TfrmBaseGrid::spdPrintClick() {
     if (!qryMain.active() || qryMain.isEmpty() || !gridReporting().print)
         return;
-    gridReporting().print(*this, templatePath());
+    gridReporting().print(reportSource(), templatePath());
 }
 
 void TfrmBaseGrid::gdtvKeyDown(int key) {
     if (key == Qt::Key_F10 && gridReporting().design)
-        gridReporting().design(*this, templatePath());
+        gridReporting().design(reportSource(), templatePath());
 }
 
 void TfrmBaseGrid::N10Click() {
     if (!gridReporting().design)
         return;
-    gridReporting().design(*this, cbbReport->currentText().trimmed().isEmpty() ? QString() : templatePath());
+    gridReporting().design(reportSource(),
+                           cbbReport->currentText().trimmed().isEmpty() ? QString() : templatePath());
 }
 
 bool TfrmBaseGrid::eventFilter(QObject* watched, QEvent* event) {
@@ -338,22 +281,22 @@ bool TfrmBaseGrid::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmBaseGrid::ppPreviewClick() {
     if (gridReporting().gridPreview)
-        gridReporting().gridPreview(*this, windowTitle());
+        gridReporting().gridPreview(reportSource(), windowTitle());
 }
 
 void TfrmBaseGrid::ppPrintClick() {
     if (gridReporting().gridPrint)
-        gridReporting().gridPrint(*this, windowTitle());
+        gridReporting().gridPrint(reportSource(), windowTitle());
 }
 
 void TfrmBaseGrid::ppSetupClick() {
     if (gridReporting().gridSetup)
-        gridReporting().gridSetup(*this);
+        gridReporting().gridSetup(reportSource());
 }
 
 void TfrmBaseGrid::ppPageClick() {
     if (gridReporting().pageSetup)
-        gridReporting().pageSetup(*this);
+        gridReporting().pageSetup(reportSource());
 }
 
 void TfrmBaseGrid::spdColWidthClick() {

@@ -5,6 +5,7 @@
 // settings), per-user column widths, and grid reports whose templates come per menu node from
 // the system database and are kept as files under report/ beside the program.
 #include "framework/forms/Ubase.h"
+#include "framework/forms/customreport.h"
 
 #include <functional>
 
@@ -18,16 +19,6 @@ class GridTableView;
 }
 
 namespace torva::forms {
-
-class TfrmBaseGrid;
-
-// What the report engine plugs in: grid reports from template files, and printing of the grid.
-struct GridReporting {
-    std::function<void(TfrmBaseGrid&, const QString&templatePath)> preview, print, design;
-    std::function<void(TfrmBaseGrid&, const QString&title)> gridPreview, gridPrint;
-    std::function<void(TfrmBaseGrid&)> gridSetup, pageSetup;
-};
-GridReporting& gridReporting();
 
 class TfrmBaseGrid : public TfrmBase {
     Q_OBJECT
@@ -84,12 +75,8 @@ public:
 
     // Paints empty required editors (Tag 1) red; returns the refusal, or an empty text.
     QString CheckRequired();
-    void LoadTemplates();
-    void WriteTemplateFile(const QVariant& id, const QString& path);
-    // report/ beside the program; tests point it elsewhere.
-    static QString reportFolder();
-    static void setReportFolder(const QString& folder);
-    QString templatePath() const;
+    // What the grid reports print: RmdsMain over qryMain, rdLoginDs, the captions of gdtv.
+    GridReportSource reportSource();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,10 +1,15 @@
 #include "framework/forms/customreport.h"
 
-#include "framework/forms/UbaseGrid.h"
+#include "framework/forms/Ubase.h"
 
 #include <QDir>
 
 namespace torva::forms {
+
+GridReporting& gridReporting() {
+    static GridReporting hooks;
+    return hooks;
+}
 
 CustomReporting& customReporting() {
     static CustomReporting hooks;
@@ -20,7 +25,7 @@ QString customReportPath(const QString& templateName) {
     const QString name = templateName.trimmed();
     if (!isBareTemplateName(name))
         return {};
-    return QDir(TfrmBaseGrid::reportFolder()).filePath(name + QStringLiteral(".rmf"));
+    return QDir(TfrmBase::reportFolder()).filePath(name + QStringLiteral(".rmf"));
 }
 
 }  // namespace torva::forms

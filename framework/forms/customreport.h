@@ -1,5 +1,6 @@
 #pragma once
-// Custom reports (.rmf) of the document and batch-edit screens: the screen names its report
+// The report hooks of the base forms. Grid reports (.rls) of the list and report screens and
+// custom reports (.rmf) of the document and batch-edit screens: the screen names its report
 // datasets and the grids whose captions fill the report dictionary; the report engine plugs in
 // the actions at start-up (report::registerGridReporting), so the base forms need not know it.
 #include <QString>
@@ -24,6 +25,18 @@ struct CustomReportSource {
     std::vector<std::pair<QString, db::Dataset*>> datasets;
     std::vector<std::pair<QString, ui::GridTableView*>> columns;  // dataset name, grid of its captions
 };
+
+// A grid report also prints the grid itself (grid preview, print and their set-ups).
+struct GridReportSource : CustomReportSource {
+    ui::GridTableView* grid = nullptr;
+};
+
+struct GridReporting {
+    std::function<void(const GridReportSource&, const QString&templatePath)> preview, print, design;
+    std::function<void(const GridReportSource&, const QString&title)> gridPreview, gridPrint;
+    std::function<void(const GridReportSource&)> gridSetup, pageSetup;
+};
+GridReporting& gridReporting();
 
 struct CustomReporting {
     std::function<void(const CustomReportSource&)> prepare;  // at show: datasets and dictionary

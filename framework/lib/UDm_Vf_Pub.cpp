@@ -1,10 +1,15 @@
-// Loaders, pickers, combo fillers and parameter readers of the shared library. Tables read:
-// hr_employee, pub_factory, pub_unit, pub_dept, scm_Supplyer, Dm_Material (VDm_Material and the
-// class views VDm_MatBClass, VDm_MatMClass, VDm_MatSClass), DM_MatClass, DM_WareHouseZd,
-// DM_WareHouseMx, VDm_MatQty_BNO, vf_wxxm, vf_wxlb, pub_car, Vf_FixGroupZd, Vf_SbbxZd, Vf_SbbxMx,
-// Vf_SbwxZd, Vf_SbwxGsMx, pub_BaseData, Dm_Mat_Photo and the parameter view VDv_parm.
+// The shared library: guards, document actions, loaders, pickers, combo fillers and parameter
+// readers. The guards and actions read Dm_GuanZhangZd, DM_WareHouseZd, DM_WareHouseMx,
+// Dm_Material, DM_Mat_Unit, the stock views VDm_MatQty_BNO and VDm_MatQty_BNO_UnCheck and the
+// price view VDm_MatPrice_BNO, write the audit stamps and the line tables of the documents, and
+// call FnConvertUnit, PVf_CreateWorkCardZd, PVf_CloseDocket, PDm_CreateBatchNumber and the
+// documents' delete procedures. The loaders and pickers read hr_employee, pub_factory, pub_unit, pub_dept,
+// scm_Supplyer, Dm_Material (VDm_Material and the class views VDm_MatBClass, VDm_MatMClass, VDm_MatSClass),
+// DM_MatClass, DM_WareHouseZd, DM_WareHouseMx, VDm_MatQty_BNO, vf_wxxm, vf_wxlb, pub_car, Vf_FixGroupZd,
+// Vf_SbbxZd, Vf_SbbxMx, Vf_SbwxZd, Vf_SbwxGsMx, pub_BaseData, Dm_Mat_Photo and the parameter view VDv_parm.
 #include "framework/lib/UDm_Vf_Pub.h"
 
+#include "framework/db/storedproc.h"
 #include "framework/forms/UPubDate.h"
 #include "framework/forms/USelectData.h"
 #include "framework/lib/UDmReadMatData.h"
@@ -13,6 +18,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QRegularExpression>
+#include <QWidget>
+#include <cmath>
 
 namespace torva::lib {
 
@@ -254,6 +262,51 @@ constexpr PickList kBaseDataList{
     u"codename",
     u"描述"};
 
+// ---- guards
+constexpr char16_t kMonthClosedSql[] =
+    uR"(select count(*) from Dm_GuanZhangZd
+where factid = :factid and compid = :compid and djlx = '2' and yymm = :yymm)";
+constexpr char16_t kWarehouseOfFactorySql[] =
+    uR"(select count(*) from DM_WareHouseZd where factid = :factid and compid = :compid and whid = :whid)";
+constexpr char16_t kMainUnitSql[] = uR"(select munitid from Dm_Material where matid = :matid limit 1)";
+constexpr char16_t kUnitConversionSql[] =
+    uR"(select count(*) from DM_Mat_Unit where matid = :matid and sunitid = :unitid and tunitid = :munitid)";
+constexpr char16_t kAreaFlagSql[] =
+    uR"(select areaflag from DM_WareHouseZd where compid = :compid and whid = :whid limit 1)";
+constexpr char16_t kStorageLocationSql[] =
+    uR"(select count(*) from DM_WareHouseMx where compid = :compid and whid = :whid and areaid = :areaid)";
+// %1: one of the two stock views. An empty location or batch matches rows without one.
+constexpr char16_t kStockSql[] =
+    uR"(select sum(qty) from %1
+where compid = :compid and factid = :factid and whid = :whid and matid = :matid
+  and (:bystore = 0 or coalesce(storeid, '') = :storeid)
+  and (:bybatch = 0 or coalesce(bno, '') = :bno)
+group by matid)";
+constexpr char16_t kAuditedStock[] = u"VDm_MatQty_BNO";
+constexpr char16_t kUncheckedStock[] = u"VDm_MatQty_BNO_UnCheck";
+// %1: asc, or desc for the newest batch first. Rows without a batch are no batch to propose.
+constexpr char16_t kProposeBatchSql[] =
+    uR"(select bno from VDm_MatQty_BNO
+where compid = :compid and factid = :factid and whid = :whid and matid = :matid and qty > 0
+  and coalesce(bno, '') <> '' and (:bystore = 0 or coalesce(storeid, '') = :storeid)
+order by bno %1
+limit 1)";
+constexpr char16_t kBatchPriceSql[] =
+    uR"(select price from VDm_MatPrice_BNO
+where compid = :compid and factid = :factid and whid = :whid and matid = :matid and coalesce(bno, '') = :bno
+  and (:bystore = 0 or coalesce(storeid, '') = :storeid)
+order by bno
+limit 1)";
+
+// ---- document actions. %1 the line table, %2 its document key column (checked identifiers).
+constexpr char16_t kDeleteLineSql[] = uR"(delete from %1 where %2 = :key and itemid = :itemid)";
+constexpr char16_t kLaterLinesSql[] =
+    uR"(select itemid from %1 where %2 = :key and itemid > :itemid order by itemid)";
+constexpr char16_t kMoveLineSql[] =
+    uR"(update %1 set itemid = itemid - 1 where %2 = :key and itemid = :itemid)";
+
+constexpr char16_t kDone[] = u"操作成功!";
+
 constexpr char16_t kRepairHoursSql[] = uR"(select bzgs from vf_wxxm where wxxm = :wxxm and compid = :compid)";
 constexpr char16_t kMaterialPhotoSql[] =
     uR"(select * from Dm_Mat_Photo where matid = :matid and compid = :compid)";
@@ -278,7 +331,295 @@ void load(const char16_t* sql, db::Dataset& query, const db::Params& params) {
     dm().OpenBizQuery(QString::fromUtf16(sql), query, params);
 }
 
+QString sqlText(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+[[noreturn]] void refuse(const QString& message) {
+    throw db::RefusedError(message);
+}
+
+// yyyyMM of a date value or text; empty for an empty date.
+QString monthOf(const QVariant& date) {
+    if (!date.isValid() || date.isNull())
+        return {};
+    if (date.typeId() == QMetaType::QDate || date.typeId() == QMetaType::QDateTime) {
+        const QDate day = date.toDate();
+        if (!day.isValid())
+            return {};
+        return day.toString(QStringLiteral("yyyyMM"));
+    }
+    const QString text = date.toString().trimmed();
+    if (text.isEmpty())
+        return {};
+    for (const auto& [length, format] :
+         {std::pair{8, u"yyyyMMdd"}, std::pair{10, u"yyyy-MM-dd"}, std::pair{10, u"yyyy/MM/dd"}}) {
+        const QDate day = QDate::fromString(text.left(length), QString::fromUtf16(format));
+        if (day.isValid() && (text.size() == length || !text.at(length).isDigit()))
+            return day.toString(QStringLiteral("yyyyMM"));
+    }
+    // A date that cannot be read cannot be cleared against the closed months either.
+    refuse(QStringLiteral("日期格式不正确：") + text);
+}
+
+qlonglong count(const char16_t* sql, const db::Params& params) {
+    return dm().dbcon.scalar(sqlText(sql), params).toLongLong();
+}
+
+// Quantities compared at 6 decimals, so sums of binary fractions (0.7 + 0.1) meet their total.
+qlonglong micros(double value) {
+    return std::llround(value * 1e6);
+}
+
+// Table and column names are pasted into statements, so only plain identifiers pass.
+bool plainIdentifier(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- guards
+
+void CheckMonthClosed(const QString& factId, const QVariant& date) {
+    const QString month = monthOf(date);
+    if (month.isEmpty())
+        return;
+    if (count(kMonthClosedSql, {{QStringLiteral("factid"), factId},
+                                {QStringLiteral("compid"), dm().CompID},
+                                {QStringLiteral("yymm"), month}}) > 0)
+        refuse(QStringLiteral("已经关帐，不允许再编辑！"));
+}
+
+void CheckBillAudited(const QString& shjg) {
+    if (shjg.trimmed() == QLatin1String("1"))
+        refuse(QStringLiteral("此单据已经审核，不允许再编辑！"));
+}
+
+bool CheckWarehouseOfFactory(const QString& factId, const QString& whId) {
+    if (count(kWarehouseOfFactorySql, {{QStringLiteral("factid"), factId},
+                                       {QStringLiteral("compid"), dm().CompID},
+                                       {QStringLiteral("whid"), whId}}) == 0)
+        refuse(QStringLiteral("厂别:%1 未设置, 仓库:%2").arg(factId, whId));
+    return true;
+}
+
+bool CheckUnitConversion(const QString& matId, const QString& unitId) {
+    const db::ResultSet main = dm().dbcon.select(sqlText(kMainUnitSql), {{QStringLiteral("matid"), matId}});
+    if (!main.rows.empty()) {
+        const QString mainUnit = main.rows.front().front().toString();
+        if (unitId == mainUnit)
+            return true;
+        if (count(kUnitConversionSql, {{QStringLiteral("matid"), matId},
+                                       {QStringLiteral("unitid"), unitId},
+                                       {QStringLiteral("munitid"), mainUnit}}) > 0)
+            return true;
+    }
+    refuse(QStringLiteral("物料:%1未设置单位转换比率:%2!").arg(matId, unitId));
+}
+
+bool CheckStorageLocation(const QString& whId, const QString& areaId) {
+    if (!dm().DM_Store_Enable)
+        return true;
+    const db::Params warehouse{{QStringLiteral("compid"), dm().CompID}, {QStringLiteral("whid"), whId}};
+    const bool required =
+        dm().dbcon.scalar(sqlText(kAreaFlagSql), warehouse).toString().trimmed() == QLatin1String("1");
+    if (areaId.isEmpty()) {
+        if (required)
+            refuse(QStringLiteral("仓库:%1 必须输入库位，库位不能为空!").arg(whId));
+        return true;
+    }
+    if (count(kStorageLocationSql, {{QStringLiteral("compid"), dm().CompID},
+                                    {QStringLiteral("whid"), whId},
+                                    {QStringLiteral("areaid"), areaId}}) == 0)
+        refuse(QStringLiteral("仓库:%1未设置库位:%2").arg(whId, areaId));
+    return true;
+}
+
+bool CheckStockEnough(const QString& factId, const QString& whId, const QString& storeId,
+                      const QString& matId, const QString& bno, const QString& unitId, const QVariant& qty,
+                      bool auditedOnly) {
+    if (dm().DM_YXFKC)
+        return true;
+    double wanted = 0;
+    if (qty.typeId() == QMetaType::QString || qty.typeId() == QMetaType::QByteArray) {
+        const QString text = qty.toString().trimmed();
+        bool ok = true;
+        if (!text.isEmpty())
+            wanted = text.toDouble(&ok);
+        if (!ok)
+            refuse(QStringLiteral("数量不正确：") + text);
+    } else if (qty.isValid() && !qty.isNull()) {
+        wanted = qty.toDouble();
+    }
+    const QString source = sqlText(auditedOnly ? kAuditedStock : kUncheckedStock);
+    const db::ResultSet stock = dm().dbcon.select(
+        sqlText(kStockSql).arg(source), {{QStringLiteral("compid"), dm().CompID},
+                                         {QStringLiteral("factid"), factId},
+                                         {QStringLiteral("whid"), whId},
+                                         {QStringLiteral("matid"), matId},
+                                         {QStringLiteral("bystore"), dm().DM_Store_Enable ? 1 : 0},
+                                         {QStringLiteral("storeid"), storeId},
+                                         {QStringLiteral("bybatch"), dm().DM_BatchNumber_Type != 3 ? 1 : 0},
+                                         {QStringLiteral("bno"), bno}});
+    db::StoredProc convert(dm().dbcon, QStringLiteral("FnConvertUnit"));
+    convert.addParam(QStringLiteral("@matid"), db::ParamType::Text, 30, db::ParamDir::Input, matId);
+    convert.addParam(QStringLiteral("@qty"), db::ParamType::Number, 0, db::ParamDir::Input, wanted);
+    convert.addParam(QStringLiteral("@unitid"), db::ParamType::Text, 10, db::ParamDir::Input, unitId);
+    convert.addParam(QStringLiteral("@result"), db::ParamType::Number, 0, db::ParamDir::Output);
+    convert.execute();
+    const double needed = convert.value(QStringLiteral("@result")).toDouble();
+    if (stock.rows.empty() || micros(stock.rows.front().front().toDouble()) < micros(needed))
+        refuse(QStringLiteral("仓库：%1 物料：%2 库存不足！").arg(whId, matId));
+    return true;
+}
+
+void CheckHeaderSaved(const db::Dataset& header) {
+    if (header.editing())
+        refuse(QStringLiteral("请先保存主表数据!"));
+}
+
+// ---------------------------------------------------------------- document actions
+
+bool ConfirmExecProc(const QString& procName, const QString& paramName, const QString& value) {
+    if (ui::question(QStringLiteral("确定要进行此操作吗？")) != ui::mbYes)
+        return false;
+    try {
+        db::StoredProc proc(dm().dbcon, procName);
+        proc.addParam(paramName, db::ParamType::Text, 30, db::ParamDir::Input, value);
+        proc.execute();
+        ui::information(sqlText(kDone));
+    } catch (const db::DbError& e) {
+        ui::warning(e.message());
+    }
+    return true;
+}
+
+void DeleteDetailLine(const QString& table, const QString& keyColumn, const QVariant& keyValue, int itemId) {
+    for (const QString& name : {table, keyColumn})
+        if (!plainIdentifier(name))
+            refuse(QStringLiteral("表名或字段名不正确：") + name);
+    if (ui::question(QStringLiteral("确定要删除第%1行吗?").arg(itemId)) != ui::mbYes)
+        return;
+    db::Connection& c = dm().dbcon;
+    try {
+        db::Transaction transaction(c);
+        c.exec(sqlText(kDeleteLineSql).arg(table, keyColumn),
+               {{QStringLiteral("key"), keyValue}, {QStringLiteral("itemid"), itemId}});
+        // One line at a time from the lowest, so a unique key on (document, itemid) holds after
+        // every single update on both engines.
+        const db::ResultSet later =
+            c.select(sqlText(kLaterLinesSql).arg(table, keyColumn),
+                     {{QStringLiteral("key"), keyValue}, {QStringLiteral("itemid"), itemId}});
+        const QString move = sqlText(kMoveLineSql).arg(table, keyColumn);
+        for (const db::Row& line : later.rows)
+            c.exec(move, {{QStringLiteral("key"), keyValue}, {QStringLiteral("itemid"), line.front()}});
+        transaction.commit();
+    } catch (const db::DbError& e) {
+        ui::warning(e.message());
+    }
+}
+
+void AuditHeader(db::Dataset& header, bool audit) {
+    if (!header.active() || header.isEmpty()) {
+        ui::warning(QStringLiteral("请先查询出单据，然后再进行审核作业！"));
+        return;
+    }
+    const QString flag = audit ? QStringLiteral("1") : QStringLiteral("0");
+    if (audit && header.fieldByName(QStringLiteral("shjg")).asString().trimmed() == flag) {
+        ui::warning(QStringLiteral("此单已经审核，不能重复审核！"));
+        return;
+    }
+    if (!header.editing())
+        header.edit();
+    header.fieldByName(QStringLiteral("shry")).setValue(dm().UserID);
+    header.fieldByName(QStringLiteral("shjg")).setValue(flag);
+    header.fieldByName(QStringLiteral("shrq")).setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    header.post();
+}
+
+void SetAuditButtons(QWidget* audit, QWidget* unaudit, db::Dataset& header) {
+    const db::Field shjg =
+        header.active() && !header.isEmpty() ? header.findField(QStringLiteral("shjg")) : db::Field();
+    const bool audited = shjg.isValid() && shjg.asString().trimmed() == QLatin1String("1");
+    if (audit)
+        audit->setEnabled(!audited);
+    if (unaudit)
+        unaudit->setEnabled(audited);
+}
+
+bool CreateWorkCard(const QString& wxdh, const QString& flag) {
+    try {
+        db::StoredProc proc(dm().dbcon, QStringLiteral("PVf_CreateWorkCardZd"));
+        proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 30, db::ParamDir::Input, dm().CompID);
+        proc.addParam(QStringLiteral("@wxdh"), db::ParamType::Text, 30, db::ParamDir::Input, wxdh);
+        proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 30, db::ParamDir::Input, dm().UserID);
+        proc.addParam(QStringLiteral("@flag"), db::ParamType::Text, 30, db::ParamDir::Input, flag);
+        proc.execute();
+        return true;
+    } catch (const db::DbError& e) {
+        ui::warning(e.message());
+        return false;
+    }
+}
+
+void CloseDocket(const QString& wxdh, const QString& flag) {
+    try {
+        db::StoredProc proc(dm().dbcon, QStringLiteral("PVf_CloseDocket"));
+        proc.addParam(QStringLiteral("@wxdh"), db::ParamType::Text, 30, db::ParamDir::Input, wxdh);
+        proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 8, db::ParamDir::Input, dm().UserID);
+        proc.addParam(QStringLiteral("@Flag"), db::ParamType::Text, 10, db::ParamDir::Input, flag);
+        proc.execute();
+    } catch (const db::DbError& e) {
+        ui::warning(e.message());
+        ui::errorBox(QStringLiteral("操作失败!"));
+        return;
+    }
+    ui::information(sqlText(kDone));
+}
+
+QString NewBatchNumber(const QString& kind, const QString& factId, const QString& whId) {
+    db::StoredProc proc(dm().dbcon, QStringLiteral("PDm_CreateBatchNumber"));
+    proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 2, db::ParamDir::Input, dm().CompID);
+    proc.addParam(QStringLiteral("@bnType"), db::ParamType::Text, 20, db::ParamDir::Input, kind);
+    proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 2, db::ParamDir::Input, factId);
+    proc.addParam(QStringLiteral("@whid"), db::ParamType::Text, 10, db::ParamDir::Input, whId);
+    proc.open();
+    if (proc.results().empty())
+        return {};
+    const db::ResultSet& rs = proc.results().front();
+    const int column = rs.indexOf(QStringLiteral("batchNumber"));
+    if (rs.rows.empty() || column < 0)
+        return {};
+    return rs.rows.front()[size_t(column)].toString();
+}
+
+QString ProposeBatch(const QString& factId, const QString& whId, const QString& storeId,
+                     const QString& matId) {
+    const QString order = dm().DM_BatchNumber_Type == 5 ? QStringLiteral("desc") : QStringLiteral("asc");
+    const QVariant bno = dm().dbcon.scalar(sqlText(kProposeBatchSql).arg(order),
+                                           {{QStringLiteral("compid"), dm().CompID},
+                                            {QStringLiteral("factid"), factId},
+                                            {QStringLiteral("whid"), whId},
+                                            {QStringLiteral("matid"), matId},
+                                            {QStringLiteral("bystore"), dm().DM_Store_Enable ? 1 : 0},
+                                            {QStringLiteral("storeid"), storeId}});
+    return bno.isNull() ? QString() : bno.toString();
+}
+
+double BatchPrice(const QString& factId, const QString& whId, const QString& storeId, const QString& matId,
+                  const QString& bno) {
+    return dm()
+        .dbcon
+        .scalar(sqlText(kBatchPriceSql), {{QStringLiteral("compid"), dm().CompID},
+                                          {QStringLiteral("factid"), factId},
+                                          {QStringLiteral("whid"), whId},
+                                          {QStringLiteral("matid"), matId},
+                                          {QStringLiteral("bno"), bno},
+                                          {QStringLiteral("bystore"), dm().DM_Store_Enable ? 1 : 0},
+                                          {QStringLiteral("storeid"), storeId}})
+        .toDouble();
+}
 
 // ---------------------------------------------------------------- loaders
 

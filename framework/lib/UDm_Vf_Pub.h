@@ -1,9 +1,11 @@
 #pragma once
-// The shared procedure library of the document screens: ready-made loaders that fill lookup
-// lists, pickers that let the user choose a code into a field through the two-filter pick
-// dialog, combo fillers and the system-parameter readers. Everything runs on the business
-// connection of the data module; the login company is Tdm::CompID, and values from callers
-// are bound parameters.
+// The shared procedure library of the document screens: guards that refuse an edit, document
+// actions (whole-document deletes through their procedures, line deletion with renumbering,
+// audit stamps, work cards, repair-order closing, batch numbers and prices), ready-made loaders
+// that fill lookup lists, pickers that let the user choose a code into a field through the
+// two-filter pick dialog, combo fillers and the system-parameter readers. Everything runs on the
+// business connection of the data module; the login company is Tdm::CompID, the login user
+// Tdm::UserID, and values from callers are bound parameters.
 #include "framework/core/Udm.h"
 #include "framework/db/dataset.h"
 
@@ -14,6 +16,72 @@ class QWidget;
 namespace torva::lib {
 
 class TfrmDmShowBigPhoto;
+
+// ---- guards. Each returns (true where it has a result) when its condition holds and otherwise
+// throws db::RefusedError with its message, so the post, edit or delete in progress stops and the
+// calling handler shows the message as it stands. A guard's own statement that fails throws its
+// db::DbError, which the handler shows as "产生异常:" + the server's message; it never counts as
+// "no row found".
+
+// Refuses "已经关帐，不允许再编辑！" when the month of the date (a QDate or QDateTime, or a
+// yyyyMMdd, yyyy-MM-dd or yyyy/MM/dd text) has a closing document (Dm_GuanZhangZd, djlx '2') of
+// the factory and the login company. An empty date passes.
+void CheckMonthClosed(const QString& factId, const QVariant& date);
+// Refuses "此单据已经审核，不允许再编辑！" when the header's shjg is "1".
+void CheckBillAudited(const QString& shjg);
+// "厂别:%s 未设置, 仓库:%s" unless the warehouse belongs to the factory in the login company.
+bool CheckWarehouseOfFactory(const QString& factId, const QString& whId);
+// "物料:%s未设置单位转换比率:%s!" unless the unit is the material's main unit or DM_Mat_Unit
+// converts it to the main unit.
+bool CheckUnitConversion(const QString& matId, const QString& unitId);
+// While DM_Store_Enable is on: a warehouse flagged areaflag '1' needs a location ("仓库:%s 必须输入库位，
+// 库位不能为空!"), and a location given must be one of the warehouse's ("仓库:%s未设置库位:%s").
+bool CheckStorageLocation(const QString& whId, const QString& areaId);
+// Unless DM_YXFKC allows negative stock: the stock of the material in the warehouse (audited
+// documents only, or counting unaudited ones too), narrowed to the location while DM_Store_Enable
+// is on and to the batch unless DM_BatchNumber_Type is 3, must cover the quantity converted to the
+// material's main unit (FnConvertUnit); both sides are compared at 6 decimals. The quantity is a
+// number or a text, empty meaning 0. Refuses "仓库：%s 物料：%s 库存不足！".
+bool CheckStockEnough(const QString& factId, const QString& whId, const QString& storeId,
+                      const QString& matId, const QString& bno, const QString& unitId, const QVariant& qty,
+                      bool auditedOnly);
+// Refuses "请先保存主表数据!" while the header is being edited or inserted.
+void CheckHeaderSaved(const db::Dataset& header);
+
+// ---- document actions. Procedure calls show the server's message as a warning where noted.
+
+// Asks "确定要进行此操作吗？"; on 是 runs the procedure with its one text parameter (size 30) and
+// shows "操作成功!", or the server's message. False only when the user declines, so callers that
+// query again on true also do so after a failed run.
+bool ConfirmExecProc(const QString& procName, const QString& paramName, const QString& value);
+// Asks "确定要删除第N行吗?"; on 是 deletes line itemId of the document whose keyColumn is keyValue
+// and moves its later lines down by one, in one transaction. A failure rolls back and shows the
+// server's message. Table and key column are plain identifiers chosen by the caller; anything
+// else is refused. Callers pass the itemid of the focused line.
+void DeleteDetailLine(const QString& table, const QString& keyColumn, const QVariant& keyValue, int itemId);
+// Stamps shry (login user), shjg ("1" audit, "0" un-audit) and shrq (today) on the current
+// header row and posts. No header: "请先查询出单据，然后再进行审核作业！"; auditing an audited
+// header: "此单已经审核，不能重复审核！". A failed post throws and leaves the header in edit.
+void AuditHeader(db::Dataset& header, bool audit);
+// Audited current row: audit off, un-audit on; otherwise the reverse. Null buttons are skipped.
+void SetAuditButtons(QWidget* audit, QWidget* unaudit, db::Dataset& header);
+// PVf_CreateWorkCardZd for a repair request (flag "1") or order ("2"); false after a server
+// error, whose message is shown.
+bool CreateWorkCard(const QString& wxdh, const QString& flag);
+// PVf_CloseDocket: closes ("1" in-house, "2" outside) or reopens ("3", "4") a repair order, then
+// "操作成功!", or the server's message and "操作失败!".
+void CloseDocket(const QString& wxdh, const QString& flag);
+// A new batch number of a kind ("进货批号", "起账批号", "调拨批号") from PDm_CreateBatchNumber;
+// empty when it returns no row. Errors reach the caller.
+QString NewBatchNumber(const QString& kind, const QString& factId, const QString& whId);
+// The smallest batch with stock (the greatest with DM_BatchNumber_Type 5), at the location while
+// DM_Store_Enable is on; empty when there is none. Errors reach the caller.
+QString ProposeBatch(const QString& factId, const QString& whId, const QString& storeId,
+                     const QString& matId);
+// The price of the batch (VDm_MatPrice_BNO), at the location while DM_Store_Enable is on; 0 when
+// there is none. Errors reach the caller.
+double BatchPrice(const QString& factId, const QString& whId, const QString& storeId, const QString& matId,
+                  const QString& bno);
 
 // ---- loaders. Each opens its list in the caller's query through Tdm::OpenBizQuery, so a failing
 // statement shows "产生异常:" + the server's message and leaves the query closed.

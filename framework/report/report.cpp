@@ -1,7 +1,6 @@
 #include "framework/report/report.h"
 
 #include "framework/core/Udm.h"
-#include "framework/forms/UbaseGrid.h"
 #include "framework/forms/customreport.h"
 #include "framework/report/designer.h"
 #include "framework/report/gridprint.h"
@@ -49,11 +48,13 @@ public:
 
 }  // namespace
 
-Report& customReportOf(const forms::CustomReportSource& source) {
-    auto* holder = dynamic_cast<CustomReportHolder*>(
-        source.owner->findChild<QObject*>(QStringLiteral("RMReport1"), Qt::FindDirectChildrenOnly));
+// The report held by the screen under Holder's name, bound to the source's datasets and captions.
+template <class Holder>
+Report& boundReport(const forms::CustomReportSource& source, const QString& holderName) {
+    auto* holder =
+        dynamic_cast<Holder*>(source.owner->findChild<QObject*>(holderName, Qt::FindDirectChildrenOnly));
     if (!holder)
-        holder = new CustomReportHolder(source.owner);  // owned by the screen
+        holder = new Holder(source.owner);  // owned by the screen
     Report& r = holder->report;
     for (const auto& [name, dataset] : source.datasets) r.setDataset(name, dataset);
     if (core::dm)
@@ -61,6 +62,10 @@ Report& customReportOf(const forms::CustomReportSource& source) {
             if (view)
                 core::dm->AddReportColumns(name, r.dictionary, *view);
     return r;
+}
+
+Report& customReportOf(const forms::CustomReportSource& source) {
+    return boundReport<CustomReportHolder>(source, QStringLiteral("RMReport1"));
 }
 
 bool loadReportTemplate(Report& report, const QString& path) {
@@ -100,55 +105,46 @@ void designReport(const Report& report, const QString& path, QWidget* parent) {
     });
 }
 
-Report& gridReportOf(forms::TfrmBaseGrid& form) {
-    auto* holder = dynamic_cast<GridReportHolder*>(
-        form.findChild<QObject*>(QStringLiteral("RMGridReport1"), Qt::FindDirectChildrenOnly));
-    if (!holder)
-        holder = new GridReportHolder(&form);  // owned by the screen
-    Report& r = holder->report;
-    r.setDataset(QStringLiteral("RmdsMain"), &form.qryMain);
-    r.setDataset(QStringLiteral("rdLoginDs"), &form.qryLoginDS);
-    if (core::dm && form.gdtv)
-        core::dm->AddReportColumns(QStringLiteral("RmdsMain"), r.dictionary, *form.gdtv);
-    return r;
+Report& gridReportOf(const forms::GridReportSource& source) {
+    return boundReport<GridReportHolder>(source, QStringLiteral("RMGridReport1"));
 }
 
 void registerGridReporting() {
-    using forms::TfrmBaseGrid;
+    using forms::GridReportSource;
     forms::GridReporting& hooks = forms::gridReporting();
-    hooks.preview = [](TfrmBaseGrid& form, const QString& path) {
-        Report& r = gridReportOf(form);
+    hooks.preview = [](const GridReportSource& source, const QString& path) {
+        Report& r = gridReportOf(source);
         if (loadReportTemplate(r, path))
-            previewReport(r, &form);
+            previewReport(r, source.owner);
     };
     // The toolbar's print goes straight to the printer.
-    hooks.print = [](TfrmBaseGrid& form, const QString& path) {
-        Report& r = gridReportOf(form);
+    hooks.print = [](const GridReportSource& source, const QString& path) {
+        Report& r = gridReportOf(source);
         if (loadReportTemplate(r, path))
-            printReport(r, false, &form);
+            printReport(r, false, source.owner);
     };
-    hooks.design = [](TfrmBaseGrid& form, const QString& path) {
-        designReport(gridReportOf(form), path, &form);
+    hooks.design = [](const GridReportSource& source, const QString& path) {
+        designReport(gridReportOf(source), path, source.owner);
     };
-    hooks.gridPreview = [](TfrmBaseGrid& form, const QString& title) {
+    hooks.gridPreview = [](const GridReportSource& source, const QString& title) {
         guarded([&] {
-            GridPrintLink& link = GridPrintLink::of(form, *form.gdtv);
+            GridPrintLink& link = GridPrintLink::of(*source.owner, *source.grid);
             link.settings.title = title;
-            link.preview(&form);
+            link.preview(source.owner);
         });
     };
-    hooks.gridPrint = [](TfrmBaseGrid& form, const QString& title) {
+    hooks.gridPrint = [](const GridReportSource& source, const QString& title) {
         guarded([&] {
-            GridPrintLink& link = GridPrintLink::of(form, *form.gdtv);
+            GridPrintLink& link = GridPrintLink::of(*source.owner, *source.grid);
             link.settings.title = title;
-            link.print(true, &form);
+            link.print(true, source.owner);
         });
     };
-    hooks.gridSetup = [](TfrmBaseGrid& form) {
-        guarded([&] { GridPrintLink::of(form, *form.gdtv).editSettings(&form); });
+    hooks.gridSetup = [](const GridReportSource& source) {
+        guarded([&] { GridPrintLink::of(*source.owner, *source.grid).editSettings(source.owner); });
     };
-    hooks.pageSetup = [](TfrmBaseGrid& form) {
-        guarded([&] { GridPrintLink::of(form, *form.gdtv).editPageSetup(&form); });
+    hooks.pageSetup = [](const GridReportSource& source) {
+        guarded([&] { GridPrintLink::of(*source.owner, *source.grid).editPageSetup(source.owner); });
     };
 
     forms::CustomReporting& custom = forms::customReporting();

@@ -1,14 +1,14 @@
 #pragma once
 // The report layer as screens use it: load a template (a refusal is shown and nothing else
 // happens), preview, print with or without the printer dialog, design; and the grid reports of
-// the list screens, wired into TfrmBaseGrid by registerGridReporting() at start-up.
+// the list and report screens, wired into the base forms by registerGridReporting() at start-up.
 #include "framework/report/engine.h"
 
 class QWidget;
 
 namespace torva::forms {
-class TfrmBaseGrid;
 struct CustomReportSource;
+struct GridReportSource;
 }  // namespace torva::forms
 
 namespace torva::report {
@@ -22,14 +22,14 @@ bool printReport(Report& report, bool showDialog, QWidget* parent = nullptr);
 // file is named (saved where the user says).
 void designReport(const Report& report, const QString& path, QWidget* parent = nullptr);
 
-// The grid report of a list screen: RmdsMain over qryMain and rdLoginDs over qryLoginDS, the
-// dictionary's captions from the grid's columns, and whatever datasets the screen adds.
-Report& gridReportOf(forms::TfrmBaseGrid& form);
+// The grid report of a list or report screen, with the datasets it names (RmdsMain, rdLoginDs
+// and whatever the screen adds) and the dictionary's captions from the grids it names.
+Report& gridReportOf(const forms::GridReportSource& source);
 
 // The custom report of a document or batch-edit screen, with the datasets and captions it names.
 Report& customReportOf(const forms::CustomReportSource& source);
 
-// Fills the report hooks of TfrmBaseGrid; the program and the test programs call it at start.
+// Fills the report hooks of the base forms; the program and the test programs call it at start.
 void registerGridReporting();
 
 }  // namespace torva::report

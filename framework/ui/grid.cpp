@@ -2,6 +2,7 @@
 
 #include "framework/ui/gridparts.h"
 
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace torva::ui {
@@ -25,6 +26,32 @@ Grid::Grid(GridTableView* view, QWidget* parent) : QWidget(parent), view_(view) 
     layout->addWidget(filterBox_);
     connect(view_, &GridTableView::optionsChanged, this, &Grid::refresh);
     refresh();
+}
+
+void Grid::setDetailLevel(const QString& caption, QWidget* detail) {
+    if (detail_ && detail_ != detail) {
+        // The view shown before stays with the grid, hidden, so pointers to it remain good.
+        detailTabs_->removeTab(detailTabs_->indexOf(detail_));
+        detail_->setParent(this);
+        detail_->hide();
+    }
+    detail_ = detail;
+    if (!detail) {
+        if (detailTabs_)
+            detailTabs_->hide();
+        return;
+    }
+    if (!detailTabs_) {
+        detailTabs_ = new QTabWidget(this);
+        detailTabs_->setObjectName(QStringLiteral("lvmDetail"));
+        detailTabs_->setTabPosition(QTabWidget::North);
+        static_cast<QVBoxLayout*>(layout())->addWidget(detailTabs_, 1);
+    }
+    if (detailTabs_->indexOf(detail) < 0)
+        detailTabs_->addTab(detail, caption);
+    detailTabs_->setTabText(detailTabs_->indexOf(detail), caption);
+    detail->show();
+    detailTabs_->show();
 }
 
 void Grid::refresh() {

@@ -5,7 +5,11 @@ namespace torva::server::procs {
 void registerSys();
 // Production and dispatch: truck trips of a vehicle (pd.cpp).
 void registerPd();
-// Sales: confirmation of the sales contracts (sd.cpp).
+// General stores: unit conversion and the stock query of the material screen (dm.cpp).
+void registerDm();
+// Raw materials: the silos' stock ledger (mm.cpp).
+void registerMm();
+// Sales: the data exchange between the sites and the confirmation of contracts (sd.cpp).
 void registerSd();
 
 }  // namespace torva::server::procs

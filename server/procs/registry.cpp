@@ -6,6 +6,8 @@ namespace torva::server {
 void registerProcedures() {
     procs::registerSys();
     procs::registerPd();
+    procs::registerDm();
+    procs::registerMm();
     procs::registerSd();
 }
 

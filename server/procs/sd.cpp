@@ -1,19 +1,219 @@
-// Procedures of the sales module: the confirmation of sales contracts (SD_Ordh.ordchk) behind the
-// generic audit AuditBill, for the contract screen and the confirmation screen.
+// Procedures of the sales module: the data exchange between the sites, that is the selection list
+// of a workstation (PSd_InsertImportSource) and the direct transfer of one table from another
+// plant's server (PSd_ImportData), both reading the catalogue Sd_ImportSource; and the
+// confirmation of the sales contracts (SD_Ordh.ordchk) behind the generic audit AuditBill.
+#include "framework/db/exchangesql.h"
 #include "framework/db/storedproc.h"
 #include "server/procs/audit.h"
 #include "server/procs/procs.h"
+
+#include <QDateTime>
+#include <QSet>
 
 namespace torva::server::procs {
 
 namespace {
 
+using db::ParamDir;
 using db::Params;
+using db::ParamType;
 using db::ProcContext;
 using db::RefusedError;
 
-// Each change is one conditional statement, so two workstations confirming the same contract
-// cannot both succeed; when nothing changed, the row tells why.
+// %1 the import or export flag of the caller's level (a fixed column name).
+constexpr auto kPermitted = R"(select tabName, tabCnName, tranOPT, TSQL, DSQL, FName from Sd_ImportSource
+where %1 = '1' order by tabName)";
+constexpr auto kListOf = R"(select tabName from Sd_ImportData
+where ipid = :ipid and userid = :userid and factid = :factid and iFlag = :iflag)";
+constexpr auto kDropList = R"(delete from Sd_ImportData
+where ipid = :ipid and userid = :userid and factid = :factid and iFlag = :iflag)";
+constexpr auto kDropListRow = R"(delete from Sd_ImportData
+where ipid = :ipid and userid = :userid and factid = :factid and iFlag = :iflag and tabName = :tabname)";
+constexpr auto kAddListRow =
+    R"(insert into Sd_ImportData (ipid, userid, factid, iFlag, tabName, chk, tabCnName, tranOpt, TSQL, DSQL, FName)
+values (:ipid, :userid, :factid, :iflag, :tabname, '0', :tabcnname, :tranopt, :tsql, :dsql, :fname))";
+constexpr auto kRefreshListRow = R"(update Sd_ImportData set tabCnName = :tabcnname, tranOpt = :tranopt,
+  TSQL = :tsql, DSQL = :dsql, FName = :fname
+where ipid = :ipid and userid = :userid and factid = :factid and iFlag = :iflag and tabName = :tabname)";
+
+constexpr auto kSource = R"(select tabName, PkName, TSQL, DSQL, FName from Sd_ImportSource
+where lower(tabName) = lower(:tabname))";
+constexpr auto kPlant = R"(select serverip, dbname from pub_factory where factid = :factid)";
+
+QString sql(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// The catalogue flag of a level and direction: factprop 1 headquarters (t), 2 subsidiaries (d),
+// anything else a branch plant (s); iFlag 1 import (indata), 2 export (outdata).
+QString permissionColumn(int factProp, int direction) {
+    const QString level = factProp == 1   ? QStringLiteral("t")
+                          : factProp == 2 ? QStringLiteral("d")
+                                          : QStringLiteral("s");
+    return level + (direction == 1 ? QStringLiteral("indata") : QStringLiteral("outdata"));
+}
+
+// PSd_InsertImportSource: the selection list of (@ipid, @userid, @factid, @iFlag) holds the catalogue
+// rows that the caller's login level may move in that direction. @ReInsert 1 builds it anew, every
+// row unticked; 2 adds the permitted rows it lacks (unticked), drops those no longer permitted and
+// refreshes the copied columns of the rest, keeping their ticks. @factid only keys the list.
+void insertImportSource(ProcContext& c) {
+    const int direction = int(c.integer(QStringLiteral("@iFlag")));
+    const int mode = int(c.integer(QStringLiteral("@ReInsert")));
+    if (direction != 1 && direction != 2)
+        throw RefusedError(QStringLiteral("传输方向不正确！"));
+    if (mode != 1 && mode != 2)
+        throw RefusedError(QStringLiteral("刷新方式不正确！"));
+    const Params key{{QStringLiteral("ipid"), c.text(QStringLiteral("@ipid")).trimmed()},
+                     {QStringLiteral("userid"), c.text(QStringLiteral("@userid")).trimmed()},
+                     {QStringLiteral("factid"), c.text(QStringLiteral("@factid")).trimmed()},
+                     {QStringLiteral("iflag"), direction}};
+    db::Connection& db = c.db();
+    const db::ResultSet permitted = db.select(
+        sql(kPermitted).arg(permissionColumn(c.session(QStringLiteral("factprop")).toInt(), direction)));
+    if (mode == 1)
+        db.exec(sql(kDropList), key);
+    QStringList listed;
+    if (mode == 2)
+        for (const db::Row& r : db.select(sql(kListOf), key).rows) listed << r[0].toString();
+    QStringList kept;
+    for (const db::Row& r : permitted.rows) {
+        const QString table = r[0].toString();
+        Params row = key;
+        row.add(QStringLiteral("tabname"), table);
+        row.add(QStringLiteral("tabcnname"), r[1]);
+        row.add(QStringLiteral("tranopt"), r[2]);
+        row.add(QStringLiteral("tsql"), r[3]);
+        row.add(QStringLiteral("dsql"), r[4]);
+        row.add(QStringLiteral("fname"), r[5]);
+        db.exec(sql(listed.contains(table) ? kRefreshListRow : kAddListRow), row);
+        kept << table;
+    }
+    for (const QString& table : listed) {
+        if (kept.contains(table))
+            continue;
+        Params row = key;
+        row.add(QStringLiteral("tabname"), table);
+        db.exec(sql(kDropListRow), row);
+    }
+}
+
+QString columnList(const QStringList& columns) {
+    return columns.join(QStringLiteral(", "));
+}
+
+// PSd_ImportData: copies table @tabName from the server of plant @Factid into this business database.
+// The plant's pub_factory row names its server: serverip a folder means the embedded file
+// <serverip>/<dbname>.db, anything else the PostgreSQL host serverip with dbname as the business
+// schema in the database this program uses. The connection logs in with the caller's own name and
+// password, as a query from server to server runs under the caller's login. The catalogue's TSQL
+// runs there with the plant and days bound; every column it returns must exist here. Then, in the
+// procedure's one transaction, DSQL runs here and the rows are inserted by column name, a row whose
+// key (PkName) is still present replacing it. @tranOpt only names the mode: the placeholders carry
+// the scope. An empty TSQL moves nothing and leaves the table as it is.
+void importData(ProcContext& c) {
+    const QString factId = c.text(QStringLiteral("@Factid")).trimmed();
+    const QString tabName = c.text(QStringLiteral("@tabName")).trimmed();
+    db::Connection& local = c.db();
+    const db::ResultSet source = local.select(sql(kSource), {{QStringLiteral("tabname"), tabName}});
+    if (source.rows.empty())
+        throw RefusedError(QStringLiteral("数据表%1没有传输设置！").arg(tabName));
+    const db::Row& s = source.rows.front();
+    const db::ExchangeSource row{s[0].toString(), s[1].toString(), s[2].toString(), s[3].toString(),
+                                 s[4].toString()};
+    if (const QString refusal = db::checkExchangeSource(local, row); !refusal.isEmpty())
+        throw RefusedError(refusal);
+    if (row.tsql.trimmed().isEmpty())
+        return;
+
+    const db::ResultSet plant = local.select(sql(kPlant), {{QStringLiteral("factid"), factId}});
+    if (plant.rows.empty())
+        throw RefusedError(QStringLiteral("未设置该厂转入参数，不能转入！"));
+    const QString serverIp = plant.rows.front()[0].toString().trimmed();
+    const QString dbName = plant.rows.front()[1].toString().trimmed();
+    if (serverIp.isEmpty() || dbName.isEmpty())
+        throw RefusedError(QStringLiteral("请设置该厂服务器IP地址和子厂数据库名称！"));
+
+    db::ConnectionSettings remoteSettings = local.settings();
+    remoteSettings.server = serverIp;
+    remoteSettings.bizDb = dbName;
+    remoteSettings.sysDb = dbName;
+    remoteSettings.withOther = false;
+    db::Connection remote(db::Database::Business);
+    remote.open(remoteSettings);
+
+    const QDate begin = c.date(QStringLiteral("@bdate")).date();
+    const QDate end = c.date(QStringLiteral("@edate")).date();
+    const db::ExchangeStatement select = db::bindExchangeStatement(row.tsql, factId, begin, end);
+    const db::ResultSet rows = remote.select(select.sql, select.params);
+
+    const db::TableInfo& target = local.tableInfo(row.tabName);
+    QStringList columns;
+    for (const db::Column& col : rows.columns) {
+        bool found = false;
+        for (const QString& name : target.columns)
+            found = found || name.compare(col.name, Qt::CaseInsensitive) == 0;
+        if (!found)
+            throw RefusedError(QStringLiteral("本地数据表%1没有字段%2！").arg(row.tabName, col.name));
+        columns << col.name;
+    }
+
+    if (!row.dsql.trimmed().isEmpty()) {
+        const db::ExchangeStatement del = db::bindExchangeStatement(row.dsql, factId, begin, end);
+        local.exec(del.sql, del.params);
+    }
+    QStringList placeholders;
+    for (int i = 0; i < columns.size(); ++i) placeholders << QStringLiteral(":c%1").arg(i);
+    const QString insert =
+        QStringLiteral("insert into %1 (%2) values (%3)")
+            .arg(row.tabName, columnList(columns), placeholders.join(QStringLiteral(", ")));
+    // The key columns the result carries, by their position in it.
+    std::vector<std::pair<QString, int>> keys;
+    for (const QString& key : row.pkName.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const int at = rows.indexOf(key.trimmed());
+        if (at >= 0)
+            keys.emplace_back(key.trimmed(), at);
+    }
+    QStringList keyTerms;
+    for (size_t i = 0; i < keys.size(); ++i)
+        keyTerms << QStringLiteral("%1 = :k%2").arg(keys[i].first).arg(i);
+    const QString replace = keys.empty() ? QString()
+                                         : QStringLiteral("delete from %1 where %2")
+                                               .arg(row.tabName, keyTerms.join(QStringLiteral(" and ")));
+    std::vector<QString> names;
+    for (int i = 0; i < columns.size(); ++i) names.push_back(QStringLiteral("c%1").arg(i));
+    // The keys still present here, read once, so only rows that meet one pay for a delete.
+    const auto keyText = [&keys](const db::Row& r, bool byPosition) {
+        QString text;
+        for (size_t i = 0; i < keys.size(); ++i)
+            text += r[byPosition ? size_t(keys[i].second) : i].toString().trimmed() + QChar(0x1f);
+        return text;
+    };
+    QSet<QString> present;
+    if (!keys.empty()) {
+        QStringList keyColumns;
+        for (const auto& key : keys) keyColumns << key.first;
+        for (const db::Row& r :
+             local.select(QStringLiteral("select %1 from %2").arg(columnList(keyColumns), row.tabName)).rows)
+            present.insert(keyText(r, false));
+    }
+    for (const db::Row& r : rows.rows) {
+        if (!replace.isEmpty() && present.contains(keyText(r, true))) {
+            Params key;
+            for (size_t i = 0; i < keys.size(); ++i)
+                key.add(QStringLiteral("k%1").arg(i), r[size_t(keys[i].second)]);
+            local.exec(replace, key);
+        }
+        Params values;
+        values.reserve(r.size());
+        for (size_t i = 0; i < r.size(); ++i) values.add(names[i], r[i]);
+        local.exec(insert, values);
+    }
+}
+
+
+// Each change of a contract's confirmation is one conditional statement, so two workstations
+// confirming the same contract cannot both succeed; when nothing changed, the row tells why.
 constexpr auto kConfirm = R"(update VuzDb.SD_Ordh set ordchk = 'Y'
 where ordid = :ordid and coalesce(ordchk, 'N') <> 'Y')";
 constexpr auto kUnconfirm = R"(update VuzDb.SD_Ordh set ordchk = 'N'
@@ -26,9 +226,9 @@ where ordid = :ordid)";
 // Nothing else of the contract is written.
 void confirmContract(ProcContext& c, const QString& ordid, bool confirm) {
     const Params key{{QStringLiteral("ordid"), ordid}};
-    if (c.db().exec(QString::fromUtf8(confirm ? kConfirm : kUnconfirm), key) > 0)
+    if (c.db().exec(sql(confirm ? kConfirm : kUnconfirm), key) > 0)
         return;
-    const db::ResultSet state = c.db().select(QString::fromUtf8(kState), key);
+    const db::ResultSet state = c.db().select(sql(kState), key);
     if (state.rows.empty())
         throw RefusedError(QStringLiteral("合同编号%1不存在！").arg(ordid));
     const bool confirmed = state.rows.front().at(0).toString().trimmed() == QLatin1String("Y");
@@ -42,6 +242,22 @@ void confirmContract(ProcContext& c, const QString& ordid, bool confirm) {
 }  // namespace
 
 void registerSd() {
+    auto& registry = db::ServerRegistry::instance();
+    registry.add({QStringLiteral("PSd_InsertImportSource"),
+                  {{QStringLiteral("@ipid"), ParamType::Text, 20, ParamDir::Input},
+                   {QStringLiteral("@userid"), ParamType::Text, 10, ParamDir::Input},
+                   {QStringLiteral("@factid"), ParamType::Text, 2, ParamDir::Input},
+                   {QStringLiteral("@iFlag"), ParamType::Integer, 0, ParamDir::Input},
+                   {QStringLiteral("@ReInsert"), ParamType::Integer, 0, ParamDir::Input}},
+                  insertImportSource});
+    registry.add({QStringLiteral("PSd_ImportData"),
+                  {{QStringLiteral("@Factid"), ParamType::Text, 2, ParamDir::Input},
+                   {QStringLiteral("@tabName"), ParamType::Text, 50, ParamDir::Input},
+                   {QStringLiteral("@userid"), ParamType::Text, 10, ParamDir::Input},
+                   {QStringLiteral("@bdate"), ParamType::Date, 0, ParamDir::Input},
+                   {QStringLiteral("@edate"), ParamType::Date, 0, ParamDir::Input},
+                   {QStringLiteral("@tranOpt"), ParamType::Integer, 0, ParamDir::Input}},
+                  importData});
     for (const QString& caption : {QStringLiteral("签约合同管理"), QStringLiteral("合同确认作业")})
         registerAuditAction(caption, confirmContract);
 }

@@ -1,11 +1,12 @@
 // Procedures of the system administration module: document numbers (CreateMaxNo), the audit
-// dispatcher (AuditBill) and the grid columns each user saves (Sys_ReadColWidth, Sys_RecColWidth).
+// dispatcher (AuditBill), the grid columns each user saves (Sys_ReadColWidth, Sys_RecColWidth)
+// and the month close and re-open of SYS_CloseAccount (SYS_AccountClose, SYS_AccountReopen).
+#include "framework/db/sqltext.h"
 #include "framework/db/storedproc.h"
 #include "server/procs/audit.h"
 #include "server/procs/procs.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <map>
 
 namespace torva::server::procs {
@@ -46,6 +47,16 @@ values (:userid, :frmname, :colname, :colfield, :coldatatype, :colwidth)
 on conflict (userid, frmname, colname) do update
 set colField = excluded.colField, colDataType = excluded.colDataType, colWidth = excluded.colWidth)";
 
+// The close stamps an existing month; a month without a row gets one with its first and last day.
+constexpr auto kCloseMonth =
+    R"(insert into VuzDb.SYS_CloseAccount (cayymm, factid, syscode, bdate, edate, closed, compid, updid, updtime)
+values (:cayymm, :factid, :syscode, :bdate, :edate, '1', :compid, :updid, getdate())
+on conflict (factid, syscode, cayymm) do update
+set closed = '1', updid = excluded.updid, updtime = excluded.updtime)";
+constexpr auto kReopenMonth =
+    R"(update VuzDb.SYS_CloseAccount set closed = '0', updid = :updid, updtime = getdate()
+where factid = :factid and syscode = :syscode and cayymm = :cayymm and closed = '1')";
+
 const QString kSerialPart = QStringLiteral("流水号");
 constexpr int kMaxNumberLength = 20;
 constexpr int kDefaultSerialDigits = 4;
@@ -53,13 +64,6 @@ constexpr int kMaxSerialDigits = 5;
 
 QString sql(const char* text) {
     return QString::fromUtf8(text);
-}
-
-// Names from configuration are pasted into statements, so only plain identifiers pass.
-bool plainIdentifier(const QString& name) {
-    static const QRegularExpression re(
-        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
-    return re.match(name).hasMatch();
 }
 
 bool allDigits(QStringView s) {
@@ -115,7 +119,7 @@ void createMaxNo(ProcContext& c) {
     const int digits = configured <= 0 ? kDefaultSerialDigits : qMin(configured, kMaxSerialDigits);
 
     const bool lookAtTable = !table.isEmpty() || !field.isEmpty();
-    if (lookAtTable && (!plainIdentifier(table) || !plainIdentifier(field)))
+    if (lookAtTable && (!db::isPlainIdentifier(table) || !db::isPlainIdentifier(field)))
         throw RefusedError(
             QStringLiteral("编号规则“%1”的表名或字段名不合法：%2.%3").arg(caption, table, field));
 
@@ -214,6 +218,44 @@ void recColWidth(ProcContext& c) {
                  {QStringLiteral("colwidth"), width}});
 }
 
+// The first day of the month @cayymm (yyyyMM); anything else is refused.
+QDate monthOf(const ProcContext& c) {
+    const QString text = c.text(QStringLiteral("@cayymm")).trimmed();
+    const QDate first =
+        text.size() == 6 && allDigits(text) ? QDate(text.left(4).toInt(), text.mid(4).toInt(), 1) : QDate();
+    if (!first.isValid())
+        throw RefusedError(QStringLiteral("期别“%1”不是有效的年月（yyyyMM）").arg(text));
+    return first;
+}
+
+Params periodKey(const ProcContext& c, const QDate& month) {
+    return {{QStringLiteral("factid"), c.text(QStringLiteral("@factid")).trimmed()},
+            {QStringLiteral("syscode"), c.text(QStringLiteral("@sysCode")).trimmed()},
+            {QStringLiteral("cayymm"), month.toString(QStringLiteral("yyyyMM"))},
+            {QStringLiteral("updid"), c.text(QStringLiteral("@updid")).trimmed()}};
+}
+
+// SYS_AccountClose: closes month @cayymm (yyyyMM) of factory @factid and subsystem @sysCode in one
+// statement: the row gets closed '1', @updid and the server time; a month without a row gets one,
+// with the month's first and last day and @compid. Closing a closed month stamps it again; the
+// screens refuse that before they call. A month that is not yyyyMM is refused.
+void accountClose(ProcContext& c) {
+    const QDate first = monthOf(c);
+    Params row = periodKey(c, first);
+    row.set(QStringLiteral("bdate"), QDateTime(first, QTime(0, 0)));
+    row.set(QStringLiteral("edate"), QDateTime(first.addMonths(1).addDays(-1), QTime(0, 0)));
+    row.set(QStringLiteral("compid"), c.text(QStringLiteral("@compid")).trimmed());
+    c.db().exec(sql(kCloseMonth), row);
+}
+
+// SYS_AccountReopen: opens the closed month @cayymm of factory @factid and subsystem @sysCode again
+// (closed '0', stamped with @updid and the server time). A month without a row or not closed is
+// refused, as is a month that is not yyyyMM; @compid is not used.
+void accountReopen(ProcContext& c) {
+    if (c.db().exec(sql(kReopenMonth), periodKey(c, monthOf(c))) == 0)
+        throw RefusedError(QStringLiteral("该月未关帐，不能反关帐！"));
+}
+
 }  // namespace
 
 void registerAuditAction(const QString& caption, AuditAction action) {
@@ -222,7 +264,7 @@ void registerAuditAction(const QString& caption, AuditAction action) {
 
 AuditAction auditStampAction(const QString& table, const QString& keyColumn) {
     return [table, keyColumn](ProcContext& c, const QString& billNo, bool audit) {
-        if (!plainIdentifier(table) || !plainIdentifier(keyColumn))
+        if (!db::isPlainIdentifier(table) || !db::isPlainIdentifier(keyColumn))
             throw RefusedError(QStringLiteral("审核处理的表名或字段名不合法：%1.%2").arg(table, keyColumn));
         const Params key{{QStringLiteral("billno"), billNo}};
         if (c.db().exec(sql(audit ? kAuditStamp : kUnauditStamp).arg(table, keyColumn), key) > 0)
@@ -259,6 +301,14 @@ void registerSys() {
                    {QStringLiteral("@colDataType"), ParamType::Text, 50, ParamDir::Input},
                    {QStringLiteral("@colWidth"), ParamType::Text, 20, ParamDir::Input}},
                   recColWidth});
+    const std::vector<db::ParamSpec> periodParams = {
+        {QStringLiteral("@factid"), ParamType::Text, 6, ParamDir::Input},
+        {QStringLiteral("@sysCode"), ParamType::Text, 6, ParamDir::Input},
+        {QStringLiteral("@cayymm"), ParamType::Text, 6, ParamDir::Input},
+        {QStringLiteral("@compid"), ParamType::Text, 2, ParamDir::Input},
+        {QStringLiteral("@updid"), ParamType::Text, 10, ParamDir::Input}};
+    registry.add({QStringLiteral("SYS_AccountClose"), periodParams, accountClose});
+    registry.add({QStringLiteral("SYS_AccountReopen"), periodParams, accountReopen});
 }
 
 }  // namespace torva::server::procs

@@ -60,6 +60,45 @@ TEST_F(SchemaTest, UpgradeAddsWhatIsMissingAndKeepsRows) {
         1);
 }
 
+// A material master of an earlier build named its names matname and matspec and carried a
+// factory: the upgrade moves the names into mCnName and matSP where those are empty and drops
+// the three old columns, keeping every row.
+TEST_F(SchemaTest, UpgradeMovesTheOldMaterialNames) {
+    db::Connection& biz = dm->dbcon;
+    EXPECT_DB(biz.execScript(QStringLiteral(
+        "drop view VuzDb.VDm_Material;"
+        "drop table VuzDb.Dm_Material;"
+        "create table VuzDb.Dm_Material (matid varchar(30) not null, matname varchar(100), matspec "
+        "varchar(100), "
+        "mUnitId varchar(10), compid varchar(2), factid varchar(2), mCnName varchar(100), matSP "
+        "varchar(100), "
+        "primary key (matid));"
+        "insert into Dm_Material (matid, matname, matspec, mUnitId, compid, factid) values "
+        "('M1', '螺栓', 'M8', 'PCS', '01', '01');"
+        "insert into Dm_Material (matid, matname, matspec, compid, factid, mCnName, matSP) values "
+        "('M2', '旧名', '旧规格', '01', '01', '新名', '');")));
+    biz.forgetTableInfo();
+
+    server::BuildOptions options;
+    EXPECT_DB(server::applySchema(dm->conSys, biz, options));
+    EXPECT_DB(server::applySchema(dm->conSys, biz, options));
+
+    const QStringList columns = biz.tableInfo(QStringLiteral("VuzDb.Dm_Material")).columns;
+    for (const char* gone : {"matname", "matspec", "factid"})
+        EXPECT_FALSE(columns.contains(QLatin1String(gone), Qt::CaseInsensitive)) << gone;
+    EXPECT_TRUE(columns.contains(QStringLiteral("prop20"), Qt::CaseInsensitive));
+    db::ResultSet rows;
+    EXPECT_DB(rows = biz.select(
+                  QStringLiteral("select matid, mCnName, matSP, mUnitId from Dm_Material order by matid")));
+    ASSERT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(rows.rows[0][1].toString(), QStringLiteral("螺栓"));
+    EXPECT_EQ(rows.rows[0][2].toString(), QStringLiteral("M8"));
+    EXPECT_EQ(rows.rows[0][3].toString(), QStringLiteral("PCS"));
+    EXPECT_EQ(rows.rows[1][1].toString(), QStringLiteral("新名"));
+    EXPECT_EQ(rows.rows[1][2].toString(), QStringLiteral("旧规格"));
+    EXPECT_DB(biz.scalar(QStringLiteral("select count(*) from VDm_Material")));
+}
+
 TEST_F(SchemaTest, InitRefusesExistingDatabases) {
     server::BuildOptions options;
     EXPECT_THROW(server::createDatabases(settings, options), db::DbError);
@@ -110,6 +149,20 @@ TEST(TorvaDbProgram, InitCreatesDatabasesAndSysIni) {
     EXPECT_TRUE(hash.startsWith(QStringLiteral("$argon2id$")));
     EXPECT_TRUE(core::checkPassword(hash, QStringLiteral("first-Pass")).ok);
     sys.close();
+    {
+        // The demonstration's closed month: last month of the first branch plant.
+        db::Connection biz(db::Database::Business);
+        biz.open(s);
+        const QDate last = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addMonths(-1);
+        const db::ResultSet rs = biz.select(
+            QStringLiteral(
+                "select bdate, edate, closed from SYS_CloseAccount where factid = '03' and cayymm = :m"),
+            {{QStringLiteral("m"), last.toString(QStringLiteral("yyyyMM"))}});
+        ASSERT_EQ(rs.rows.size(), 1u);
+        EXPECT_EQ(rs.rows[0][0].toDateTime(), QDateTime(last, QTime(0, 0)));
+        EXPECT_EQ(rs.rows[0][1].toDateTime(), QDateTime(last.addMonths(1).addDays(-1), QTime(0, 0)));
+        EXPECT_EQ(rs.rows[0][2].toString(), QStringLiteral("1"));
+    }
 
     // A second init refuses; upgrade goes through.
     p.start(dir.filePath(QStringLiteral("torva-db")), {QStringLiteral("init")});

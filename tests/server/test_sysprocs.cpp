@@ -1,5 +1,6 @@
 // Procedures of the system module: document numbers (CreateMaxNo), the audit dispatcher
-// (AuditBill) and the grid columns users save (Sys_ReadColWidth, Sys_RecColWidth).
+// (AuditBill), the grid columns users save (Sys_ReadColWidth, Sys_RecColWidth) and the month
+// close and re-open (SYS_AccountClose, SYS_AccountReopen).
 #include "framework/db/storedproc.h"
 #include "server/procs/audit.h"
 #include "server/server.h"
@@ -355,6 +356,90 @@ TEST_F(ColWidthTest, WidthThatIsNotAWholeNumberIsRefused) {
                   }),
                   u8(QStringLiteral("列宽“%1”不是有效的整数").arg(QString::fromUtf8(width))));
     EXPECT_EQ(dm->dbcon.scalar(QStringLiteral("select count(*) from Sys_ColumnWidth")).toInt(), 0);
+}
+
+// ---------------------------------------------------------------- month close and re-open
+
+class PeriodProcTest : public test::DbTest {
+protected:
+    void run(const char* procedure, const QString& month, const QString& factid = QStringLiteral("01"),
+             const QString& updid = QStringLiteral("0007")) {
+        StoredProc p(dm->dbcon, QString::fromLatin1(procedure));
+        p.addParam(QStringLiteral("@factid"), ParamType::Text, 6, ParamDir::Input, factid);
+        p.addParam(QStringLiteral("@sysCode"), ParamType::Text, 6, ParamDir::Input, QStringLiteral("MMS"));
+        p.addParam(QStringLiteral("@cayymm"), ParamType::Text, 6, ParamDir::Input, month);
+        p.addParam(QStringLiteral("@compid"), ParamType::Text, 2, ParamDir::Input, QStringLiteral("01"));
+        p.addParam(QStringLiteral("@updid"), ParamType::Text, 10, ParamDir::Input, updid);
+        p.execute();
+    }
+    // bdate, edate, closed, compid, updid, updtime of the factory's month.
+    db::Row row(const QString& month, const QString& factid = QStringLiteral("01")) {
+        db::ResultSet rs;
+        EXPECT_DB(
+            rs = dm->dbcon.select(
+                QStringLiteral("select bdate, edate, closed, compid, updid, updtime from SYS_CloseAccount "
+                               "where factid = :f and syscode = 'MMS' and cayymm = :m"),
+                {{QStringLiteral("f"), factid}, {QStringLiteral("m"), month}}));
+        return rs.rows.empty() ? db::Row() : rs.rows.front();
+    }
+};
+
+TEST_F(PeriodProcTest, CloseCreatesAMissingMonthAndStampsAnExistingOne) {
+    // A month without a row gets one spanning the month, a leap February included.
+    EXPECT_DB(run("SYS_AccountClose", QStringLiteral("202802"), QStringLiteral("09")));
+    db::Row r = row(QStringLiteral("202802"), QStringLiteral("09"));
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_EQ(r[0].toDateTime(), QDateTime(QDate(2028, 2, 1), QTime(0, 0)));
+    EXPECT_EQ(r[1].toDateTime(), QDateTime(QDate(2028, 2, 29), QTime(0, 0)));
+    EXPECT_EQ(r[2].toString(), QStringLiteral("1"));
+    EXPECT_EQ(r[3].toString(), QStringLiteral("01"));
+    EXPECT_EQ(r[4].toString(), QStringLiteral("0007"));
+    EXPECT_FALSE(r[5].isNull());
+
+    // An open month keeps its days and is closed by the later user.
+    const QString month = QDate::currentDate().toString(QStringLiteral("yyyyMM"));
+    EXPECT_DB(dm->dbcon.exec(
+        QStringLiteral("update SYS_CloseAccount set bdate = :b where factid = '01' and "
+                       "cayymm = :m"),
+        {{QStringLiteral("b"), QDateTime(QDate(2000, 1, 1), QTime(0, 0))}, {QStringLiteral("m"), month}}));
+    EXPECT_DB(run("SYS_AccountClose", month, QStringLiteral("01"), QStringLiteral("0008")));
+    r = row(month);
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_EQ(r[0].toDateTime(), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(r[2].toString(), QStringLiteral("1"));
+    EXPECT_EQ(r[4].toString(), QStringLiteral("0008"));
+    EXPECT_EQ(dm->dbcon
+                  .scalar(QStringLiteral("select count(*) from SYS_CloseAccount where cayymm = :m"),
+                          {{QStringLiteral("m"), month}})
+                  .toInt(),
+              1);
+}
+
+TEST_F(PeriodProcTest, ReopenOpensOnlyAClosedMonth) {
+    const QString month = QDate::currentDate().toString(QStringLiteral("yyyyMM"));
+    EXPECT_EQ(refusal([&] { run("SYS_AccountReopen", month); }), "该月未关帐，不能反关帐！");
+    EXPECT_EQ(refusal([&] { run("SYS_AccountReopen", QStringLiteral("203507")); }),
+              "该月未关帐，不能反关帐！");
+    EXPECT_EQ(row(QStringLiteral("203507")).size(), 0u) << "no row is made";
+
+    EXPECT_DB(run("SYS_AccountClose", month));
+    EXPECT_DB(run("SYS_AccountReopen", month, QStringLiteral("01"), QStringLiteral("0009")));
+    const db::Row r = row(month);
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_EQ(r[2].toString(), QStringLiteral("0"));
+    EXPECT_EQ(r[4].toString(), QStringLiteral("0009"));
+    EXPECT_EQ(refusal([&] { run("SYS_AccountReopen", month); }), "该月未关帐，不能反关帐！");
+}
+
+TEST_F(PeriodProcTest, MonthThatIsNotYearAndMonthIsRefused) {
+    for (const char* month : {"", "2026", "202600", "202613", "2026-1", "abcdef", "20261"})
+        for (const char* procedure : {"SYS_AccountClose", "SYS_AccountReopen"})
+            EXPECT_EQ(refusal([&] { run(procedure, QString::fromLatin1(month)); }),
+                      u8(QStringLiteral("期别“%1”不是有效的年月（yyyyMM）").arg(QString::fromLatin1(month))))
+                << procedure << " " << month;
+    EXPECT_EQ(
+        dm->dbcon.scalar(QStringLiteral("select count(*) from SYS_CloseAccount where closed = '1'")).toInt(),
+        0);
 }
 
 }  // namespace

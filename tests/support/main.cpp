@@ -1,7 +1,11 @@
 // Test programs run Qt on the offscreen platform with the server procedures and the screens of
 // the wings registered.
 #include "admin/registry.h"
+#include "finance/registry.h"
+#include "materials/registry.h"
+#include "dispatch/registry.h"
 #include "sales/registry.h"
+#include "stores/registry.h"
 #include "server/server.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +19,10 @@ int main(int argc, char** argv) {
     torva::server::registerProcedures();
     torva::admin::registerAdmin();
     torva::sales::registerSales();
+    torva::stores::registerStores();
+    torva::finance::registerFinance();
+    torva::materials::registerMaterials();
+    torva::dispatch::registerDispatch();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

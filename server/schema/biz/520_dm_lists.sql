@@ -1,5 +1,5 @@
--- The stores' material classes, material master columns, unit conversions, warehouses and
--- storage locations that the shared lookups, pick lists and the material card read.
+-- The stores' material classes, unit conversions, warehouses and storage locations, and the
+-- views over them that the shared lookups, pick lists and the material card read.
 
 -- Material classes, a tree of at most three levels: clsLevel 0 big, 1 middle, 2 small.
 create table DM_MatClass (
@@ -15,54 +15,6 @@ create table DM_MatClass (
   primary key (id)
 );
 
--- mClsId names the material's class in DM_MatClass; bClsId and zClsId are kept for filters.
-create table Dm_Material (
-  matid varchar(30) not null,
-  bClsId integer,
-  zClsId integer,
-  mClsId integer,
-  mzjm varchar(30),
-  msname varchar(50),
-  mCnName varchar(100),
-  mEnName varchar(100),
-  matSP varchar(100),
-  cdate @DATETIME,
-  bzcbkm varchar(50),
-  xxcb varchar(50),
-  txm varchar(50),
-  phgz varchar(1),
-  xhgz varchar(1),
-  qgqz varchar(20),
-  cgqz varchar(20),
-  jhqz varchar(20),
-  kcqz varchar(20),
-  ckqz varchar(20),
-  wxqz varchar(20),
-  mColor varchar(20),
-  prop1 varchar(100),
-  prop2 varchar(100),
-  prop3 varchar(100),
-  prop4 varchar(100),
-  prop5 varchar(100),
-  prop6 varchar(100),
-  prop7 varchar(100),
-  prop8 varchar(100),
-  prop9 varchar(100),
-  prop10 varchar(100),
-  prop11 varchar(100),
-  prop12 varchar(100),
-  prop13 varchar(100),
-  prop14 varchar(100),
-  prop15 varchar(100),
-  prop16 varchar(100),
-  prop17 varchar(100),
-  prop18 varchar(100),
-  prop19 varchar(100),
-  prop20 varchar(100),
-  bzxx varchar(200),
-  primary key (matid)
-);
-
 -- Unit conversions of a material: zhbl units of tunitid per unit of sunitid.
 create table DM_Mat_Unit (
   matid varchar(30) not null,
@@ -75,16 +27,28 @@ create table DM_Mat_Unit (
   primary key (matid, sunitid, tunitid)
 );
 
+-- Warehouses of a company: keeper (linkman, an employee), in use (syf), storage locations used
+-- (AreaFlag), issue rule (outRule, a pub_OutRule row) and negative stock allowed (yxfkc); the
+-- flags are text '1'/'0'.
 create table DM_WareHouseZd (
   compid varchar(2) not null,
   factid varchar(2),
   whid varchar(10) not null,
   whname varchar(50),
+  linkman varchar(10),
+  syf varchar(1),
+  whAddr varchar(100),
+  whTel varchar(30),
+  whFax varchar(30),
+  AreaFlag varchar(1),
+  outRule varchar(2),
+  yxfkc varchar(1),
   updid varchar(10),
   updtime @DATETIME,
   primary key (compid, whid)
 );
 
+-- Storage locations of a warehouse.
 create table DM_WareHouseMx (
   compid varchar(2) not null,
   whid varchar(10) not null,

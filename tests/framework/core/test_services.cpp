@@ -180,11 +180,11 @@ TEST_F(ServicesTest, FailedOpenShowsTheServersMessageAndALaterOpenShowsData) {
 
 TEST_F(ServicesTest, NodeDefaultsFillTheNewRow) {
     dm->conSys.execScript(QStringLiteral(
-        "insert into S_Tree_frmPara (tree_id, paID, paDataType, paValue) values (5, 'matname', ' 文本 ', ' "
+        "insert into S_Tree_frmPara (tree_id, paID, paDataType, paValue) values (5, 'mCnName', ' 文本 ', ' "
         "水泥 ');"
-        "insert into S_Tree_frmPara (tree_id, paID, paDataType, paValue) values (5, 'matspec', '文本', '  ');"
+        "insert into S_Tree_frmPara (tree_id, paID, paDataType, paValue) values (5, 'matSP', '文本', '  ');"
         "insert into S_Tree_frmPara (tree_id, paID, paDataType, paValue) values (5, 'updtime', '日期', '2');"
-        "insert into S_Tree_frmPara (tree_id, paID, paDataType, paValue) values (5, 'factid', '布尔', "
+        "insert into S_Tree_frmPara (tree_id, paID, paDataType, paValue) values (5, 'phgz', '布尔', "
         "'true');"
         "insert into S_Tree_frmPara (tree_id, paID, paDataType, paValue) values (5, 'compid', '其他', 'x');"
         "insert into S_Tree_frmPara (tree_id, paID, paDataType, paValue) values (6, 'matid', '文本', 'other "
@@ -193,10 +193,10 @@ TEST_F(ServicesTest, NodeDefaultsFillTheNewRow) {
     dm->OpenBizQuery(QStringLiteral("select * from Dm_Material"), q);
     q.append();
     dm->ApplyNodeDefaults(QStringLiteral("5"), q);
-    EXPECT_EQ(q.value(QStringLiteral("matname")).toString(), QStringLiteral("水泥"));
-    EXPECT_TRUE(q.value(QStringLiteral("matspec")).isNull());
+    EXPECT_EQ(q.value(QStringLiteral("mCnName")).toString(), QStringLiteral("水泥"));
+    EXPECT_TRUE(q.value(QStringLiteral("matSP")).isNull());
     EXPECT_EQ(q.fieldByName(QStringLiteral("updtime")).asDateTime().date(), QDate::currentDate().addDays(2));
-    EXPECT_EQ(q.value(QStringLiteral("factid")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(q.value(QStringLiteral("phgz")).toString(), QStringLiteral("1"));
     EXPECT_TRUE(q.value(QStringLiteral("compid")).isNull());
     EXPECT_TRUE(q.value(QStringLiteral("matid")).isNull());
 }
@@ -221,18 +221,18 @@ TEST_F(ServicesTest, ExportedGridOpensWithTheSameCells) {
         db::Transaction t(c);
         for (int i = 1; i <= 10000; ++i)
             c.exec(QStringLiteral(
-                       "insert into Dm_Material (matid, matname, mUnitId) values (:id, :name, :unit)"),
+                       "insert into Dm_Material (matid, mCnName, mUnitId) values (:id, :name, :unit)"),
                    {{QStringLiteral("id"), QStringLiteral("M%1").arg(i, 5, 10, QLatin1Char('0'))},
                     {QStringLiteral("name"), QStringLiteral("材料%1").arg(i)},
                     {QStringLiteral("unit"), i % 3 ? QStringLiteral("吨") : QStringLiteral("m³")}});
         t.commit();
     }
     db::Dataset q(nullptr, &c);
-    dm->OpenBizQuery(QStringLiteral("select matid, matname, mUnitId from Dm_Material order by matid"), q);
+    dm->OpenBizQuery(QStringLiteral("select matid, mCnName, mUnitId from Dm_Material order by matid"), q);
     ui::GridTableView grid;
     grid.setDataset(&q);
     grid.addColumn(QStringLiteral("编号"), QStringLiteral("matid"));
-    grid.addColumn(QStringLiteral("名称"), QStringLiteral("matname"));
+    grid.addColumn(QStringLiteral("名称"), QStringLiteral("mCnName"));
     grid.addColumn(QStringLiteral("单位"), QStringLiteral("mUnitId"));
 
     const QString path = QDir(folder()).filePath(QStringLiteral("导出"));
@@ -278,7 +278,7 @@ TEST_F(ServicesTest, LookupRunsOnlyForAnEditedTargetAndClearsItsParameters) {
     core::Tdm::setLookupDialogMaker([&](core::Tdm& d, db::Dataset& target, bool multi) {
         ++made;
         multiSeen = multi;
-        EXPECT_EQ(d.LookupTargetFields, QStringLiteral("matid;matname"));
+        EXPECT_EQ(d.LookupTargetFields, QStringLiteral("matid;mCnName"));
         EXPECT_TRUE(target.editing());
         auto dialog = std::make_unique<QDialog>();
         dialog->setObjectName(QStringLiteral("frmbaseData"));
@@ -287,12 +287,12 @@ TEST_F(ServicesTest, LookupRunsOnlyForAnEditedTargetAndClearsItsParameters) {
     db::Dataset q(nullptr, &dm->dbcon);
     dm->OpenBizQuery(QStringLiteral("select * from Dm_Material"), q);
     auto setParameters = [&] {
-        dm->LookupSQL = QStringLiteral("select matid, matname from Dm_Material where mUnitId = :unit");
+        dm->LookupSQL = QStringLiteral("select matid, mCnName from Dm_Material where mUnitId = :unit");
         dm->LookupParams = {{QStringLiteral("unit"), QStringLiteral("吨")}};
-        dm->LookupTargetFields = QStringLiteral("matid;matname");
-        dm->LookupSourceFields = QStringLiteral("matid;matname");
+        dm->LookupTargetFields = QStringLiteral("matid;mCnName");
+        dm->LookupSourceFields = QStringLiteral("matid;mCnName");
         dm->LookupCaptions = QStringLiteral("编号;名称");
-        dm->LookupSearchField = QStringLiteral("matname");
+        dm->LookupSearchField = QStringLiteral("mCnName");
         dm->LookupTitle = QStringLiteral("材料");
     };
     setParameters();

@@ -2,6 +2,8 @@
 #include "server/server.h"
 #include "tests/support/testdb.h"
 
+#include <ctime>
+
 using namespace torva;
 using db::Params;
 
@@ -71,13 +73,102 @@ TEST_F(ConnectionTest, ValuesComeBackWithTheirTypes) {
     EXPECT_EQ(info.autoColumn, QStringLiteral("id"));
 }
 
+// Local date-times are built from the day's zone offset; around a change of the zone's offset
+// they must still be the local time the text names, as Qt builds it from the wall time.
+TEST_F(ConnectionTest, DateTimesAreTheLocalTimeTheTextNamesAcrossZoneChanges) {
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    struct Case {
+        QDate date;
+        QTime time;
+    };
+    std::vector<Case> cases = {
+        {QDate(2024, 3, 31), QTime(1, 59, 59, 999)},  // the hour before the clocks go forward
+        {QDate(2024, 3, 31), QTime(2, 30)},           // a wall time that does not exist
+        {QDate(2024, 3, 31), QTime(3, 0)},
+        {QDate(2024, 10, 27), QTime(2, 30, 0, 500)},  // a wall time that exists twice
+        {QDate(2024, 10, 27), QTime(3, 0)},
+        {QDate(2024, 10, 27), QTime(23, 59, 59, 999)},
+        {QDate(2024, 2, 29), QTime(0, 0)},
+        {QDate(2024, 12, 31), QTime(23, 59, 59, 999)},
+    };
+    // More days than the reader keeps, in and out of summer time, between the cases above.
+    for (int d = 0; d < 150; ++d)
+        cases.push_back({QDate(2024, 2, 1).addDays(d * 2), QTime(12, d % 60, 7, d)});
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[(k * 7) % cases.size()];  // days interleaved
+        biz().exec(QStringLiteral("insert into t_conn (code, stamp) values (:c, :s)"),
+                   Params{{QStringLiteral("c"), QString::number(k)},
+                          {QStringLiteral("s"), c.date.toString(Qt::ISODate) + QLatin1Char(' ') +
+                                                    c.time.toString(QStringLiteral("HH:mm:ss.zzz"))}});
+    }
+    const db::ResultSet rs = biz().select(QStringLiteral("select code, stamp from t_conn order by id"));
+    ASSERT_EQ(rs.rows.size(), cases.size());
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[(k * 7) % cases.size()];
+        const QDateTime want(c.date, c.time);
+        const QVariant& have = rs.rows[k][1];
+        ASSERT_EQ(have.typeId(), QMetaType::QDateTime) << qPrintable(have.toString());
+        const QDateTime got = have.toDateTime();
+        EXPECT_EQ(got.date(), want.date()) << qPrintable(want.toString(Qt::ISODateWithMs));
+        EXPECT_EQ(got.time(), want.time()) << qPrintable(want.toString(Qt::ISODateWithMs));
+        EXPECT_EQ(got.isValid(), want.isValid());
+        if (want.isValid())
+            EXPECT_EQ(got.toMSecsSinceEpoch(), want.toMSecsSinceEpoch())
+                << qPrintable(want.toString(Qt::ISODateWithMs));
+    }
+    if (oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
+}
+
+// Equal texts of a column are converted once and shared; every row must still hold its own value,
+// in a column that repeats a few values and in one whose values never repeat.
+TEST_F(ConnectionTest, TextsComeBackAsStoredHoweverOftenTheyRepeat) {
+    const QStringList names = {QStringLiteral("C30 泵送混凝土"),
+                               QStringLiteral("C30 泵送混凝土A"),
+                               QStringLiteral("C30 泵送混凝土B"),
+                               QLatin1String(""),
+                               QStringLiteral("1"),
+                               QStringLiteral("0"),
+                               QString(300, QChar(u'长'))};
+    EXPECT_DB(biz().exec(
+        QStringLiteral("create table VuzDb.t_text (n integer, code varchar(20), name varchar(400))")));
+    const int rows = 6000;
+    {
+        db::Transaction t(biz());
+        for (int i = 0; i < rows; ++i) {
+            const QString& name = names[i % names.size()];
+            biz().exec(QStringLiteral("insert into t_text (code, n, name) values (:c, :n, :s)"),
+                       Params{{QStringLiteral("c"), QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0'))},
+                              {QStringLiteral("n"), i},
+                              {QStringLiteral("s"), i % 11 == 0 ? QVariant() : QVariant(name)}});
+        }
+        t.commit();
+    }
+    const db::ResultSet rs = biz().select(QStringLiteral("select code, name, n from t_text order by n"));
+    ASSERT_EQ(rs.rows.size(), size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        const db::Row& r = rs.rows[size_t(i)];
+        ASSERT_EQ(r[0], QVariant(QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0'))));
+        if (i % 11 == 0)
+            ASSERT_TRUE(r[1].isNull()) << i;
+        else
+            ASSERT_EQ(r[1].toString(), names[i % names.size()]) << i;
+    }
+}
+
 TEST_F(ConnectionTest, BlobsComeBackByteForByte) {
-    EXPECT_DB(biz().exec(server::portableTypes(QStringLiteral("create table VuzDb.t_blob (id integer, body @BLOB)"),
-                                               biz().engine())));
+    EXPECT_DB(biz().exec(server::portableTypes(
+        QStringLiteral("create table VuzDb.t_blob (id integer, body @BLOB)"), biz().engine())));
     QByteArray bytes;
     for (int i = 0; i < 256; ++i) bytes.append(char(i));
     bytes += "\n\\x00'\"";
-    biz().exec(QStringLiteral("insert into t_blob (id, body) values (1, :b)"), Params{{QStringLiteral("b"), bytes}});
+    biz().exec(QStringLiteral("insert into t_blob (id, body) values (1, :b)"),
+               Params{{QStringLiteral("b"), bytes}});
     EXPECT_EQ(biz().scalar(QStringLiteral("select body from t_blob where id = 1")).toByteArray(), bytes);
 }
 

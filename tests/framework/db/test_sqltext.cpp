@@ -43,6 +43,17 @@ TEST(SqlText, QuotesIdentifiersOnlyWhenNeeded) {
     EXPECT_EQ(sqlIdentifier(QStringLiteral("1st")), QStringLiteral("\"1st\""));
 }
 
+TEST(SqlText, PlainIdentifiersAreBareNamesQualifiedOnceAtMost) {
+    const std::pair<const char*, bool> cases[] = {
+        {"pub_unit", true}, {"VuzDb.pub_unit", true}, {"_t1", true},      {"", false},
+        {"1st", false},     {"a.b.c", false},         {"a.", false},      {"t; drop table x", false},
+        {"t--", false},     {"\"t\"", false},         {"bill no", false}, {"t)", false},
+    };
+    for (const auto& [name, plain] : cases)
+        EXPECT_EQ(isPlainIdentifier(QString::fromUtf8(name)), plain) << name;
+    EXPECT_FALSE(isPlainIdentifier(QStringLiteral("单据")));
+}
+
 TEST(SqlText, FindsBatchesOfStatements) {
     struct Case {
         const char* sql;

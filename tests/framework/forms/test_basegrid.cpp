@@ -179,13 +179,13 @@ TEST_F(BaseGridTest, ReportHooksGetTheTemplateFile) {
     storeTemplate(QStringLiteral("出库单"), "x", QDateTime::currentDateTime());
     QStringList calls;
     forms::GridReporting& r = forms::gridReporting();
-    r.preview = [&](TfrmBaseGrid&, const QString& path) {
+    r.preview = [&](const forms::GridReportSource&, const QString& path) {
         calls << QStringLiteral("preview ") + QFileInfo(path).fileName();
     };
-    r.print = [&](TfrmBaseGrid&, const QString& path) {
+    r.print = [&](const forms::GridReportSource&, const QString& path) {
         calls << QStringLiteral("print ") + QFileInfo(path).fileName();
     };
-    r.design = [&](TfrmBaseGrid&, const QString& path) {
+    r.design = [&](const forms::GridReportSource&, const QString& path) {
         calls << QStringLiteral("design ") + QFileInfo(path).fileName();
     };
     auto f = makeForm();

@@ -318,10 +318,10 @@ protected:
     void SetUp() override {
         DialogsTest::SetUp();
         EXPECT_DB(dm->dbcon.execScript(
-            QStringLiteral("insert into Dm_Material (matid, matname, compid) values ('M1', '螺纹钢', '01');"
-                           "insert into Dm_Material (matid, matname, compid) values ('M2', '水泥', '01');"
-                           "insert into Dm_Material (matid, matname, compid) values ('M3', '螺母', '01');"
-                           "insert into Dm_Material (matid, matname, compid) values ('M4', '螺栓', '02');")));
+            QStringLiteral("insert into Dm_Material (matid, mCnName, compid) values ('M1', '螺纹钢', '01');"
+                           "insert into Dm_Material (matid, mCnName, compid) values ('M2', '水泥', '01');"
+                           "insert into Dm_Material (matid, mCnName, compid) values ('M3', '螺母', '01');"
+                           "insert into Dm_Material (matid, mCnName, compid) values ('M4', '螺栓', '02');")));
         const std::pair<const char*, Qt::GlobalColor> photos[] = {{"M1", Qt::red}, {"M2", Qt::blue}};
         for (const auto& [id, color] : photos)
             EXPECT_DB(dm->dbcon.exec(
@@ -333,13 +333,13 @@ protected:
     }
     void prepare(forms::TfrmSelectData& f) {
         f.BaseSQL = QStringLiteral(
-            "select matid as 物料编码, matname as 物料名称 from Dm_Material where compid = :comp order by "
+            "select matid as 物料编码, mCnName as 物料名称 from Dm_Material where compid = :comp order by "
             "matid");
         f.BaseParams = {{QStringLiteral("comp"), QStringLiteral("01")}};
         f.KeyField = QStringLiteral("物料编码");
         f.NameField = QStringLiteral("物料名称");
         f.FilterField1 = QStringLiteral("matid");
-        f.FilterField2 = QStringLiteral("matname");
+        f.FilterField2 = QStringLiteral("mCnName");
         f.Caption1 = QStringLiteral("物料编码");
         f.Caption2 = QStringLiteral("物料名称");
     }

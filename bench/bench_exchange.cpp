@@ -1,0 +1,341 @@
+// The direct transfer of the data exchange: PSd_ImportData moving 100,000 rows of a 20-column table
+// from a plant's database into the business database, beside the raw engine doing the same work in
+// the same run: reading the rows from the plant and inserting them in one transaction with one
+// prepared statement (sqlite3's C API; libpq when TORVA_TEST_PG names a server). Each run first
+// empties the target, on both sides. A table of ours/raw ratios (median wall time) ends the output.
+#include "framework/db/connection.h"
+#include "framework/db/storedproc.h"
+#include "server/server.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using torva::db::Connection;
+using torva::db::ConnectionSettings;
+using torva::db::Database;
+
+constexpr int kRows = 100000;
+constexpr int kColumns = 20;
+
+std::string tableDdl(const std::string& name) {
+    std::string ddl = "create table " + name + " (id integer primary key";
+    for (int i = 1; i < kColumns; ++i)
+        ddl += i % 3 == 0 ? ", n" + std::to_string(i) + " numeric(18,4)"
+                          : ", s" + std::to_string(i) + " varchar(40)";
+    return ddl + ")";
+}
+
+std::string columnName(int i) {
+    return i == 0 ? std::string("id") : (i % 3 == 0 ? "n" : "s") + std::to_string(i);
+}
+
+std::string insertSql(const std::string& table, bool postgres) {
+    std::string cols, values;
+    for (int i = 0; i < kColumns; ++i) {
+        cols += (i ? ", " : "") + columnName(i);
+        values += (i ? ", " : "") + (postgres ? "$" + std::to_string(i + 1) : std::string("?"));
+    }
+    return "insert into " + table + " (" + cols + ") values (" + values + ")";
+}
+
+std::string cellText(int row, int column) {
+    if (column == 0)
+        return std::to_string(row);
+    if (column % 3 == 0)
+        return std::to_string(row % 997) + "." + std::to_string(column);
+    return "值" + std::to_string(row * 31 % 100003) + "-" + std::to_string(column);
+}
+
+// Our side: the two connections of a site and the catalogue row the transfer reads.
+struct Site {
+    ConnectionSettings settings;
+    std::unique_ptr<Connection> biz;
+    std::unique_ptr<Connection> plant;
+};
+
+void prepareSite(Site& site, const ConnectionSettings& plantSettings) {
+    site.biz = std::make_unique<Connection>(Database::Business);
+    site.biz->open(site.settings, true);
+    site.biz->session = [](const QString& name) -> QVariant {
+        return name == QLatin1String("factprop") ? 3 : QVariant();
+    };
+    for (const char* ddl : {"create table VuzDb.pub_factory (factid varchar(2) primary key, serverip "
+                            "varchar(100), dbname varchar(100))",
+                            "create table VuzDb.Sd_ImportSource (tabName varchar(50) primary key, tabCnName "
+                            "varchar(100), tranOPT integer, "
+                            "PkName varchar(100), TSQL text, DSQL text, FName varchar(50))"})
+        site.biz->exec(QString::fromUtf8(ddl));
+    site.biz->exec(QString::fromStdString(tableDdl("VuzDb.t20")));
+    site.biz->exec(QStringLiteral("insert into pub_factory values ('03', :ip, 'plant')"),
+                   {{QStringLiteral("ip"), plantSettings.server}});
+    site.biz->exec(
+        QStringLiteral("insert into Sd_ImportSource values ('t20', 't20', 1, 'id', 'select * from t20', "
+                       "'delete from t20', 'T20')"));
+    site.plant = std::make_unique<Connection>(Database::Business);
+    site.plant->open(plantSettings, true);
+    site.plant->exec(QString::fromStdString(tableDdl("VuzDb.t20")));
+    site.plant->begin();
+    QStringList names;
+    for (int c = 0; c < kColumns; ++c) names << QStringLiteral(":c%1").arg(c);
+    QString insert = QString::fromStdString(insertSql("t20", false));
+    for (int c = 0; c < kColumns; ++c) insert.replace(insert.indexOf(QLatin1Char('?')), 1, names[c]);
+    for (int r = 1; r <= kRows; ++r) {
+        torva::db::Params values;
+        for (int c = 0; c < kColumns; ++c)
+            values.add(QStringLiteral("c%1").arg(c), QString::fromStdString(cellText(r, c)));
+        site.plant->exec(insert, values);
+    }
+    site.plant->commit();
+}
+
+void transferOurs(Connection& biz) {
+    torva::db::StoredProc proc(biz, QStringLiteral("PSd_ImportData"));
+    const QDateTime day(QDate(2026, 12, 16), QTime());
+    proc.addParam(QStringLiteral("@Factid"), torva::db::ParamType::Text, 2, torva::db::ParamDir::Input,
+                  QStringLiteral("03"));
+    proc.addParam(QStringLiteral("@tabName"), torva::db::ParamType::Text, 50, torva::db::ParamDir::Input,
+                  QStringLiteral("t20"));
+    proc.addParam(QStringLiteral("@userid"), torva::db::ParamType::Text, 10, torva::db::ParamDir::Input,
+                  QStringLiteral("0001"));
+    proc.addParam(QStringLiteral("@bdate"), torva::db::ParamType::Date, 0, torva::db::ParamDir::Input, day);
+    proc.addParam(QStringLiteral("@edate"), torva::db::ParamType::Date, 0, torva::db::ParamDir::Input, day);
+    proc.addParam(QStringLiteral("@tranOpt"), torva::db::ParamType::Integer, 0, torva::db::ParamDir::Input,
+                  1);
+    proc.execute();
+}
+
+// ---------------------------------------------------------------- SQLite
+
+struct SqliteEnv {
+    QTemporaryDir dir;
+    Site site;
+    sqlite3* source = nullptr;
+    sqlite3* target = nullptr;
+    std::string rawTable = "r20";
+    ~SqliteEnv() {
+        sqlite3_close(source);
+        sqlite3_close(target);
+    }
+};
+std::unique_ptr<SqliteEnv> sqliteEnv;
+
+void sqliteExec(sqlite3* db, const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "?";
+        sqlite3_free(error);
+        throw std::runtime_error(message);
+    }
+}
+
+SqliteEnv& sqlite() {
+    if (!sqliteEnv) {
+        auto env = std::make_unique<SqliteEnv>();
+        const QString plantFolder = QDir(env->dir.path()).filePath(QStringLiteral("plant"));
+        QDir().mkpath(plantFolder);
+        env->site.settings.server = env->dir.path();
+        env->site.settings.sysDb = QStringLiteral("bench_sys");
+        env->site.settings.bizDb = QStringLiteral("bench_biz");
+        ConnectionSettings plant;
+        plant.server = plantFolder;
+        plant.sysDb = plant.bizDb = QStringLiteral("plant");
+        plant.withOther = false;
+        Connection sys(Database::System);
+        sys.open(env->site.settings, true);
+        prepareSite(env->site, plant);
+        sqlite3_open((plantFolder + QStringLiteral("/plant.db")).toStdString().c_str(), &env->source);
+        sqlite3_open((env->dir.path() + QStringLiteral("/bench_biz.db")).toStdString().c_str(), &env->target);
+        for (sqlite3* db : {env->source, env->target})
+            sqliteExec(db, "pragma journal_mode=wal; pragma synchronous=normal");
+        sqliteExec(env->target, tableDdl(env->rawTable));
+        sqliteEnv = std::move(env);
+    }
+    return *sqliteEnv;
+}
+
+void BM_SQLite_Transfer100k_Ours(benchmark::State& state) {
+    SqliteEnv& env = sqlite();
+    for (auto _ : state) transferOurs(*env.site.biz);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_SQLite_Transfer100k_Raw(benchmark::State& state) {
+    SqliteEnv& env = sqlite();
+    for (auto _ : state) {
+        sqliteExec(env.target, "begin immediate");
+        sqliteExec(env.target, "delete from " + env.rawTable);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(env.source, "select * from t20", -1, &select, nullptr);
+        sqlite3_prepare_v2(env.target, insertSql(env.rawTable, false).c_str(), -1, &insert, nullptr);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            for (int c = 0; c < kColumns; ++c)
+                sqlite3_bind_value(insert, c + 1, sqlite3_column_value(select, c));
+            if (sqlite3_step(insert) != SQLITE_DONE)
+                throw std::runtime_error(sqlite3_errmsg(env.target));
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(select);
+        sqlite3_finalize(insert);
+        sqliteExec(env.target, "commit");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// ---------------------------------------------------------------- PostgreSQL
+
+struct PgEnv {
+    Site site;
+    PGconn* raw = nullptr;
+    std::string database = "torva_bench_exchange";
+    ~PgEnv() { PQfinish(raw); }
+};
+std::unique_ptr<PgEnv> pgEnv;
+
+PGconn* pgConnect(const std::string& database) {
+    const QString server = qEnvironmentVariable("TORVA_TEST_PG");
+    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+    const std::string host = (colon > 0 ? server.left(colon) : server).toStdString();
+    const std::string port = colon > 0 ? server.mid(colon + 1).toStdString() : "5432";
+    const std::string user =
+        qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres")).toStdString();
+    const std::string password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD").toStdString();
+    const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
+    const char* values[] = {host.c_str(),     port.c_str(),     user.c_str(),
+                            password.c_str(), database.c_str(), nullptr};
+    PGconn* conn = PQconnectdbParams(keys, values, 0);
+    if (PQstatus(conn) != CONNECTION_OK)
+        throw std::runtime_error(PQerrorMessage(conn));
+    return conn;
+}
+
+void pgExec(PGconn* conn, const std::string& sql) {
+    PGresult* r = PQexec(conn, sql.c_str());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    const std::string message = PQresultErrorMessage(r);
+    PQclear(r);
+    if (!ok)
+        throw std::runtime_error(message);
+}
+
+PgEnv& pg() {
+    if (!pgEnv) {
+        auto env = std::make_unique<PgEnv>();
+        PGconn* admin = pgConnect("postgres");
+        pgExec(admin, "drop database if exists " + env->database);
+        pgExec(admin, "create database " + env->database);
+        PQfinish(admin);
+        env->raw = pgConnect(env->database);
+        pgExec(env->raw, "create schema bench_sys; create schema bench_biz; create schema plant");
+        ConnectionSettings& s = env->site.settings;
+        s.server = qEnvironmentVariable("TORVA_TEST_PG");
+        s.user = qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres"));
+        s.password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD");
+        s.pgDatabase = QString::fromStdString(env->database);
+        s.sysDb = QStringLiteral("bench_sys");
+        s.bizDb = QStringLiteral("bench_biz");
+        ConnectionSettings plant = s;
+        plant.sysDb = plant.bizDb = QStringLiteral("plant");
+        plant.withOther = false;
+        prepareSite(env->site, plant);
+        pgExec(env->raw, tableDdl("bench_biz.r20"));
+        pgEnv = std::move(env);
+    }
+    return *pgEnv;
+}
+
+void BM_PostgreSQL_Transfer100k_Ours(benchmark::State& state) {
+    PgEnv& env = pg();
+    for (auto _ : state) transferOurs(*env.site.biz);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_PostgreSQL_Transfer100k_Raw(benchmark::State& state) {
+    PgEnv& env = pg();
+    PGresult* prepared = PQprepare(env.raw, "", insertSql("bench_biz.r20", true).c_str(), 0, nullptr);
+    PQclear(prepared);
+    for (auto _ : state) {
+        PGresult* rows = PQexec(env.raw, "select * from plant.t20");
+        pgExec(env.raw, "begin");
+        pgExec(env.raw, "delete from bench_biz.r20");
+        const int n = PQntuples(rows);
+        const char* values[kColumns];
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < kColumns; ++c)
+                values[c] = PQgetisnull(rows, r, c) ? nullptr : PQgetvalue(rows, r, c);
+            PGresult* done = PQexecPrepared(env.raw, "", kColumns, values, nullptr, nullptr, 0);
+            if (PQresultStatus(done) != PGRES_COMMAND_OK)
+                throw std::runtime_error(PQresultErrorMessage(done));
+            PQclear(done);
+        }
+        pgExec(env.raw, "commit");
+        PQclear(rows);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// Prints ours/raw of the medians once the runs are reported.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-32s %12s %12s %8s\n", "transfer of 100,000 rows", "ours (ms)", "raw (ms)", "ratio");
+        for (const char* engine : {"SQLite", "PostgreSQL"}) {
+            const std::string base = std::string("BM_") + engine + "_Transfer100k_";
+            if (!medians_.count(base + "Ours") || !medians_.count(base + "Raw"))
+                continue;
+            const double ours = medians_[base + "Ours"], raw = medians_[base + "Raw"];
+            std::printf("%-32s %12.1f %12.1f %7.2fx\n", engine, ours, raw, ours / raw);
+        }
+    }
+
+private:
+    std::map<std::string, double> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    torva::server::registerProcedures();
+    benchmark::Initialize(&argc, argv);
+    auto add = [](const char* name, void (*fn)(benchmark::State&)) {
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    };
+    add("BM_SQLite_Transfer100k_Ours", BM_SQLite_Transfer100k_Ours);
+    add("BM_SQLite_Transfer100k_Raw", BM_SQLite_Transfer100k_Raw);
+    if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
+        std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
+    } else {
+        add("BM_PostgreSQL_Transfer100k_Ours", BM_PostgreSQL_Transfer100k_Ours);
+        add("BM_PostgreSQL_Transfer100k_Raw", BM_PostgreSQL_Transfer100k_Raw);
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    sqliteEnv.reset();
+    pgEnv.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,37 @@
+#include "materials/registry.h"
+
+#include "framework/forms/formregistry.h"
+#include "materials/UMMBanJiSPC.h"
+#include "materials/UMMBeginAccount.h"
+#include "materials/UMMDepotSet.h"
+#include "materials/UMMPoundSet.h"
+#include "materials/UMMbuyApply.h"
+#include "materials/UMMbuyClose.h"
+#include "materials/UMMbuyConfirm.h"
+#include "materials/UMMmaterial.h"
+
+namespace torva::materials {
+
+namespace {
+
+template <class T>
+forms::FormClass screen(const char* className, const char16_t* caption) {
+    return {QString::fromLatin1(className), QString::fromUtf16(caption), forms::FormStyle::Child,
+            [](QWidget* parent) -> QWidget* { return forms::TfrmBase::create<T>(parent); }};
+}
+
+}  // namespace
+
+void registerMaterials() {
+    auto& registry = forms::FormRegistry::instance();
+    registry.add(screen<TfrmMMmaterial>("TfrmMMmaterial", u"原料设定"));
+    registry.add(screen<TfrmMMDepotSet>("TfrmMMDepotSet", u"库别资料设定"));
+    registry.add(screen<TfrmMMBeginAccount>("TfrmMMBeginAccount", u"库别期初作业"));
+    registry.add(screen<TfrmMMPoundSet>("TfrmMMPoundSet", u"地磅资料设定"));
+    registry.add(screen<TfrmMMBanJiSPC>("TfrmMMBanJiSPC", u"拌机规格设置"));
+    registry.add(screen<TfrmMMbuyApply>("TfrmMMbuyApply", u"采购单"));
+    registry.add(screen<TfrmMMbuyConfirm>("TfrmMMbuyConfirm", u"采购审核"));
+    registry.add(screen<TfrmMMbuyClose>("TfrmMMbuyClose", u"采购结案"));
+}
+
+}  // namespace torva::materials

@@ -1,0 +1,35 @@
+-- Raw-material purchase orders: one supplier, one material, a quantity and its prices. chk 1 once
+-- approved, closed 1 once closed (empty counts as open); the amounts are money of two decimals.
+create table MM_BuyApply (
+  Buyid varchar(30) not null,
+  Buydate @DATETIME,
+  factid varchar(2),
+  deptid varchar(20),
+  BuyEmpid varchar(20),
+  Buytype varchar(2),
+  DeliverType varchar(2),
+  Unit varchar(2),
+  TaxType varchar(2),
+  vendid varchar(20),
+  matid varchar(20),
+  matName varchar(100),
+  matSpec varchar(100),
+  PreRecdate @DATETIME,
+  FactRecdate @DATETIME,
+  buyQty numeric(18,3),
+  matPrice numeric(18,4),
+  tranPrice numeric(18,4),
+  buyMatCost numeric(18,2),
+  buyTranCost numeric(18,2),
+  recQty numeric(18,3),
+  recMatCost numeric(18,2),
+  recTranCost numeric(18,2),
+  chk integer,
+  closed integer,
+  memo varchar(200),
+  compid varchar(2),
+  updid varchar(10),
+  updtime @DATETIME,
+  primary key (Buyid)
+);
+create index if not exists ix_mm_buyapply_date on MM_BuyApply (Buydate);

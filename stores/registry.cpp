@@ -1,0 +1,36 @@
+#include "stores/registry.h"
+
+#include "framework/forms/formregistry.h"
+#include "stores/UDMmatClass.h"
+#include "stores/UDmBiBieSheZhi.h"
+#include "stores/UDmGeneralData.h"
+#include "stores/UDmJiaoHuoFangShi.h"
+#include "stores/UDmJiaoYiFangShi.h"
+#include "stores/UDmMatTree.h"
+#include "stores/UDmsWarehouse.h"
+
+namespace torva::stores {
+
+namespace {
+
+template <class T>
+void add(const char16_t* className) {
+    forms::FormRegistry::instance().add(
+        {QString::fromUtf16(className), {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
+             return forms::TfrmBase::create<T>(parent);
+         }});
+}
+
+}  // namespace
+
+void registerStores() {
+    add<TfrmDMmatClass>(u"TfrmDMmatClass");
+    add<TfrmMatTree>(u"TfrmMatTree");
+    add<TfrmDmsWarehouse>(u"TfrmDmsWarehouse");
+    add<TfrmDmGeneralData>(u"TfrmDmGeneralData");
+    add<TfrmDmJiaoYiFangShi>(u"TfrmDmJiaoYiFangShi");
+    add<TfrmDmJiaoHuoFangShi>(u"TfrmDmJiaoHuoFangShi");
+    add<TfrmDmBiBieSheZhi>(u"TfrmDmBiBieSheZhi");
+}
+
+}  // namespace torva::stores
