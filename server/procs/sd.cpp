@@ -211,7 +211,6 @@ void importData(ProcContext& c) {
     }
 }
 
-
 // Each change of a contract's confirmation is one conditional statement, so two workstations
 // confirming the same contract cannot both succeed; when nothing changed, the row tells why.
 constexpr auto kConfirm = R"(update VuzDb.SD_Ordh set ordchk = 'Y'
