@@ -5,6 +5,7 @@ namespace torva::sales {
 void registerSales() {
     registerCustomerScreens();
     registerPriceScreens();
+    registerContractScreens();
 }
 
 }  // namespace torva::sales

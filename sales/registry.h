@@ -8,5 +8,7 @@ void registerSales();
 void registerCustomerScreens();
 // The price list, surcharge items and the sales plan (registry_price.cpp).
 void registerPriceScreens();
+// The sales contracts and the cash contracts (registry_contracts.cpp).
+void registerContractScreens();
 
 }  // namespace torva::sales

@@ -9,7 +9,7 @@ void registerPd();
 void registerDm();
 // Raw materials: the silos' stock ledger (mm.cpp).
 void registerMm();
-// Sales: the data exchange between the sites (sd.cpp).
+// Sales: the data exchange between the sites and the confirmation of contracts (sd.cpp).
 void registerSd();
 
 }  // namespace torva::server::procs

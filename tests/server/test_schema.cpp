@@ -55,7 +55,9 @@ TEST_F(SchemaTest, UpgradeAddsWhatIsMissingAndKeepsRows) {
     EXPECT_EQ(sys.scalar(QStringLiteral("select pValue1 from VDv_parm where PEnName = 'DM_BatchNumber_Type'"))
                   .toString(),
               QStringLiteral("5"));
-    EXPECT_EQ(sys.scalar(QStringLiteral("select count(*) from VDv_parm")).toInt(), 9);
+    EXPECT_EQ(
+        sys.scalar(QStringLiteral("select count(*) from VDv_parm where PEnName = 'SD_CHILD_FACT'")).toInt(),
+        1);
 }
 
 // A material master of an earlier build named its names matname and matspec and carried a

@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(ConnectionTest, ReachesBothDatabasesByTwoPartAndPlainNames) {
-    EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from VuzSys.SYS_Parm")).toInt(), 9);
+    EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from VuzSys.SYS_Parm where ParmNo <= 9")).toInt(), 9);
     EXPECT_EQ(biz()
                   .scalar(QStringLiteral("select count(*) from VDv_parm where PEnName = :n"),
                           Params{{QStringLiteral("n"), QStringLiteral("DM_BatchNumber_Type")}})

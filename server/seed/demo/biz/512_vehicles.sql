@@ -30,10 +30,10 @@ insert into Vf_CarPeiZhi (carid, bdate, factid, compid) values
 on conflict do nothing;
 
 insert into pd_shiph (compid, factid, shipid, saletype, shipdate, ordid, custid, custName, engname, workpart, strength, formulaid, chk1, closed) values
-  ('01', '01', 'PH0000001', 'SH', replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'HT0001', 'K001', '申江建设集团', '滨江花园二期', '3#楼底板', 'C30', 'C30-01', 'N', '0'),
-  ('01', '01', 'PH0000002', 'SH', replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'HT0002', 'K002', '浦东路桥公司', '临港大道改造', '桥墩承台', 'C40', 'C40-01', 'N', '0'),
-  ('01', '03', 'PH0000003', 'SH', replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'HT0003', 'K003', '东海置业', '东海商务中心', '地下室顶板', 'C35', 'C35-01', 'N', '0'),
-  ('01', '01', 'PH0000004', 'SH', '20250310', 'HT0001', 'K001', '申江建设集团', '滨江花园二期', '1#楼基础', 'C25', 'C25-01', 'N', '0')
+  ('01', '01', 'PH0000001', 'SH', replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'HT0001', 'C0001', '华东建设工程有限公司', '滨江花园二期', '3#楼底板', 'C30', 'C30-01', 'N', '0'),
+  ('01', '01', 'PH0000002', 'SH', replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'HT0002', 'C0002', '锦城房地产开发有限公司', '临港大道改造', '桥墩承台', 'C40', 'C40-01', 'N', '0'),
+  ('01', '03', 'PH0000003', 'SH', replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'HT0003', 'C0003', '滨江新城置业有限公司', '东海商务中心', '地下室顶板', 'C35', 'C35-01', 'N', '0'),
+  ('01', '01', 'PH0000004', 'SH', '20250310', 'HT0001', 'C0001', '华东建设工程有限公司', '滨江花园二期', '1#楼基础', 'C25', 'C25-01', 'N', '0')
 on conflict do nothing;
 
 insert into pd_shipb (compid, factid, shipid, bodyno, serino, shipdate, carid, empid, shipqty, mixqty, formulaid, banji, shiptime) values

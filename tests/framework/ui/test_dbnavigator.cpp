@@ -1,0 +1,96 @@
+// The navigator bar of detail grids over a real table: buttons that follow the dataset's state,
+// each operation written back, the question before a delete, and refusals shown, not thrown.
+#include "framework/ui/dbnavigator.h"
+#include "tests/support/testdb.h"
+
+#include <QToolButton>
+
+using namespace torva;
+
+namespace {
+
+constexpr char16_t kTable[] =
+    uR"(create table VuzDb.t_nav (id integer not null, name varchar(20), primary key (id)))";
+
+class NavigatorTest : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        EXPECT_DB(dm->dbcon.exec(QString::fromUtf16(kTable)));
+        EXPECT_DB(dm->dbcon.exec(QStringLiteral("insert into t_nav values (1, '甲')")));
+        q = std::make_unique<db::Dataset>(nullptr, &dm->dbcon);
+        q->setSQL(QStringLiteral("select id, name from t_nav order by id"));
+        nav = std::make_unique<ui::DbNavigator>();
+        nav->setDataset(q.get());
+    }
+    void TearDown() override {
+        nav.reset();
+        q.reset();
+        DbTest::TearDown();
+    }
+    // The enabled buttons, in bar order: A(ppend), D(elete), E(dit), P(ost), C(ancel), R(efresh).
+    QString enabled() const {
+        QString out;
+        const std::pair<QToolButton*, char> buttons[] = {{nav->btnAppend, 'A'}, {nav->btnDelete, 'D'},
+                                                         {nav->btnEdit, 'E'},   {nav->btnPost, 'P'},
+                                                         {nav->btnCancel, 'C'}, {nav->btnRefresh, 'R'}};
+        for (const auto& [button, letter] : buttons)
+            if (button->isEnabled())
+                out += QLatin1Char(letter);
+        return out;
+    }
+    int rows() { return dm->dbcon.scalar(QStringLiteral("select count(*) from t_nav")).toInt(); }
+    std::unique_ptr<db::Dataset> q;
+    std::unique_ptr<ui::DbNavigator> nav;
+};
+
+TEST_F(NavigatorTest, ButtonsFollowTheStateAndWriteThroughTheDataset) {
+    EXPECT_EQ(enabled(), QString());  // closed
+    EXPECT_DB(q->open());
+    EXPECT_EQ(enabled(), QStringLiteral("ADER"));
+    nav->btnAppend->click();
+    EXPECT_EQ(enabled(), QStringLiteral("ADPC"));
+    q->setValue(QStringLiteral("id"), 2);
+    q->setValue(QStringLiteral("name"), QStringLiteral("乙"));
+    nav->btnPost->click();
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(enabled(), QStringLiteral("ADER"));
+    nav->btnEdit->click();
+    q->setValue(QStringLiteral("name"), QStringLiteral("丙"));
+    nav->btnCancel->click();
+    EXPECT_EQ(q->value(QStringLiteral("name")).toString(), QStringLiteral("乙"));
+
+    // Delete asks; No keeps the row, Yes deletes it.
+    user->answer(ui::mbNo);
+    nav->btnDelete->click();
+    EXPECT_EQ(user->texts(), QStringList{QStringLiteral("确定要删除当前记录吗？")});
+    EXPECT_EQ(rows(), 2);
+    nav->btnDelete->click();
+    EXPECT_EQ(rows(), 1);
+
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("insert into t_nav values (3, '丁')")));
+    nav->btnRefresh->click();
+    EXPECT_EQ(q->recordCount(), 2);
+    q->setReadOnly(true);
+    nav->updateButtons();
+    EXPECT_EQ(enabled(), QStringLiteral("R"));
+}
+
+TEST_F(NavigatorTest, RefusalsAndDatabaseErrorsAreShownAndKeepTheRow) {
+    EXPECT_DB(q->open());
+    q->beforeDelete.add([](db::Dataset&) { throw db::RefusedError(QStringLiteral("不能删除")); });
+    nav->btnDelete->click();
+    EXPECT_EQ(user->texts(),
+              (QStringList{QStringLiteral("确定要删除当前记录吗？"), QStringLiteral("不能删除")}));
+    EXPECT_EQ(rows(), 1);
+    user->clear();
+    nav->btnAppend->click();
+    q->setValue(QStringLiteral("id"), 1);  // the key is taken
+    nav->btnPost->click();
+    ASSERT_EQ(user->texts().size(), 1);
+    EXPECT_TRUE(user->texts().front().startsWith(QStringLiteral("产生异常:")));
+    EXPECT_TRUE(q->editing());
+    EXPECT_EQ(rows(), 1);
+}
+
+}  // namespace
