@@ -30,7 +30,7 @@ using torva::db::Database;
 
 constexpr int kSheets = 10000;
 constexpr int kTripsPerSheet = 60;
-// The sheet saved on: one in the middle of the year.
+// The sheet saved on: one in the middle of the year (the removal statements name it too).
 constexpr const char* kSheet = "PH0005000";
 
 // A year of sheets and their trips, built by the database itself.
@@ -190,7 +190,7 @@ SqliteEnv& sqlite() {
 }
 
 void sqliteRemoveAdded(sqlite3* db) {
-    sqliteExec(db, std::string("delete from pd_shipb where shipid = '") + kSheet + "' and bodyno > 60");
+    sqliteExec(db, "delete from pd_shipb where shipid = 'PH0005000' and bodyno > 60");
 }
 
 void BM_SQLite_TripSave_Ours(benchmark::State& state) {
@@ -286,8 +286,7 @@ PgEnv& pg() {
 }
 
 void pgRemoveAdded(PGconn* conn) {
-    pgScalar(conn,
-             std::string("delete from bench_biz.pd_shipb where shipid = '") + kSheet + "' and bodyno > 60");
+    pgScalar(conn, "delete from bench_biz.pd_shipb where shipid = 'PH0005000' and bodyno > 60");
 }
 
 void BM_PostgreSQL_TripSave_Ours(benchmark::State& state) {
