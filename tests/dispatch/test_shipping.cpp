@@ -720,6 +720,20 @@ TEST_F(ShippingTest, TripSaveChecksInputsAndBalanceThenNumbersAndWeighs) {
     user->clear();
     type(f->fbanji, QStringLiteral("2"));
     EXPECT_TRUE(f->fbanjiExit());
+    // Leaving a wrong mixer for 撤销 passes; for another field it is checked and keeps the focus.
+    QApplication::setActiveWindow(f.get());
+    f->fbanji->setFocus();
+    type(f->fbanji, QStringLiteral("9"));
+    f->btncancel->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(user->texts().isEmpty());
+    f->fbanji->setFocus();
+    f->fpb22->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(user->texts(), QStringList{QStringLiteral("请输入正确的拌机号(1、2、3)!")});
+    EXPECT_EQ(QApplication::focusWidget(), f->fbanji);
+    user->clear();
+    type(f->fbanji, QStringLiteral("2"));
     type(f->fpb22, QStringLiteral("0"));
     f->btnsave->click();
     EXPECT_EQ(user->texts(), QStringList{QStringLiteral("保存成功！")});
@@ -925,6 +939,26 @@ TEST_F(ShippingTest, DemoSheetsAndTripsBalanceAndCarryTheirTotals) {
     // The next sheet of today is numbered above the demo's.
     EXPECT_EQ(dm->NewBillNo(QStringLiteral("生产任务单"), QStringLiteral("01"), QDateTime::currentDateTime()),
               today + "004");
+
+    // A ticket of today's first sheet prints to PDF through the shipped layout.
+    ASSERT_TRUE(QFile::copy(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("report/invoice.rls")),
+        TfrmPMship::layoutPath()));
+    const QString pdf = QDir(folder()).filePath(QStringLiteral("demo-ticket.pdf"));
+    report::setPrinterSetup([pdf](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+    });
+    auto f = open<TfrmPMship>(QStringLiteral("调度出货作业"));
+    ASSERT_TRUE(f);
+    f->spdQueryClick();
+    ASSERT_TRUE(f->qryMain.locate({QStringLiteral("shipid")}, {QString(today + "001")}));
+    EXPECT_EQ(f->qryShipb.recordCount(), 3);
+    f->btnprint->click();
+    EXPECT_TRUE(user->texts().isEmpty()) << user->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    EXPECT_EQ(f->qryHead.value(QStringLiteral("业务员")).toString(),
+              stored(QStringLiteral("select empname from hr_employee where empid = 'S001'")).toString());
 }
 
 }  // namespace
