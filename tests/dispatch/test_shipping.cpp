@@ -14,6 +14,7 @@
 #include "framework/ui/dateedit.h"
 #include "framework/ui/gridview.h"
 #include "server/server.h"
+#include "tests/support/outsidetools.h"
 #include "tests/support/testdb.h"
 
 #include <QApplication>
@@ -592,6 +593,24 @@ TEST_F(ShippingTest, ConfirmedSheetLocksItsLinesAndTheLaboratoryFillsOnlyTheTech
     // The laboratory has no numbering rule: its new sheet gets no number.
     lab->spdAddClick();
     EXPECT_TRUE(lab->qryMain.value(QStringLiteral("shipid")).toString().isEmpty());
+}
+
+TEST_F(ShippingTest, SheetListPrintsThroughTheNodesTemplateWithTheHeader) {
+    addSheet(QStringLiteral("PH0001"));
+    auto f = open<TfrmPMShipPlan>(QStringLiteral("生产任务单"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->cbbReport->currentText(), QStringLiteral("生产任务单"));
+    f->spdQueryClick();
+    const QString pdf = QDir(folder()).filePath(QStringLiteral("sheets.pdf"));
+    report::setPrinterSetup([pdf](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+    });
+    f->spdPrintClick();
+    EXPECT_TRUE(user->texts().isEmpty()) << user->texts().join(QLatin1Char('|')).toStdString();
+    const QString printed = test::pdfText(pdf).simplified();
+    for (const char* text : {"总部", "PH0001", "一号工程", "C30-180-20", "甲建设"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(text))) << text << ": " << printed.toStdString();
 }
 
 // ---------------------------------------------------------------- trip screen
