@@ -272,6 +272,34 @@ TEST_F(EvaluationTest, OptionsBelongToTheCurrentItemAndAreNumberedOverAllOptions
     EXPECT_EQ(stored(QStringLiteral("select count(*) from CRM_EvaluateMx where IDNO = 2")).toInt(), 0);
 }
 
+TEST_F(EvaluationTest, ItemNumberTakenByAnotherStationIsDrawnAgainOnTheNextSave) {
+    auto f = open<sales::TfrmCrmReEvaluate>(QStringLiteral("评分参数设置"));
+    ASSERT_TRUE(f);
+    f->spdQueryClick();
+    f->spdAddClick();
+    f->dbcbbIdClass->setCurrentText(QStringLiteral("结评"));
+    type(f->dbedtIDDesc, QStringLiteral("配合"));
+    type(f->dbedtIDMark, QStringLiteral("10"));
+    // Another station posts the number just drawn before this one's row reaches the table.
+    bool first = true;
+    f->qryMain.beforePost.add([&](db::Dataset& d) {
+        if (std::exchange(first, false))
+            EXPECT_DB(
+                dm->dbcon.exec(QStringLiteral("insert into CRM_EvaluateZd (IDNO, IdClass, IDDesc, IDMark) "
+                                              "values (:n, '结评', '别处', 5)"),
+                               {{QStringLiteral("n"), d.value(QStringLiteral("IDNO"))}}));
+    });
+    f->spdSaveClick();
+    ASSERT_EQ(user->texts().size(), 1);
+    EXPECT_TRUE(user->texts().front().startsWith(QStringLiteral("产生异常:")))
+        << user->texts().front().toStdString();
+    EXPECT_EQ(f->qryMain.state(), db::Dataset::State::Insert);
+    user->clear();
+    f->spdSaveClick();
+    EXPECT_EQ(user->texts(), QStringList{QStringLiteral("保存成功！")});
+    EXPECT_EQ(stored(QStringLiteral("select IDNO from CRM_EvaluateZd where IDDesc = '配合'")).toInt(), 5);
+}
+
 // ---------------------------------------------------------------- evaluations
 
 TEST_F(EvaluationTest, NewInitialEvaluationGetsItsLinesOnceAndCancelLeavesNone) {
@@ -359,6 +387,22 @@ TEST_F(EvaluationTest, ChosenAnswerScoresItsMarksUnlessTheEvaluationIsAudited) {
     f->colIdResultButtonClick();
     EXPECT_EQ(int(user->dialogsShown.size()), dialogs);
     EXPECT_TRUE(stored(QStringLiteral("select idresult from CRM_CustEvaluateMx where djbh = 'E2'")).isNull());
+}
+
+TEST_F(EvaluationTest, AuditButtonAuditsTheCurrentEvaluationByItsNumber) {
+    auto f = open<sales::TfrmCrmEvaluate>(QStringLiteral("客户初评表"));
+    ASSERT_TRUE(f);
+    f->spdQueryClick();
+    ASSERT_TRUE(f->qryMain.locate({QStringLiteral("djbh")}, {QStringLiteral("E1")}));
+    user->answer(ui::mbYes);
+    f->spdAuditClick();
+    EXPECT_EQ(user->texts(), QStringList{QStringLiteral("您确定要审核吗?")});
+    EXPECT_EQ(stored(QStringLiteral("select shjg from CRM_CustEvaluateZd where djbh = 'E1'")).toString(),
+              QStringLiteral("1"));
+    EXPECT_EQ(f->qryMain.value(QStringLiteral("djbh")).toString(), QStringLiteral("E1"));
+    const int dialogs = int(user->dialogsShown.size());
+    f->colIdResultButtonClick();
+    EXPECT_EQ(int(user->dialogsShown.size()), dialogs);
 }
 
 TEST_F(EvaluationTest, QueryNarrowsByCustomerNumberAndNameAsValues) {
