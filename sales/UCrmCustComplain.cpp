@@ -523,6 +523,7 @@ void TfrmCrmCustComplain::btnUploadClick() {
 // The attachment is written under its own name into the program's private folder, never along a
 // path the name spells, and handed to the desktop's program for Word files.
 void TfrmCrmCustComplain::btnOpenClick() {
+    lib::CheckHeaderSaved(qryMain);
     if (!qryFj.active() || qryFj.isEmpty())
         return;
     const QByteArray bytes = qryFj.fieldByName(QStringLiteral("fja")).asBytes();

@@ -171,6 +171,18 @@ TfrmCrmEvaluate::TfrmCrmEvaluate(QWidget* parent)
         qryMx.close();
         qryCust.close();
     });
+    // A new evaluation dropped, by the cancel button or otherwise, takes its lines along; a failing
+    // call is shown and the row is dropped all the same.
+    qryMain.beforeCancel.add([this](db::Dataset& d) {
+        if (d.state() != db::Dataset::State::Insert ||
+            d.value(QStringLiteral("djbh")).toString().trimmed().isEmpty())
+            return;
+        try {
+            callLines(QStringLiteral("3"));
+        } catch (const db::DbError& e) {
+            ui::warning(QStringLiteral("产生异常:") + e.message());
+        }
+    });
 
     connect(btnCustID, &QToolButton::clicked, this,
             [this] { forms::runHandler([this] { btnCustIDClick(); }); });
@@ -267,26 +279,19 @@ void TfrmCrmEvaluate::callLines(const QString& flag) {
     proc.execute();
 }
 
-// The lines are made before the header is posted: the procedure adds only the missing ones, so a
-// save retried after a refusal makes no second set, and a cancel drops what a refused save left.
-void TfrmCrmEvaluate::spdSaveClick() {
-    if (qryMain.editing()) {
-        if (qryMain.value(QStringLiteral("custID")).toString().trimmed().isEmpty()) {
-            ui::warning(text(kAskCustomer));
-            return;
-        }
-        if (qryMain.state() == db::Dataset::State::Insert)
-            callLines(qryMain.value(QStringLiteral("cType")).toString().trimmed() == QLatin1String("1")
-                          ? QStringLiteral("1")
-                          : QStringLiteral("2"));
-    }
-    forms::TfrmBaseGrid::spdSaveClick();
-}
-
-void TfrmCrmEvaluate::spdCancelClick() {
+// Every post of a new evaluation, from the save button or when the screen is closed, first has
+// the server make its lines: the procedure adds only the missing ones, so a save retried after a
+// refusal makes no second set, and dropping the new row removes what a refused save left.
+void TfrmCrmEvaluate::qryMainBeforePost() {
+    forms::TfrmBaseGrid::qryMainBeforePost();
+    if (!qryMain.editing())
+        return;
+    if (qryMain.value(QStringLiteral("custID")).toString().trimmed().isEmpty())
+        throw db::RefusedError(text(kAskCustomer));
     if (qryMain.state() == db::Dataset::State::Insert)
-        callLines(QStringLiteral("3"));
-    forms::TfrmBaseGrid::spdCancelClick();
+        callLines(qryMain.value(QStringLiteral("cType")).toString().trimmed() == QLatin1String("1")
+                      ? QStringLiteral("1")
+                      : QStringLiteral("2"));
 }
 
 void TfrmCrmEvaluate::spdColWidthClick() {

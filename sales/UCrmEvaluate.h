@@ -58,8 +58,8 @@ public:
     void FormShow() override;
     void spdQueryClick() override;
     void spdAddClick() override;
-    void spdSaveClick() override;
-    void spdCancelClick() override;
+    // Refuses an evaluation without a customer; a new one first gets its lines from the server.
+    void qryMainBeforePost() override;
     void spdColWidthClick() override;
     void btnCustIDClick();
     void btnOrderIDClick();

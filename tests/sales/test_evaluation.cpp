@@ -318,8 +318,9 @@ TEST_F(EvaluationTest, NewInitialEvaluationGetsItsLinesOnceAndCancelLeavesNone) 
     EXPECT_EQ(f->qryMain.value(QStringLiteral("updID")).toString(), QStringLiteral("0001"));
     EXPECT_EQ(f->qryMain.value(QStringLiteral("cType")).toString(), QStringLiteral("1"));
 
-    f->spdSaveClick();  // no customer yet
+    f->spdSave->click();  // no customer yet
     EXPECT_EQ(user->texts(), QStringList{QStringLiteral("请输入客户编号！")});
+    EXPECT_EQ(f->qryMain.state(), db::Dataset::State::Insert);
     EXPECT_EQ(lines(djbh), 0);
 
     user->onDialog(QStringLiteral("frmSelectData"), pickKey(QStringLiteral("C02")));
@@ -360,6 +361,16 @@ TEST_F(EvaluationTest, NewInitialEvaluationGetsItsLinesOnceAndCancelLeavesNone) 
                      {{QStringLiteral("d"), dropped}})
                   .toInt(),
               0);
+
+    // Saved on closing the screen: with its lines as well.
+    f->spdAddClick();
+    const QString onClose = f->qryMain.value(QStringLiteral("djbh")).toString();
+    user->onDialog(QStringLiteral("frmSelectData"), pickKey(QStringLiteral("C01")));
+    f->btnCustID->click();
+    user->answer(ui::mbYes);
+    f->spdQuit->click();
+    EXPECT_EQ(user->messages.back().text, QStringLiteral("数据已有修改，是否保存？"));
+    EXPECT_EQ(lines(onClose), 3);
 }
 
 TEST_F(EvaluationTest, ChosenAnswerScoresItsMarksUnlessTheEvaluationIsAudited) {
