@@ -1,6 +1,7 @@
 // Sign-off flows and customer complaints on the real databases: the flow's steps and notified
 // persons with their renumbering deletes, the complaint's own query panel, its sign-off lines
 // (always the login user's) and its Word attachments, written only into a private folder.
+#include "framework/forms/USelectData.h"
 #include "framework/forms/formregistry.h"
 #include "framework/forms/handover.h"
 #include "framework/ui/dateedit.h"
@@ -30,7 +31,10 @@ insert into CRM_SignFlow (FlowID, FlowName, bdate, edate) values ('F1', '一般�
 insert into CRM_SignFlowMx (FlowID, itemid, EmpID, EmpID2) values ('F1', 1, 'A1', 'B1'), ('F1', 2, 'A2', 'B2'),
   ('F1', 3, 'A3', 'B3');
 insert into CRM_SignFlowMxA (FlowID, itemid, ItemIDA, EmpID) values ('F1', 1, 1, 'B1'), ('F1', 2, 1, 'B2'),
-  ('F1', 3, 1, 'B3'), ('F1', 3, 2, 'A1'), ('F1', 3, 3, 'A2');)";
+  ('F1', 3, 1, 'B3'), ('F1', 3, 2, 'A1'), ('F1', 3, 3, 'A2');
+insert into crm_customer (custid, longname, compid) values ('C01', '甲公司', '01'), ('C02', '乙公司', '01');
+insert into SD_Ordh (ordid, Custid, EngName) values ('HT01', 'C01', '一号工程');
+insert into pub_dept (compid, deptid, name) values ('01', 'D7', '品管部');)";
 
 constexpr char16_t kComplaintSql[] =
     uR"(insert into Crm_CustComplainZd (djbh, recDate, factid, custid, mainUnit, linkman, linkTel)
@@ -280,6 +284,36 @@ TEST_F(ComplaintsTest, ComplaintIsNumberedAndNeedsItsMarkedFields) {
                      {{QStringLiteral("d"), djbh}})
                   .toString(),
               QStringLiteral("0102王五0001"));
+}
+
+TEST_F(ComplaintsTest, CodeButtonsPickFromTheirListsWhileTheComplaintIsEdited) {
+    auto f = open<sales::TfrmCrmCustComplain>(QStringLiteral("客户投诉"));
+    ASSERT_TRUE(f);
+    f->spdQueryClick();
+    f->btnRecType->click();
+    EXPECT_TRUE(user->dialogsShown.isEmpty());
+    f->spdEditClick();
+    const std::tuple<QToolButton*, const char*, const char*> picks[] = {
+        {f->btnCustid, "custid", "C02"},    {f->btnOrdid, "ordid", "HT01"},
+        {f->btnSalesMan, "SalesMan", "A2"}, {f->btnMainUnit, "mainUnit", "D7"},
+        {f->btnRecType, "recType", "03"},   {f->btnPayType, "PayType", "02"}};
+    for (const auto& [button, field, key] : picks) {
+        SCOPED_TRACE(field);
+        user->onDialog(QStringLiteral("frmSelectData"), [k = QString::fromUtf8(key)](QDialog& d) {
+            auto& s = static_cast<forms::TfrmSelectData&>(d);
+            s.btnQuery->click();
+            ASSERT_TRUE(s.qryQuery.locate({s.KeyField}, {k}));
+            s.dgvSelCellDblClick();
+        });
+        button->click();
+        EXPECT_EQ(f->qryMain.value(QString::fromUtf8(field)).toString(), QString::fromUtf8(key));
+    }
+    EXPECT_TRUE(user->texts().isEmpty()) << user->texts().join(u'\n').toStdString();
+    f->spdSaveClick();
+    EXPECT_EQ(stored(QStringLiteral("select custid || ordid || SalesMan || mainUnit || recType || PayType "
+                                    "from Crm_CustComplainZd where djbh = 'K1'"))
+                  .toString(),
+              QStringLiteral("C02HT01A2D70302"));
 }
 
 TEST_F(ComplaintsTest, SignOffLineIsTheLoginUsersOwnAndTimedWhenPosted) {
