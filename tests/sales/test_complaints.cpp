@@ -28,13 +28,16 @@ constexpr char16_t kRows[] =
     uR"(insert into hr_employee (compid, empid, empname, onoff) values ('01', 'A1', '甲', '1'), ('01', 'A2', '乙', '1'),
   ('01', 'A3', '丙', '1'), ('01', 'B1', '丁', '1'), ('01', 'B2', '戊', '1'), ('01', 'B3', '己', '1');
 insert into CRM_SignFlow (FlowID, FlowName, bdate, edate) values ('F1', '一般流程', '20260101', '20261231');
-insert into CRM_SignFlowMx (FlowID, itemid, EmpID, EmpID2) values ('F1', 1, 'A1', 'B1'), ('F1', 2, 'A2', 'B2'),
-  ('F1', 3, 'A3', 'B3');
-insert into CRM_SignFlowMxA (FlowID, itemid, ItemIDA, EmpID) values ('F1', 1, 1, 'B1'), ('F1', 2, 1, 'B2'),
-  ('F1', 3, 1, 'B3'), ('F1', 3, 2, 'A1'), ('F1', 3, 3, 'A2');
 insert into crm_customer (custid, longname, compid) values ('C01', '甲公司', '01'), ('C02', '乙公司', '01');
 insert into SD_Ordh (ordid, Custid, EngName) values ('HT01', 'C01', '一号工程');
 insert into pub_dept (compid, deptid, name) values ('01', 'D7', '品管部');)";
+
+// Steps 1, 2, 3 of flow F1, with one notified person at steps 1 and 2 and three at step 3.
+constexpr char16_t kSteps[] =
+    uR"(insert into CRM_SignFlowMx (FlowID, itemid, EmpID, EmpID2) values ('F1', 1, 'A1', 'B1'), ('F1', 2, 'A2', 'B2'),
+  ('F1', 3, 'A3', 'B3');
+insert into CRM_SignFlowMxA (FlowID, itemid, ItemIDA, EmpID) values ('F1', 1, 1, 'B1'), ('F1', 2, 1, 'B2'),
+  ('F1', 3, 1, 'B3'), ('F1', 3, 2, 'A1'), ('F1', 3, 3, 'A2');)";
 
 constexpr char16_t kComplaintSql[] =
     uR"(insert into Crm_CustComplainZd (djbh, recDate, factid, custid, mainUnit, linkman, linkTel)
@@ -62,6 +65,7 @@ protected:
         DbTest::SetUp();
         sales::registerEvaluationScreens();
         EXPECT_DB(dm->dbcon.execScript(QString::fromUtf16(kRows)));
+        EXPECT_DB(dm->dbcon.execScript(QString::fromUtf16(kSteps)));
         const std::tuple<const char*, int, const char*> complaints[] = {
             {"K1", 0, "C01"}, {"K2", 10, "C02"}, {"K3", 29, "C01"}, {"K4", 45, "C01"}};
         for (const auto& [djbh, days, custid] : complaints)
@@ -183,7 +187,7 @@ TEST_F(ComplaintsTest, DeletingAStepMovesTheLaterStepsAndTheirPersonsDown) {
         SCOPED_TRACE(c.step);
         EXPECT_DB(
             dm->dbcon.execScript(QStringLiteral("delete from CRM_SignFlowMx; delete from CRM_SignFlowMxA;")));
-        EXPECT_DB(dm->dbcon.execScript(QString::fromUtf16(kRows).section(QLatin1Char(';'), 2)));
+        EXPECT_DB(dm->dbcon.execScript(QString::fromUtf16(kSteps)));
         auto f = open<sales::TfrmCrmSignFlow>(QStringLiteral("客诉签核设置"));
         ASSERT_TRUE(f);
         f->spdQueryClick();
