@@ -18,6 +18,9 @@
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <utility>
+
+#include <unistd.h>
 
 namespace torva::db {
 
@@ -211,6 +214,7 @@ private:
         qint64 epochDay = 0;
         qint64 offsetMs = 0;
         bool even = false;  // one offset from start to end: no zone change that day
+        QDateTime midnight;
     };
 
     static constexpr qint64 kMsPerDay = 86400000;
@@ -233,20 +237,26 @@ private:
     }
 
     QDateTime local(qint64 epochDay, int msOfDay) {
-        const Day& day = dayOf(epochDay);
+        Day& day = dayOf(epochDay);
+        // Date columns hold midnights: one conversion serves the day.
+        if (msOfDay == 0 && day.midnight.isValid())
+            return day.midnight;
         if (day.even) {
             QDateTime dt =
                 QDateTime::fromMSecsSinceEpoch(epochDay * kMsPerDay + msOfDay - day.offsetMs, Qt::LocalTime);
             if (dt.time().msecsSinceStartOfDay() == msOfDay &&
-                dt.date().toJulianDay() == epochDay + kEpochJulian)
+                dt.date().toJulianDay() == epochDay + kEpochJulian) {
+                if (msOfDay == 0)
+                    day.midnight = dt;
                 return dt;
+            }
         }
         // A day with a zone change: the library's own rule for the wall time.
         return QDateTime(QDate::fromJulianDay(epochDay + kEpochJulian),
                          QTime::fromMSecsSinceStartOfDay(msOfDay));
     }
 
-    const Day& dayOf(qint64 epochDay) {
+    Day& dayOf(qint64 epochDay) {
         if (!days_.empty() && days_[last_].epochDay == epochDay)
             return days_[last_];
         for (size_t k = 0; k < days_.size(); ++k)
@@ -923,9 +933,16 @@ void Connection::fail(const QString& message, const QString& sql, const QString&
 void Connection::open(const ConnectionSettings& settings, bool createFiles) {
     // Without TZ the C library looks at /etc/localtime for every local time it converts, which
     // is most of the cost of reading date-time cells; naming the same zone file makes it read once.
+    // Each conversion also looks TZ up in the environment, one entry after the other: at the head
+    // of the environment it is found at the first.
     static const bool zoneNamed = [] {
         if (!qEnvironmentVariableIsSet("TZ"))
             qputenv("TZ", ":/etc/localtime");
+        for (char** entry = environ; entry && *entry; ++entry)
+            if (std::strncmp(*entry, "TZ=", 3) == 0) {
+                std::swap(*entry, environ[0]);
+                break;
+            }
         return true;
     }();
     (void)zoneNamed;

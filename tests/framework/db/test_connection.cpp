@@ -23,7 +23,8 @@ protected:
 };
 
 TEST_F(ConnectionTest, ReachesBothDatabasesByTwoPartAndPlainNames) {
-    EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from VuzSys.SYS_Parm where ParmNo <= 9")).toInt(), 9);
+    EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from VuzSys.SYS_Parm where ParmNo <= 9")).toInt(),
+              9);
     EXPECT_EQ(biz()
                   .scalar(QStringLiteral("select count(*) from VDv_parm where PEnName = :n"),
                           Params{{QStringLiteral("n"), QStringLiteral("DM_BatchNumber_Type")}})
@@ -91,6 +92,9 @@ TEST_F(ConnectionTest, DateTimesAreTheLocalTimeTheTextNamesAcrossZoneChanges) {
         {QDate(2024, 10, 27), QTime(3, 0)},
         {QDate(2024, 10, 27), QTime(23, 59, 59, 999)},
         {QDate(2024, 2, 29), QTime(0, 0)},
+        {QDate(2024, 2, 29), QTime(0, 0, 0, 1)},  // beside a midnight the reader keeps
+        {QDate(2024, 2, 29), QTime(0, 0)},
+        {QDate(2024, 10, 27), QTime(0, 0)},
         {QDate(2024, 12, 31), QTime(23, 59, 59, 999)},
     };
     // More days than the reader keeps, in and out of summer time, between the cases above.
@@ -101,7 +105,7 @@ TEST_F(ConnectionTest, DateTimesAreTheLocalTimeTheTextNamesAcrossZoneChanges) {
         biz().exec(QStringLiteral("insert into t_conn (code, stamp) values (:c, :s)"),
                    Params{{QStringLiteral("c"), QString::number(k)},
                           {QStringLiteral("s"), QString(c.date.toString(Qt::ISODate) + QLatin1Char(' ') +
-                                                            c.time.toString(QStringLiteral("HH:mm:ss.zzz")))}});
+                                                        c.time.toString(QStringLiteral("HH:mm:ss.zzz")))}});
     }
     const db::ResultSet rs = biz().select(QStringLiteral("select code, stamp from t_conn order by id"));
     ASSERT_EQ(rs.rows.size(), cases.size());
