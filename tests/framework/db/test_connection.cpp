@@ -177,6 +177,43 @@ TEST_F(ConnectionTest, BlobsComeBackByteForByte) {
     EXPECT_EQ(biz().scalar(QStringLiteral("select body from t_blob where id = 1")).toByteArray(), bytes);
 }
 
+// One cached statement run again and again, its values changing kind and size between runs, the
+// caller's values gone before the statement runs next: every row keeps what was bound for it.
+TEST_F(ConnectionTest, ReusedStatementsStoreEachRunsOwnValues) {
+    EXPECT_DB(biz().exec(server::portableTypes(
+        QStringLiteral(
+            "create table VuzDb.t_bound (id integer, label varchar(200), other varchar(200), body @BLOB)"),
+        biz().engine())));
+    const QString insert =
+        QStringLiteral("insert into t_bound (id, label, other, body) values (:i, :l, :o, :b)");
+    const QByteArray large(100 * 1024, 'x');
+    const std::vector<std::pair<QVariant, QVariant>> values = {
+        {QStringLiteral("第一行"), large},
+        {QString(), QByteArray()},
+        {QStringLiteral("short"), QByteArray("\0\1", 4)},
+        {QVariant(), QVariant()},
+        {QString(150, QChar(0x6c34)), QByteArray(large + "y")},
+        {42, QByteArray("z")},
+    };
+    for (size_t i = 0; i < values.size(); ++i) {
+        Params p{{QStringLiteral("i"), int(i)},
+                 {QStringLiteral("l"), values[i].first},
+                 {QStringLiteral("o"), QString(QStringLiteral("其他") + values[i].first.toString())},
+                 {QStringLiteral("b"), values[i].second}};
+        biz().exec(insert, p);
+    }
+    const db::ResultSet rs =
+        biz().select(QStringLiteral("select label, body, other from t_bound order by id"));
+    ASSERT_EQ(rs.rows.size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(rs.rows[i][0].toString(), values[i].first.toString()) << i;
+        EXPECT_EQ(rs.rows[i][0].isNull(), values[i].first.isNull()) << i;
+        EXPECT_EQ(rs.rows[i][1].toByteArray(), values[i].second.toByteArray()) << i;
+        EXPECT_EQ(rs.rows[i][2].toString(), QString(QStringLiteral("其他") + values[i].first.toString()))
+            << i;
+    }
+}
+
 TEST_F(ConnectionTest, BatchRunsEveryStatement) {
     biz().exec(
         QStringLiteral("insert into t_conn (code) values ('a;1'); insert into t_conn (code) values ('b')"));
