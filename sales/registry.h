@@ -10,5 +10,7 @@ void registerCustomerScreens();
 void registerPriceScreens();
 // The sales contracts and the cash contracts (registry_contracts.cpp).
 void registerContractScreens();
+// Contract change, history, closing, bans and forecast; the cases (registry_contractwork.cpp).
+void registerContractWorkScreens();
 
 }  // namespace torva::sales
