@@ -14,12 +14,14 @@ namespace torva::sales {
 
 namespace {
 
-// The records with the confirmation of their contract as it stands now.
+// The records with the confirmation and closing of their contract as it stands now.
 constexpr char16_t kHistorySql[] =
-    uR"(select * from (select h.*, (select o.ordchk from SD_Ordh o where o.ordid = h.ordid) as ordchk
+    uR"(select * from (select h.*, (select o.ordchk from SD_Ordh o where o.ordid = h.ordid) as ordchk,
+  (select o.closed from SD_Ordh o where o.ordid = h.ordid) as closed
 from sd_Ordhtx h) x where 1 = 1)";
 constexpr char16_t kHistoryOrder[] = uR"( order by ordid, ordtxid)";
-constexpr char16_t kPlantsSql[] = uR"(select  factid,factname from pub_factory where facusing='1')";
+// The plant master keeps no in-use flag: every plant is offered.
+constexpr char16_t kPlantsSql[] = uR"(select factid, factname from pub_factory order by factid)";
 
 }  // namespace
 

@@ -51,9 +51,6 @@ bool ContractQueryCondition(const QString& number, const QString& date, db::Data
 bool RunShowingErrors(db::StoredProc& proc) {
     try {
         proc.execute();
-    } catch (const db::RefusedError& e) {
-        ui::warning(e.message());
-        return false;
     } catch (const db::DbError& e) {
         ui::warning(QStringLiteral("产生异常:") + e.message());
         return false;

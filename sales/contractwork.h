@@ -17,8 +17,8 @@ namespace torva::sales {
 bool ContractQueryCondition(const QString& number, const QString& date, db::Dataset& list, QString& condition,
                             db::Params& params);
 
-// Runs the procedure; a refusal is shown as its message, any other error as "产生异常:" and the
-// server's message. Returns whether it ran.
+// Runs the procedure; an error, a refusal included, is shown as "产生异常:" and the server's
+// message, as the data module shows the errors of the server. Returns whether it ran.
 bool RunShowingErrors(db::StoredProc& proc);
 
 }  // namespace torva::sales
