@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <thread>
 
 using namespace torva;
 
@@ -376,6 +377,53 @@ TEST_F(ContractWorkTest, PaymentLinesAreRecomputedCopiedAndSplit) {
     EXPECT_EQ(copyPay(d, 0, 2), QStringLiteral("请输入平均拆分的月数！"));
     EXPECT_EQ(copyPay(QStringLiteral("AJ99"), 0, 3), QStringLiteral("案件编号AJ99不存在！"));
     EXPECT_EQ(payLines(d).size(), 3);
+}
+
+// Two workstations record changes of one contract and generate its forecast at the same time:
+// the contract's lock keeps the change numbers distinct and the forecast rows single.
+TEST_F(ContractWorkTest, TwoWorkstationsDrawDistinctChangeNumbersAndOneForecast) {
+    addContract(QStringLiteral("HT01"), QStringLiteral("Y"), QStringLiteral("0"));
+    addGrade(QStringLiteral("HT01"), QStringLiteral("C30"), 360);
+    constexpr int kRuns = 40;
+    QString otherError;
+    std::thread other([&] {
+        try {
+            db::Connection connection(db::Database::Business);
+            connection.open(settings);
+            for (int i = 0; i < kRuns; ++i) {
+                db::StoredProc change(connection, QStringLiteral("vrt_gentxid"));
+                change.addParam(QStringLiteral("@ordid"), db::ParamType::Text, 24, db::ParamDir::Input,
+                                QStringLiteral("HT01"));
+                change.addParam(QStringLiteral("@userid"), db::ParamType::Text, 10, db::ParamDir::Input,
+                                QStringLiteral("0002"));
+                change.addParam(QStringLiteral("@memo"), db::ParamType::Text, 200, db::ParamDir::Input,
+                                QStringLiteral("乙"));
+                change.execute();
+                db::StoredProc plan(connection, QStringLiteral("sd_batPreShip"));
+                plan.addParam(QStringLiteral("@factid"), db::ParamType::Text, 2, db::ParamDir::Input,
+                              QStringLiteral("01"));
+                plan.addParam(QStringLiteral("@ordid"), db::ParamType::Text, 12, db::ParamDir::Input,
+                              QStringLiteral("HT01"));
+                plan.addParam(QStringLiteral("@validdate"), db::ParamType::Text, 8, db::ParamDir::Input,
+                              QStringLiteral("20270131"));
+                plan.execute();
+            }
+        } catch (const db::DbError& e) {
+            otherError = e.details();
+        }
+    });
+    for (int i = 0; i < kRuns; ++i) {
+        EXPECT_EQ(recordChange(QStringLiteral("HT01"), QStringLiteral("甲")), QString());
+        EXPECT_EQ(forecast(QStringLiteral("01"), QStringLiteral("HT01"), QStringLiteral("20270131")),
+                  QString());
+    }
+    other.join();
+    EXPECT_EQ(otherError, QString());
+    EXPECT_EQ(count(QStringLiteral("sd_Ordhtx")), 2 * kRuns);
+    EXPECT_EQ(stored(QStringLiteral("select count(distinct ordtxid) from sd_Ordhtx")).toInt(), 2 * kRuns);
+    EXPECT_EQ(stored(QStringLiteral("select max(ordtxid) from sd_Ordhtx")).toString(),
+              QStringLiteral("HT01-080"));
+    EXPECT_EQ(count(QStringLiteral("SD_ords")), 4);
 }
 
 // ---------------------------------------------------------------- change and history
