@@ -3,6 +3,8 @@
 // them: the change with its history (vrt_gentxid), closing through AuditBill, the bans, the
 // monthly forecast (sd_batPreShip) and the payment lines (PSd_CopyPayMx).
 #include "framework/db/storedproc.h"
+#include "framework/forms/USelectData.h"
+#include "framework/forms/UbaseData.h"
 #include "framework/forms/formregistry.h"
 #include "framework/forms/handover.h"
 #include "framework/ui/dbnavigator.h"
@@ -72,6 +74,7 @@ class ContractWorkTest : public test::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
+        forms::registerDialogBases();
         sales::registerContractScreens();
         sales::registerContractWorkScreens();
         EXPECT_DB(dm->dbcon.execScript(QString::fromUtf16(kRows)));
@@ -893,6 +896,41 @@ TEST_F(CaseTest, PaymentButtonsRunThePlanProcedureAndReReadTheLines) {
     EXPECT_EQ(payLines(QStringLiteral("AJ01")).last(), QStringLiteral("201003>201007/25 20% 12000.00"));
     f->btnPayRecalc->click();
     EXPECT_EQ(payLines(QStringLiteral("AJ01")).first(), QStringLiteral("201003>201004/10 40% 24000.00"));
+}
+
+TEST_F(CaseTest, PickListsFillTheCustomerTheGradeAndTheSubmissionStates) {
+    addCase(QStringLiteral("AJ01"));
+    auto f = openCase(QStringLiteral("AJ01"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(columnValues(f->qryEvFlag, QStringLiteral("描述")),
+              (QStringList{QStringLiteral("未送审"), QStringLiteral("已送审"), QStringLiteral("已承接")}));
+    EXPECT_EQ(f->edtEvFlag->currentText(), QStringLiteral("未送审"));
+    f->btnCustid->click();  // only while the header is edited
+    EXPECT_TRUE(user->dialogsShown.isEmpty());
+    EXPECT_DB(dm->dbcon.exec(
+        QStringLiteral("insert into crm_customer (custid, longname, shortname, useing, compid) "
+                       "values ('C02', '乙房地产公司', '乙房地产', '1', '01')")));
+    f->spdEditClick();
+    const auto pick = [](const QString& key) {
+        return [key](QDialog& d) {
+            auto& s = static_cast<forms::TfrmSelectData&>(d);
+            s.btnQuery->click();
+            ASSERT_TRUE(s.qryQuery.locate({s.KeyField}, {key}));
+            s.dgvSelCellDblClick();
+        };
+    };
+    user->onDialog(QStringLiteral("frmSelectData"), pick(QStringLiteral("C02")));
+    f->btnCustid->click();
+    EXPECT_EQ(f->qryMain.value(QStringLiteral("Custid")).toString(), QStringLiteral("C02"));
+    EXPECT_EQ(f->qryMain.value(QStringLiteral("custName")).toString(), QStringLiteral("乙房地产公司"));
+    f->spdSaveClick();
+
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("insert into pub_strength (strength) values ('C40')")));
+    f->LineAdd(f->qryGoods);
+    user->onDialog(QStringLiteral("frmSelectData"), pick(QStringLiteral("C40")));
+    Q_EMIT f->tvGoods->editButtonClicked(0, 1);
+    EXPECT_EQ(f->qryGoods.value(QStringLiteral("tqd")).toString(), QStringLiteral("C40"));
+    f->LineCancel(f->qryGoods);
 }
 
 }  // namespace
