@@ -408,18 +408,19 @@ void TfrmSDOrderPayPrediction::spdQueryClick() {
             lines->open();
     dm().ReadColWidths(*tvGoods, windowTitle() + QStringLiteral("GoodsMx"));
     dm().ReadColWidths(*tvPay, windowTitle() + QStringLiteral("PayMx"));
-    if (!listsOpened_) {
-        lib::LoadEmployees(qryEmployee);
-        lib::LoadFactories(qryFactory);
-        lib::LoadGenQuery(qryEvFlag, QStringLiteral("送审状态"));
-        listsOpened_ = qryEmployee.active() && qryFactory.active() && qryEvFlag.active();
-        edtempid->setItems(listItems(qryEmployee));
-        edtordfactid->setItems(listItems(qryFactory));
-        edtEvFlag->setItems(listItems(qryEvFlag));
-        gdtv->column(0).lookupItems = listItems(qryFactory);
-        gdtv->column(gdtv->columnCount() - 1).lookupItems = listItems(qryEvFlag);
-        gdtv->applyColumns();
-    }
+}
+
+void TfrmSDOrderPayPrediction::FormCreate() {
+    forms::TfrmBaseGrid::FormCreate();
+    lib::LoadEmployees(qryEmployee);
+    lib::LoadFactories(qryFactory);
+    lib::LoadGenQuery(qryEvFlag, QStringLiteral("送审状态"));
+    edtempid->setItems(listItems(qryEmployee));
+    edtordfactid->setItems(listItems(qryFactory));
+    edtEvFlag->setItems(listItems(qryEvFlag));
+    gdtv->column(0).lookupItems = listItems(qryFactory);
+    gdtv->column(gdtv->columnCount() - 1).lookupItems = listItems(qryEvFlag);
+    gdtv->applyColumns();
 }
 
 bool TfrmSDOrderPayPrediction::CheckCaseEditable() {

@@ -42,6 +42,8 @@ public:
     db::Dataset qryGoods, qryPay;
     db::Dataset qryEmployee, qryFactory, qryEvFlag;
 
+    // Opens the drop-down lists: employees, plants and the submission states.
+    void FormCreate() override;
     void spdQueryClick() override;
     void spdAddClick() override;
     void spdEditClick() override;
@@ -74,7 +76,6 @@ private:
     void payBeforePost(db::Dataset& d);
     // The header's quantity and amount: the sums of the stored delivery lines.
     void sumDeliveries();
-    bool listsOpened_ = false;
 };
 
 }  // namespace torva::sales
