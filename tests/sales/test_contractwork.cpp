@@ -16,6 +16,7 @@
 #include "sales/USDorder_Change.h"
 #include "sales/USDorder_ChangeQry.h"
 #include "sales/registry.h"
+#include "server/server.h"
 #include "tests/support/testdb.h"
 
 #include <QLabel>
@@ -931,6 +932,59 @@ TEST_F(CaseTest, PickListsFillTheCustomerTheGradeAndTheSubmissionStates) {
     Q_EMIT f->tvGoods->editButtonClicked(0, 1);
     EXPECT_EQ(f->qryGoods.value(QStringLiteral("tqd")).toString(), QStringLiteral("C40"));
     f->LineCancel(f->qryGoods);
+}
+
+// ---------------------------------------------------------------- demo
+
+TEST_F(ContractWorkTest, DemoRowsOpenInTheirScreens) {
+    server::BuildOptions options;
+    options.demo = true;
+    EXPECT_DB(server::applySchema(dm->conSys, dm->dbcon, options));
+    auto history = openContract<sales::TfrmSDorder_ChangeQry>(QStringLiteral("合同异动资料维护"),
+                                                              QStringLiteral("HT0002"));
+    ASSERT_TRUE(history);
+    EXPECT_EQ(columnValues(history->qryMain, QStringLiteral("otxmemo")),
+              QStringList{QStringLiteral("单价调整")});
+    auto bans = open<sales::TfrmSDOrdForbid>(QStringLiteral("合同禁排/解禁排作业"));
+    ASSERT_TRUE(bans);
+    bans->spdQueryClick();
+    EXPECT_EQ(columnValues(bans->qryMain, QStringLiteral("ordid")), (QStringList{"HT0001", "HT0003"}));
+    EXPECT_EQ(bans->gdtv->displayText(1, 1), QStringLiteral("东海商务中心"));
+    dm->FactID = QStringLiteral("03");
+    auto plan = openContract<sales::TfrmSDordShipPlan>(QStringLiteral("合同按年月预估出货"),
+                                                       QStringLiteral("HT0003"));
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(columnValues(plan->qryOrds, QStringLiteral("saleyymm")),
+              (QStringList{"202610", "202611", "202612"}));
+    dm->FactID = QStringLiteral("01");
+
+    auto cases = open<sales::TfrmSDOrderPayPrediction>(QStringLiteral("案件付款预估"));
+    ASSERT_TRUE(cases);
+    cases->edtQryDate->setText(QStringLiteral("2026"));
+    cases->spdQueryClick();
+    EXPECT_EQ(columnValues(cases->qryMain, QStringLiteral("EvFlag")), (QStringList{"0", "1", "0"}));
+    // No sales month is paid above 100 % (one is still partly planned, for the split), every
+    // amount is its share of the month, and the header's totals are its deliveries'.
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from (select OrderID, yymm from Sd_Order_PayMx "
+                                    "group by OrderID, yymm having sum(pRate) > 100) x"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from (select OrderID, yymm from Sd_Order_PayMx "
+                                    "group by OrderID, yymm having sum(pRate) < 100) x"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(
+        stored(QStringLiteral("select count(*) from Sd_Order_PayMx p where p.pamt <> (select sum(g.amt) "
+                              "from Sd_Order_GoodsMx g where g.OrderID = p.OrderID and g.yymm = p.yymm) "
+                              "* p.pRate / 100"))
+            .toInt(),
+        0);
+    EXPECT_EQ(
+        stored(QStringLiteral("select count(*) from Sd_Order_Prediction h where h.ordamt <> (select "
+                              "sum(amt) from Sd_Order_GoodsMx g where g.OrderID = h.ordid) or h.ordqty <> "
+                              "(select sum(qty) from Sd_Order_GoodsMx g where g.OrderID = h.ordid)"))
+            .toInt(),
+        0);
 }
 
 }  // namespace
