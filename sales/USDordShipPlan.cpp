@@ -100,6 +100,13 @@ TfrmSDordShipPlan::TfrmSDordShipPlan(QWidget* parent) : TfrmSDorderBase(parent, 
                                 : QString();
         });
     connect(&qryOrds, &db::Dataset::rowChanged, this, [this] { applyGrade(); });
+    // A row the user goes to is being edited.
+    connect(tvOrds, &QAbstractItemView::clicked, this, [this] {
+        forms::runHandler([this] {
+            if (qryOrds.active() && !qryOrds.isEmpty() && !qryOrds.editing())
+                qryOrds.edit();
+        });
+    });
     // The grade list follows the contract's grade lines.
     connect(&qryOrdb, &db::Dataset::reset, this, [this] { followGrades(); });
     connect(btnBatAdd, &QPushButton::clicked, this,
