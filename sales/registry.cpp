@@ -7,6 +7,7 @@ void registerSales() {
     registerPriceScreens();
     registerContractScreens();
     registerContractWorkScreens();
+    registerEvaluationScreens();
 }
 
 }  // namespace torva::sales

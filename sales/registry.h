@@ -12,5 +12,7 @@ void registerPriceScreens();
 void registerContractScreens();
 // Contract change, history, closing, bans and forecast; the cases (registry_contractwork.cpp).
 void registerContractWorkScreens();
+// Customer evaluation, sign-off flows and complaints (registry_crmeval.cpp).
+void registerEvaluationScreens();
 
 }  // namespace torva::sales
