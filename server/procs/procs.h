@@ -11,5 +11,7 @@ void registerDm();
 void registerMm();
 // Sales: the data exchange between the sites and the confirmation of contracts (sd.cpp).
 void registerSd();
+// Alert settings: role permissions, assignments and subscriptions (wn.cpp).
+void registerWn();
 
 }  // namespace torva::server::procs
