@@ -332,6 +332,7 @@ void TfrmSysMenu::deleteNode() {
     }
     detailNode_ = -1;
     qryMain.refresh();
+    tvLeftClick();
 }
 
 void TfrmSysMenu::setChildNodesVisible(const QString& flag) {
