@@ -11,6 +11,8 @@ void registerDm();
 void registerMm();
 // Sales: the data exchange between the sites and the confirmation of contracts (sd.cpp).
 void registerSd();
+// Sales: the lines and the audit of the customer evaluations (sd.cpp), called by registerSd.
+void registerCustomerEvaluation();
 // Alert settings: role permissions, assignments and subscriptions (wn.cpp).
 void registerWn();
 
