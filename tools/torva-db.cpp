@@ -166,6 +166,11 @@ int main(int argc, char* argv[]) {
                 QStringLiteral("insert into SYS_users (userid, Username, deptid, roleid, Password) "
                                "values ('0001', :name, '', '1', :hash)"),
                 {{QStringLiteral("name"), QStringLiteral("系统管理员")}, {QStringLiteral("hash"), hash}});
+            // The demonstration's users log in with the administrator's password.
+            if (options.demo)
+                sys.exec(
+                    QStringLiteral("update SYS_users set Password = :hash where coalesce(Password, '') = ''"),
+                    {{QStringLiteral("hash"), hash}});
             const QString base = settings.engine() == torva::db::Engine::SQLite
                                      ? QFileInfo(settings.sqliteFolder()).absolutePath()
                                      : QFileInfo(dm.iniPath()).absolutePath();
