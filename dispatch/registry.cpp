@@ -1,5 +1,7 @@
 #include "dispatch/registry.h"
 
+#include "dispatch/UPMShipPlan.h"
+#include "dispatch/UPMship.h"
 #include "dispatch/USdImportData.h"
 #include "dispatch/USdImportParm.h"
 #include "dispatch/USdImportParmSys.h"
@@ -17,6 +19,12 @@ forms::FormClass dialog(const char* className) {
             }};
 }
 
+template <class Screen>
+forms::FormClass screen(const char* className, const char16_t* caption) {
+    return {QString::fromLatin1(className), QString::fromUtf16(caption), forms::FormStyle::Child,
+            [](QWidget* parent) -> QWidget* { return forms::TfrmBase::create<Screen>(parent); }};
+}
+
 }  // namespace
 
 void registerDispatch() {
@@ -24,6 +32,8 @@ void registerDispatch() {
     registry.add(dialog<TfrmSdImportParmSys>("TfrmSdImportParmSys"));
     registry.add(dialog<TfrmSdImportParm>("TfrmSdImportParm"));
     registry.add(dialog<TfrmSdImportData>("TfrmSdImportData"));
+    registry.add(screen<TfrmPMShipPlan>("TfrmPMShipPlan", u"生产任务单"));
+    registry.add(screen<TfrmPMship>("TfrmPMship", u"调度出货作业"));
 }
 
 }  // namespace torva::dispatch
