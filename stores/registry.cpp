@@ -2,11 +2,14 @@
 
 #include "framework/forms/formregistry.h"
 #include "stores/UDMmatClass.h"
+#include "stores/UDmBatchNumber.h"
 #include "stores/UDmBiBieSheZhi.h"
 #include "stores/UDmGeneralData.h"
 #include "stores/UDmJiaoHuoFangShi.h"
 #include "stores/UDmJiaoYiFangShi.h"
+#include "stores/UDmMatStoreQty.h"
 #include "stores/UDmMatTree.h"
+#include "stores/UDmPurParm.h"
 #include "stores/UDmsWarehouse.h"
 
 namespace torva::stores {
@@ -31,6 +34,13 @@ void registerStores() {
     add<TfrmDmJiaoYiFangShi>(u"TfrmDmJiaoYiFangShi");
     add<TfrmDmJiaoHuoFangShi>(u"TfrmDmJiaoHuoFangShi");
     add<TfrmDmBiBieSheZhi>(u"TfrmDmBiBieSheZhi");
+    add<TfrmDmBatchNumber>(u"TfrmDmBatchNumber");
+    add<TfrmDmMatStoreQty>(u"TfrmDmMatStoreQty");
+    // The parameter editor is a dialog: the menu shows it modally.
+    forms::FormRegistry::instance().add(
+        {QStringLiteral("TfrmDmPurParm"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {
+             return new TfrmDmPurParm(parent);
+         }});
 }
 
 }  // namespace torva::stores
