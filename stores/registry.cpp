@@ -4,6 +4,7 @@
 #include "stores/UDMmatClass.h"
 #include "stores/UDmBatchNumber.h"
 #include "stores/UDmBiBieSheZhi.h"
+#include "stores/UDmDefinAdjustReason.h"
 #include "stores/UDmGeneralData.h"
 #include "stores/UDmJiaoHuoFangShi.h"
 #include "stores/UDmJiaoYiFangShi.h"
@@ -36,6 +37,7 @@ void registerStores() {
     add<TfrmDmBiBieSheZhi>(u"TfrmDmBiBieSheZhi");
     add<TfrmDmBatchNumber>(u"TfrmDmBatchNumber");
     add<TfrmDmMatStoreQty>(u"TfrmDmMatStoreQty");
+    add<TfrmDmDefinAdjustReason>(u"TfrmDmDefinAdjustReason");
     // The parameter editor is a dialog: the menu shows it modally.
     forms::FormRegistry::instance().add(
         {QStringLiteral("TfrmDmPurParm"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {

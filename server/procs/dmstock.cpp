@@ -580,6 +580,59 @@ void matQty(ProcContext& c) {
     c.select(QString::fromUtf8(kStockQuery).arg(select, group, filters, order, join, names), p);
 }
 
+// ---------------------------------------------------------------- deleting documents
+
+constexpr auto kClosedMonth =
+    R"(select count(*) from Dm_GuanZhangZd where compid = :compid and factid = :factid
+and djlx = '2' and yymm = :yymm)";
+
+// Refuses a document audited or posted in a month closed for one of the factories.
+void checkDeletable(ProcContext& c, const QString& shjg, const QString& compid, const QDateTime& zzrq,
+                    const QStringList& factories) {
+    if (shjg == QLatin1String("1"))
+        throw RefusedError(QStringLiteral("此单据已经审核，不允许再编辑！"));
+    for (const QString& factid : factories)
+        if (c.db()
+                .scalar(sql(kClosedMonth),
+                        {{QStringLiteral("compid"), compid},
+                         {QStringLiteral("factid"), factid},
+                         {QStringLiteral("yymm"), zzrq.date().toString(QStringLiteral("yyyyMM"))}})
+                .toInt() > 0)
+            throw RefusedError(QStringLiteral("已经关帐，不允许再编辑！"));
+}
+
+// PDm_TiaoZhenDan_Delete: deletes movement document @djbh with its lines; an audited document and
+// one posted in a closed month of its factory are refused.
+void deleteMovement(ProcContext& c) {
+    const QString djbh = c.text(QStringLiteral("@djbh")).trimmed();
+    const Params doc{{QStringLiteral("djbh"), djbh}};
+    const db::ResultSet h = c.db().select(
+        QStringLiteral("select shjg, compid, zzrq, factid from Dm_TiaoZhenDanZd where djbh = :djbh"), doc);
+    if (h.rows.empty())
+        throw RefusedError(QStringLiteral("单据 %1 不存在").arg(djbh));
+    const db::Row& r = h.rows.front();
+    checkDeletable(c, trimmed(r[0]), trimmed(r[1]), r[2].toDateTime(), {trimmed(r[3])});
+    c.db().exec(QStringLiteral("delete from Dm_TiaoZhenDanMx where djbh = :djbh"), doc);
+    c.db().exec(QStringLiteral("delete from Dm_TiaoZhenDanZd where djbh = :djbh"), doc);
+}
+
+// PDm_DiaoBoDan_Delete: deletes transfer @djdh with its lines; an audited transfer and one posted
+// in a closed month of its sending or its receiving factory are refused.
+void deleteTransfer(ProcContext& c) {
+    const QString djbh = c.text(QStringLiteral("@djdh")).trimmed();
+    const Params doc{{QStringLiteral("djbh"), djbh}};
+    const db::ResultSet h = c.db().select(
+        QStringLiteral(
+            "select shjg, compid, zzrq, bcfactid, brfactid from Dm_DiaoBoDanZd where djbh = :djbh"),
+        doc);
+    if (h.rows.empty())
+        throw RefusedError(QStringLiteral("单据 %1 不存在").arg(djbh));
+    const db::Row& r = h.rows.front();
+    checkDeletable(c, trimmed(r[0]), trimmed(r[1]), r[2].toDateTime(), {trimmed(r[3]), trimmed(r[4])});
+    c.db().exec(QStringLiteral("delete from Dm_DiaoBoDanMx where djbh = :djbh"), doc);
+    c.db().exec(QStringLiteral("delete from Dm_DiaoBoDanZd where djbh = :djbh"), doc);
+}
+
 }  // namespace
 
 QString batchNumberStem(const QString& prefix, bool withFactory, const QString& factid, const QString& style,
@@ -619,6 +672,12 @@ void registerDmStock() {
                    {QStringLiteral("@tStoreID"), ParamType::Text, 1, ParamDir::Input},
                    {QStringLiteral("@tBNO"), ParamType::Text, 1, ParamDir::Input}},
                   matQty});
+    registry.add({QStringLiteral("PDm_TiaoZhenDan_Delete"),
+                  {{QStringLiteral("@djbh"), ParamType::Text, 30, ParamDir::Input}},
+                  deleteMovement});
+    registry.add({QStringLiteral("PDm_DiaoBoDan_Delete"),
+                  {{QStringLiteral("@djdh"), ParamType::Text, 30, ParamDir::Input}},
+                  deleteTransfer});
 }
 
 }  // namespace torva::server::procs

@@ -7,6 +7,7 @@
 #include "framework/ui/dbedits.h"
 #include "framework/ui/gridview.h"
 #include "stores/UDmBatchNumber.h"
+#include "stores/UDmDefinAdjustReason.h"
 #include "stores/UDmMatStoreQty.h"
 #include "stores/UDmPurParm.h"
 #include "tests/support/testdb.h"
@@ -223,6 +224,60 @@ TEST_F(StockScreenTest, StockQueryKeepsTheUsersFilter) {
     ASSERT_TRUE(again);
     EXPECT_EQ(again->qryMain.state(), db::Dataset::State::Edit);
     EXPECT_EQ(again->qryMain.value(QStringLiteral("TZData")).toString(), QStringLiteral("1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StockScreenTest, OneReasonScreenEditsTheListOfItsMenuText) {
+    auto form = open<stores::TfrmDmDefinAdjustReason>(6313);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->CodeType, QStringLiteral("报废原因设置"));
+    form->spdQueryClick();
+    EXPECT_EQ(column(form->qryMain, QStringLiteral("codename")), (QStringList{"损坏", "过期"}));
+    form->spdAddClick();
+    form->qryMain.setValue(QStringLiteral("code"), QStringLiteral("03"));
+    form->qryMain.setValue(QStringLiteral("codename"), QStringLiteral("丢失"));
+    EXPECT_DB(form->spdSaveClick());
+    EXPECT_EQ(
+        scalar(QStringLiteral("select count(*) from pub_BaseData where ctype = '报废原因设置'")).toInt(), 3);
+    // Without a list name nothing is listed or added.
+    form->CodeType.clear();
+    form->spdQueryClick();
+    EXPECT_TRUE(user->texts().contains(QStringLiteral("请先选择调整原因类型!")));
+}
+
+TEST_F(StockScreenTest, AuditedOrClosedDocumentsAreNotDeleted) {
+    EXPECT_DB(dm->dbcon.execScript(QStringLiteral(
+        "insert into Dm_TiaoZhenDanZd (djbh, djlx, zzrq, factid, compid, shjg) values "
+        "('LL1', '1', '2026-11-04 00:00:00', '01', '01', '0'), ('LL2', '1', '2026-11-04 00:00:00', '01', "
+        "'01', '1'),"
+        " ('LL3', '1', '2026-10-04 00:00:00', '01', '01', '0');"
+        "insert into Dm_TiaoZhenDanMx (djbh, itemid, matid) values ('LL1', 1, 'M1'), ('LL1', 2, 'M1');"
+        "insert into Dm_DiaoBoDanZd (djbh, djlx, zzrq, factid, bcfactid, brfactid, compid, shjg) values "
+        "('DB1', '1', '2026-11-04 00:00:00', '01', '01', '02', '01', '0');"
+        "insert into Dm_GuanZhangZd (djbh, djlx, yymm, factid, compid) values ('G1', '2', '202610', '01', "
+        "'01'),"
+        " ('G2', '2', '202611', '02', '01')")));
+    const auto drop = [&](const char* proc, const char* param, const char* no) -> std::string {
+        try {
+            db::StoredProc p(dm->dbcon, QString::fromLatin1(proc));
+            p.addParam(QString::fromLatin1(param), db::ParamType::Text, 30, db::ParamDir::Input,
+                       QString::fromLatin1(no));
+            p.execute();
+        } catch (const db::DbError& e) {
+            return e.message().toStdString();
+        }
+        return "deleted";
+    };
+    EXPECT_EQ(drop("PDm_TiaoZhenDan_Delete", "@djbh", "LL1"), "deleted");
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Dm_TiaoZhenDanMx")).toInt(), 0);
+    EXPECT_EQ(drop("PDm_TiaoZhenDan_Delete", "@djbh", "LL2"), "此单据已经审核，不允许再编辑！");
+    EXPECT_EQ(drop("PDm_TiaoZhenDan_Delete", "@djbh", "LL3"), "已经关帐，不允许再编辑！");
+    // The receiving factory's month is closed.
+    EXPECT_EQ(drop("PDm_DiaoBoDan_Delete", "@djdh", "DB1"), "已经关帐，不允许再编辑！");
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Dm_TiaoZhenDanZd")).toInt(), 2);
 }
 
 }  // namespace
