@@ -3,7 +3,7 @@
 // months), beside one SQL statement summing the same movements by the same key on the same
 // connection. The ledger is built by the real schema (torva-db's), on SQLite and, when
 // TORVA_TEST_PG names a server, on PostgreSQL. A table of ours/plain ratios (median wall time)
-// ends the output.
+// ends the output. Both sides run with one allocator setting (see main).
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
 #include "server/server.h"
@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+
+#include <malloc.h>
 
 #include <map>
 #include <memory>
@@ -235,6 +237,11 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The allocator keeps the memory a query frees, as a program that has run its first queries
+    // does; otherwise giving the pages back and faulting them in again after every run weighs on
+    // the larger result of the stock query far more than on the plain sums (on this host about
+    // 1.9 times the plain statement instead of 1.4).
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     QCoreApplication app(argc, argv);
     torva::server::registerProcedures();
     benchmark::Initialize(&argc, argv);

@@ -10,7 +10,12 @@
 #include "framework/db/storedproc.h"
 
 #include <QDateTime>
+#include <QHash>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace torva::server::procs {
@@ -457,44 +462,81 @@ void createBatchNumber(ProcContext& c) {
 
 // ---------------------------------------------------------------- stock query
 
-// %1 the breakdown columns of the select, %2 of the grouping, %3 the further filters.
-constexpr auto kStockQuery = R"(select row_number() over (order by t.factid, t.matid%4) as idno,
-  t.factid, f.factname, t.matid, d.mCnName, %1
-  t.sqty, t.samt, t.iqty, t.iamt, t.oqty, t.rqty, t.ramt, t.bqty, t.brqty, t.bramt, t.bcqty, t.bcamt,
-  t.zzqty, t.zzamt, d.mUnitId as munitid, u.uname, b.clsName as bclsname, z.clsName as mclsname,
-  s.clsName as sclsname
-from (
-  select m.factid, m.matid%2,
-    sum(case when m.zzrq < :month or m.mclass = 'S' then m.qty else 0 end) as sqty,
-    sum(case when m.zzrq < :month or m.mclass = 'S' then m.amt else 0 end) as samt,
-    sum(case when m.zzrq >= :month and m.mclass = 'I' then m.qty else 0 end) as iqty,
-    sum(case when m.zzrq >= :month and m.mclass = 'I' then m.amt else 0 end) as iamt,
-    -sum(case when m.zzrq >= :month and m.mclass = 'O' then m.qty else 0 end) as oqty,
-    -sum(case when m.zzrq >= :month and m.mclass = 'R' then m.qty else 0 end) as rqty,
-    -sum(case when m.zzrq >= :month and m.mclass = 'R' then m.amt else 0 end) as ramt,
-    -sum(case when m.zzrq >= :month and m.mclass = 'B' then m.qty else 0 end) as bqty,
-    sum(case when m.zzrq >= :month and m.mclass = 'BR' then m.qty else 0 end) as brqty,
-    sum(case when m.zzrq >= :month and m.mclass = 'BR' then m.amt else 0 end) as bramt,
-    -sum(case when m.zzrq >= :month and m.mclass = 'BC' then m.qty else 0 end) as bcqty,
-    -sum(case when m.zzrq >= :month and m.mclass = 'BC' then m.amt else 0 end) as bcamt,
-    sum(m.qty) as zzqty, sum(m.amt) as zzamt
-  from Dm_StockMove m%5
-  where m.compid = :compid and m.zzrq < :dayafter%3
-  group by m.factid, m.matid%2
-) t
-left join pub_factory f on f.compid = :compid and f.factid = t.factid
-left join Dm_Material d on d.matid = t.matid
-left join pub_unit u on u.compid = :compid and u.unitid = d.mUnitId
-left join DM_MatClass b on b.id = d.bClsId
-left join DM_MatClass z on z.id = d.zClsId
-left join DM_MatClass s on s.id = d.mClsId%6
-where (t.zzqty <> 0 or t.zzamt <> 0 or t.iqty <> 0 or t.oqty <> 0 or t.rqty <> 0 or t.bqty <> 0
-  or t.brqty <> 0 or t.bcqty <> 0 or t.sqty <> 0)
-order by t.factid, t.matid%4)";
+// The movements summed per key and class, and the part of them before the month: %1 the
+// breakdown columns, %2 the material join of the filters, %3 the filters. The sums run in double
+// precision (the figures are rounded to 4 decimals after): small aggregate states that stay in
+// memory on the server.
+constexpr auto kStockSums =
+    R"(select m.factid, m.matid%1, m.mclass, sum(cast(m.qty as double precision)) as qty,
+  sum(cast(m.amt as double precision)) as amt,
+  sum(case when m.zzrq < :month then cast(m.qty as double precision) else 0 end) as oqty,
+  sum(case when m.zzrq < :month then cast(m.amt as double precision) else 0 end) as oamt
+from Dm_StockMove m%2
+where m.compid = :compid and m.zzrq < :dayafter%3
+group by m.factid, m.matid%1, m.mclass)";
+constexpr auto kFactoryNames = "select factid, factname from pub_factory where compid = :compid";
+constexpr auto kMaterialNames = "select matid, mCnName, mUnitId, bClsId, zClsId, mClsId from Dm_Material";
+constexpr auto kUnitNames = "select unitid, uname from pub_unit where compid = :compid";
+constexpr auto kClassNames = "select id, clsName from DM_MatClass";
+constexpr auto kWarehouseNames = "select whid, whname from DM_WareHouseZd where compid = :compid";
+constexpr auto kLocationNames = "select whid, areaid, aname from DM_WareHouseMx where compid = :compid";
 
 bool isOn(const QString& v) {
     const QString t = v.trimmed();
     return t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+// The figures of one row of the stock query, in the order of its columns.
+enum Figure {
+    Sqty,
+    Samt,
+    Iqty,
+    Iamt,
+    Oqty,
+    Rqty,
+    Ramt,
+    Bqty,
+    Brqty,
+    Bramt,
+    Bcqty,
+    Bcamt,
+    Zzqty,
+    Zzamt,
+    Figures
+};
+constexpr const char* kFigureNames[Figures] = {"sqty", "samt",  "iqty",  "iamt",  "oqty",  "rqty",  "ramt",
+                                               "bqty", "brqty", "bramt", "bcqty", "bcamt", "zzqty", "zzamt"};
+
+// A key's sums of one class into its figures.
+void addClass(std::array<double, Figures>& f, const QString& k, double qty, double amt) {
+    f[Zzqty] += qty;
+    f[Zzamt] += amt;
+    if (k == QLatin1String("S")) {
+        f[Sqty] += qty;
+        f[Samt] += amt;
+    } else if (k == QLatin1String("I")) {
+        f[Iqty] += qty;
+        f[Iamt] += amt;
+    } else if (k == QLatin1String("O")) {
+        f[Oqty] -= qty;
+    } else if (k == QLatin1String("R")) {
+        f[Rqty] -= qty;
+        f[Ramt] -= amt;
+    } else if (k == QLatin1String("B")) {
+        f[Bqty] -= qty;
+    } else if (k == QLatin1String("BR")) {
+        f[Brqty] += qty;
+        f[Bramt] += amt;
+    } else if (k == QLatin1String("BC")) {
+        f[Bcqty] -= qty;
+        f[Bcamt] -= amt;
+    }
+}
+
+QHash<QString, QString> namesOf(db::Connection& c, const char* text, const Params& p = {}) {
+    QHash<QString, QString> out;
+    for (const db::Row& r : c.select(sql(text), p).rows) out.insert(trimmed(r[0]), r[1].toString());
+    return out;
 }
 
 // rpt_Dm_Mat_Qty @flag 3: the stock of company @compid at the end of day @ddate (yyyy-MM-dd), per
@@ -504,7 +546,8 @@ bool isOn(const QString& v) {
 // middle and small class ids). Opening (sqty, samt) = opening stock and every movement before the
 // month of @ddate; then the month's receipts and adjustments up (i), issues and adjustments down
 // (o), returns (r), scrap (b), transfers in (br) and out (bc); zzqty = s + i − o − r − b + br − bc.
-// Rows whose every figure is zero are left out. Other flags are refused.
+// Rows whose every figure is zero are left out; rows come by factory, material, warehouse,
+// location and batch, numbered in idno. Other flags are refused.
 void matQty(ProcContext& c) {
     const qlonglong flag = c.integer(QStringLiteral("@flag"));
     if (flag != 3)
@@ -515,7 +558,8 @@ void matQty(ProcContext& c) {
         day = QDate::fromString(dateText, QStringLiteral("yyyy/MM/dd"));
     if (!day.isValid())
         throw RefusedError(QStringLiteral("库存日期“%1”不正确").arg(dateText));
-    Params p{{QStringLiteral("compid"), c.text(QStringLiteral("@compid")).trimmed()},
+    const QString compid = c.text(QStringLiteral("@compid")).trimmed();
+    Params p{{QStringLiteral("compid"), compid},
              {QStringLiteral("month"), QDateTime(QDate(day.year(), day.month(), 1), QTime(0, 0))},
              {QStringLiteral("dayafter"), QDateTime(day.addDays(1), QTime(0, 0))}};
     QString filters, join;
@@ -529,12 +573,10 @@ void matQty(ProcContext& c) {
     equal("@factid", "m.factid", "factid");
     equal("@whid", "m.whid", "whid");
     equal("@matid", "m.matid", "matid");
-    bool needMaterial = false;
     const QString name = c.text(QStringLiteral("@matname")).trimmed();
     if (!name.isEmpty()) {
         filters += QStringLiteral(" and lower(x.mCnName) like :matname");
         p.set(QStringLiteral("matname"), QString(QLatin1Char('%') + name.toLower() + QLatin1Char('%')));
-        needMaterial = true;
     }
     const std::pair<const char*, const char*> classes[] = {
         {"@BClsid", "bClsId"}, {"@MClsid", "zClsId"}, {"@CClsID", "mClsId"}};
@@ -545,39 +587,104 @@ void matQty(ProcContext& c) {
         const QString bind = QString::fromLatin1(column).toLower();
         filters += QStringLiteral(" and x.%1 = :%2").arg(QLatin1String(column), bind);
         p.set(bind, v.toLongLong());
-        needMaterial = true;
     }
-    if (needMaterial)
+    if (filters.contains(QLatin1String("x.")))
         join = QStringLiteral(" join Dm_Material x on x.matid = m.matid");
 
     const bool byWh = isOn(c.text(QStringLiteral("@tWhid")));
     const bool byStore = isOn(c.text(QStringLiteral("@tStoreID")));
     const bool byBno = isOn(c.text(QStringLiteral("@tBNO")));
-    QString select, group, order, names;
-    select += byWh ? QStringLiteral("t.whid, w.whname, ") : QStringLiteral("'' as whid, '' as whname, ");
-    select += byStore ? QStringLiteral("t.storeid, a.aname as storename, ")
-                      : QStringLiteral("'' as storeid, '' as storename, ");
-    select += byBno ? QStringLiteral("t.bno,") : QStringLiteral("'' as bno,");
-    if (byWh) {
-        group += QStringLiteral(", m.whid");
-        order += QStringLiteral(", t.whid");
-        names += QStringLiteral("\nleft join DM_WareHouseZd w on w.compid = :compid and w.whid = t.whid");
+    QString breakdown;
+    if (byWh)
+        breakdown += QStringLiteral(", m.whid");
+    if (byStore)
+        breakdown += QStringLiteral(", m.storeid");
+    if (byBno)
+        breakdown += QStringLiteral(", m.bno");
+    const db::ResultSet sums = c.db().select(QString::fromUtf8(kStockSums).arg(breakdown, join, filters), p);
+
+    const size_t width = 2 + size_t(byWh) + size_t(byStore) + size_t(byBno);
+    const Params company{{QStringLiteral("compid"), compid}};
+    const auto factories = namesOf(c.db(), kFactoryNames, company);
+    const auto units = namesOf(c.db(), kUnitNames, company);
+    const auto classNames = namesOf(c.db(), kClassNames);
+    const auto warehouses = byWh ? namesOf(c.db(), kWarehouseNames, company) : QHash<QString, QString>();
+    QHash<QString, QString> locations;  // by warehouse and location, joined by a tab
+    if (byStore)
+        for (const db::Row& r : c.db().select(sql(kLocationNames), company).rows)
+            if (const QString k = (byWh ? trimmed(r[0]) : QString()) + QLatin1Char('\t') + trimmed(r[1]);
+                !locations.contains(k))
+                locations.insert(k, r[2].toString());
+    struct Material {
+        QString name, unit, big, middle, small;
+    };
+    QHash<QString, Material> materials;
+    for (const db::Row& r : c.db().select(sql(kMaterialNames)).rows) {
+        const auto cls = [&](const QVariant& id) { return classNames.value(trimmed(id)); };
+        materials.insert(trimmed(r[0]), {r[1].toString(), trimmed(r[2]), cls(r[3]), cls(r[4]), cls(r[5])});
     }
-    if (byStore) {
-        group += QStringLiteral(", m.storeid");
-        order += QStringLiteral(", t.storeid");
-        names += byWh ? QStringLiteral(
-                            "\nleft join DM_WareHouseMx a on a.compid = :compid and a.whid = t.whid "
-                            "and a.areaid = t.storeid")
-                      : QStringLiteral(
-                            "\nleft join (select areaid, min(aname) as aname from DM_WareHouseMx "
-                            "where compid = :compid group by areaid) a on a.areaid = t.storeid");
+
+    db::ResultSet out;
+    const auto column = [&](const char* n, db::FieldType type) {
+        out.columns.push_back({QString::fromLatin1(n), type, {}, {}});
+    };
+    column("idno", db::FieldType::Integer);
+    for (const char* n :
+         {"factid", "factname", "matid", "mCnName", "whid", "whname", "storeid", "storename", "bno"})
+        column(n, db::FieldType::String);
+    for (const char* n : kFigureNames) column(n, db::FieldType::Float);
+    for (const char* n : {"munitid", "uname", "bclsname", "mclsname", "sclsname"})
+        column(n, db::FieldType::String);
+    // Each key's classes make one row; the rows go by key.
+    std::map<std::array<QString, 5>, std::array<double, Figures>> keys;
+    for (const db::Row& r : sums.rows) {
+        std::array<QString, 5> k{r[0].toString(), r[1].toString(), {}, {}, {}};
+        size_t at = 2;
+        if (byWh)
+            k[2] = r[at++].toString();
+        if (byStore)
+            k[3] = r[at++].toString();
+        if (byBno)
+            k[4] = r[at++].toString();
+        auto [it, added] = keys.try_emplace(std::move(k));
+        if (added)
+            it->second.fill(0);
+        // Before the month every class counts as opening.
+        const double before = r[width + 3].toDouble(), beforeAmt = r[width + 4].toDouble();
+        addClass(it->second, QStringLiteral("S"), before, beforeAmt);
+        addClass(it->second, r[width].toString(), r[width + 1].toDouble() - before,
+                 r[width + 2].toDouble() - beforeAmt);
     }
-    if (byBno) {
-        group += QStringLiteral(", m.bno");
-        order += QStringLiteral(", t.bno");
-    }
-    c.select(QString::fromUtf8(kStockQuery).arg(select, group, filters, order, join, names), p);
+    out.rows.reserve(keys.size());
+    qlonglong idno = 0;
+    const auto flush = [&](const std::array<QString, 5>& key, const std::array<double, Figures>& f) {
+        if (std::all_of(f.begin(), f.end(), [](double v) { return std::abs(v) < 0.00005; }))
+            return;
+        static const Material none;
+        const auto m = materials.constFind(key[1]);
+        const Material& material = m == materials.cend() ? none : *m;
+        db::Row row;
+        row.reserve(out.columns.size());
+        row.push_back(++idno);
+        row.push_back(key[0]);
+        row.push_back(factories.value(key[0]));
+        row.push_back(key[1]);
+        row.push_back(material.name);
+        row.push_back(key[2]);
+        row.push_back(warehouses.value(key[2]));
+        row.push_back(key[3]);
+        row.push_back(byStore ? locations.value(key[2] + QLatin1Char('\t') + key[3]) : QString());
+        row.push_back(key[4]);
+        for (double v : f) row.push_back(round4(v));
+        row.push_back(material.unit);
+        row.push_back(units.value(material.unit));
+        row.push_back(material.big);
+        row.push_back(material.middle);
+        row.push_back(material.small);
+        out.rows.push_back(std::move(row));
+    };
+    for (const auto& [key, f] : keys) flush(key, f);
+    c.addResult(std::move(out));
 }
 
 // ---------------------------------------------------------------- deleting documents
