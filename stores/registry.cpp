@@ -11,6 +11,12 @@
 #include "stores/UDmMatStoreQty.h"
 #include "stores/UDmMatTree.h"
 #include "stores/UDmPurParm.h"
+#include "stores/UDmTBaoFeiDan.h"
+#include "stores/UDmTCunHuoTiaoJian.h"
+#include "stores/UDmTCunHuoTiaoZeng.h"
+#include "stores/UDmTLingLiaoDan.h"
+#include "stores/UDmTTuiLiaoDan.h"
+#include "stores/UDmTiaoZhengDan.h"
 #include "stores/UDmsWarehouse.h"
 
 namespace torva::stores {
@@ -38,6 +44,12 @@ void registerStores() {
     add<TfrmDmBatchNumber>(u"TfrmDmBatchNumber");
     add<TfrmDmMatStoreQty>(u"TfrmDmMatStoreQty");
     add<TfrmDmDefinAdjustReason>(u"TfrmDmDefinAdjustReason");
+    add<TfrmDmTiaoZhengDan>(u"TfrmDmTiaoZhengDan");
+    add<TfrmDmTLingLiaoDan>(u"TfrmDmTLingLiaoDan");
+    add<TfrmDmTTuiLiaoDan>(u"TfrmDmTTuiLiaoDan");
+    add<TfrmDmTBaoFeiDan>(u"TfrmDmTBaoFeiDan");
+    add<TfrmDmTCunHuoTiaoZeng>(u"TfrmDmTCunHuoTiaoZeng");
+    add<TfrmDmTCunHuoTiaoJian>(u"TfrmDmTCunHuoTiaoJian");
     // The parameter editor is a dialog: the menu shows it modally.
     forms::FormRegistry::instance().add(
         {QStringLiteral("TfrmDmPurParm"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {

@@ -109,7 +109,7 @@ constexpr auto kAddBoth = "update Dm_StockQty set qty = qty + :d, amt = amt + :a
 constexpr auto kAddQty = "update Dm_StockQty set qty = qty + :d where %1%2 returning qty, amt";
 constexpr auto kAddAmt = "update Dm_StockQty set amt = amt + :a where %1";
 constexpr auto kEnough = " and qty + :d >= 0";
-constexpr auto kLastIncoming = R"(select amt / qty from Dm_StockMove where %1 and qty > 0
+constexpr auto kLastIncoming = R"(select 1.0 * amt / qty from Dm_StockMove where %1 and qty > 0
 order by zzrq desc, djbh desc, itemid desc limit 1)";
 constexpr auto kInsertMove =
     R"(insert into Dm_StockMove (djlx, djbh, itemid, side, mclass, compid, factid, whid, storeid, matid, bno, zzrq, qty, amt)

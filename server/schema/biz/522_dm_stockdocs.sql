@@ -80,6 +80,8 @@ create table Dm_TiaoZhenDanMx (
   llyt varchar(100),
   lydh varchar(30),
   wxxm varchar(20),
+  txm varchar(50),
+  gzbh varchar(50),
   bzxx varchar(200),
   primary key (djbh, itemid)
 );

@@ -65,8 +65,8 @@ group by s.compid, s.factid, s.whid, s.storeid, s.matid, s.bno;
 -- otherwise the price of its last incoming movement (0 when it never had one).
 create view VDm_MatPrice_BNO as
 select q.compid, q.factid, q.whid, q.storeid, q.matid, q.bno,
-       case when q.qty > 0 then q.amt / q.qty
-            else coalesce((select m.amt / m.qty from Dm_StockMove m
+       case when q.qty > 0 then 1.0 * q.amt / q.qty
+            else coalesce((select 1.0 * m.amt / m.qty from Dm_StockMove m
                            where m.compid = q.compid and m.factid = q.factid and m.whid = q.whid
                              and m.storeid = q.storeid and m.matid = q.matid and m.bno = q.bno and m.qty > 0
                            order by m.zzrq desc, m.djbh desc, m.itemid desc limit 1), 0) end as price
