@@ -5,6 +5,7 @@
 #include "stores/UDmBatchNumber.h"
 #include "stores/UDmBiBieSheZhi.h"
 #include "stores/UDmDefinAdjustReason.h"
+#include "stores/UDmDiaoBoDan.h"
 #include "stores/UDmGeneralData.h"
 #include "stores/UDmJiaoHuoFangShi.h"
 #include "stores/UDmJiaoYiFangShi.h"
@@ -45,6 +46,7 @@ void registerStores() {
     add<TfrmDmMatStoreQty>(u"TfrmDmMatStoreQty");
     add<TfrmDmDefinAdjustReason>(u"TfrmDmDefinAdjustReason");
     add<TfrmDmTiaoZhengDan>(u"TfrmDmTiaoZhengDan");
+    add<TfrmDmDiaoBoDan>(u"TfrmDmDiaoBoDan");
     add<TfrmDmTLingLiaoDan>(u"TfrmDmTLingLiaoDan");
     add<TfrmDmTTuiLiaoDan>(u"TfrmDmTTuiLiaoDan");
     add<TfrmDmTBaoFeiDan>(u"TfrmDmTBaoFeiDan");

@@ -4,6 +4,7 @@
 #include "framework/forms/UbaseData.h"
 #include "framework/forms/formregistry.h"
 #include "framework/forms/handover.h"
+#include "stores/UDmDiaoBoDan.h"
 #include "stores/UDmTCunHuoTiaoZeng.h"
 #include "stores/UDmTLingLiaoDan.h"
 #include "stores/UDmTTuiLiaoDan.h"
@@ -54,6 +55,7 @@ protected:
 
     template <class T>
     std::unique_ptr<T> open(int node) {
+        static_assert(std::is_base_of_v<forms::TfrmBaseGrid, T>);
         db::ResultSet row;
         EXPECT_DB(row =
                       dm->conSys.select(QStringLiteral("select Text, FrmName from S_Tree where NodeID = :n"),
@@ -198,6 +200,76 @@ TEST_F(MovementTest, BatchesAreProposedAndReturnsTakeTheirPrice) {
     ret->qryDetail.setValue(QStringLiteral("llqty"), 3);
     EXPECT_DB(ret->spdDSaveClick());
     EXPECT_NEAR(ret->qryDetail.value(QStringLiteral("amt")).toDouble(), 21.6, 1e-9);
+}
+
+TEST_F(MovementTest, TransfersMoveStockBetweenFactoriesUnderANewBatch) {
+    EXPECT_DB(dm->dbcon.execScript(QStringLiteral(
+        "insert into pub_factory (compid, factid, factname, factprop) values ('01', '03', '一分厂', 3), "
+        "('01', '04', '二分厂', 3);"
+        "insert into DM_WareHouseZd (compid, factid, whid, whname) values ('01', '03', 'W3', '分厂仓'), "
+        "('01', '04', 'W9', '二厂仓');"
+        "insert into Dm_JinHuoDanZd (jhdh, zzrq, factid, compid, shjg) values ('JH3', getdate(), '03', '01', "
+        "'0');"
+        "insert into Dm_JinHuoDanMx (jhdh, itemid, matid, whid, storeid, jhph, iqty, unitid, iamt) values "
+        "('JH3', 1, 'M1', 'W3', '', 'B1', 10, '个', 125)")));
+    db::StoredProc audit(dm->dbcon, QStringLiteral("PDm_StockAudit"));
+    audit.addParam(QStringLiteral("@djlx"), db::ParamType::Text, 4, db::ParamDir::Input,
+                   QStringLiteral("JH"));
+    audit.addParam(QStringLiteral("@djbh"), db::ParamType::Text, 30, db::ParamDir::Input,
+                   QStringLiteral("JH3"));
+    audit.addParam(QStringLiteral("@flag"), db::ParamType::Text, 1, db::ParamDir::Input, QStringLiteral("1"));
+    audit.addParam(QStringLiteral("@userid"), db::ParamType::Text, 10, db::ParamDir::Input,
+                   QStringLiteral("0001"));
+    EXPECT_DB(audit.execute());
+    dm->DM_BatchNumber_Type = 2;
+    auto form = open<stores::TfrmDmDiaoBoDan>(6306);
+    ASSERT_TRUE(form);
+    form->spdAddClick();
+    form->qryMain.setValue(QStringLiteral("bcfactid"), QStringLiteral("03"));
+    form->qryMain.setValue(QStringLiteral("brfactid"), QStringLiteral("04"));
+    form->qryMain.setValue(QStringLiteral("dbry"), QStringLiteral("E1"));
+    EXPECT_DB(form->spdSaveClick());
+    ASSERT_FALSE(form->qryMain.editing()) << user->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(form->qryMain.value(QStringLiteral("djlx")).toString(), QStringLiteral("1"));
+    const QString stem = QStringLiteral("DB04") + QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+    form->spdDNewClick();
+    const std::pair<const char*, QVariant> values[] = {{"owhid", QStringLiteral("W3")},
+                                                       {"iwhid", QStringLiteral("W9")},
+                                                       {"matid", QStringLiteral("M1")},
+                                                       {"unitid", QStringLiteral("个")},
+                                                       {"dbqty", 4},
+                                                       {"dbph", QStringLiteral("B1")},
+                                                       {"price", 12.5}};
+    for (const auto& [field, value] : values) form->qryDetail.setValue(QString::fromLatin1(field), value);
+    EXPECT_DB(form->spdDSaveClick());
+    EXPECT_DOUBLE_EQ(form->qryDetail.value(QStringLiteral("amt")).toDouble(), 50);
+    EXPECT_EQ(form->qryDetail.value(QStringLiteral("BNoIN")).toString(), stem + QStringLiteral("001"));
+    EXPECT_DB(form->spdDEditClick());
+    EXPECT_DB(form->spdDSaveClick());
+    const QString in = form->qryDetail.value(QStringLiteral("BNoIN")).toString();
+    EXPECT_EQ(in, stem + QStringLiteral("002"));
+    EXPECT_DB(form->spdAuditClick());
+    EXPECT_EQ(form->qryMain.value(QStringLiteral("shjg")).toString(), QStringLiteral("1"));
+    QVariant v;
+    EXPECT_DB(v = dm->dbcon.scalar(
+                  QStringLiteral("select qty from VDm_MatQty_BNO where factid = '03' and bno = 'B1'")));
+    EXPECT_DOUBLE_EQ(v.toDouble(), 6);
+    EXPECT_DB(
+        v = dm->dbcon.scalar(
+            QStringLiteral("select qty from VDm_MatQty_BNO where factid = '04' and whid = 'W9' and bno = :b"),
+            {{QStringLiteral("b"), in}}));
+    EXPECT_DOUBLE_EQ(v.toDouble(), 4);
+    // A month closed for the receiving factory alone stops the un-audit.
+    EXPECT_DB(
+        dm->dbcon.exec(QStringLiteral("insert into Dm_GuanZhangZd (djbh, djlx, yymm, factid, compid) values "
+                                      "('G4', '2', :m, '04', '01')"),
+                       {{QStringLiteral("m"), QDate::currentDate().toString(QStringLiteral("yyyyMM"))}}));
+    try {
+        form->spdAntiAuditClick();
+        ADD_FAILURE() << "un-audited";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("已经关帐，不允许再编辑！"));
+    }
 }
 
 }  // namespace

@@ -121,6 +121,8 @@ create table Dm_DiaoBoDanMx (
   price numeric(18,6),
   amt numeric(18,4),
   dbyt varchar(100),
+  txm varchar(50),
+  zcbh varchar(50),
   bzxx varchar(200),
   primary key (djbh, itemid)
 );
