@@ -1,11 +1,12 @@
 // stockdraw: a second workstation of the stock concurrency tests, on its own connection.
 //
 //   stockdraw --server S --sysdb N --bizdb N [--pgdatabase D] [--user U] --from K
-//             (--issues N | --batches N)
+//             (--issues N | --batches N | --toggle N --doc D)
 //
 // --issues audits the issue documents LL<K> .. LL<K+N-1> through PDm_StockAudit and prints
 // "booked" or the refusal for each; --batches draws N receipt batch numbers of factory 03 through
-// PDm_CreateBatchNumber and prints them. A server password comes from TORVA_DB_PASSWORD.
+// PDm_CreateBatchNumber and prints them; --toggle audits and un-audits movement document D N times,
+// each call booked or refused on its own. A server password comes from TORVA_DB_PASSWORD.
 #include "framework/db/storedproc.h"
 #include "server/server.h"
 
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
     };
     const QString server = option("server"), sysDb = option("sysdb"), bizDb = option("bizdb"),
                   pgDatabase = option("pgdatabase"), user = option("user"), from = option("from"),
-                  issues = option("issues"), batches = option("batches");
+                  issues = option("issues"), batches = option("batches"), toggle = option("toggle"),
+                  doc = option("doc");
     parser.process(app);
 
     db::ConnectionSettings settings;
@@ -44,7 +46,25 @@ int main(int argc, char** argv) {
         connection.open(settings);
         using db::ParamDir;
         using db::ParamType;
-        if (parser.isSet(issues)) {
+        if (parser.isSet(toggle)) {
+            db::StoredProc proc(connection, QStringLiteral("PDm_StockAudit"));
+            proc.addParam(QStringLiteral("@djlx"), ParamType::Text, 4, ParamDir::Input, QStringLiteral("TZ"));
+            proc.addParam(QStringLiteral("@djbh"), ParamType::Text, 30, ParamDir::Input, parser.value(doc));
+            proc.addParam(QStringLiteral("@flag"), ParamType::Text, 1, ParamDir::Input);
+            proc.addParam(QStringLiteral("@userid"), ParamType::Text, 10, ParamDir::Input,
+                          QStringLiteral("0002"));
+            const int count = parser.value(toggle).toInt();
+            for (int i = 0; i < 2 * count; ++i) {
+                proc.setValue(QStringLiteral("@flag"),
+                              i % 2 == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+                try {
+                    proc.execute();
+                    std::printf("booked\n");
+                } catch (const db::DbError& e) {
+                    std::printf("%s\n", qUtf8Printable(e.message()));
+                }
+            }
+        } else if (parser.isSet(issues)) {
             db::StoredProc proc(connection, QStringLiteral("PDm_StockAudit"));
             proc.addParam(QStringLiteral("@djlx"), ParamType::Text, 4, ParamDir::Input, QStringLiteral("TZ"));
             proc.addParam(QStringLiteral("@djbh"), ParamType::Text, 30, ParamDir::Input);

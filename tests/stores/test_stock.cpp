@@ -609,4 +609,28 @@ TEST_F(StockConcurrencyTest, TwoWorkstationsDrawDistinctBatchNumbers) {
     EXPECT_EQ(scalar("select count(*) from Dm_batchNumber").toInt(), 400);
 }
 
+TEST_F(StockConcurrencyTest, TwoIssuesOfSixAgainstTenAndAuditsRacingUnaudits) {
+    receipt(QStringLiteral("JH1"), QStringLiteral("2026-11-03"), {{"M1", "W1", "", 10, "PCS", 50}});
+    EXPECT_DB(audit(QStringLiteral("JH"), QStringLiteral("JH1")));
+    for (const char* no : {"LL001", "LL101", "LL900"})
+        movement(QString::fromLatin1(no), QStringLiteral("1"), QStringLiteral("2026-11-04"),
+                 {{"M1", "W1", "", 6, "PCS", 0}});
+    // One of the two issues of 6 is audited, the other refused and left unaudited.
+    const QStringList lines = run({QStringLiteral("--issues"), QStringLiteral("1")});
+    EXPECT_EQ(lines.count(QStringLiteral("booked")), 1);
+    EXPECT_EQ(lines.count(QStringLiteral("仓库：W1 物料：M1 库存不足！")), 1);
+    EXPECT_EQ(balance("W1", "M1", ""), "4|20");
+    EXPECT_EQ(scalar("select count(*) from Dm_TiaoZhenDanZd where shjg = '1'").toInt(), 1);
+    // Take the audited one back, then two workstations audit and un-audit one document at once.
+    for (const char* no : {"LL001", "LL101"})
+        if (shjg("Dm_TiaoZhenDanZd", "djbh", QString::fromLatin1(no)) == QLatin1String("1"))
+            EXPECT_DB(audit(QStringLiteral("TZ"), QString::fromLatin1(no), QStringLiteral("0")));
+    run({QStringLiteral("--toggle"), QStringLiteral("20"), QStringLiteral("--doc"), QStringLiteral("LL900")});
+    const QString left = balance("W1", "M1", "");
+    EXPECT_TRUE(left == QLatin1String("4|20") || left == QLatin1String("10|50")) << left.toStdString();
+    EXPECT_LE(moves(QStringLiteral("LL900")), 1);
+    EXPECT_EQ(moves(QStringLiteral("LL900")) == 1, left == QLatin1String("4|20"));
+    expectBalancesAreLedgerSums();
+}
+
 }  // namespace
