@@ -156,7 +156,8 @@ SqliteEnv& sqlite() {
         sys.open(env->site.settings, true);
         prepareSite(env->site, plant);
         sqlite3_open(QString(plantFolder + QStringLiteral("/plant.db")).toStdString().c_str(), &env->source);
-        sqlite3_open(QString(env->dir.path() + QStringLiteral("/bench_biz.db")).toStdString().c_str(), &env->target);
+        sqlite3_open(QString(env->dir.path() + QStringLiteral("/bench_biz.db")).toStdString().c_str(),
+                     &env->target);
         for (sqlite3* db : {env->source, env->target})
             sqliteExec(db, "pragma journal_mode=wal; pragma synchronous=normal");
         sqliteExec(env->target, tableDdl(env->rawTable));
@@ -264,8 +265,18 @@ void BM_PostgreSQL_Transfer100k_Ours(benchmark::State& state) {
 
 void BM_PostgreSQL_Transfer100k_Raw(benchmark::State& state) {
     PgEnv& env = pg();
-    PGresult* prepared = PQprepare(env.raw, "", insertSql("bench_biz.r20", true).c_str(), 0, nullptr);
-    PQclear(prepared);
+    // Named: the simple-protocol select below would drop an unnamed statement.
+    static const bool prepared = [&env] {
+        PGresult* r =
+            PQprepare(env.raw, "transfer_insert", insertSql("bench_biz.r20", true).c_str(), 0, nullptr);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        const std::string message = PQresultErrorMessage(r);
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error(message);
+        return true;
+    }();
+    (void)prepared;
     for (auto _ : state) {
         PGresult* rows = PQexec(env.raw, "select * from plant.t20");
         pgExec(env.raw, "begin");
@@ -275,7 +286,8 @@ void BM_PostgreSQL_Transfer100k_Raw(benchmark::State& state) {
         for (int r = 0; r < n; ++r) {
             for (int c = 0; c < kColumns; ++c)
                 values[c] = PQgetisnull(rows, r, c) ? nullptr : PQgetvalue(rows, r, c);
-            PGresult* done = PQexecPrepared(env.raw, "", kColumns, values, nullptr, nullptr, 0);
+            PGresult* done =
+                PQexecPrepared(env.raw, "transfer_insert", kColumns, values, nullptr, nullptr, 0);
             if (PQresultStatus(done) != PGRES_COMMAND_OK)
                 throw std::runtime_error(PQresultErrorMessage(done));
             PQclear(done);

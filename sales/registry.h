@@ -10,5 +10,7 @@ void registerCustomerScreens();
 void registerPriceScreens();
 // The sales contracts and the cash contracts (registry_contracts.cpp).
 void registerContractScreens();
+// Customer evaluation, sign-off flows and complaints (registry_crmeval.cpp).
+void registerEvaluationScreens();
 
 }  // namespace torva::sales

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -18,6 +19,9 @@
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <utility>
+
+#include <unistd.h>
 
 namespace torva::db {
 
@@ -211,6 +215,7 @@ private:
         qint64 epochDay = 0;
         qint64 offsetMs = 0;
         bool even = false;  // one offset from start to end: no zone change that day
+        QDateTime midnight;
     };
 
     static constexpr qint64 kMsPerDay = 86400000;
@@ -233,20 +238,26 @@ private:
     }
 
     QDateTime local(qint64 epochDay, int msOfDay) {
-        const Day& day = dayOf(epochDay);
+        Day& day = dayOf(epochDay);
+        // Date columns hold midnights: one conversion serves the day.
+        if (msOfDay == 0 && day.midnight.isValid())
+            return day.midnight;
         if (day.even) {
             QDateTime dt =
                 QDateTime::fromMSecsSinceEpoch(epochDay * kMsPerDay + msOfDay - day.offsetMs, Qt::LocalTime);
             if (dt.time().msecsSinceStartOfDay() == msOfDay &&
-                dt.date().toJulianDay() == epochDay + kEpochJulian)
+                dt.date().toJulianDay() == epochDay + kEpochJulian) {
+                if (msOfDay == 0)
+                    day.midnight = dt;
                 return dt;
+            }
         }
         // A day with a zone change: the library's own rule for the wall time.
         return QDateTime(QDate::fromJulianDay(epochDay + kEpochJulian),
                          QTime::fromMSecsSinceStartOfDay(msOfDay));
     }
 
-    const Day& dayOf(qint64 epochDay) {
+    Day& dayOf(qint64 epochDay) {
         if (!days_.empty() && days_[last_].epochDay == epochDay)
             return days_[last_];
         for (size_t k = 0; k < days_.size(); ++k)
@@ -402,10 +413,12 @@ public:
         Statement& st = prepare(sql);
         sqlite3_stmt* stmt = st.stmt;
         sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
+        // Every placeholder is bound again below, which releases its previous value.
         const int count = int(st.params.size());
         for (int k = 1; k <= count; ++k)
-            bind(stmt, k, paramValue(params, st.params[size_t(k - 1)], sql, size_t(k - 1)));
+            bind(stmt, k, paramValue(params, st.params[size_t(k - 1)], sql, size_t(k - 1)),
+                 st.held[size_t(k - 1)]);
+        const auto releaseLarge = qScopeGuard([&st] { st.releaseLarge(); });
         const int columns = sqlite3_column_count(stmt);
         if (result && result->columns.empty()) {
             result->columns.reserve(columns);
@@ -499,10 +512,23 @@ public:
     }
 
 private:
+    // Texts and blobs are bound without a copy: their bytes are held here until the placeholder
+    // is bound again. Large ones are let go when the run ends, so a cached statement does not keep
+    // a picture alive.
     struct Statement {
         QString sql;
         sqlite3_stmt* stmt = nullptr;
         std::vector<QString> params;
+        std::vector<QByteArray> held;  // by placeholder
+
+        void releaseLarge() {
+            for (size_t k = 0; k < held.size(); ++k)
+                if (held[k].size() > kLargestHeld) {
+                    sqlite3_bind_null(stmt, int(k + 1));
+                    held[k] = QByteArray();
+                }
+        }
+        static constexpr qsizetype kLargestHeld = 64 * 1024;
     };
 
     Statement& prepare(const QString& sql) {
@@ -531,16 +557,19 @@ private:
             }
             names.push_back(QString::fromUtf8(raw + 1));
         }
-        cache_.push_front(Statement{sql, stmt, std::move(names)});
+        std::vector<QByteArray> held(names.size());
+        cache_.push_front(Statement{sql, stmt, std::move(names), std::move(held)});
         index_[sql] = cache_.begin();
         return cache_.front();
     }
 
-    static void bind(sqlite3_stmt* stmt, int k, const QVariant& v) {
+    static void bind(sqlite3_stmt* stmt, int k, const QVariant& v, QByteArray& held) {
         if (v.isNull()) {
             sqlite3_bind_null(stmt, k);
+            held = QByteArray();
             return;
         }
+        QByteArray bytes;
         switch (v.typeId()) {
             case QMetaType::Bool:
             case QMetaType::Int:
@@ -551,34 +580,32 @@ private:
             case QMetaType::UShort:
             case QMetaType::Long:
                 sqlite3_bind_int64(stmt, k, v.toLongLong());
+                held = QByteArray();
                 return;
             case QMetaType::Double:
             case QMetaType::Float:
                 sqlite3_bind_double(stmt, k, v.toDouble());
+                held = QByteArray();
                 return;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                sqlite3_bind_blob64(stmt, k, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            case QMetaType::QByteArray:
+                bytes = v.toByteArray();
+                // An empty array has no bytes of its own to point at.
+                sqlite3_bind_blob64(stmt, k, bytes.isEmpty() ? "" : bytes.constData(),
+                                    sqlite3_uint64(bytes.size()), SQLITE_STATIC);
+                held = std::move(bytes);
                 return;
-            }
-            case QMetaType::QDateTime: {
-                const QByteArray t = isoBytes(v.toDateTime());
-                sqlite3_bind_text64(stmt, k, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
-                                    SQLITE_UTF8);
-                return;
-            }
-            case QMetaType::QDate: {
-                const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
-                sqlite3_bind_text64(stmt, k, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
-                                    SQLITE_UTF8);
-                return;
-            }
-            default: {
-                const QByteArray t = v.toString().toUtf8();
-                sqlite3_bind_text64(stmt, k, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
-                                    SQLITE_UTF8);
-            }
+            case QMetaType::QDateTime:
+                bytes = isoBytes(v.toDateTime());
+                break;
+            case QMetaType::QDate:
+                bytes = v.toDate().toString(Qt::ISODate).toUtf8();
+                break;
+            default:
+                bytes = v.toString().toUtf8();
         }
+        sqlite3_bind_text64(stmt, k, bytes.isEmpty() ? "" : bytes.constData(), sqlite3_uint64(bytes.size()),
+                            SQLITE_STATIC, SQLITE_UTF8);
+        held = std::move(bytes);
     }
 
     // One cell onto the end of the row. The value is read through sqlite3_column_value: one call
@@ -923,9 +950,16 @@ void Connection::fail(const QString& message, const QString& sql, const QString&
 void Connection::open(const ConnectionSettings& settings, bool createFiles) {
     // Without TZ the C library looks at /etc/localtime for every local time it converts, which
     // is most of the cost of reading date-time cells; naming the same zone file makes it read once.
+    // Each conversion also looks TZ up in the environment, one entry after the other: at the head
+    // of the environment it is found at the first.
     static const bool zoneNamed = [] {
         if (!qEnvironmentVariableIsSet("TZ"))
             qputenv("TZ", ":/etc/localtime");
+        for (char** entry = environ; entry && *entry; ++entry)
+            if (std::strncmp(*entry, "TZ=", 3) == 0) {
+                std::swap(*entry, environ[0]);
+                break;
+            }
         return true;
     }();
     (void)zoneNamed;

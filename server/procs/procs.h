@@ -11,5 +11,7 @@ void registerDm();
 void registerMm();
 // Sales: the data exchange between the sites and the confirmation of contracts (sd.cpp).
 void registerSd();
+// Sales: the lines and the audit of the customer evaluations (sd.cpp), called by registerSd.
+void registerCustomerEvaluation();
 
 }  // namespace torva::server::procs

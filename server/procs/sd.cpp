@@ -259,6 +259,73 @@ void registerSd() {
                   importData});
     for (const QString& caption : {QStringLiteral("签约合同管理"), QStringLiteral("合同确认作业")})
         registerAuditAction(caption, confirmContract);
+    registerCustomerEvaluation();
+}
+
+// ---- customer evaluation: the lines of an evaluation and its audit.
+
+namespace {
+
+constexpr auto kAddLines =
+    R"(insert into VuzDb.CRM_CustEvaluateMx (djbh, IDNO, IDType, IDDesc, idmark)
+select :djbh, z.IDNO, z.IDType, z.IDDesc, z.IDMark from VuzDb.CRM_EvaluateZd z
+where z.IdClass = :idclass
+  and not exists (select 1 from VuzDb.CRM_CustEvaluateMx m where m.djbh = :line and m.IDNO = z.IDNO))";
+constexpr auto kDropOrphanLines = R"(delete from VuzDb.CRM_CustEvaluateMx
+where djbh = :djbh and not exists (select 1 from VuzDb.CRM_CustEvaluateZd h where h.djbh = :header))";
+constexpr auto kAuditEvaluation = R"(update VuzDb.CRM_CustEvaluateZd set shjg = '1'
+where djbh = :djbh and coalesce(shjg, '0') <> '1')";
+constexpr auto kUnauditEvaluation = R"(update VuzDb.CRM_CustEvaluateZd set shjg = '0'
+where djbh = :djbh and shjg = '1')";
+constexpr auto kEvaluationExists = R"(select count(*) from VuzDb.CRM_CustEvaluateZd where djbh = :djbh)";
+
+// PCrm_CustEvaluateInsert: @flag '1' or '2' adds to evaluation @djbh one line per scoring item of
+// class 初评 or 结评 that has none yet (item, category, description and full marks; result and
+// score empty), so a save retried after a refusal adds no second set; '3' deletes the lines of a
+// number that has no header, which is what a cancelled new evaluation leaves. An empty number and
+// any other flag are refused.
+void custEvaluateInsert(ProcContext& c) {
+    const QString djbh = c.text(QStringLiteral("@djbh")).trimmed();
+    const QString flag = c.text(QStringLiteral("@flag")).trimmed();
+    if (djbh.isEmpty())
+        throw RefusedError(QStringLiteral("评审单号不能为空！"));
+    if (flag == QLatin1String("1") || flag == QLatin1String("2")) {
+        c.db().exec(sql(kAddLines),
+                    {{QStringLiteral("djbh"), djbh},
+                     {QStringLiteral("idclass"),
+                      flag == QLatin1String("1") ? QStringLiteral("初评") : QStringLiteral("结评")},
+                     {QStringLiteral("line"), djbh}});
+        return;
+    }
+    if (flag == QLatin1String("3")) {
+        c.db().exec(sql(kDropOrphanLines),
+                    {{QStringLiteral("djbh"), djbh}, {QStringLiteral("header"), djbh}});
+        return;
+    }
+    throw RefusedError(QStringLiteral("评审处理标志不正确：%1").arg(flag));
+}
+
+// Auditing sets shjg '1', un-auditing '0'; each refuses a missing evaluation and a state that
+// already holds, in one conditional statement.
+void auditEvaluation(ProcContext& c, const QString& djbh, bool audit) {
+    const Params key{{QStringLiteral("djbh"), djbh}};
+    if (c.db().exec(sql(audit ? kAuditEvaluation : kUnauditEvaluation), key) > 0)
+        return;
+    if (c.db().scalar(sql(kEvaluationExists), key).toInt() == 0)
+        throw RefusedError(QStringLiteral("评审单号%1不存在！").arg(djbh));
+    throw RefusedError(audit ? QStringLiteral("此单已经审核，不能重复审核！")
+                             : QStringLiteral("此单尚未审核，不能反审！"));
+}
+
+}  // namespace
+
+void registerCustomerEvaluation() {
+    db::ServerRegistry::instance().add({QStringLiteral("PCrm_CustEvaluateInsert"),
+                                        {{QStringLiteral("@djbh"), ParamType::Text, 30, ParamDir::Input},
+                                         {QStringLiteral("@flag"), ParamType::Text, 30, ParamDir::Input}},
+                                        custEvaluateInsert});
+    for (const QString& caption : {QStringLiteral("客户初评表"), QStringLiteral("客户结评表")})
+        registerAuditAction(caption, auditEvaluation);
 }
 
 }  // namespace torva::server::procs

@@ -23,7 +23,8 @@ protected:
 };
 
 TEST_F(ConnectionTest, ReachesBothDatabasesByTwoPartAndPlainNames) {
-    EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from VuzSys.SYS_Parm where ParmNo <= 9")).toInt(), 9);
+    EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from VuzSys.SYS_Parm where ParmNo <= 9")).toInt(),
+              9);
     EXPECT_EQ(biz()
                   .scalar(QStringLiteral("select count(*) from VDv_parm where PEnName = :n"),
                           Params{{QStringLiteral("n"), QStringLiteral("DM_BatchNumber_Type")}})
@@ -91,6 +92,9 @@ TEST_F(ConnectionTest, DateTimesAreTheLocalTimeTheTextNamesAcrossZoneChanges) {
         {QDate(2024, 10, 27), QTime(3, 0)},
         {QDate(2024, 10, 27), QTime(23, 59, 59, 999)},
         {QDate(2024, 2, 29), QTime(0, 0)},
+        {QDate(2024, 2, 29), QTime(0, 0, 0, 1)},  // beside a midnight the reader keeps
+        {QDate(2024, 2, 29), QTime(0, 0)},
+        {QDate(2024, 10, 27), QTime(0, 0)},
         {QDate(2024, 12, 31), QTime(23, 59, 59, 999)},
     };
     // More days than the reader keeps, in and out of summer time, between the cases above.
@@ -101,7 +105,7 @@ TEST_F(ConnectionTest, DateTimesAreTheLocalTimeTheTextNamesAcrossZoneChanges) {
         biz().exec(QStringLiteral("insert into t_conn (code, stamp) values (:c, :s)"),
                    Params{{QStringLiteral("c"), QString::number(k)},
                           {QStringLiteral("s"), QString(c.date.toString(Qt::ISODate) + QLatin1Char(' ') +
-                                                            c.time.toString(QStringLiteral("HH:mm:ss.zzz")))}});
+                                                        c.time.toString(QStringLiteral("HH:mm:ss.zzz")))}});
     }
     const db::ResultSet rs = biz().select(QStringLiteral("select code, stamp from t_conn order by id"));
     ASSERT_EQ(rs.rows.size(), cases.size());
@@ -171,6 +175,43 @@ TEST_F(ConnectionTest, BlobsComeBackByteForByte) {
     biz().exec(QStringLiteral("insert into t_blob (id, body) values (1, :b)"),
                Params{{QStringLiteral("b"), bytes}});
     EXPECT_EQ(biz().scalar(QStringLiteral("select body from t_blob where id = 1")).toByteArray(), bytes);
+}
+
+// One cached statement run again and again, its values changing kind and size between runs, the
+// caller's values gone before the statement runs next: every row keeps what was bound for it.
+TEST_F(ConnectionTest, ReusedStatementsStoreEachRunsOwnValues) {
+    EXPECT_DB(biz().exec(server::portableTypes(
+        QStringLiteral(
+            "create table VuzDb.t_bound (id integer, label varchar(200), other varchar(200), body @BLOB)"),
+        biz().engine())));
+    const QString insert =
+        QStringLiteral("insert into t_bound (id, label, other, body) values (:i, :l, :o, :b)");
+    const QByteArray large(100 * 1024, 'x');
+    const std::vector<std::pair<QVariant, QVariant>> values = {
+        {QStringLiteral("第一行"), large},
+        {QString(), QByteArray()},
+        {QStringLiteral("short"), QByteArray("\0\1", 4)},
+        {QVariant(), QVariant()},
+        {QString(150, QChar(0x6c34)), QByteArray(large + "y")},
+        {42, QByteArray("z")},
+    };
+    for (size_t i = 0; i < values.size(); ++i) {
+        Params p{{QStringLiteral("i"), int(i)},
+                 {QStringLiteral("l"), values[i].first},
+                 {QStringLiteral("o"), QString(QStringLiteral("其他") + values[i].first.toString())},
+                 {QStringLiteral("b"), values[i].second}};
+        biz().exec(insert, p);
+    }
+    const db::ResultSet rs =
+        biz().select(QStringLiteral("select label, body, other from t_bound order by id"));
+    ASSERT_EQ(rs.rows.size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(rs.rows[i][0].toString(), values[i].first.toString()) << i;
+        EXPECT_EQ(rs.rows[i][0].isNull(), values[i].first.isNull()) << i;
+        EXPECT_EQ(rs.rows[i][1].toByteArray(), values[i].second.toByteArray()) << i;
+        EXPECT_EQ(rs.rows[i][2].toString(), QString(QStringLiteral("其他") + values[i].first.toString()))
+            << i;
+    }
 }
 
 TEST_F(ConnectionTest, BatchRunsEveryStatement) {
