@@ -1,6 +1,7 @@
 #include "dispatch/registry.h"
 
 #include "dispatch/USdImportData.h"
+#include "dispatch/USdImportDataFTP.h"
 #include "dispatch/USdImportParm.h"
 #include "dispatch/USdImportParmSys.h"
 #include "framework/forms/formregistry.h"
@@ -24,6 +25,7 @@ void registerDispatch() {
     registry.add(dialog<TfrmSdImportParmSys>("TfrmSdImportParmSys"));
     registry.add(dialog<TfrmSdImportParm>("TfrmSdImportParm"));
     registry.add(dialog<TfrmSdImportData>("TfrmSdImportData"));
+    registry.add(dialog<TfrmSdImportDataFTP>("TfrmSdImportDataFTP"));
 }
 
 }  // namespace torva::dispatch
