@@ -157,6 +157,58 @@ QString ftpSizeKb(qint64 bytes) {
     return s;
 }
 
+int exportQueryToFile(db::Connection& con, const QString& sql, const db::Params& params,
+                      const QString& tabName, const QString& path,
+                      const std::function<void(int rows)>& beforeSave) {
+    const db::ResultSet result = con.select(sql, params);
+    if (beforeSave)
+        beforeSave(int(result.rows.size()));
+    std::vector<std::pair<QString, platform::AdtgKind>> columns;
+    for (const db::Column& c : result.columns) columns.emplace_back(c.name, kindOf(c.type));
+    platform::saveTablegramFile(path, tabName, columns, result.rows);
+    return int(result.rows.size());
+}
+
+void importRowsToTable(db::Connection& con, platform::AdtgTable& loaded, const QString& tabName,
+                       const QString& tsql, const db::Params& tsqlParams, const QString& dsql,
+                       const db::Params& dsqlParams, const std::function<void(const QString&)>& log) {
+    const db::ResultSet target = con.select(QString::fromUtf16(kTargetSql).arg(tsql), tsqlParams);
+    if (target.columns.size() != loaded.columns.size())
+        throw db::RefusedError(QStringLiteral("文件的字段数（%1）与转入SQL的字段数（%2）不符！")
+                                   .arg(loaded.columns.size())
+                                   .arg(target.columns.size()));
+    for (size_t r = 0; r < loaded.rows.size(); ++r)
+        for (size_t c = 0; c < target.columns.size(); ++c)
+            if (!convertTo(target.columns[c].type, loaded.rows[r][c]))
+                throw db::RefusedError(QStringLiteral("第%1条数据的字段%2不能转换：%3")
+                                           .arg(r + 1)
+                                           .arg(target.columns[c].name, loaded.rows[r][c].toString()));
+    QStringList names, holders, holderNames;
+    for (size_t c = 0; c < target.columns.size(); ++c) {
+        names << target.columns[c].name;
+        holderNames << QStringLiteral("p%1").arg(c);
+        holders << u':' + holderNames.back();
+    }
+    const QString insert = QStringLiteral("insert into ") + tabName + QStringLiteral(" (") +
+                           names.join(u',') + QStringLiteral(") values (") + holders.join(u',') + u')';
+    db::Transaction tx(con);
+    if (!dsql.trimmed().isEmpty())
+        con.exec(dsql, dsqlParams);
+    for (size_t r = 0; r < loaded.rows.size(); ++r) {
+        const QString k = QString::number(r + 1);
+        if (log)
+            log(QStringLiteral("开始导入第") + k + QStringLiteral("条数据!"));
+        db::Params p;
+        p.reserve(size_t(holderNames.size()));
+        for (size_t c = 0; c < target.columns.size(); ++c)
+            p.add(holderNames[qsizetype(c)], loaded.rows[r][c]);
+        con.exec(insert, p);
+        if (log)
+            log(QStringLiteral("第") + k + QStringLiteral("条数据导入成功!"));
+    }
+    tx.commit();
+}
+
 TfrmSdImportDataFTP::TfrmSdImportDataFTP(QWidget* parent)
     : forms::TfrmBaseSDI(parent),
       qryOut(this, &core::dm->dbcon),
@@ -692,25 +744,20 @@ bool TfrmSdImportDataFTP::exportTable(int row) {
     // An empty transfer query counts as exported and writes no file.
     if (query.sql.trimmed().isEmpty())
         return true;
-    db::ResultSet result;
     try {
         const QString refusal = db::checkExchangeSource(
             core::dm->dbcon, {cell("tabName"), QString(), cell("TSQL"), cell("DSQL"), cell("FName")});
         if (!refusal.isEmpty())
             throw db::RefusedError(refusal);
-        result = core::dm->dbcon.select(query.sql, query.params);
+        exportQueryToFile(core::dm->dbcon, query.sql, query.params, cell("tabName"), file, [&](int rows) {
+            log(QStringLiteral("共读取到：") + QString::number(rows) +
+                QStringLiteral("条数据;正在导 出数据到") + file + QStringLiteral("，请稍等......"));
+        });
+        log(name + QStringLiteral(" 数据已经保存到:") + file);
+        addUpload(file);
     } catch (const db::DbError& e) {
         log(QStringLiteral("产生异常:") + e.message());
         return false;
-    }
-    try {
-        log(QStringLiteral("共读取到：") + QString::number(result.rows.size()) +
-            QStringLiteral("条数据;正在导 出数据到") + file + QStringLiteral("，请稍等......"));
-        std::vector<std::pair<QString, platform::AdtgKind>> columns;
-        for (const db::Column& c : result.columns) columns.emplace_back(c.name, kindOf(c.type));
-        platform::saveTablegramFile(file, cell("tabName"), columns, result.rows);
-        log(name + QStringLiteral(" 数据已经保存到:") + file);
-        addUpload(file);
     } catch (const std::exception& e) {
         log(QStringLiteral("导出 ") + name + QStringLiteral(" 数据到TXT文件过程中出现异常，异常信息如下：") +
             QString::fromUtf8(e.what()));
@@ -836,40 +883,8 @@ bool TfrmSdImportDataFTP::importTable(int row) {
         const db::ExchangeStatement dsql = db::bindExchangeStatement(cell("DSQL"), plant, day, day);
         if (tsql.sql.trimmed().isEmpty())
             throw db::RefusedError(QStringLiteral("该表没有转入SQL，不能导入！"));
-        const db::ResultSet target = con.select(QString::fromUtf16(kTargetSql).arg(tsql.sql), tsql.params);
-        if (target.columns.size() != loaded.columns.size())
-            throw db::RefusedError(QStringLiteral("文件的字段数（%1）与转入SQL的字段数（%2）不符！")
-                                       .arg(loaded.columns.size())
-                                       .arg(target.columns.size()));
-        for (size_t r = 0; r < loaded.rows.size(); ++r)
-            for (size_t c = 0; c < target.columns.size(); ++c)
-                if (!convertTo(target.columns[c].type, loaded.rows[r][c]))
-                    throw db::RefusedError(QStringLiteral("第%1条数据的字段%2不能转换：%3")
-                                               .arg(r + 1)
-                                               .arg(target.columns[c].name, loaded.rows[r][c].toString()));
-        QStringList names, holders;
-        for (size_t c = 0; c < target.columns.size(); ++c) {
-            names << target.columns[c].name;
-            holders << QStringLiteral(":p%1").arg(c);
-        }
-        const QString insert = QStringLiteral("insert into ") + tabName + QStringLiteral(" (") +
-                               names.join(u',') + QStringLiteral(") values (") + holders.join(u',') + u')';
-        QStringList holderNames;
-        for (const QString& h : holders) holderNames << h.mid(1);
-        db::Transaction tx(con);
-        if (!dsql.sql.trimmed().isEmpty())
-            con.exec(dsql.sql, dsql.params);
-        for (size_t r = 0; r < loaded.rows.size(); ++r) {
-            const QString k = QString::number(r + 1);
-            log(QStringLiteral("开始导入第") + k + QStringLiteral("条数据!"));
-            db::Params p;
-            p.reserve(holderNames.size());
-            for (size_t c = 0; c < target.columns.size(); ++c)
-                p.add(holderNames[qsizetype(c)], loaded.rows[r][c]);
-            con.exec(insert, p);
-            log(QStringLiteral("第") + k + QStringLiteral("条数据导入成功!"));
-        }
-        tx.commit();
+        importRowsToTable(con, loaded, tabName, tsql.sql, tsql.params, dsql.sql, dsql.params,
+                          [this](const QString& line) { log(line); });
         return true;
     } catch (const std::exception& e) {
         const auto* dbe = dynamic_cast<const db::DbError*>(&e);
