@@ -139,7 +139,7 @@ void importOurs(Connection& biz, const QString& path) {
     torva::dispatch::importRowsToTable(
         biz, table, QStringLiteral("t20"), QStringLiteral("select * from t20"), {},
         QStringLiteral("delete from t20"), {}, [&log](const QString& line) {
-            log << torva::dispatch::ftpLogStamp(QDateTime::currentDateTime()) + QStringLiteral("  ") + line;
+            log << torva::dispatch::currentFtpLogStamp() + QStringLiteral("  ") + line;
         });
     if (log.size() != 2 * kRows)
         throw std::runtime_error("import logged the wrong number of lines");

@@ -97,13 +97,14 @@ bool convertTo(db::FieldType type, QVariant& v) {
                 const double d = v.toDouble();
                 ok = d == std::trunc(d);
                 v = qlonglong(d);
-            } else {
+            } else if (v.typeId() != QMetaType::LongLong) {
                 v = v.toString().trimmed().toLongLong(&ok);
             }
             break;
         }
         case db::FieldType::Float:
-            v = v.toString().trimmed().toDouble(&ok);
+            if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::LongLong)
+                v = v.toString().trimmed().toDouble(&ok);
             break;
         case db::FieldType::DateTime: {
             QDateTime dt = v.toDateTime();
@@ -149,6 +150,17 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 QString ftpLogStamp(const QDateTime& at) {
     return at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:")) + QString::number(at.date().month()) +
            QString::number(at.time().second());
+}
+
+QString currentFtpLogStamp() {
+    static qint64 second = -1;
+    static QString stamp;
+    const QDateTime now = QDateTime::currentDateTime();
+    if (now.toSecsSinceEpoch() != second) {
+        second = now.toSecsSinceEpoch();
+        stamp = ftpLogStamp(now);
+    }
+    return stamp;
 }
 
 QString ftpSizeKb(qint64 bytes) {
@@ -616,7 +628,7 @@ void TfrmSdImportDataFTP::btnUSelectClick() {
 // ---- log
 
 void TfrmSdImportDataFTP::log(const QString& text) {
-    pendingLog_ << ftpLogStamp(QDateTime::currentDateTime()) + QStringLiteral("  ") + text;
+    pendingLog_ << currentFtpLogStamp() + QStringLiteral("  ") + text;
     if (pendingLog_.size() >= 2000)
         flushLog();
 }

@@ -39,6 +39,8 @@ namespace torva::dispatch {
 // "yyyy-MM-dd hh:mm:ss:" followed by the month and the seconds without leading zeros, as the log has
 // always stamped its lines.
 QString ftpLogStamp(const QDateTime& at);
+// The stamp of the current second, made once a second.
+QString currentFtpLogStamp();
 // A size in KB with at most two decimals ("0.##").
 QString ftpSizeKb(qint64 bytes);
 

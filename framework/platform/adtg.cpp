@@ -67,6 +67,94 @@ bool isAscii(const char* p, size_t n) {
     return true;
 }
 
+// Code page 936 as two tables built once through iconv: every one- and two-byte code to its
+// character, and back. Converting a value is then a lookup per character, not an iconv call.
+class Gbk {
+public:
+    static const Gbk& instance() {
+        static const Gbk table;
+        return table;
+    }
+    // False when the bytes are no text of code page 936.
+    bool decode(const char* p, size_t n, QString& out) const {
+        out.resize(qsizetype(n));
+        qsizetype k = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const auto b = static_cast<unsigned char>(p[i]);
+            if (b < 0x80) {
+                out[k++] = QChar(b);
+                continue;
+            }
+            char16_t ch = single_[b - 0x80];
+            if (!ch && b >= 0x81 && b <= 0xFE && i + 1 < n) {
+                const auto t = static_cast<unsigned char>(p[i + 1]);
+                if (t >= 0x40 && t <= 0xFE) {
+                    ch = double_[(b - 0x81) * 191 + (t - 0x40)];
+                    ++i;
+                }
+            }
+            if (!ch)
+                return false;
+            out[k++] = QChar(ch);
+        }
+        out.truncate(k);
+        return true;
+    }
+    // False when a character has no form in code page 936.
+    bool encode(const QString& s, QByteArray& out) const {
+        out.resize(s.size() * 2);
+        char* d = out.data();
+        for (QChar c : s) {
+            const char16_t u = c.unicode();
+            if (u < 0x80) {
+                *d++ = char(u);
+                continue;
+            }
+            const quint16 code = back_[u];
+            if (!code)
+                return false;
+            if (code < 0x100) {
+                *d++ = char(code);
+            } else {
+                *d++ = char(code >> 8);
+                *d++ = char(code & 0xFF);
+            }
+        }
+        out.resize(d - out.data());
+        return true;
+    }
+
+private:
+    Gbk() : back_(65536, 0) {
+        Iconv cv("UTF-16LE", "CP936");
+        QByteArray utf16;
+        auto one = [&](const char* in, size_t n) -> char16_t {
+            if (!cv.convert(in, n, utf16) || utf16.size() != 2)
+                return 0;
+            return char16_t(qFromLittleEndian<quint16>(utf16.constData()));
+        };
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const char in = char(b);
+            single_[b - 0x80] = one(&in, 1);
+            if (single_[b - 0x80] && !back_[single_[b - 0x80]])
+                back_[single_[b - 0x80]] = quint16(b);
+        }
+        for (int lead = 0x81; lead <= 0xFE; ++lead)
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                const char in[2] = {char(lead), char(trail)};
+                const char16_t ch = one(in, 2);
+                double_[(lead - 0x81) * 191 + (trail - 0x40)] = ch;
+                if (ch && !back_[ch])
+                    back_[ch] = quint16(lead << 8 | trail);
+            }
+        // Surrogates never stand for a character of their own.
+        for (int u = 0xD800; u <= 0xDFFF; ++u) back_[size_t(u)] = 0;
+    }
+    char16_t single_[128] = {};
+    char16_t double_[126 * 191] = {};
+    std::vector<quint16> back_;
+};
+
 class Reader {
 public:
     Reader(const uchar* data, size_t size) : p_(data), n_(size) {}
@@ -176,7 +264,7 @@ QDateTime oleDate(double days) {
     return base.addDays(qint64(whole)).addMSecs(qint64(std::llround(frac * 86400000.0)));
 }
 
-QVariant readValue(Reader& r, const AdtgColumn& c, Iconv& fromGbk) {
+QVariant readValue(Reader& r, const AdtgColumn& c) {
     using namespace adtgtype;
     if (isVariable(c.type)) {
         size_t len;
@@ -210,10 +298,10 @@ QVariant readValue(Reader& r, const AdtgColumn& c, Iconv& fromGbk) {
             while (len > 0 && at[len - 1] == 0) --len;
         if (isAscii(at, len))
             return QString::fromLatin1(at, qsizetype(len));
-        QByteArray utf8;
-        if (!fromGbk.convert(at, len, utf8))
+        QString text;
+        if (!Gbk::instance().decode(at, len, text))
             refuse(QStringLiteral("文字不是 936 代码页"));
-        return QString::fromUtf8(utf8);
+        return text;
     }
     const char* p = r.take(fixedSize(c.type));
     switch (c.type) {
@@ -388,8 +476,13 @@ public:
 
 struct Plan {
     AdtgColumn column;
-    std::vector<QByteArray> text;  // STR values in 936, by row
 };
+
+// The scratch buffer values are encoded into, kept between values.
+QByteArray& scratch() {
+    static thread_local QByteArray buffer;
+    return buffer;
+}
 
 AdtgKind guessKind(const std::vector<std::vector<QVariant>>& rows, size_t col) {
     AdtgKind kind = AdtgKind::Unknown;
@@ -461,7 +554,7 @@ int numericScale(const std::vector<std::vector<QVariant>>& rows, size_t col) {
 }
 
 Plan planColumn(const QString& name, AdtgKind kind, const std::vector<std::vector<QVariant>>& rows,
-                size_t col, Iconv& toGbk) {
+                size_t col) {
     Plan plan;
     AdtgColumn& c = plan.column;
     c.name = name;
@@ -507,7 +600,6 @@ Plan planColumn(const QString& name, AdtgKind kind, const std::vector<std::vecto
         }
         case AdtgKind::Text:
         case AdtgKind::Unknown: {
-            plan.text.resize(rows.size());
             bool gbk = true;
             quint32 maxBytes = 0, maxChars = 0;
             for (size_t r = 0; r < rows.size(); ++r) {
@@ -518,20 +610,16 @@ Plan planColumn(const QString& name, AdtgKind kind, const std::vector<std::vecto
                 maxChars = std::max<quint32>(maxChars, quint32(s.size()));
                 if (!gbk)
                     continue;
-                const QByteArray utf8 = s.toUtf8();
-                if (isAscii(utf8.constData(), size_t(utf8.size()))) {
-                    plan.text[r] = utf8;
-                } else if (!toGbk.convert(utf8.constData(), size_t(utf8.size()), plan.text[r])) {
+                if (!Gbk::instance().encode(s, scratch())) {
                     gbk = false;
                     continue;
                 }
-                maxBytes = std::max<quint32>(maxBytes, quint32(plan.text[r].size()));
+                maxBytes = std::max<quint32>(maxBytes, quint32(scratch().size()));
             }
             if (gbk) {
                 c.type = adtgtype::Str;
                 c.maxLength = std::max<quint32>(maxBytes, 1);
             } else {
-                plan.text.clear();
                 c.type = adtgtype::WStr;
                 // A one-byte length prefix must hold twice the characters, else the four-byte one is used.
                 c.maxLength =
@@ -547,13 +635,17 @@ Plan planColumn(const QString& name, AdtgKind kind, const std::vector<std::vecto
     return plan;
 }
 
-void writeValue(Writer& w, const Plan& plan, const QVariant& v, size_t row) {
+void writeValue(Writer& w, const Plan& plan, const QVariant& v) {
     const AdtgColumn& c = plan.column;
     using namespace adtgtype;
     switch (c.type) {
         case Str:
         case Bytes: {
-            const QByteArray bytes = c.type == Str ? plan.text[row] : v.toByteArray();
+            QByteArray& bytes = scratch();
+            if (c.type == Str)
+                Gbk::instance().encode(v.toString(), bytes);
+            else
+                bytes = v.toByteArray();
             if (c.maxLength <= 255)
                 w.u8(quint8(bytes.size()));
             else
@@ -680,7 +772,7 @@ AdtgTable readTablegram(const QByteArray& bytes) {
             ++nullable;
     }
 
-    Iconv fromGbk("UTF-8", "CP936");
+    Gbk::instance();
     const size_t ncols = table.columns.size();
     const size_t presenceBytes = size_t(nullable + 7) / 8, mapBytes = (ncols + 7) / 8;
     if (rowCount)
@@ -698,14 +790,14 @@ AdtgTable readTablegram(const QByteArray& bytes) {
                 if (c.flags & (kFlagNullable | kFlagMayBeNull))
                     if (!bitSet(presence, n++))
                         continue;
-                row[i] = readValue(r, c, fromGbk);
+                row[i] = readValue(r, c);
             }
         } else if (token == kTokenInsertRow) {
             const char* update = r.take(mapBytes);
             const char* forceNull = r.take(mapBytes);
             for (size_t i = 0; i < ncols; ++i)
                 if (bitSet(update, int(i)) && !bitSet(forceNull, int(i)))
-                    row[i] = readValue(r, table.columns[i], fromGbk);
+                    row[i] = readValue(r, table.columns[i]);
         } else if (token == kTokenChangeRow || token == kTokenDeleteRow) {
             refuse(QStringLiteral("文件含有未保存的修改"));
         } else {
@@ -734,11 +826,10 @@ QByteArray writeTablegram(const QString& tableName, const std::vector<std::pair<
     for (const auto& row : rows)
         if (row.size() != columns.size())
             throw AdtgError(QStringLiteral("列的个数不正确"));
-    Iconv toGbk("CP936", "UTF-8");
     std::vector<Plan> plans;
     plans.reserve(columns.size());
     for (size_t i = 0; i < columns.size(); ++i)
-        plans.push_back(planColumn(columns[i].first, columns[i].second, rows, i, toGbk));
+        plans.push_back(planColumn(columns[i].first, columns[i].second, rows, i));
 
     Writer w;
     w.out.reserve(qsizetype(256 + columns.size() * 64 + rows.size() * columns.size() * 8));
@@ -812,7 +903,7 @@ QByteArray writeTablegram(const QString& tableName, const std::vector<std::pair<
             if (v.isNull())
                 continue;
             w.out[map + qsizetype(i / 8)] = char(uchar(w.out[map + qsizetype(i / 8)]) | (0x80u >> (i % 8)));
-            writeValue(w, plans[i], v, r);
+            writeValue(w, plans[i], v);
         }
     }
     w.u8(kTokenDone);
