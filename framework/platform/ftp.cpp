@@ -170,6 +170,10 @@ void FtpClient::connectTo(const QString& host, int port, const QString& user, co
     if (!curl_)
         throw FtpError(QStringLiteral("FTP 组件不能初始化"));
     host_ = host.trimmed();
+    // The address goes into the URL: a host name or address only, nothing that would change the URL.
+    static const QRegularExpression plainHost(QStringLiteral(R"(^[A-Za-z0-9.\-]+$|^\[[0-9A-Fa-f:.]+\]$)"));
+    if (!plainHost.match(host_).hasMatch())
+        throw FtpError(QStringLiteral("FTP地址不正确：") + host_);
     port_ = port > 0 ? port : 21;
     user_ = user;
     password_ = password;

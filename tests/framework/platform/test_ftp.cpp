@@ -75,6 +75,12 @@ TEST(FtpClientLoopback, FoldersFilesAndRefusals) {
         EXPECT_FALSE(e.text().contains(QStringLiteral("wrong-secret")));
     }
     EXPECT_FALSE(ftp.connected());
+    // An address that would change the URL is refused before anything is sent.
+    for (const char* host : {"127.0.0.1/x", "user@127.0.0.1", "127.0.0.1:21", ""})
+        EXPECT_THROW(ftp.connectTo(QString::fromLatin1(host), server.port(), LoopbackFtpServer::user(),
+                                   LoopbackFtpServer::password()),
+                     FtpError)
+            << host;
 
     ftp.connectTo(QStringLiteral("127.0.0.1"), server.port(), LoopbackFtpServer::user(),
                   LoopbackFtpServer::password());
