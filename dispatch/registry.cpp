@@ -1,5 +1,7 @@
 #include "dispatch/registry.h"
 
+#include "dispatch/UPMShipPlan.h"
+#include "dispatch/UPMship.h"
 #include "dispatch/USdImportData.h"
 #include "dispatch/USdImportDataFTP.h"
 #include "dispatch/USdImportParm.h"
@@ -18,6 +20,12 @@ forms::FormClass dialog(const char* className) {
             }};
 }
 
+template <class Screen>
+forms::FormClass screen(const char* className, const char16_t* caption) {
+    return {QString::fromLatin1(className), QString::fromUtf16(caption), forms::FormStyle::Child,
+            [](QWidget* parent) -> QWidget* { return forms::TfrmBase::create<Screen>(parent); }};
+}
+
 }  // namespace
 
 void registerDispatch() {
@@ -26,6 +34,8 @@ void registerDispatch() {
     registry.add(dialog<TfrmSdImportParm>("TfrmSdImportParm"));
     registry.add(dialog<TfrmSdImportData>("TfrmSdImportData"));
     registry.add(dialog<TfrmSdImportDataFTP>("TfrmSdImportDataFTP"));
+    registry.add(screen<TfrmPMShipPlan>("TfrmPMShipPlan", u"生产任务单"));
+    registry.add(screen<TfrmPMship>("TfrmPMship", u"调度出货作业"));
 }
 
 }  // namespace torva::dispatch

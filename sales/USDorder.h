@@ -58,7 +58,7 @@ public:
     void gdtvCellClick() override;
 
     // The edit guard: refuses a confirmed contract, then a closed one.
-    void CheckOrderEditState();
+    virtual void CheckOrderEditState();
     // Refuses, with the screen's message, to delete a contract that a task sheet names.
     bool CheckOrderUnused(const QString& message);
     // Defaults of a new header, in their order; the contract screen adds its own after them.
@@ -73,7 +73,7 @@ protected:
     // Deletes the contract and its lines in one transaction once the base delete confirms it.
     void DeleteOrder();
     // Audit buttons, header and line pages follow the current contract's confirmation.
-    void FollowOrderState();
+    virtual void FollowOrderState();
 
 private:
     void buildQueryPanel();

@@ -6,6 +6,7 @@ void registerSales() {
     registerCustomerScreens();
     registerPriceScreens();
     registerContractScreens();
+    registerContractWorkScreens();
     registerEvaluationScreens();
 }
 

@@ -10,6 +10,8 @@ void registerCustomerScreens();
 void registerPriceScreens();
 // The sales contracts and the cash contracts (registry_contracts.cpp).
 void registerContractScreens();
+// Contract change, history, closing, bans and forecast; the cases (registry_contractwork.cpp).
+void registerContractWorkScreens();
 // Customer evaluation, sign-off flows and complaints (registry_crmeval.cpp).
 void registerEvaluationScreens();
 

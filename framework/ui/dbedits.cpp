@@ -112,6 +112,21 @@ DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent) {
     });
 }
 
+namespace {
+
+// Whether text already shows a number field's value ("8." or "8.0" for 8), so typing a number is
+// not overwritten by the value's shortest form while the user types it.
+bool showsNumber(const db::Field& field, const QVariant& value, const QString& text) {
+    if (!field.isValid() || !value.isValid() || value.isNull() ||
+        (field.type() != db::FieldType::Float && field.type() != db::FieldType::Integer))
+        return false;
+    bool ok = false;
+    const double typed = text.trimmed().toDouble(&ok);
+    return ok && typed == value.toDouble();
+}
+
+}  // namespace
+
 void DbEdit::bind(DataSource* source, const QString& field) {
     link(this, source, field, [this] { refresh(); });
 }
@@ -120,7 +135,7 @@ void DbEdit::refresh() {
     refreshing_ = true;
     const db::Field f = field();
     const QString shown = f.isValid() && value().isValid() ? f.asString() : QString();
-    if (text() != shown)
+    if (text() != shown && !showsNumber(f, value(), text()))
         setText(shown);
     setReadOnly(!editable());
     refreshing_ = false;

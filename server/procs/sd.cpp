@@ -1,14 +1,19 @@
 // Procedures of the sales module: the data exchange between the sites, that is the selection list
 // of a workstation (PSd_InsertImportSource) and the direct transfer of one table from another
 // plant's server (PSd_ImportData), both reading the catalogue Sd_ImportSource; and the
-// confirmation of the sales contracts (SD_Ordh.ordchk) behind the generic audit AuditBill.
+// confirmation of the sales contracts (SD_Ordh.ordchk) behind the generic audit AuditBill; the
+// change history (vrt_gentxid), closing (AuditBill "合同结案") and shipping forecast
+// (sd_batPreShip) of the confirmed contracts, and the payment plans of the cases (PSd_CopyPayMx).
 #include "framework/db/exchangesql.h"
 #include "framework/db/storedproc.h"
 #include "server/procs/audit.h"
 #include "server/procs/procs.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QSet>
+#include <cmath>
+#include <map>
 
 namespace torva::server::procs {
 
@@ -238,6 +243,8 @@ void confirmContract(ProcContext& c, const QString& ordid, bool confirm) {
     throw RefusedError(QStringLiteral("此合同已经结案！不能再编辑！"));
 }
 
+void registerSdContractWork();
+
 }  // namespace
 
 void registerSd() {
@@ -259,6 +266,7 @@ void registerSd() {
                   importData});
     for (const QString& caption : {QStringLiteral("签约合同管理"), QStringLiteral("合同确认作业")})
         registerAuditAction(caption, confirmContract);
+    registerSdContractWork();
     registerCustomerEvaluation();
 }
 
@@ -327,5 +335,289 @@ void registerCustomerEvaluation() {
     for (const QString& caption : {QStringLiteral("客户初评表"), QStringLiteral("客户结评表")})
         registerAuditAction(caption, auditEvaluation);
 }
+
+// ---- Work on contracts after their confirmation, and the payment plans of the cases.
+
+namespace {
+
+QString sdText(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// The contract's row lock: a second caller waits until the first one's transaction ends.
+constexpr auto kLockContract = R"(update SD_Ordh set ordid = ordid where ordid = :ordid)";
+
+// Each closing and reopening is one conditional statement; when nothing changed the row tells why.
+constexpr auto kCloseContract = R"(update SD_Ordh set closed = '1'
+where ordid = :ordid and ordchk = 'Y' and coalesce(closed, '0') <> '1')";
+constexpr auto kReopenContract = R"(update SD_Ordh set closed = '0' where ordid = :ordid and closed = '1')";
+
+// Closing ('Y') sets closed '1' and refuses a missing, an unconfirmed or a closed contract;
+// reopening ('N') sets closed '0' and refuses a missing or an open contract.
+void closeContract(ProcContext& c, const QString& ordid, bool close) {
+    const Params key{{QStringLiteral("ordid"), ordid}};
+    if (c.db().exec(sdText(close ? kCloseContract : kReopenContract), key) > 0)
+        return;
+    const db::ResultSet state = c.db().select(sdText(kState), key);
+    if (state.rows.empty())
+        throw RefusedError(QStringLiteral("合同编号%1不存在！").arg(ordid));
+    if (!close)
+        throw RefusedError(QStringLiteral("此合同尚未结案！"));
+    if (state.rows.front().at(0).toString().trimmed() != QLatin1String("Y"))
+        throw RefusedError(QStringLiteral("此合同尚未确认！"));
+    throw RefusedError(QStringLiteral("此合同已经结案！不能再编辑！"));
+}
+
+constexpr auto kChangeNumbers = R"(select ordtxid from sd_Ordhtx where ordid = :ordid)";
+constexpr auto kRecordChange =
+    R"(insert into sd_Ordhtx (ordtxid, ordid, otxmemo, ordtxdate, updid, updtime, compid, ordfactid, ordtype,
+  custid, custname, EngName, SendAddr, workpart, linkman, linktel, ordh42, empid, orddate, ordh38, maxqty,
+  ordqty, ordamt, IntroFee, ordh45, placetype, ordh39, payment, status, payType, paypercent)
+select :ordtxid, ordid, :memo, ordtxdate, :userid, getdate(), compid, ordfactid, ordtype,
+  Custid, custName, EngName, SendAddr, workpart, LinkMan, LinkTel, ordh42, empid, orddate, ordh38, maxqty,
+  ordqty, ordamt, IntroFee, ordh45, placetype, ordh39, payment, status, payType, payPercent
+from SD_Ordh where ordid = :ordid)";
+
+// vrt_gentxid: one change record of the contract as it now stands, numbered ordid + "-" + the
+// contract's next serial of three digits, drawn under the contract's row lock. A missing
+// contract is refused.
+void recordContractChange(ProcContext& c) {
+    const QString ordid = c.text(QStringLiteral("@ordid")).trimmed();
+    const Params key{{QStringLiteral("ordid"), ordid}};
+    if (c.db().exec(sdText(kLockContract), key) == 0)
+        throw RefusedError(QStringLiteral("合同编号%1不存在！").arg(ordid));
+    const QString prefix = ordid + QLatin1Char('-');
+    int last = 0;
+    for (const db::Row& r : c.db().select(sdText(kChangeNumbers), key).rows) {
+        const QString number = r.at(0).toString().trimmed();
+        bool ok = false;
+        const int serial = number.startsWith(prefix) ? number.mid(prefix.size()).toInt(&ok) : 0;
+        if (ok)
+            last = std::max(last, serial);
+    }
+    Params row = key;
+    row.set(QStringLiteral("ordtxid"),
+            QString(prefix + QStringLiteral("%1").arg(last + 1, 3, 10, QLatin1Char('0'))));
+    row.set(QStringLiteral("memo"), c.text(QStringLiteral("@memo")).trimmed());
+    row.set(QStringLiteral("userid"), c.text(QStringLiteral("@userid")).trimmed());
+    c.db().exec(sdText(kRecordChange), row);
+}
+
+constexpr auto kForecastContract = R"(select ordfactid, orddate from SD_Ordh where ordid = :ordid)";
+constexpr auto kForecastGrades = R"(select stgid, uniprice from SD_ordb where ordid = :ordid order by stgid)";
+constexpr auto kForecastRows = R"(select strength, saleyymm from SD_ords where ordid = :ordid)";
+constexpr auto kAddForecastRow =
+    R"(insert into SD_ords (ordid, strength, uniprice, saleyymm, saleqty, saleamt)
+values (:ordid, :strength, :uniprice, :saleyymm, 0, 0))";
+
+// sd_batPreShip: for every grade line of the contract and every month from its start month
+// (orddate) to the month of @validdate, a forecast row with quantity and amount 0 where the
+// contract has none for that grade and month; rows already there keep what was typed. Refuses a
+// missing contract, an empty or earlier date, a contract without grade lines and a contract of
+// another plant than @factid. Runs under the contract's row lock.
+void generateShipForecast(ProcContext& c) {
+    const QString ordid = c.text(QStringLiteral("@ordid")).trimmed();
+    const Params key{{QStringLiteral("ordid"), ordid}};
+    if (c.db().exec(sdText(kLockContract), key) == 0)
+        throw RefusedError(QStringLiteral("合同编号%1不存在！").arg(ordid));
+    const db::Row contract = c.db().select(sdText(kForecastContract), key).rows.front();
+    const QDate start = QDate::fromString(contract.at(1).toString().trimmed(), QStringLiteral("yyyyMMdd"));
+    const QDate valid =
+        QDate::fromString(c.text(QStringLiteral("@validdate")).trimmed(), QStringLiteral("yyyyMMdd"));
+    if (!valid.isValid() || !start.isValid() || valid < start)
+        throw RefusedError(QStringLiteral("有效日期不能为空或早于合同开始日期！"));
+    const db::ResultSet grades = c.db().select(sdText(kForecastGrades), key);
+    if (grades.rows.empty())
+        throw RefusedError(QStringLiteral("此合同没有合同明细，不能生成！"));
+    if (contract.at(0).toString().trimmed() != c.text(QStringLiteral("@factid")).trimmed())
+        throw RefusedError(QStringLiteral("此合同不是本厂合同，不能生成！"));
+    QSet<QString> present;
+    for (const db::Row& r : c.db().select(sdText(kForecastRows), key).rows)
+        present.insert(r.at(0).toString().trimmed() + QLatin1Char('|') + r.at(1).toString().trimmed());
+    const QDate last(valid.year(), valid.month(), 1);
+    for (const db::Row& grade : grades.rows) {
+        const QString stgid = grade.at(0).toString().trimmed();
+        for (QDate month(start.year(), start.month(), 1); month <= last; month = month.addMonths(1)) {
+            const QString yymm = month.toString(QStringLiteral("yyyyMM"));
+            if (present.contains(stgid + QLatin1Char('|') + yymm))
+                continue;
+            Params row = key;
+            row.set(QStringLiteral("strength"), stgid);
+            row.set(QStringLiteral("uniprice"), grade.at(1));
+            row.set(QStringLiteral("saleyymm"), yymm);
+            c.db().exec(sdText(kAddForecastRow), row);
+        }
+    }
+}
+
+constexpr auto kLockCase = R"(update Sd_Order_Prediction set ordid = ordid where ordid = :ordid)";
+constexpr auto kCaseState =
+    R"(select coalesce(closed, '0'), coalesce(ordchk, 'N'), coalesce(EvFlag, '0'), ordh39
+from Sd_Order_Prediction where ordid = :ordid)";
+constexpr auto kMonthAmounts = R"(select yymm, sum(amt) from Sd_Order_GoodsMx where OrderID = :ordid
+group by yymm order by yymm)";
+constexpr auto kPayLines = R"(select id, yymm, pyymm, pDate, pRate from Sd_Order_PayMx where OrderID = :ordid
+order by yymm, pyymm, id)";
+constexpr auto kSetPayAmount = R"(update Sd_Order_PayMx set pamt = :pamt, updid = :userid, updtime = getdate()
+where id = :id)";
+constexpr auto kAddPayLine =
+    R"(insert into Sd_Order_PayMx (OrderID, yymm, pyymm, pDate, pRate, pamt, updid, updtime)
+values (:ordid, :yymm, :pyymm, :pdate, :prate, :pamt, :userid, getdate()))";
+
+double round2(double value) {
+    return std::round(value * 100.0 + (value >= 0 ? 1e-7 : -1e-7)) / 100.0;
+}
+
+QDate monthOf(const QString& yymm) {
+    return QDate::fromString(yymm.trimmed() + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+}
+
+int monthsBetween(const QDate& from, const QDate& to) {
+    return (to.year() - from.year()) * 12 + to.month() - from.month();
+}
+
+// A pay day inside its month: at most the month's last day, the last day itself under '月底'.
+int payDayIn(const QDate& month, int day, bool monthEnd) {
+    const int lastDay = month.daysInMonth();
+    return monthEnd || day > lastDay || day < 1 ? lastDay : day;
+}
+
+// PSd_CopyPayMx rewrites the payment lines of a case that may still be edited (neither closed,
+// confirmed nor submitted), each amount round(Σ amt of its sales month × pRate / 100, 2):
+// 3 recomputes every line's amount; 1 copies the lines of the earliest sales month that has any
+// (their pay-month offset, pay day and rate) to every delivery month that has none; 2 gives each
+// delivery month whose rates sum below 100 @mnMonth lines in the months after its last pay month
+// (its sales month when it has no line), round(rest / n, 2) each and the last one what is left,
+// paid on the case's settlement day (ordh39). Pay days are clipped to the month's end, and are
+// the last day under '月底'. Flag 2 refuses fewer than one month; 1 and 3 ignore @mnMonth.
+void copyPayLines(ProcContext& c) {
+    const QString ordid = c.text(QStringLiteral("@OrderID")).trimmed();
+    const QString userid = c.text(QStringLiteral("@userID")).trimmed();
+    const qlonglong flag = c.integer(QStringLiteral("@Flag"));
+    const qlonglong months = c.integer(QStringLiteral("@mnMonth"));
+    const Params key{{QStringLiteral("ordid"), ordid}};
+    if (c.db().exec(sdText(kLockCase), key) == 0)
+        throw RefusedError(QStringLiteral("案件编号%1不存在！").arg(ordid));
+    const db::Row state = c.db().select(sdText(kCaseState), key).rows.front();
+    if (state.at(0).toString().trimmed() == QLatin1String("1"))
+        throw RefusedError(QStringLiteral("此案件已经结案，不能再编辑！"));
+    if (state.at(1).toString().trimmed() == QLatin1String("Y"))
+        throw RefusedError(QStringLiteral("此案件已经确认，不能再编辑！"));
+    if (state.at(2).toString().trimmed() != QLatin1String("0"))
+        throw RefusedError(QStringLiteral("此案件已经送审，不能再编辑！"));
+    if (flag < 1 || flag > 3)
+        throw RefusedError(QStringLiteral("处理方式%1不正确！").arg(flag));
+    if (flag == 2 && months < 1)
+        throw RefusedError(QStringLiteral("请输入平均拆分的月数！"));
+    const QString settlement = state.at(3).toString().trimmed();
+    const bool monthEnd = settlement == QStringLiteral("月底");
+
+    std::map<QString, double> amounts;  // delivery month -> its amount
+    for (const db::Row& r : c.db().select(sdText(kMonthAmounts), key).rows)
+        amounts[r.at(0).toString().trimmed()] = r.at(1).toDouble();
+    const auto amountOf = [&](const QString& yymm) {
+        const auto it = amounts.find(yymm);
+        return it == amounts.end() ? 0.0 : it->second;
+    };
+    struct PayLine {
+        qlonglong id;
+        QString yymm, pyymm;
+        int pDate;
+        double pRate;
+    };
+    std::vector<PayLine> lines;
+    for (const db::Row& r : c.db().select(sdText(kPayLines), key).rows)
+        lines.push_back({r.at(0).toLongLong(), r.at(1).toString().trimmed(), r.at(2).toString().trimmed(),
+                         r.at(3).toInt(), r.at(4).toDouble()});
+    const auto addLine = [&](const QString& yymm, const QDate& payMonth, int day, double rate) {
+        Params row = key;
+        row.set(QStringLiteral("yymm"), yymm);
+        row.set(QStringLiteral("pyymm"), payMonth.toString(QStringLiteral("yyyyMM")));
+        row.set(QStringLiteral("pdate"), payDayIn(payMonth, day, monthEnd));
+        row.set(QStringLiteral("prate"), rate);
+        row.set(QStringLiteral("pamt"), round2(amountOf(yymm) * rate / 100.0));
+        row.set(QStringLiteral("userid"), userid);
+        c.db().exec(sdText(kAddPayLine), row);
+    };
+
+    if (flag == 3) {
+        for (const PayLine& line : lines)
+            c.db().exec(sdText(kSetPayAmount),
+                        {{QStringLiteral("pamt"), round2(amountOf(line.yymm) * line.pRate / 100.0)},
+                         {QStringLiteral("userid"), userid},
+                         {QStringLiteral("id"), line.id}});
+        return;
+    }
+    if (flag == 1) {
+        if (lines.empty())
+            return;
+        const QString model = lines.front().yymm;  // the lines are ordered by sales month
+        const QDate modelMonth = monthOf(model);
+        QSet<QString> planned;
+        for (const PayLine& line : lines) planned.insert(line.yymm);
+        for (const auto& [yymm, amount] : amounts) {
+            Q_UNUSED(amount);
+            const QDate month = monthOf(yymm);
+            if (planned.contains(yymm) || !month.isValid())
+                continue;
+            for (const PayLine& line : lines) {
+                if (line.yymm != model)
+                    continue;
+                const QDate payMonth = month.addMonths(monthsBetween(modelMonth, monthOf(line.pyymm)));
+                addLine(yymm, payMonth, line.pDate, line.pRate);
+            }
+        }
+        return;
+    }
+    bool dayOk = false;
+    const int settlementDay = settlement.toInt(&dayOk);
+    for (const auto& [yymm, amount] : amounts) {
+        Q_UNUSED(amount);
+        const QDate month = monthOf(yymm);
+        if (!month.isValid())
+            continue;
+        double sum = 0;
+        QDate lastPay = month;
+        for (const PayLine& line : lines) {
+            if (line.yymm != yymm)
+                continue;
+            sum += line.pRate;
+            const QDate pay = monthOf(line.pyymm);
+            if (pay.isValid() && pay > lastPay)
+                lastPay = pay;
+        }
+        const double rest = round2(100.0 - sum);
+        if (rest <= 0)
+            continue;
+        const double share = round2(rest / double(months));
+        for (qlonglong i = 1; i <= months; ++i) {
+            const double rate = i < months ? share : round2(rest - share * double(months - 1));
+            addLine(yymm, lastPay.addMonths(int(i)), dayOk ? settlementDay : 0, rate);
+        }
+    }
+}
+
+void registerSdContractWork() {
+    auto& registry = db::ServerRegistry::instance();
+    registry.add({QStringLiteral("vrt_gentxid"),
+                  {{QStringLiteral("@ordid"), ParamType::Text, 24, ParamDir::Input},
+                   {QStringLiteral("@userid"), ParamType::Text, 10, ParamDir::Input},
+                   {QStringLiteral("@memo"), ParamType::Text, 200, ParamDir::Input}},
+                  recordContractChange});
+    registry.add({QStringLiteral("sd_batPreShip"),
+                  {{QStringLiteral("@factid"), ParamType::Text, 2, ParamDir::Input},
+                   {QStringLiteral("@ordid"), ParamType::Text, 12, ParamDir::Input},
+                   {QStringLiteral("@validdate"), ParamType::Text, 8, ParamDir::Input}},
+                  generateShipForecast});
+    registry.add({QStringLiteral("PSd_CopyPayMx"),
+                  {{QStringLiteral("@OrderID"), ParamType::Text, 20, ParamDir::Input},
+                   {QStringLiteral("@userID"), ParamType::Text, 10, ParamDir::Input},
+                   {QStringLiteral("@mnMonth"), ParamType::Integer, 0, ParamDir::Input},
+                   {QStringLiteral("@Flag"), ParamType::Integer, 0, ParamDir::Input}},
+                  copyPayLines});
+    registerAuditAction(QStringLiteral("合同结案"), closeContract);
+}
+
+}  // namespace
 
 }  // namespace torva::server::procs

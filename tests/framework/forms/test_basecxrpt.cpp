@@ -515,9 +515,11 @@ TEST_F(CxRptTest, DemonstrationShippingReport) {
     f->spdQueryClick();
     EXPECT_TRUE(user->texts().isEmpty()) << qPrintable(user->texts().join(QLatin1Char('|')));
     ASSERT_EQ(f->master(), &f->qryMaster);
-    EXPECT_EQ(
-        column(f->qryMaster, QStringLiteral("任务单号")),
-        (QStringList{QStringLiteral("PH0000001"), QStringLiteral("PH0000002")}));  // the login factory's
+    // The login factory's sheets of today, the numbered ones after the older demo sheets.
+    const QString numbered = QStringLiteral("PH") + QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+    EXPECT_EQ(column(f->qryMaster, QStringLiteral("任务单号")),
+              (QStringList{QStringLiteral("PH0000001"), QStringLiteral("PH0000002"), numbered + "001",
+                           numbered + "002"}));
     drillDown(*f, 0);
     EXPECT_EQ(column(f->qryDetail, QStringLiteral("车号")),
               (QStringList{QStringLiteral("C01"), QStringLiteral("C02"), QStringLiteral("C01")}));

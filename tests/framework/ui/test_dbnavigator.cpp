@@ -1,5 +1,6 @@
 // The navigator bar of detail grids over a real table: buttons that follow the dataset's state,
 // each operation written back, the question before a delete, and refusals shown, not thrown.
+#include "framework/ui/dbedits.h"
 #include "framework/ui/dbnavigator.h"
 #include "tests/support/testdb.h"
 
@@ -91,6 +92,43 @@ TEST_F(NavigatorTest, RefusalsAndDatabaseErrorsAreShownAndKeepTheRow) {
     EXPECT_TRUE(user->texts().front().startsWith(QStringLiteral("产生异常:")));
     EXPECT_TRUE(q->editing());
     EXPECT_EQ(rows(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A number field's editor keeps what the user types ("8." on the way to "8.3", or "0.0") while it
+// shows the field's value, whatever else changes in the row; other editors of the field, and the
+// editor once the row shows another value, show the value's own text.
+TEST(DbEditTest, TypedNumberTextStaysWhileItShowsTheValue) {
+    db::ResultSet rs;
+    rs.columns.push_back({QStringLiteral("qty"), db::FieldType::Float, {}, {}});
+    rs.columns.push_back({QStringLiteral("memo"), db::FieldType::String, {}, {}});
+    rs.rows.push_back({8.0, QString()});
+    rs.rows.push_back({5.0, QString()});
+    db::Dataset d;
+    d.openResult(rs);
+    ui::DataSource source(&d);
+    ui::DbEdit typed, other, memo;
+    typed.bind(&source, QStringLiteral("qty"));
+    other.bind(&source, QStringLiteral("qty"));
+    memo.bind(&source, QStringLiteral("memo"));
+    EXPECT_EQ(typed.text(), QStringLiteral("8"));
+    d.edit();
+    for (const char* text : {"8.", "8.3", "0.0"}) {
+        typed.setText(QString::fromLatin1(text));
+        Q_EMIT typed.textEdited(typed.text());
+        EXPECT_EQ(typed.text(), QString::fromLatin1(text));
+    }
+    memo.setText(QStringLiteral("x"));
+    Q_EMIT memo.textEdited(memo.text());
+    EXPECT_EQ(typed.text(), QStringLiteral("0.0"));
+    EXPECT_DOUBLE_EQ(d.value(QStringLiteral("qty")).toDouble(), 0);
+    EXPECT_EQ(other.text(), QStringLiteral("0"));
+    d.post();
+    d.setRecNo(1);
+    EXPECT_EQ(typed.text(), QStringLiteral("5"));
 }
 
 }  // namespace
