@@ -3,6 +3,7 @@
 #include "dispatch/UPMShipPlan.h"
 #include "dispatch/UPMship.h"
 #include "dispatch/USdImportData.h"
+#include "dispatch/USdImportDataFTP.h"
 #include "dispatch/USdImportParm.h"
 #include "dispatch/USdImportParmSys.h"
 #include "framework/forms/formregistry.h"
@@ -32,6 +33,7 @@ void registerDispatch() {
     registry.add(dialog<TfrmSdImportParmSys>("TfrmSdImportParmSys"));
     registry.add(dialog<TfrmSdImportParm>("TfrmSdImportParm"));
     registry.add(dialog<TfrmSdImportData>("TfrmSdImportData"));
+    registry.add(dialog<TfrmSdImportDataFTP>("TfrmSdImportDataFTP"));
     registry.add(screen<TfrmPMShipPlan>("TfrmPMShipPlan", u"生产任务单"));
     registry.add(screen<TfrmPMship>("TfrmPMship", u"调度出货作业"));
 }
