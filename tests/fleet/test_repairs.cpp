@@ -12,6 +12,7 @@
 #include "framework/ui/treeview.h"
 #include "tests/support/testdb.h"
 
+#include <QAction>
 #include <QPushButton>
 #include <QToolButton>
 #include <stdexcept>
@@ -403,6 +404,74 @@ TEST_F(RepairTest, HistoryListsOrdersWithTheirLines) {
     history.edtEquipment->setText(QStringLiteral("C02"));
     history.btnOK->click();
     EXPECT_EQ(history.qryMain.recordCount(), 0);
+}
+
+TEST_F(RepairTest, CategoryTreeDrawsCodesByLevelAndKeepsThreeLevels) {
+    auto f = open<fleet::TfrmVfWeiXiuLeiBei>(7104);
+    ASSERT_TRUE(f);
+    f->spdQueryClick();
+    const auto select = [&](const QString& code) {
+        QTreeWidgetItem* item = f->tvLeft->itemForKey(code);
+        ASSERT_TRUE(item) << code.toStdString();
+        f->tvLeft->setCurrentItem(item);
+    };
+    const auto save = [&](const QString& name) {
+        f->qryMain.setValue(QStringLiteral("lbmc"), name);
+        f->spdSaveClick();
+    };
+    f->N19->trigger();
+    save(QStringLiteral("底盘"));
+    f->N19->trigger();
+    save(QStringLiteral("上装"));
+    EXPECT_EQ(text(QStringLiteral("select lbdm from vf_wxlb where lbmc = '上装'")), QStringLiteral("02"));
+    select(QStringLiteral("01"));
+    f->N4->trigger();
+    save(QStringLiteral("制动"));
+    select(QStringLiteral("01"));
+    f->N4->trigger();
+    save(QStringLiteral("行走"));
+    select(QStringLiteral("0102"));
+    f->N4->trigger();
+    save(QStringLiteral("轮胎"));
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from vf_wxlb where lbdm = '0101' and pid = '01' and lbmc = '制动' "
+                  "and compid = '01'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from vf_wxlb where lbdm = '010201' and pid = '0102'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from vf_wxlb where lbdm = '01' and pid is null")), 1);
+
+    user->clear();
+    select(QStringLiteral("010201"));
+    f->N4->trigger();
+    EXPECT_EQ(user->texts(), QStringList{QStringLiteral("维修类别最多只能设3级！")});
+    EXPECT_FALSE(f->qryMain.editing());
+
+    user->clear();
+    select(QStringLiteral("01"));
+    f->spdDeleteClick();
+    EXPECT_EQ(user->texts(), QStringList{QStringLiteral("该类别下有子类别，不能删除！")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from vf_wxlb")), 5);
+}
+
+TEST_F(RepairTest, RepairItemsListTheCompanysItems) {
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral(
+        "insert into vf_wxxm (compid, wxxm, xmmc, xmjb, bzgs) values ('02', 'Y1', '别家项目', '1', 1)")));
+    auto f = open<fleet::TfrmVfWeiXiuXiangMu>(7103);
+    ASSERT_TRUE(f);
+    f->spdQueryClick();
+    ASSERT_TRUE(f->qryMain.active());
+    EXPECT_EQ(f->qryMain.recordCount(), 2);
+    f->spdAddClick();
+    ASSERT_EQ(f->qryMain.state(), db::Dataset::State::Insert);
+    f->qryMain.setValue(QStringLiteral("wxxm"), QStringLiteral("X9"));
+    f->qryMain.setValue(QStringLiteral("xmmc"), QStringLiteral("检修空调"));
+    f->qryMain.setValue(QStringLiteral("xmjb"), QStringLiteral("2"));
+    f->qryMain.setValue(QStringLiteral("bzgs"), 2.5);
+    f->spdSaveClick();
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from vf_wxxm where wxxm = 'X9' and compid = '01' and bzgs = 2.5")),
+              1);
 }
 
 }  // namespace
