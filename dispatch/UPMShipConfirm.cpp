@@ -269,6 +269,8 @@ void TfrmPMShipConfirm::colChk1PropertiesEditValueChanged() {
     proc.addParam(QStringLiteral("@saleqty"), db::ParamType::Text, 12, db::ParamDir::Input, qty);
     runWithPendingEdits(qryMain, proc);
     reloadList(qryMain, listSql_, listParams_, shipid);
+    // The list stays in edit mode for the next sheet.
+    dsMain.setAutoEdit(true);
     gdtvInitEdit();
 }
 

@@ -166,9 +166,11 @@ void TfrmSDSsaleConfirm::cxColumn15PropertiesEditValueChanged() {
     if (!qryMain.active() || qryMain.isEmpty() || !dsMain.autoEdit())
         return;
     const bool ticking = trimmed(qryMain, "chk2") != QLatin1String("Y");
+    // A refused tick leaves the box clear as 'N': an empty flag would drop the sheet from both
+    // the confirmed and the unconfirmed list.
     const auto clearFlag = [this] {
         if (qryMain.editing() || dsMain.beginChange())
-            qryMain.setValue(QStringLiteral("chk2"), QString());
+            qryMain.setValue(QStringLiteral("chk2"), QStringLiteral("N"));
     };
     if (ticking && trimmed(qryMain, "chk1") != QLatin1String("Y")) {
         ui::warning(QStringLiteral("请先进行出货确认！"));
@@ -191,6 +193,8 @@ void TfrmSDSsaleConfirm::cxColumn15PropertiesEditValueChanged() {
                   ticking ? QStringLiteral("Y") : QStringLiteral("N"));
     runWithPendingEdits(qryMain, proc);
     reloadList(qryMain, listSql_, listParams_, shipid);
+    // The list stays in edit mode for the next sheet.
+    dsMain.setAutoEdit(true);
 }
 
 void TfrmSDSsaleConfirm::spdSaveClick() {

@@ -1,9 +1,22 @@
 // Shipping and sales confirmation, sheet split and adjustments on the real databases: the
 // procedures' bookings, undos and refusals, the race of a trip save with a confirmation, and the
 // screens of leftovers and returns, shipping confirmation, sales confirmation and adjustments.
+#include "dispatch/UPMShipConfirm.h"
+#include "dispatch/UPMShipLost.h"
+#include "dispatch/UPMback.h"
+#include "dispatch/USDSsaleConfirm.h"
 #include "framework/db/storedproc.h"
+#include "framework/forms/formregistry.h"
+#include "framework/forms/handover.h"
+#include "framework/ui/dateedit.h"
+#include "framework/ui/gridview.h"
 #include "server/server.h"
 #include "tests/support/testdb.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,6 +102,54 @@ protected:
     }
     QString split(const QString& shipid) {
         return run(dm->dbcon, QStringLiteral("pd_divshipid"), {{{}, QStringLiteral("HT01")}, {{}, shipid}});
+    }
+    // Opens the screen of a menu row as the main window does, with every right.
+    template <class Screen>
+    std::unique_ptr<Screen> open(const QString& menuText) {
+        db::ResultSet row;
+        EXPECT_DB(row = dm->conSys.select(
+                      QStringLiteral(
+                          "select NodeID, MainSQL, OrderSQL, FrmName, SubSysID from S_Tree where Text = :t"),
+                      {{QStringLiteral("t"), menuText}}));
+        if (row.rows.size() != 1) {
+            ADD_FAILURE() << "no menu row " << menuText.toStdString();
+            return nullptr;
+        }
+        forms::HandOver& h = forms::handOver();
+        h = forms::HandOver{};
+        h.NodeID = row.rows[0][0].toString();
+        h.NodeText = menuText;
+        h.MainSQL = row.rows[0][1].toString();
+        h.OrderSQL = row.rows[0][2].toString();
+        h.SubSysID = row.rows[0][4].toInt();
+        h.CanAdd = h.CanEdit = h.CanDelete = h.CanAudit = h.CanPrint = true;
+        const forms::FormClass* formClass = forms::FormRegistry::instance().find(row.rows[0][3].toString());
+        if (!formClass) {
+            ADD_FAILURE() << "class not registered: " << row.rows[0][3].toString().toStdString();
+            return nullptr;
+        }
+        std::unique_ptr<Screen> screen(dynamic_cast<Screen*>(formClass->create(nullptr)));
+        EXPECT_TRUE(screen);
+        if (screen) {
+            screen->setAttribute(Qt::WA_DeleteOnClose, false);
+            screen->show();
+        }
+        return screen;
+    }
+    void addTrip(const QString& shipid, int bodyno, double qty) {
+        EXPECT_DB(dm->dbcon.exec(
+            QStringLiteral(
+                "insert into pd_shipb (compid, factid, shipid, bodyno, serino, shipdate, formulaid, shipqty, "
+                "carid, empid, banji, mixqty, pb22) values ('01', '01', :s, :b, :b, :d, 'C30-01', :q, 'C01', "
+                "'D001', '1', :q, 0)"),
+            {{QStringLiteral("s"), shipid},
+             {QStringLiteral("b"), bodyno},
+             {QStringLiteral("d"), day(-1)},
+             {QStringLiteral("q"), qty}}));
+    }
+    void TearDown() override {
+        forms::handOver() = forms::HandOver{};
+        DbTest::TearDown();
     }
     void addCharges(const QString& shipid) {
         EXPECT_DB(
@@ -265,4 +326,256 @@ TEST_F(ConfirmTest, TripSaveRacingAConfirmationIsRefusedOrCounted) {
     EXPECT_EQ(stored(QStringLiteral("select count(*) from pd_shipb where shipid = 'PH1'")).toInt(), 0);
     EXPECT_DOUBLE_EQ(stored(QStringLiteral("select ph18 from pd_shiph where shipid = 'PH1'")).toDouble(),
                      16.5);
+}
+
+// ---------------------------------------------------------------- screens
+
+TEST_F(ConfirmTest, LeftoverScreenEditsOnlyTheLeftoverPartsOfExistingTripsAndKeepsTheBalance) {
+    addSheet(QStringLiteral("PH1"));
+    EXPECT_DB(dm->dbcon.exec(
+        QStringLiteral("update pd_shiph set shipdate = :d, sumqty = 8, shipcount = 1 where shipid = 'PH1'"),
+        {{QStringLiteral("d"), day()}}));
+    addTrip(QStringLiteral("PH1"), 1, 8);
+    auto f = open<dispatch::TfrmPMback>(QStringLiteral("剩退料处理作业"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("剩退料处理作业"));
+    f->spdQueryClick();
+    ASSERT_EQ(f->qryMain.recordCount(), 1);
+    EXPECT_FALSE(f->btnadd->isVisible());
+    EXPECT_FALSE(f->btndelete->isVisible());
+    f->btneditClick();
+    ASSERT_TRUE(f->qryShipb.editing());
+    for (QLineEdit* locked : {static_cast<QLineEdit*>(f->fqty), static_cast<QLineEdit*>(f->edtcarid),
+                              static_cast<QLineEdit*>(f->fmixqty), static_cast<QLineEdit*>(f->fpb22),
+                              static_cast<QLineEdit*>(f->fpb23)})
+        EXPECT_TRUE(locked->isReadOnly()) << locked->objectName().toStdString();
+    EXPECT_FALSE(f->fbackqty->isReadOnly());
+    // A return of 1 without another part raised is refused; with the adjustment raised too it saves.
+    f->qryShipb.setValue(QStringLiteral("backqty"), 1);
+    f->fbackqty->setText(QStringLiteral("1"));
+    f->btnsave->click();
+    EXPECT_EQ(user->texts().last(), QStringLiteral("未保存成功，由于数量与拌合、砂浆、剩转料等之和不相等！"));
+    f->qryShipb.setValue(QStringLiteral("adjustqty"), 1);
+    f->fadjustqty->setText(QStringLiteral("1"));
+    f->btnsave->click();
+    EXPECT_EQ(user->texts().last(), QStringLiteral("保存成功！"));
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select backqty from pd_shipb where shipid = 'PH1'")).toDouble(),
+                     1);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select adjustqty from pd_shipb where shipid = 'PH1'")).toDouble(),
+                     1);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from pd_shipb where shipid = 'PH1'")).toInt(), 1);
+    // A shipping-confirmed sheet is no longer edited.
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("update pd_shiph set chk1 = 'Y' where shipid = 'PH1'")));
+    f->spdQueryClick();
+    QString refused;
+    try {
+        f->btneditClick();
+    } catch (const db::DbError& e) {
+        refused = e.message();
+    }
+    EXPECT_EQ(refused, QStringLiteral("此出货单已发货确认，不能修改资料！"));
+}
+
+TEST_F(ConfirmTest, ShippingConfirmationScreenTicksThroughTheProcedureAndShowsItsRefusals) {
+    addSheet(QStringLiteral("PH1"), 0);
+    addCharges(QStringLiteral("PH1"));
+    auto f = open<dispatch::TfrmPMShipConfirm>(QStringLiteral("出货确认作业"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->cbbChk->currentText(), QStringLiteral("Y"));
+    f->spdQueryClick();
+    EXPECT_EQ(f->qryMain.recordCount(), 0);
+    f->cbbChk->setCurrentText(QStringLiteral("N"));
+    f->spdQueryClick();
+    ASSERT_EQ(f->qryMain.recordCount(), 1);
+    f->spdEditClick();
+    // The sold quantity 0: the box stays clear and no procedure runs.
+    f->colChk1PropertiesEditValueChanged();
+    EXPECT_EQ(user->texts().last(), QStringLiteral("销货方量不能为空或0"));
+    EXPECT_EQ(stored(QStringLiteral("select chk1 from pd_shiph where shipid = 'PH1'")).toString(),
+              QStringLiteral("N"));
+    // The typed quantity is stored with the tick, in the procedure's transaction.
+    f->qryMain.setValue(QStringLiteral("ph28"), 16);
+    f->colChk1PropertiesEditValueChanged();
+    EXPECT_EQ(stored(QStringLiteral("select chk1 from pd_shiph where shipid = 'PH1'")).toString(),
+              QStringLiteral("Y"));
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select ph19 from pd_shiph where shipid = 'PH1'")).toDouble(),
+                     5040);
+    // The list loaded again: the sheet has left the unconfirmed ones.
+    EXPECT_EQ(f->qryMain.recordCount(), 0);
+    f->cbbChk->setCurrentText(QStringLiteral("Y"));
+    f->spdQueryClick();
+    ASSERT_EQ(f->qryMain.recordCount(), 1);
+    EXPECT_EQ(f->qryMain.value(QStringLiteral("chk1")).toString(), QStringLiteral("Y"));
+    // Its sold quantity is now read-only, and its lines are locked.
+    EXPECT_TRUE(f->gdtv->column(f->gdtv->columnOfField(QStringLiteral("ph28"))).readOnly);
+    f->gdtvCellClick();
+    EXPECT_EQ(user->texts().last(), QStringLiteral("出货已确认，不可更改！"));
+    EXPECT_FALSE(f->gbShipA->isEnabled());
+    EXPECT_FALSE(f->gbShipC->isEnabled());
+    // Save fills the settlement date.
+    f->spdSaveClick();
+    EXPECT_EQ(stored(QStringLiteral("select ordh39date from pd_shiph where shipid = 'PH1'")).toString(),
+              day(-1));
+
+    // Sales-confirmed by another connection after the list loaded: clearing is refused.
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("update pd_shiph set chk2 = 'Y' where shipid = 'PH1'")));
+    user->clear();
+    f->spdEditClick();
+    f->colChk1PropertiesEditValueChanged();
+    EXPECT_EQ(user->texts(),
+              QStringList{QStringLiteral("产生异常:已经进行了销货确认，不能进行出货确认相关操作！")});
+    EXPECT_EQ(stored(QStringLiteral("select chk1 from pd_shiph where shipid = 'PH1'")).toString(),
+              QStringLiteral("Y"));
+    EXPECT_EQ(f->qryMain.value(QStringLiteral("chk1")).toString(), QStringLiteral("Y"));
+    // Known on the screen: set back without a call.
+    user->clear();
+    f->colChk1PropertiesEditValueChanged();
+    EXPECT_EQ(user->texts(), QStringList{QStringLiteral("已经进行了销货确认，不能进行出货确认相关操作！")});
+}
+
+TEST_F(ConfirmTest, SplitButtonRefusesConfirmedAndSplitOffSheetsAndUnlocksTheSplitSheetsCharges) {
+    addSheet(QStringLiteral("PH1"));
+    addSheet(QStringLiteral("PH2"), 16, QStringLiteral("Y"));
+    addSheet(QStringLiteral("PH1234567890123"));
+    addCharges(QStringLiteral("PH1"));
+    auto f = open<dispatch::TfrmPMShipConfirm>(QStringLiteral("出货确认作业"));
+    ASSERT_TRUE(f);
+    f->cbbChk->setCurrentText(QStringLiteral("Y"));
+    f->spdQueryClick();
+    ASSERT_EQ(f->qryMain.recordCount(), 1);
+    QString refused;
+    try {
+        f->btnchadanClick();
+    } catch (const db::DbError& e) {
+        refused = e.message();
+    }
+    EXPECT_EQ(refused, QStringLiteral("已确认资料不可拆单！"));
+    f->cbbChk->setCurrentText(QStringLiteral("N"));
+    f->spdQueryClick();
+    ASSERT_EQ(f->qryMain.recordCount(), 2);
+    // A number longer than the procedure's 12 characters is refused, not cut.
+    ASSERT_TRUE(f->qryMain.locate({QStringLiteral("shipid")}, {QStringLiteral("PH1234567890123")}));
+    f->btnchadanClick();
+    EXPECT_EQ(user->texts().last(), QStringLiteral("出货单号超过12位，不能执行此操作！"));
+    ASSERT_TRUE(f->qryMain.locate({QStringLiteral("shipid")}, {QStringLiteral("PH1")}));
+    f->gdtvCellClick();
+    EXPECT_FALSE(f->gbShipA->isEnabled());
+    EXPECT_TRUE(f->gbShipC->isEnabled());
+    f->btnchadanClick();
+    ASSERT_EQ(f->qryMain.recordCount(), 3);
+    const QString newid =
+        stored(QStringLiteral("select shipid from pd_shiph where relshipid = 'PH1'")).toString();
+    ASSERT_TRUE(f->qryMain.locate({QStringLiteral("shipid")}, {newid}));
+    f->gdtvCellClick();
+    EXPECT_TRUE(f->gbShipA->isEnabled());
+    EXPECT_EQ(f->qryShipA.recordCount(), 2);
+    refused.clear();
+    try {
+        f->btnchadanClick();
+    } catch (const db::DbError& e) {
+        refused = e.message();
+    }
+    EXPECT_EQ(refused, QStringLiteral("拆单资料不可再拆单！"));
+}
+
+TEST_F(ConfirmTest, SalesConfirmationScreenChecksTheShippingConfirmationAndTheSettlementDate) {
+    addSheet(QStringLiteral("PH1"), 16, QStringLiteral("N"));
+    addSheet(QStringLiteral("PH2"), 16, QStringLiteral("Y"));
+    addSheet(QStringLiteral("PH3"), 16, QStringLiteral("Y"), QStringLiteral("N"), QStringLiteral("SH"),
+             day(-1));
+    auto f = open<dispatch::TfrmSDSsaleConfirm>(QStringLiteral("销货确认作业"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->cbbChk->currentText(), QStringLiteral("N"));
+    f->spdQueryClick();
+    ASSERT_EQ(f->qryMain.recordCount(), 3);
+    EXPECT_TRUE(f->gdtv->column(f->gdtv->columnOfField(QStringLiteral("chk1"))).readOnly);
+    f->spdEditClick();
+    const struct {
+        const char* shipid;
+        const char16_t* message;
+    } refusals[] = {{"PH1", u"请先进行出货确认！"}, {"PH2", u"账款年月需有值！"}};
+    for (const auto& r : refusals) {
+        ASSERT_TRUE(f->qryMain.locate({QStringLiteral("shipid")}, {QString::fromLatin1(r.shipid)}));
+        f->spdEditClick();
+        f->cxColumn15PropertiesEditValueChanged();
+        EXPECT_EQ(user->texts().last(), QString::fromUtf16(r.message));
+        EXPECT_EQ(f->qryMain.value(QStringLiteral("chk2")).toString(), QStringLiteral("N")) << r.shipid;
+    }
+    f->spdCancelClick();
+    ASSERT_TRUE(f->qryMain.locate({QStringLiteral("shipid")}, {QStringLiteral("PH3")}));
+    f->spdEditClick();
+    f->cxColumn15PropertiesEditValueChanged();
+    EXPECT_EQ(stored(QStringLiteral("select chk2 from pd_shiph where shipid = 'PH3'")).toString(),
+              QStringLiteral("Y"));
+    const QString factQty =
+        QStringLiteral("select FactQty from SD_ordb where ordid = 'HT01' and stgid = 'P30'");
+    EXPECT_DOUBLE_EQ(stored(factQty).toDouble(), 116);
+    // The list was loaded again: the sold sheet has left the 'N' list.
+    EXPECT_EQ(f->qryMain.recordCount(), 2);
+    f->cbbChk->setCurrentText(QStringLiteral("Y"));
+    f->spdQueryClick();
+    ASSERT_EQ(f->qryMain.recordCount(), 1);
+    f->spdEditClick();
+    f->cxColumn15PropertiesEditValueChanged();
+    EXPECT_EQ(stored(QStringLiteral("select chk2 from pd_shiph where shipid = 'PH3'")).toString(),
+              QStringLiteral("N"));
+    EXPECT_DOUBLE_EQ(stored(factQty).toDouble(), 100);
+}
+
+TEST_F(ConfirmTest, AdjustmentScreenNumbersANewSheetAndNeedsBothDates) {
+    auto f = open<dispatch::TfrmPMShipLost>(QStringLiteral("销货折溢"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->edtBDate->value().date(), QDate::currentDate().addDays(-30));
+    f->spdQueryClick();
+    ASSERT_TRUE(f->qryMain.active());
+    EXPECT_EQ(f->qryMain.recordCount(), 0);
+    f->spdAddClick();
+    ASSERT_EQ(f->qryMain.state(), db::Dataset::State::Insert);
+    const QString stem = QStringLiteral("ZY") + QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+    EXPECT_EQ(f->qryMain.value(QStringLiteral("shipid")).toString(), stem + QStringLiteral("001"));
+    EXPECT_EQ(f->qryMain.value(QStringLiteral("saletype")).toString(), QStringLiteral("AD"));
+    EXPECT_EQ(f->qryMain.value(QStringLiteral("invitem")).toString(), QStringLiteral("销货折溢"));
+    EXPECT_EQ(f->qryMain.value(QStringLiteral("shipdate")).toString(), day());
+    f->qryMain.setValue(QStringLiteral("adtype"), QStringLiteral("02"));
+    f->qryMain.setValue(QStringLiteral("ordid"), QStringLiteral("HT01"));
+    f->qryMain.setValue(QStringLiteral("ph19"), -300);
+    f->spdSaveClick();
+    EXPECT_EQ(
+        stored(QStringLiteral("select count(*) from pd_shiph where saletype = 'AD' and adflag = 'Y' and "
+                              "invfactid = '01' and adtype = '02'"))
+            .toInt(),
+        1);
+    // One date alone does not reload the list.
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("delete from pd_shiph")));
+    f->edtBDate->clear();
+    f->spdQueryClick();
+    EXPECT_EQ(f->qryMain.recordCount(), 1);
+    f->edtBDate->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    f->spdQueryClick();
+    EXPECT_EQ(f->qryMain.recordCount(), 0);
+}
+
+TEST_F(ConfirmTest, DemoHasConfirmedPastSheetsASplitSheetAndEachAdjustmentType) {
+    server::BuildOptions options;
+    options.demo = true;
+    EXPECT_DB(server::applySchema(dm->conSys, dm->dbcon, options));
+    EXPECT_GE(stored(QStringLiteral(
+                         "select count(*) from pd_shiph where chk1 = 'Y' and chk2 = 'Y' and saletype = 'SH' "
+                         "and shipdate < '20261216'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(stored(QStringLiteral(
+                         "select count(*) from pd_shiph where relshipid is not null and relshipid <> ''"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(
+        stored(QStringLiteral("select count(distinct adtype) from pd_shiph where saletype = 'AD'")).toInt(),
+        3);
+    // The confirmed amounts are the procedure's: sold quantity x (grade price + charges).
+    EXPECT_EQ(
+        stored(QStringLiteral("select count(*) from pd_shiph h where h.chk1 = 'Y' and h.saletype = 'SH' and "
+                              "abs(h.ph19 - h.ph28 * h.sumprice) > 0.005"))
+            .toInt(),
+        0);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from pub_PondType")).toInt(), 3);
 }
