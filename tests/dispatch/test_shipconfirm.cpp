@@ -579,3 +579,15 @@ TEST_F(ConfirmTest, DemoHasConfirmedPastSheetsASplitSheetAndEachAdjustmentType) 
         0);
     EXPECT_EQ(stored(QStringLiteral("select count(*) from pub_PondType")).toInt(), 3);
 }
+
+TEST_F(ConfirmTest, UpgradeAddsThePumpTypesAndTheAdjustmentNumbering) {
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("drop table VuzDb.pub_PondType")));
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("delete from SYS_MaxNo where frmcaption = '销货折溢'")));
+    dm->dbcon.forgetTableInfo();
+    dm->conSys.forgetTableInfo();
+    server::BuildOptions options;
+    EXPECT_DB(server::applySchema(dm->conSys, dm->dbcon, options));
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from pub_PondType")).toInt(), 3);
+    EXPECT_EQ(stored(QStringLiteral("select prefix from SYS_MaxNo where frmcaption = '销货折溢'")).toString(),
+              QStringLiteral("ZY"));
+}
