@@ -9,6 +9,7 @@ void registerProcedures() {
     procs::registerDm();
     procs::registerMm();
     procs::registerSd();
+    procs::registerWn();
 }
 
 }  // namespace torva::server
