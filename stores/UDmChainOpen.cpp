@@ -33,7 +33,10 @@ QWidget* OpenChainDocument(QWidget* from, const QString& caption, const QString&
     const db::ResultSet rs =
         d.conSys.select(QString::fromUtf16(kNodeSql),
                         {{QStringLiteral("role"), d.RoleID}, {QStringLiteral("caption"), caption.trimmed()}});
-    if (rs.rows.empty() || !right(rs.rows.front()[5])) {
+    // No menu node of the caption: that screen is not part of this build.
+    if (rs.rows.empty())
+        return nullptr;
+    if (!right(rs.rows.front()[5])) {
         ui::warning(QStringLiteral("您没有此功能权限!"));
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include "framework/forms/formregistry.h"
 #include "framework/forms/handover.h"
 #include "framework/ui/gridview.h"
+#include "stores/UDmChainOpen.h"
 #include "stores/UDmQingGouXuQiuFenXi.h"
 #include "stores/UDmQingGouZhuoYe.h"
 #include "stores/UdmImportData.h"
@@ -313,6 +314,38 @@ TEST_F(RequisitionScreenTest, DeletingTheFirstOfThreeAnalysisLinesLeavesTwo) {
     form->qryDetail.edit();
     form->qryDetail.setValue(QStringLiteral("cgqty"), 9);
     EXPECT_EQ(refusal([&] { form->spdDSaveClick(); }), "(accepted)");
+}
+
+// The chain opens the requisition with the rights of the role's own node of its caption; without
+// its query right nothing opens, and a caption whose screen is not built does nothing.
+TEST_F(RequisitionScreenTest, AnotherKindsDocumentOpensWithTheRightsOfItsOwnNode) {
+    EXPECT_DB(dm->dbcon.exec(
+        QStringLiteral(
+            "insert into Dm_QingGouZd (qgdh, qgrq, factid, compid) values ('QG7', :t, '01', '01')"),
+        {{QStringLiteral("t"), QDateTime(QDate::currentDate(), QTime(0, 0))}}));
+    EXPECT_DB(dm->conSys.exec(
+        QStringLiteral("update SYS_RolePermissions set fdelete = 0 where RoleID = 1 and treeID = 6401")));
+    forms::handOver() = forms::HandOver{};
+    forms::handOver().NodeText = QStringLiteral("请购需求分析");
+    forms::handOver().CanDelete = true;
+    std::unique_ptr<QWidget> shown(
+        stores::OpenChainDocument(nullptr, QStringLiteral("请购作业"), QStringLiteral("QG7")));
+    auto* screen = qobject_cast<stores::TfrmDmsQingGou*>(shown.get());
+    ASSERT_TRUE(screen);
+    shown->setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("请购作业"));
+    EXPECT_EQ(screen->qryMain.recordCount(), 1);
+    EXPECT_EQ(screen->qryMain.value(QStringLiteral("qgdh")).toString(), QStringLiteral("QG7"));
+    EXPECT_FALSE(forms::handOver().CanDelete);
+    EXPECT_EQ(forms::handOver().NodeText, QStringLiteral("请购作业"));
+    user->clear();
+    EXPECT_EQ(stores::OpenChainDocument(nullptr, QStringLiteral("询价(议比价)单"), QStringLiteral("XJ1")),
+              nullptr);
+    EXPECT_TRUE(user->texts().isEmpty()) << u8(user->texts());
+    EXPECT_DB(dm->conSys.exec(
+        QStringLiteral("update SYS_RolePermissions set fquery = 0 where RoleID = 1 and treeID = 6401")));
+    EXPECT_EQ(stores::OpenChainDocument(nullptr, QStringLiteral("请购作业"), QStringLiteral("QG7")), nullptr);
+    EXPECT_EQ(u8(user->texts()), "您没有此功能权限!");
 }
 
 }  // namespace
