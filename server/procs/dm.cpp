@@ -369,6 +369,10 @@ void requisitionToInquiry(ProcContext& c) {
     const QString factid = c.text(QStringLiteral("@factid")).trimmed();
     const QString qgdh = c.text(QStringLiteral("@qgdh")).trimmed();
     const QString userid = c.text(QStringLiteral("@userid")).trimmed();
+    // The row lock makes a second workstation transferring the same requisition wait and then
+    // find it used.
+    c.db().exec(QStringLiteral("update Dm_QingGouZd set sfja = sfja where qgdh = :qgdh"),
+                {{QStringLiteral("qgdh"), qgdh}});
     const db::ResultSet h = c.db().select(
         QStringLiteral("select shjg, sfja, factid from Dm_QingGouZd where qgdh = :qgdh and compid = :compid"),
         {{QStringLiteral("qgdh"), qgdh}, {QStringLiteral("compid"), compid}});
@@ -603,6 +607,9 @@ void analysisToInquiry(ProcContext& c) {
     const QString factid = c.text(QStringLiteral("@factid")).trimmed();
     const QString compid = c.text(QStringLiteral("@compid")).trimmed();
     const QString userid = c.text(QStringLiteral("@userid")).trimmed();
+    // Locks the analysis, so two workstations never turn the same lines into two inquiries.
+    c.db().exec(QStringLiteral("update Dm_QGXuQiuFenXiZd set shjg = shjg where djbh = :djbh"),
+                {{QStringLiteral("djbh"), djbh}});
     analysisHeader(c, djbh);
     const db::ResultSet lines = c.db().select(
         QStringLiteral(
