@@ -9,6 +9,7 @@
 #include "materials/UMMimpPond.h"
 #include "materials/UMMinBoat.h"
 #include "materials/UMMinConfirm.h"
+#include "materials/UMMpub.h"
 #include "materials/UMMsywt.h"
 #include "tests/materials/materialstest.h"
 
