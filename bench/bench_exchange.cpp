@@ -1,10 +1,19 @@
-// The direct transfer of the data exchange: PSd_ImportData moving 100,000 rows of a 20-column table
-// from a plant's database into the business database, beside the raw engine doing the same work in
-// the same run: reading the rows from the plant and inserting them in one transaction with one
-// prepared statement (sqlite3's C API; libpq when TORVA_TEST_PG names a server). Each run first
-// empties the target, on both sides. A table of ours/raw ratios (median wall time) ends the output.
+// The data exchange over 100,000 rows of a 20-column table, each figure of ours beside the raw engine
+// doing the same work in the same run (sqlite3's C API; libpq when TORVA_TEST_PG names a server):
+// - the direct transfer: PSd_ImportData from a plant's database into the business database, beside
+//   reading the rows from the plant and inserting them in one transaction with one prepared statement;
+// - the FTP transfer's export: the transfer query's rows saved as a transfer file, beside reading them;
+// - its import: the file loaded and its rows appended in one transaction (the per-row log lines
+//   included), beside inserting rows already in memory with one prepared statement;
+// - the transfer-file codec alone, each way, and the upload and download of the file over loopback
+//   (pyftpdlib under /usr/bin/python3), reported on their own.
+// Each run first empties the target, on both sides. A table of ours/raw ratios (median wall time)
+// and the other figures end the output.
+#include "dispatch/USdImportDataFTP.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
+#include "framework/platform/adtg.h"
+#include "framework/platform/ftp.h"
 #include "server/server.h"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +22,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <map>
@@ -116,6 +127,24 @@ void transferOurs(Connection& biz) {
     proc.execute();
 }
 
+// The FTP transfer's two database parts on our side, as the screen runs them.
+void exportOurs(Connection& plant, const QString& path) {
+    torva::dispatch::exportQueryToFile(plant, QStringLiteral("select * from t20"), {}, QStringLiteral("t20"),
+                                       path);
+}
+
+void importOurs(Connection& biz, const QString& path) {
+    torva::platform::AdtgTable table = torva::platform::loadTablegramFile(path);
+    QStringList log;
+    torva::dispatch::importRowsToTable(
+        biz, table, QStringLiteral("t20"), QStringLiteral("select * from t20"), {},
+        QStringLiteral("delete from t20"), {}, [&log](const QString& line) {
+            log << torva::dispatch::currentFtpLogStamp() + QStringLiteral("  ") + line;
+        });
+    if (log.size() != 2 * kRows)
+        throw std::runtime_error("import logged the wrong number of lines");
+}
+
 // ---------------------------------------------------------------- SQLite
 
 struct SqliteEnv {
@@ -193,6 +222,158 @@ void BM_SQLite_Transfer100k_Raw(benchmark::State& state) {
         sqliteExec(env.target, "commit");
     }
     state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+QString sqliteFile() {
+    return QDir(sqlite().dir.path()).filePath(QStringLiteral("0320261216T20.TXT"));
+}
+
+void BM_SQLite_Export100k_Ours(benchmark::State& state) {
+    SqliteEnv& env = sqlite();
+    for (auto _ : state) exportOurs(*env.site.plant, sqliteFile());
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_SQLite_Export100k_Raw(benchmark::State& state) {
+    SqliteEnv& env = sqlite();
+    for (auto _ : state) {
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(env.source, "select * from t20", -1, &select, nullptr);
+        size_t bytes = 0;
+        while (sqlite3_step(select) == SQLITE_ROW)
+            for (int c = 0; c < kColumns; ++c) {
+                sqlite3_column_text(select, c);
+                bytes += size_t(sqlite3_column_bytes(select, c));
+            }
+        sqlite3_finalize(select);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_SQLite_Import100k_Ours(benchmark::State& state) {
+    SqliteEnv& env = sqlite();
+    if (!QFile::exists(sqliteFile()))
+        exportOurs(*env.site.plant, sqliteFile());
+    for (auto _ : state) importOurs(*env.site.biz, sqliteFile());
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_SQLite_Import100k_Raw(benchmark::State& state) {
+    SqliteEnv& env = sqlite();
+    std::vector<std::string> cells;
+    cells.reserve(size_t(kRows) * kColumns);
+    for (int r = 1; r <= kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) cells.push_back(cellText(r, c));
+    for (auto _ : state) {
+        sqliteExec(env.target, "begin immediate");
+        sqliteExec(env.target, "delete from " + env.rawTable);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(env.target, insertSql(env.rawTable, false).c_str(), -1, &insert, nullptr);
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                const std::string& v = cells[size_t(r) * kColumns + size_t(c)];
+                sqlite3_bind_text(insert, c + 1, v.data(), int(v.size()), SQLITE_STATIC);
+            }
+            if (sqlite3_step(insert) != SQLITE_DONE)
+                throw std::runtime_error(sqlite3_errmsg(env.target));
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqliteExec(env.target, "commit");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// The codec alone, on the rows of the plant's table in memory.
+struct CodecEnv {
+    std::vector<std::pair<QString, torva::platform::AdtgKind>> columns;
+    std::vector<std::vector<QVariant>> rows;
+    QByteArray file;
+};
+CodecEnv& codec() {
+    static CodecEnv env = [] {
+        CodecEnv e;
+        const torva::db::ResultSet r = sqlite().site.plant->select(QStringLiteral("select * from t20"));
+        for (const auto& c : r.columns) e.columns.emplace_back(c.name, torva::platform::AdtgKind::Unknown);
+        e.rows = r.rows;
+        e.file = torva::platform::writeTablegram(QStringLiteral("t20"), e.columns, e.rows);
+        return e;
+    }();
+    return env;
+}
+
+void BM_Codec_Write100k(benchmark::State& state) {
+    CodecEnv& env = codec();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            torva::platform::writeTablegram(QStringLiteral("t20"), env.columns, env.rows));
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_Codec_Read100k(benchmark::State& state) {
+    CodecEnv& env = codec();
+    for (auto _ : state) benchmark::DoNotOptimize(torva::platform::readTablegram(env.file));
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// A loopback FTP server with a throw-away account over a temporary folder.
+struct FtpEnv {
+    QTemporaryDir dir;
+    QProcess server;
+    int port = 0;
+    torva::platform::FtpClient client;
+    QString file;
+    ~FtpEnv() {
+        server.kill();
+        server.waitForFinished(5000);
+    }
+};
+std::unique_ptr<FtpEnv> ftpEnv;
+
+FtpEnv& ftp() {
+    if (!ftpEnv) {
+        auto env = std::make_unique<FtpEnv>();
+        QFile script(env->dir.filePath(QStringLiteral("server.py")));
+        script.open(QIODevice::WriteOnly);
+        script.write(
+            "import sys\nfrom pyftpdlib.authorizers import DummyAuthorizer\n"
+            "from pyftpdlib.handlers import FTPHandler\nfrom pyftpdlib.servers import FTPServer\n"
+            "import logging\nlogging.basicConfig(level=logging.ERROR)\n"
+            "a = DummyAuthorizer()\na.add_user('bench', sys.argv[2], sys.argv[1], perm='elradfmwMT')\n"
+            "FTPHandler.authorizer = a\ns = FTPServer(('127.0.0.1', 0), FTPHandler)\n"
+            "print(s.address[1], flush=True)\ns.serve_forever()\n");
+        script.close();
+        const QString root = env->dir.filePath(QStringLiteral("root"));
+        QDir().mkpath(root);
+        const QString password = QString::number(QDateTime::currentMSecsSinceEpoch(), 36);
+        env->server.start(QStringLiteral("/usr/bin/python3"), {script.fileName(), root, password});
+        if (!env->server.waitForStarted(10000) || !env->server.waitForReadyRead(20000))
+            throw std::runtime_error("the loopback FTP server did not start");
+        env->port = QString::fromLatin1(env->server.readLine()).trimmed().toInt();
+        env->client.connectTo(QStringLiteral("127.0.0.1"), env->port, QStringLiteral("bench"), password);
+        env->file = env->dir.filePath(QStringLiteral("0320261216T20.TXT"));
+        QFile out(env->file);
+        out.open(QIODevice::WriteOnly);
+        out.write(codec().file);
+        ftpEnv = std::move(env);
+    }
+    return *ftpEnv;
+}
+
+void BM_Ftp_Upload100k(benchmark::State& state) {
+    FtpEnv& env = ftp();
+    for (auto _ : state) env.client.put(env.file, QStringLiteral("0320261216T20.TXT"));
+    state.SetBytesProcessed(state.iterations() * codec().file.size());
+}
+
+void BM_Ftp_Download100k(benchmark::State& state) {
+    FtpEnv& env = ftp();
+    if (env.client.size(QStringLiteral("0320261216T20.TXT")) < 0)
+        env.client.put(env.file, QStringLiteral("0320261216T20.TXT"));
+    const QString local = env.dir.filePath(QStringLiteral("down.TXT"));
+    for (auto _ : state) env.client.get(QStringLiteral("0320261216T20.TXT"), local);
+    state.SetBytesProcessed(state.iterations() * codec().file.size());
 }
 
 // ---------------------------------------------------------------- PostgreSQL
@@ -298,6 +479,72 @@ void BM_PostgreSQL_Transfer100k_Raw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+QString pgFile() {
+    static QTemporaryDir dir;
+    return dir.filePath(QStringLiteral("0320261216T20.TXT"));
+}
+
+void BM_PostgreSQL_Export100k_Ours(benchmark::State& state) {
+    PgEnv& env = pg();
+    for (auto _ : state) exportOurs(*env.site.plant, pgFile());
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_PostgreSQL_Export100k_Raw(benchmark::State& state) {
+    PgEnv& env = pg();
+    for (auto _ : state) {
+        PGresult* rows = PQexec(env.raw, "select * from plant.t20");
+        size_t bytes = 0;
+        const int n = PQntuples(rows);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < kColumns; ++c) bytes += size_t(PQgetlength(rows, r, c));
+        PQclear(rows);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_PostgreSQL_Import100k_Ours(benchmark::State& state) {
+    PgEnv& env = pg();
+    if (!QFile::exists(pgFile()))
+        exportOurs(*env.site.plant, pgFile());
+    for (auto _ : state) importOurs(*env.site.biz, pgFile());
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_PostgreSQL_Import100k_Raw(benchmark::State& state) {
+    PgEnv& env = pg();
+    static const bool prepared = [&env] {
+        PGresult* r =
+            PQprepare(env.raw, "import_insert", insertSql("bench_biz.r20", true).c_str(), 0, nullptr);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        const std::string message = PQresultErrorMessage(r);
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error(message);
+        return true;
+    }();
+    (void)prepared;
+    std::vector<std::string> cells;
+    cells.reserve(size_t(kRows) * kColumns);
+    for (int r = 1; r <= kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) cells.push_back(cellText(r, c));
+    for (auto _ : state) {
+        pgExec(env.raw, "begin");
+        pgExec(env.raw, "delete from bench_biz.r20");
+        const char* values[kColumns];
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) values[c] = cells[size_t(r) * kColumns + size_t(c)].c_str();
+            PGresult* done = PQexecPrepared(env.raw, "import_insert", kColumns, values, nullptr, nullptr, 0);
+            if (PQresultStatus(done) != PGRES_COMMAND_OK)
+                throw std::runtime_error(PQresultErrorMessage(done));
+            PQclear(done);
+        }
+        pgExec(env.raw, "commit");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 // Prints ours/raw of the medians once the runs are reported.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -309,14 +556,21 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-32s %12s %12s %8s\n", "transfer of 100,000 rows", "ours (ms)", "raw (ms)", "ratio");
-        for (const char* engine : {"SQLite", "PostgreSQL"}) {
-            const std::string base = std::string("BM_") + engine + "_Transfer100k_";
-            if (!medians_.count(base + "Ours") || !medians_.count(base + "Raw"))
-                continue;
-            const double ours = medians_[base + "Ours"], raw = medians_[base + "Raw"];
-            std::printf("%-32s %12.1f %12.1f %7.2fx\n", engine, ours, raw, ours / raw);
-        }
+        std::printf("\n%-32s %12s %12s %8s\n", "100,000 rows", "ours (ms)", "raw (ms)", "ratio");
+        for (const char* kind : {"Transfer", "Export", "Import"})
+            for (const char* engine : {"SQLite", "PostgreSQL"}) {
+                const std::string base = std::string("BM_") + engine + "_" + kind + "100k_";
+                if (!medians_.count(base + "Ours") || !medians_.count(base + "Raw"))
+                    continue;
+                const double ours = medians_[base + "Ours"], raw = medians_[base + "Raw"];
+                const std::string label = std::string(kind) + " " + engine;
+                std::printf("%-32s %12.1f %12.1f %7.2fx\n", label.c_str(), ours, raw, ours / raw);
+            }
+        std::printf("\n%-32s %12s\n", "transfer file", "ours (ms)");
+        for (const char* name :
+             {"BM_Codec_Write100k", "BM_Codec_Read100k", "BM_Ftp_Upload100k", "BM_Ftp_Download100k"})
+            if (medians_.count(name))
+                std::printf("%-32s %12.1f\n", name + 3, medians_[name]);
     }
 
 private:
@@ -338,14 +592,27 @@ int main(int argc, char** argv) {
     };
     add("BM_SQLite_Transfer100k_Ours", BM_SQLite_Transfer100k_Ours);
     add("BM_SQLite_Transfer100k_Raw", BM_SQLite_Transfer100k_Raw);
+    add("BM_SQLite_Export100k_Ours", BM_SQLite_Export100k_Ours);
+    add("BM_SQLite_Export100k_Raw", BM_SQLite_Export100k_Raw);
+    add("BM_SQLite_Import100k_Ours", BM_SQLite_Import100k_Ours);
+    add("BM_SQLite_Import100k_Raw", BM_SQLite_Import100k_Raw);
+    add("BM_Codec_Write100k", BM_Codec_Write100k);
+    add("BM_Codec_Read100k", BM_Codec_Read100k);
+    add("BM_Ftp_Upload100k", BM_Ftp_Upload100k);
+    add("BM_Ftp_Download100k", BM_Ftp_Download100k);
     if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
         std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
     } else {
         add("BM_PostgreSQL_Transfer100k_Ours", BM_PostgreSQL_Transfer100k_Ours);
         add("BM_PostgreSQL_Transfer100k_Raw", BM_PostgreSQL_Transfer100k_Raw);
+        add("BM_PostgreSQL_Export100k_Ours", BM_PostgreSQL_Export100k_Ours);
+        add("BM_PostgreSQL_Export100k_Raw", BM_PostgreSQL_Export100k_Raw);
+        add("BM_PostgreSQL_Import100k_Ours", BM_PostgreSQL_Import100k_Ours);
+        add("BM_PostgreSQL_Import100k_Raw", BM_PostgreSQL_Import100k_Raw);
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    ftpEnv.reset();
     sqliteEnv.reset();
     pgEnv.reset();
     benchmark::Shutdown();

@@ -1,8 +1,13 @@
 #include "dispatch/registry.h"
 
+#include "dispatch/UPMShipConfirm.h"
+#include "dispatch/UPMShipLost.h"
 #include "dispatch/UPMShipPlan.h"
+#include "dispatch/UPMback.h"
 #include "dispatch/UPMship.h"
+#include "dispatch/USDSsaleConfirm.h"
 #include "dispatch/USdImportData.h"
+#include "dispatch/USdImportDataFTP.h"
 #include "dispatch/USdImportParm.h"
 #include "dispatch/USdImportParmSys.h"
 #include "framework/forms/formregistry.h"
@@ -32,8 +37,13 @@ void registerDispatch() {
     registry.add(dialog<TfrmSdImportParmSys>("TfrmSdImportParmSys"));
     registry.add(dialog<TfrmSdImportParm>("TfrmSdImportParm"));
     registry.add(dialog<TfrmSdImportData>("TfrmSdImportData"));
+    registry.add(dialog<TfrmSdImportDataFTP>("TfrmSdImportDataFTP"));
     registry.add(screen<TfrmPMShipPlan>("TfrmPMShipPlan", u"生产任务单"));
     registry.add(screen<TfrmPMship>("TfrmPMship", u"调度出货作业"));
+    registry.add(screen<TfrmPMback>("TfrmPMback", u"剩退料处理作业"));
+    registry.add(screen<TfrmPMShipConfirm>("TfrmPMShipConfirm", u"出货确认作业"));
+    registry.add(screen<TfrmSDSsaleConfirm>("TfrmSDSsaleConfirm", u"销货确认作业"));
+    registry.add(screen<TfrmPMShipLost>("TfrmPMShipLost", u"销货折溢"));
 }
 
 }  // namespace torva::dispatch

@@ -1,11 +1,14 @@
 // Procedures of production and dispatch: the trip record of a vehicle (car_shiplist), read from
 // the truck trips pd_shipb and their task sheets pd_shiph; the save and the delete of a trip
 // (Pd_SaveTrip, Pd_DeleteTrip), which number the trips and keep the sheet's totals.
+#include "framework/db/sqltext.h"
 #include "framework/db/storedproc.h"
 #include "server/procs/procs.h"
 
 #include <QDateTime>
 #include <QStringList>
+
+#include <map>
 
 namespace torva::server::procs {
 
@@ -181,6 +184,213 @@ std::vector<db::ParamSpec> sheetParams() {
             {QStringLiteral("@shipid"), ParamType::Text, 20, ParamDir::Input}};
 }
 
+// ---------------------------------------------------------------- shipping and sales confirmation
+
+constexpr auto kConfirmSheet =
+    R"(select compid, factid, chk1, chk2, saletype, sumqty, stgid, ph28, ordh39date,
+  relshipid, shipdate
+from pd_shiph where shipid = :shipid and coalesce(ordid, '') = :ordid)";
+constexpr auto kGradePrice = R"(select uniprice from SD_ordb where ordid = :ordid and stgid = :stgid)";
+constexpr auto kChargeTotal = R"(select coalesce(sum(addprice), 0) from PD_ShipA where shipid = :shipid)";
+constexpr auto kConfirmShipped = R"(update pd_shiph set chk1 = 'Y', ph28 = :ph28, ph18 = sumqty
+where shipid = :shipid and coalesce(ordid, '') = :ordid)";
+constexpr auto kPriceSheet = R"(update pd_shiph set uniprice = :uniprice, sumprice = :sumprice, ph19 = :ph19
+where shipid = :shipid and coalesce(ordid, '') = :ordid)";
+constexpr auto kUndoShipped = R"(update pd_shiph set chk1 = 'N', ph18 = null, uniprice = null, sumprice = null
+where shipid = :shipid and coalesce(ordid, '') = :ordid)";
+constexpr auto kUndoAmount = R"(update pd_shiph set ph19 = null
+where shipid = :shipid and coalesce(ordid, '') = :ordid)";
+constexpr auto kSetSold = R"(update pd_shiph set chk2 = :chk2
+where shipid = :shipid and coalesce(ordid, '') = :ordid)";
+constexpr auto kBookSold = R"(update SD_ordb set FactQty = coalesce(FactQty, 0) + :qty
+where ordid = :ordid and stgid = :stgid)";
+constexpr auto kSplitSource =
+    R"(select * from pd_shiph where shipid = :shipid and coalesce(ordid, '') = :ordid)";
+constexpr auto kCopyCharges = R"(insert into PD_ShipA (shipid, addid, addname, addprice)
+select :newid, addid, addname, addprice from PD_ShipA where shipid = :shipid)";
+
+const QString kSalesConfirmed = QStringLiteral("已经进行了销货确认，不能进行出货确认相关操作！");
+
+struct ConfirmSheet {
+    QString shipid, ordid, chk1, chk2, saletype, stgid, ordh39date, relshipid, shipdate, factid;
+    QVariant ph28;
+    db::Params key() const { return {{QStringLiteral("shipid"), shipid}, {QStringLiteral("ordid"), ordid}}; }
+};
+
+// The sheet @shipid of contract @ordid, locked as the trip save locks it (FOR UPDATE on the
+// server), so a trip save and a confirmation of one sheet run one after the other.
+ConfirmSheet lockConfirmSheet(ProcContext& c, const char* sql = kConfirmSheet) {
+    ConfirmSheet s;
+    s.shipid = c.text(QStringLiteral("@shipid")).trimmed();
+    s.ordid = c.text(QStringLiteral("@ordid")).trimmed();
+    QString text = QString::fromUtf8(sql);
+    if (c.db().engine() == db::Engine::PostgreSQL)
+        text += QStringLiteral(" for update");
+    const db::ResultSet rs = c.db().select(text, s.key());
+    if (s.shipid.isEmpty() || rs.rows.empty())
+        throw RefusedError(QStringLiteral("任务单%1不存在！").arg(s.shipid));
+    const auto column = [&](const char* name) -> QVariant {
+        for (size_t i = 0; i < rs.columns.size(); ++i)
+            if (rs.columns[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return rs.rows.front()[i];
+        return {};
+    };
+    const auto trimmedOf = [&](const char* name) { return column(name).toString().trimmed(); };
+    s.factid = trimmedOf("factid");
+    s.chk1 = trimmedOf("chk1");
+    s.chk2 = trimmedOf("chk2");
+    s.saletype = trimmedOf("saletype");
+    s.stgid = trimmedOf("stgid");
+    s.ordh39date = trimmedOf("ordh39date");
+    s.relshipid = trimmedOf("relshipid");
+    s.shipdate = trimmedOf("shipdate");
+    s.ph28 = column("ph28");
+    return s;
+}
+
+QString confirmFlag(ProcContext& c) {
+    const QString flag = c.text(QStringLiteral("@chkflag")).trimmed().toUpper();
+    if (flag != QLatin1String("Y") && flag != QLatin1String("N"))
+        throw RefusedError(QStringLiteral("确认标志只能是Y或N！"));
+    return flag;
+}
+
+double cents(double value) {
+    return double(qRound64(value * 100 + (value >= 0 ? 1e-7 : -1e-7))) / 100;
+}
+
+// PD_shipconfirm: books (@chkflag Y) or undoes (N) the shipping confirmation of a sheet with the
+// sold quantity @saleqty as typed. Refused: no sheet, a sales-confirmed sheet, a quantity that is
+// no number or 0. Y: chk1 'Y', ph28 the quantity, ph18 the shipped sumqty; a task sheet (SH) is
+// priced from its contract's grade line (uniprice, 0 when the contract names no such line), plus
+// the sheet's extra charges (sumprice), and its amount ph19 is ph28 x sumprice to the cent; an
+// adjustment sheet (AD) keeps its typed amount. N: chk1 'N', ph18 and the prices cleared, and
+// the amount of a task sheet.
+void shipConfirm(ProcContext& c) {
+    const QString flag = confirmFlag(c);
+    const ConfirmSheet s = lockConfirmSheet(c);
+    if (s.chk2 == QLatin1String("Y"))
+        throw RefusedError(kSalesConfirmed);
+    bool ok = false;
+    const double qty = c.text(QStringLiteral("@saleqty")).trimmed().toDouble(&ok);
+    if (!ok || qty == 0)
+        throw RefusedError(QStringLiteral("销货方量不能为空或0"));
+    const bool task = s.saletype != QLatin1String("AD");
+    if (flag == QLatin1String("Y")) {
+        db::Params p = s.key();
+        p.set(QStringLiteral("ph28"), qty);
+        c.db().exec(QString::fromUtf8(kConfirmShipped), p);
+        if (task) {
+            const double uniprice =
+                c.db()
+                    .scalar(QString::fromUtf8(kGradePrice),
+                            {{QStringLiteral("ordid"), s.ordid}, {QStringLiteral("stgid"), s.stgid}})
+                    .toDouble();
+            const double charges =
+                c.db()
+                    .scalar(QString::fromUtf8(kChargeTotal), {{QStringLiteral("shipid"), s.shipid}})
+                    .toDouble();
+            const double sumprice = cents(uniprice + charges);
+            p = s.key();
+            p.set(QStringLiteral("uniprice"), uniprice);
+            p.set(QStringLiteral("sumprice"), sumprice);
+            p.set(QStringLiteral("ph19"), cents(qty * sumprice));
+            c.db().exec(QString::fromUtf8(kPriceSheet), p);
+        }
+    } else {
+        c.db().exec(QString::fromUtf8(kUndoShipped), s.key());
+        if (task)
+            c.db().exec(QString::fromUtf8(kUndoAmount), s.key());
+    }
+}
+
+// vrt_SaleConfirm: books (@chkflag Y) or undoes (N) the sales confirmation. Y is refused unless the
+// sheet is shipping-confirmed with its settlement date filled, and changes nothing on a sheet
+// already sales-confirmed; otherwise chk2 'Y', and a task sheet's sold quantity ph28 is added to
+// FactQty of its contract's grade line. N changes nothing unless chk2 is 'Y'; then chk2 'N' and
+// the quantity is taken off again. An adjustment sheet names no grade and books no FactQty.
+void saleConfirm(ProcContext& c) {
+    const QString flag = confirmFlag(c);
+    const ConfirmSheet s = lockConfirmSheet(c);
+    const bool sold = s.chk2 == QLatin1String("Y");
+    double qty = s.ph28.toDouble();
+    if (flag == QLatin1String("Y")) {
+        if (s.chk1 != QLatin1String("Y"))
+            throw RefusedError(QStringLiteral("请先进行出货确认！"));
+        if (s.ordh39date.isEmpty())
+            throw RefusedError(QStringLiteral("账款年月需有值！"));
+        if (sold)
+            return;
+    } else {
+        if (!sold)
+            return;
+        qty = -qty;
+    }
+    db::Params p = s.key();
+    p.set(QStringLiteral("chk2"), flag);
+    c.db().exec(QString::fromUtf8(kSetSold), p);
+    if (s.saletype != QLatin1String("AD"))
+        c.db().exec(QString::fromUtf8(kBookSold), {{QStringLiteral("qty"), qty},
+                                                   {QStringLiteral("ordid"), s.ordid},
+                                                   {QStringLiteral("stgid"), s.stgid}});
+}
+
+// pd_divshipid: splits sheet @shipid of contract @ordid. Refused for a shipping-confirmed sheet
+// and for a sheet split off itself. The new sheet copies the header under a number of the rule
+// 生产任务单 for its plant and delivery date, names the source in relshipid, starts with no
+// trips (preQty, sumqty and shipcount 0, no amounts or sold quantity, not confirmed, open) and
+// copies the extra charges but not the pumps.
+void divideSheet(ProcContext& c) {
+    const ConfirmSheet s = lockConfirmSheet(c, kSplitSource);
+    if (s.chk1 == QLatin1String("Y"))
+        throw RefusedError(QStringLiteral("已确认资料不可拆单！"));
+    if (!s.relshipid.isEmpty())
+        throw RefusedError(QStringLiteral("拆单资料不可再拆单！"));
+    db::StoredProc number(c.db(), QStringLiteral("CreateMaxNo"));
+    number.addParam(QStringLiteral("@frmCaption"), ParamType::Text, 24, ParamDir::Input,
+                    QStringLiteral("生产任务单"));
+    number.addParam(QStringLiteral("@ddate"), ParamType::Date, 0, ParamDir::Input,
+                    QDateTime(QDate::fromString(s.shipdate, QStringLiteral("yyyyMMdd")), QTime(0, 0)));
+    number.addParam(QStringLiteral("@factid"), ParamType::Text, 24, ParamDir::Input, s.factid);
+    number.addParam(QStringLiteral("@newmaxno"), ParamType::Text, 20, ParamDir::Output);
+    number.execute();
+    const QString newid = number.value(QStringLiteral("@newmaxno")).toString().trimmed();
+    if (newid.isEmpty())
+        throw RefusedError(QStringLiteral("拆单产生单号失败！"));
+
+    const db::ResultSet source = c.db().select(QString::fromUtf8(kSplitSource), s.key());
+    const std::map<QString, QVariant> overrides{{QStringLiteral("shipid"), newid},
+                                                {QStringLiteral("relshipid"), s.shipid},
+                                                {QStringLiteral("preqty"), 0},
+                                                {QStringLiteral("sumqty"), 0},
+                                                {QStringLiteral("shipcount"), 0},
+                                                {QStringLiteral("ph18"), QVariant()},
+                                                {QStringLiteral("ph19"), QVariant()},
+                                                {QStringLiteral("ph28"), QVariant()},
+                                                {QStringLiteral("uniprice"), QVariant()},
+                                                {QStringLiteral("sumprice"), QVariant()},
+                                                {QStringLiteral("chk1"), QStringLiteral("N")},
+                                                {QStringLiteral("chk2"), QStringLiteral("N")},
+                                                {QStringLiteral("closed"), QStringLiteral("0")}};
+    QStringList columns, placeholders;
+    db::Params values;
+    for (size_t i = 0; i < source.columns.size(); ++i) {
+        const QString name = source.columns[i].name.toLower();
+        if (!db::isPlainIdentifier(name))
+            continue;
+        const auto over = overrides.find(name);
+        columns << name;
+        placeholders << QStringLiteral(":v%1").arg(i);
+        values.set(QStringLiteral("v%1").arg(i),
+                   over != overrides.end() ? over->second : source.rows.front()[i]);
+    }
+    c.db().exec(QStringLiteral("insert into pd_shiph (%1) values (%2)")
+                    .arg(columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))),
+                values);
+    c.db().exec(QString::fromUtf8(kCopyCharges),
+                {{QStringLiteral("newid"), newid}, {QStringLiteral("shipid"), s.shipid}});
+}
+
 }  // namespace
 
 void registerPd() {
@@ -202,6 +412,21 @@ void registerPd() {
     remove.push_back({QStringLiteral("@bodyno"), ParamType::Integer, 0, ParamDir::Input});
     remove.push_back({QStringLiteral("@message"), ParamType::Text, 100, ParamDir::Input});
     db::ServerRegistry::instance().add({QStringLiteral("Pd_DeleteTrip"), remove, deleteTrip});
+    db::ServerRegistry::instance().add({QStringLiteral("PD_shipconfirm"),
+                                        {{QStringLiteral("@shipid"), ParamType::Text, 16, ParamDir::Input},
+                                         {QStringLiteral("@ordid"), ParamType::Text, 12, ParamDir::Input},
+                                         {QStringLiteral("@chkflag"), ParamType::Text, 1, ParamDir::Input},
+                                         {QStringLiteral("@saleqty"), ParamType::Text, 12, ParamDir::Input}},
+                                        shipConfirm});
+    db::ServerRegistry::instance().add({QStringLiteral("pd_divshipid"),
+                                        {{QStringLiteral("@ordid"), ParamType::Text, 12, ParamDir::Input},
+                                         {QStringLiteral("@shipid"), ParamType::Text, 12, ParamDir::Input}},
+                                        divideSheet});
+    db::ServerRegistry::instance().add({QStringLiteral("vrt_SaleConfirm"),
+                                        {{QStringLiteral("@shipid"), ParamType::Text, 16, ParamDir::Input},
+                                         {QStringLiteral("@ordid"), ParamType::Text, 12, ParamDir::Input},
+                                         {QStringLiteral("@chkflag"), ParamType::Text, 1, ParamDir::Input}},
+                                        saleConfirm});
 }
 
 }  // namespace torva::server::procs

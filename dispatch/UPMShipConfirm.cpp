@@ -1,0 +1,338 @@
+#include "dispatch/UPMShipConfirm.h"
+
+#include "dispatch/shipconfirm.h"
+#include "framework/core/Udm.h"
+#include "framework/forms/runhandler.h"
+#include "framework/ui/dateedit.h"
+#include "framework/ui/dbnavigator.h"
+#include "framework/ui/grid.h"
+#include "framework/ui/gridview.h"
+#include "framework/ui/messages.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace torva::dispatch {
+
+namespace {
+
+constexpr char16_t kSheetsSql[] = uR"(select * from pd_shiph where chk1 = :chk1)";
+constexpr char16_t kContractCondition[] = uR"( and ordid = :ordid)";
+constexpr char16_t kDatesCondition[] = uR"( and shipdate between :bdate and :edate)";
+constexpr char16_t kSheetOrder[] = uR"( order by shipid)";
+constexpr char16_t kChargesSql[] = uR"(select * from PD_ShipA where shipid = :shipid)";
+constexpr char16_t kPumpsSql[] = uR"(select * from PD_ShipC where shipid = :shipid)";
+constexpr char16_t kDriversSql[] =
+    uR"(select empid, empname from HR_employee where onoff = '1' and driver = '1' order by empid)";
+constexpr char16_t kPondTypesSql[] = uR"(select * from pub_PondType order by ID)";
+constexpr char16_t kChargeLookupSql[] =
+    uR"(select addid, addname, addmoney from SD_ordc where ordid = :ordid)";
+constexpr char16_t kPumpLookupSql[] = uR"(select carid, empid from pub_car where carlist = '2')";
+
+const char16_t kNoQty[] = u"销货方量不能为空或0";
+const char16_t kSalesConfirmed[] = u"已经进行了销货确认，不能进行出货确认相关操作！";
+
+QString text(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
+QString trimmed(db::Dataset& d, const char* field) {
+    return d.value(QString::fromLatin1(field)).toString().trimmed();
+}
+
+QString day(const ui::DateEdit* e) {
+    return e->value().date().toString(QStringLiteral("yyyyMMdd"));
+}
+
+}  // namespace
+
+TfrmPMShipConfirm::TfrmPMShipConfirm(QWidget* parent)
+    : forms::TfrmBaseGrid(parent), qryShipA(this), qryShipC(this), qryDriver(this), qryPondType(this) {
+    setObjectName(QStringLiteral("frmPMShipConfirm"));
+    setWindowTitle(QStringLiteral("出货确认作业"));
+    auto* panel = static_cast<QHBoxLayout*>(pnlQry->layout());
+    cbbChk = new QComboBox(pnlQry);
+    cbbChk->setObjectName(QStringLiteral("cbbChk"));
+    cbbChk->addItems({QString(), QStringLiteral("Y"), QStringLiteral("N")});
+    edtBDate = new ui::DateEdit(pnlQry);
+    edtBDate->setObjectName(QStringLiteral("edtBDate"));
+    edtEDate = new ui::DateEdit(pnlQry);
+    edtEDate->setObjectName(QStringLiteral("edtEDate"));
+    for (ui::DateEdit* e : {edtBDate, edtEDate}) e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    edtOrdid = new QLineEdit(pnlQry);
+    edtOrdid->setObjectName(QStringLiteral("edtOrdid"));
+    edtOrdid->setMaximumWidth(130);
+    btnchadan = new QPushButton(QStringLiteral("拆  单"), pnlQry);
+    btnchadan->setObjectName(QStringLiteral("btnchadan"));
+    int at = 0;
+    panel->insertWidget(at++, new QLabel(QStringLiteral("确认否"), pnlQry));
+    panel->insertWidget(at++, cbbChk);
+    panel->insertWidget(at++, new QLabel(QStringLiteral("出货日期"), pnlQry));
+    panel->insertWidget(at++, edtBDate);
+    panel->insertWidget(at++, new QLabel(QStringLiteral("至"), pnlQry));
+    panel->insertWidget(at++, edtEDate);
+    panel->insertWidget(at++, new QLabel(QStringLiteral("合同编号"), pnlQry));
+    panel->insertWidget(at++, edtOrdid);
+    panel->insertWidget(at++, btnchadan);
+
+    // Only the sold quantity is typed in the list; the check boxes are ticked by the screen.
+    const std::tuple<const char16_t*, const char*, int> columns[] = {
+        {u"出货确认", "chk1", 60},       {u"销货确认", "chk2", 60},     {u"出货日期", "shipdate", 80},
+        {u"结账日期", "ordh39date", 80}, {u"出货单号", "shipid", 110},  {u"合同编号", "ordid", 100},
+        {u"工程名称", "engname", 150},   {u"强度", "strength", 60},     {u"出货方数", "sumqty", 70},
+        {u"销货方数", "ph28", 70},       {u"车次", "shipcount", 50},    {u"送货地址", "sendaddr", 150},
+        {u"施工部位", "workpart", 100},  {u"配比代号", "formulaid", 90}};
+    for (const auto& [caption, field, width] : columns) {
+        ui::GridColumn& c = gdtv->addColumn(text(caption), QString::fromLatin1(field), width);
+        const QLatin1String name(field);
+        c.readOnly = name != QLatin1String("ph28");
+        if (name == QLatin1String("chk1") || name == QLatin1String("chk2"))
+            c.editor = ui::EditorKind::Check;
+        if (name == QLatin1String("ph28")) {
+            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+            c.summary = ui::SummaryKind::Sum;
+        }
+    }
+
+    auto* layout = new QHBoxLayout(pnlMain);
+    layout->setContentsMargins(4, 4, 4, 4);
+    const auto group = [&](QGroupBox*& box, const QString& title, ui::GridTableView*& view,
+                           ui::DbNavigator*& navigator, db::Dataset& lines, const QString& sql) {
+        box = new QGroupBox(title, pnlMain);
+        auto* inner = new QVBoxLayout(box);
+        navigator = new ui::DbNavigator(box);
+        navigator->setDataset(&lines);
+        inner->addWidget(navigator);
+        auto* grid = new ui::Grid(box);
+        view = grid->view();
+        view->setDataset(&lines);
+        view->setAutoEdit(true);
+        inner->addWidget(grid, 1);
+        layout->addWidget(box, 1);
+        lines.setConnection(&dm().dbcon);
+        lines.setSQL(sql);
+        lines.setMaster(&qryMain, {{QStringLiteral("shipid"), QStringLiteral("shipid")}});
+        lines.onNewRecord.add([this](db::Dataset& d) {
+            if (qryMain.active() && !qryMain.isEmpty())
+                d.setValue(QStringLiteral("shipid"), qryMain.value(QStringLiteral("shipid")));
+        });
+    };
+    group(gbShipA, QStringLiteral("加价确认"), tvShipA, navShipA, qryShipA, text(kChargesSql));
+    tvShipA->setObjectName(QStringLiteral("tvShipA"));
+    tvShipA->addColumn(QStringLiteral("加价编号"), QStringLiteral("addid"), 90).editor =
+        ui::EditorKind::ButtonEdit;
+    tvShipA->addColumn(QStringLiteral("加价名称"), QStringLiteral("addname"), 120);
+    tvShipA->addColumn(QStringLiteral("单价"), QStringLiteral("addprice"), 80).alignment =
+        Qt::AlignRight | Qt::AlignVCenter;
+    group(gbShipC, QStringLiteral("泵送确认"), tvShipC, navShipC, qryShipC, text(kPumpsSql));
+    tvShipC->setObjectName(QStringLiteral("tvShipC"));
+    tvShipC->addColumn(QStringLiteral("车号"), QStringLiteral("carid"), 90).editor =
+        ui::EditorKind::ButtonEdit;
+    tvShipC->addColumn(QStringLiteral("司机"), QStringLiteral("empid"), 90).editor =
+        ui::EditorKind::LookupCombo;
+    tvShipC->addColumn(QStringLiteral("方量"), QStringLiteral("qty"), 80).alignment =
+        Qt::AlignRight | Qt::AlignVCenter;
+    qryShipA.setUpdateTable(QStringLiteral("PD_ShipA"), {QStringLiteral("shipid"), QStringLiteral("addid")});
+    qryShipC.setUpdateTable(QStringLiteral("PD_ShipC"), {QStringLiteral("shipid"), QStringLiteral("carid")});
+    qryDriver.setReadOnly(true);
+    qryPondType.setReadOnly(true);
+    gbShipA->setEnabled(false);
+    gbShipC->setEnabled(false);
+
+    connect(btnchadan, &QPushButton::clicked, this,
+            [this] { forms::runHandler([this] { btnchadanClick(); }); });
+    connect(tvShipA, &ui::GridTableView::editButtonClicked, this, [this](int, int column) {
+        if (column == 0)
+            forms::runHandler([this] { cxGridDBColumn1PropertiesButtonClick(); });
+    });
+    connect(tvShipC, &ui::GridTableView::editButtonClicked, this, [this](int, int column) {
+        if (column == 0)
+            forms::runHandler([this] { colCaridPropertiesButtonClick(); });
+    });
+    connect(gdtv, &ui::GridTableView::cellClicked, this, [this](int, int column) {
+        if (column == gdtv->columnOfField(QStringLiteral("chk1")))
+            forms::runHandler([this] { colChk1PropertiesEditValueChanged(); });
+    });
+    qryMain.afterScroll.add([this](db::Dataset&) { gdtvInitEdit(); });
+}
+
+void TfrmPMShipConfirm::FormShow() {
+    forms::TfrmBaseGrid::FormShow();
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    edtBDate->setValue(today.addDays(-1));
+    edtEDate->setValue(today);
+    cbbChk->setCurrentText(QStringLiteral("Y"));
+}
+
+void TfrmPMShipConfirm::spdClearClick() {
+    cbbChk->setCurrentIndex(0);
+    edtBDate->clear();
+    edtEDate->clear();
+    edtOrdid->clear();
+}
+
+void TfrmPMShipConfirm::spdQueryClick() {
+    const QString flag = cbbChk->currentText().trimmed();
+    if (flag.isEmpty())
+        return;
+    const QString ordid = edtOrdid->text().trimmed();
+    const bool dates = !edtBDate->isEmpty() && !edtEDate->isEmpty();
+    QString sql = text(kSheetsSql);
+    db::Params params{{QStringLiteral("chk1"), flag}};
+    if (dates) {
+        sql += text(kDatesCondition);
+        params.set(QStringLiteral("bdate"), day(edtBDate));
+        params.set(QStringLiteral("edate"), day(edtEDate));
+    }
+    if (!ordid.isEmpty() && (dates || (edtBDate->isEmpty() && edtEDate->isEmpty()))) {
+        sql += text(kContractCondition);
+        params.set(QStringLiteral("ordid"), ordid);
+    }
+    listSql_ = sql + text(kSheetOrder);
+    listParams_ = params;
+    dm().OpenBizQuery(listSql_, qryMain, listParams_);
+    if (!qryMain.active())
+        return;
+    openLines();
+    SetBrowseButtons();
+    dsMain.setAutoEdit(false);
+    gdtvInitEdit();
+}
+
+void TfrmPMShipConfirm::openLines() {
+    dm().OpenBizQuery(text(kPondTypesSql), qryPondType);
+    for (db::Dataset* lines : {&qryShipA, &qryShipC})
+        if (!lines->active())
+            lines->open();
+    dm().OpenBizQuery(text(kDriversSql), qryDriver);
+    std::vector<std::pair<QVariant, QString>> drivers;
+    for (int r = 0; qryDriver.active() && r < qryDriver.recordCount(); ++r)
+        drivers.emplace_back(qryDriver.cell(r, 0), qryDriver.cell(r, 1).toString());
+    tvShipC->column(1).lookupItems = drivers;
+    tvShipC->applyColumns();
+}
+
+// The sold quantity of a shipping-confirmed sheet is read-only: its amount was booked from it.
+void TfrmPMShipConfirm::gdtvInitEdit() {
+    const int column = gdtv->columnOfField(QStringLiteral("ph28"));
+    if (column < 0)
+        return;
+    const bool confirmed =
+        qryMain.active() && !qryMain.isEmpty() && trimmed(qryMain, "chk1") == QLatin1String("Y");
+    gdtv->column(column).readOnly = confirmed;
+}
+
+void TfrmPMShipConfirm::gdtvCellClick() {
+    forms::TfrmBaseGrid::gdtvCellClick();
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    gdtvInitEdit();
+    if (trimmed(qryMain, "chk1") == QLatin1String("Y")) {
+        gbShipA->setEnabled(false);
+        gbShipC->setEnabled(false);
+        ui::warning(QStringLiteral("出货已确认，不可更改！"));
+        return;
+    }
+    gbShipA->setEnabled(!trimmed(qryMain, "relshipid").isEmpty());
+    gbShipC->setEnabled(true);
+}
+
+void TfrmPMShipConfirm::colChk1PropertiesEditValueChanged() {
+    if (!qryMain.active() || qryMain.isEmpty() || !dsMain.autoEdit())
+        return;
+    const bool ticking = trimmed(qryMain, "chk1") != QLatin1String("Y");
+    const QString shipid = trimmed(qryMain, "shipid");
+    if (!shipidFits(shipid, 16))
+        return;
+    if (trimmed(qryMain, "chk2") == QLatin1String("Y")) {
+        ui::warning(text(kSalesConfirmed));
+        return;
+    }
+    const QString qty = qryMain.value(QStringLiteral("ph28")).toString().trimmed();
+    if (qty.isEmpty() || qty.toDouble() == 0) {
+        ui::warning(text(kNoQty));
+        if (qryMain.editing() || dsMain.beginChange())
+            qryMain.setValue(QStringLiteral("chk1"), QStringLiteral("N"));
+        return;
+    }
+    db::StoredProc proc(dm().dbcon, QStringLiteral("PD_shipconfirm"));
+    proc.addParam(QStringLiteral("@shipid"), db::ParamType::Text, 16, db::ParamDir::Input, shipid);
+    proc.addParam(QStringLiteral("@ordid"), db::ParamType::Text, 12, db::ParamDir::Input,
+                  trimmed(qryMain, "ordid"));
+    proc.addParam(QStringLiteral("@chkflag"), db::ParamType::Text, 1, db::ParamDir::Input,
+                  ticking ? QStringLiteral("Y") : QStringLiteral("N"));
+    proc.addParam(QStringLiteral("@saleqty"), db::ParamType::Text, 12, db::ParamDir::Input, qty);
+    runWithPendingEdits(qryMain, proc);
+    reloadList(qryMain, listSql_, listParams_, shipid);
+    // The list stays in edit mode for the next sheet.
+    dsMain.setAutoEdit(true);
+    gdtvInitEdit();
+}
+
+void TfrmPMShipConfirm::spdSaveClick() {
+    if (qryMain.active() && !qryMain.isEmpty() && trimmed(qryMain, "chk1") == QLatin1String("Y")) {
+        if (!qryMain.editing())
+            qryMain.edit();
+        qryMain.setValue(QStringLiteral("ordh39date"), qryMain.value(QStringLiteral("shipdate")));
+    }
+    forms::TfrmBaseGrid::spdSaveClick();
+}
+
+void TfrmPMShipConfirm::btnchadanClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    if (trimmed(qryMain, "chk1") == QLatin1String("Y"))
+        throw db::RefusedError(QStringLiteral("已确认资料不可拆单！"));
+    if (!trimmed(qryMain, "relshipid").isEmpty())
+        throw db::RefusedError(QStringLiteral("拆单资料不可再拆单！"));
+    const QString shipid = trimmed(qryMain, "shipid");
+    if (!shipidFits(shipid, 12))
+        return;
+    db::StoredProc proc(dm().dbcon, QStringLiteral("pd_divshipid"));
+    proc.addParam(QStringLiteral("@ordid"), db::ParamType::Text, 12, db::ParamDir::Input,
+                  trimmed(qryMain, "ordid"));
+    proc.addParam(QStringLiteral("@shipid"), db::ParamType::Text, 12, db::ParamDir::Input, shipid);
+    // An error of the split is not shown: the list queried again shows what was stored.
+    try {
+        proc.execute();
+    } catch (const db::DbError&) {
+    }
+    spdQueryClick();
+    if (qryMain.active())
+        qryMain.locate({QStringLiteral("shipid")}, {shipid});
+}
+
+void TfrmPMShipConfirm::cxGridDBColumn1PropertiesButtonClick() {
+    if (!qryShipA.active() || !qryShipA.editing() || !qryMain.active() || qryMain.isEmpty())
+        return;
+    core::Tdm& d = dm();
+    d.LookupSQL = text(kChargeLookupSql);
+    d.LookupParams = {{QStringLiteral("ordid"), trimmed(qryMain, "ordid")}};
+    d.LookupTargetFields = QStringLiteral("addid;addname;addprice");
+    d.LookupSourceFields = QStringLiteral("addid;addname;addmoney");
+    d.LookupCaptions = QStringLiteral("加价编号;加价名称;加价金额");
+    d.ShowMultiLookup(qryShipA);
+    if (qryShipA.state() == db::Dataset::State::Insert && !qryShipA.modified())
+        qryShipA.cancel();
+}
+
+void TfrmPMShipConfirm::colCaridPropertiesButtonClick() {
+    if (!qryShipC.active() || !qryShipC.editing())
+        return;
+    core::Tdm& d = dm();
+    d.LookupSQL = text(kPumpLookupSql);
+    d.LookupParams = {};
+    d.LookupTargetFields = QStringLiteral("carid;empid");
+    d.LookupSourceFields = QStringLiteral("carid;empid");
+    d.LookupCaptions = QStringLiteral("车号;司机工号");
+    d.ShowMultiLookup(qryShipC);
+    if (qryShipC.state() == db::Dataset::State::Insert && !qryShipC.modified())
+        qryShipC.cancel();
+}
+
+}  // namespace torva::dispatch

@@ -1,0 +1,922 @@
+#include "framework/platform/adtg.h"
+
+#include <iconv.h>
+#include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
+#include <QUuid>
+#include <QtEndian>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace torva::platform {
+
+namespace {
+
+constexpr quint8 kTokenHeader = 0x01, kTokenHandlerOptions = 0x02, kTokenResultDescriptor = 0x03,
+                 kTokenTableDescriptor = 0x05, kTokenColumnDescriptor = 0x06, kTokenOriginalRow = 0x07,
+                 kTokenChangeRow = 0x0A, kTokenDeleteRow = 0x0C, kTokenInsertRow = 0x0D, kTokenDone = 0x0F,
+                 kTokenResultContext = 0x10;
+constexpr quint32 kFlagFixed = 0x10, kFlagNullable = 0x20, kFlagMayBeNull = 0x40, kFlagChapter = 0x2000;
+constexpr quint16 kTypeChapter = 0x88;
+constexpr quint16 kVariantTrue = 0xFFFF;
+// The class identifier every tablegram's handler options carry.
+constexpr unsigned char kRecordSetGuid[16] = {0xB6, 0x92, 0xF2, 0x3F, 0x04, 0xB2, 0xCF, 0x11,
+                                              0x8D, 0x23, 0x00, 0xAA, 0x00, 0x5F, 0xFE, 0x58};
+
+[[noreturn]] void refuse(const QString& why) {
+    throw AdtgError(QStringLiteral("传输文件格式不正确：") + why);
+}
+
+// One conversion direction of iconv, opened once for a whole file.
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw AdtgError(QStringLiteral("代码页 936 的转换不可用"));
+    }
+    ~Iconv() { iconv_close(cd_); }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    // False when the input has no form in the target code.
+    bool convert(const char* in, size_t n, QByteArray& out) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        out.resize(qsizetype(n * 4 + 8));
+        char* src = const_cast<char*>(in);
+        char* dst = out.data();
+        size_t left = n, room = size_t(out.size());
+        if (iconv(cd_, &src, &left, &dst, &room) == size_t(-1))
+            return false;
+        if (iconv(cd_, nullptr, nullptr, &dst, &room) == size_t(-1))
+            return false;
+        out.resize(out.size() - qsizetype(room));
+        return true;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+bool isAscii(const char* p, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// Code page 936 as two tables built once through iconv: every one- and two-byte code to its
+// character, and back. Converting a value is then a lookup per character, not an iconv call.
+class Gbk {
+public:
+    static const Gbk& instance() {
+        static const Gbk table;
+        return table;
+    }
+    // False when the bytes are no text of code page 936.
+    bool decode(const char* p, size_t n, QString& out) const {
+        out.resize(qsizetype(n));
+        qsizetype k = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const auto b = static_cast<unsigned char>(p[i]);
+            if (b < 0x80) {
+                out[k++] = QChar(b);
+                continue;
+            }
+            char16_t ch = single_[b - 0x80];
+            if (!ch && b >= 0x81 && b <= 0xFE && i + 1 < n) {
+                const auto t = static_cast<unsigned char>(p[i + 1]);
+                if (t >= 0x40 && t <= 0xFE) {
+                    ch = double_[(b - 0x81) * 191 + (t - 0x40)];
+                    ++i;
+                }
+            }
+            if (!ch)
+                return false;
+            out[k++] = QChar(ch);
+        }
+        out.truncate(k);
+        return true;
+    }
+    // False when a character has no form in code page 936.
+    bool encode(const QString& s, QByteArray& out) const {
+        out.resize(s.size() * 2);
+        char* d = out.data();
+        for (QChar c : s) {
+            const char16_t u = c.unicode();
+            if (u < 0x80) {
+                *d++ = char(u);
+                continue;
+            }
+            const quint16 code = back_[u];
+            if (!code)
+                return false;
+            if (code < 0x100) {
+                *d++ = char(code);
+            } else {
+                *d++ = char(code >> 8);
+                *d++ = char(code & 0xFF);
+            }
+        }
+        out.resize(d - out.data());
+        return true;
+    }
+
+private:
+    Gbk() : back_(65536, 0) {
+        Iconv cv("UTF-16LE", "CP936");
+        QByteArray utf16;
+        auto one = [&](const char* in, size_t n) -> char16_t {
+            if (!cv.convert(in, n, utf16) || utf16.size() != 2)
+                return 0;
+            return char16_t(qFromLittleEndian<quint16>(utf16.constData()));
+        };
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const char in = char(b);
+            single_[b - 0x80] = one(&in, 1);
+            if (single_[b - 0x80] && !back_[single_[b - 0x80]])
+                back_[single_[b - 0x80]] = quint16(b);
+        }
+        for (int lead = 0x81; lead <= 0xFE; ++lead)
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                const char in[2] = {char(lead), char(trail)};
+                const char16_t ch = one(in, 2);
+                double_[(lead - 0x81) * 191 + (trail - 0x40)] = ch;
+                if (ch && !back_[ch])
+                    back_[ch] = quint16(lead << 8 | trail);
+            }
+        // Surrogates never stand for a character of their own.
+        for (int u = 0xD800; u <= 0xDFFF; ++u) back_[size_t(u)] = 0;
+    }
+    char16_t single_[128] = {};
+    char16_t double_[126 * 191] = {};
+    std::vector<quint16> back_;
+};
+
+class Reader {
+public:
+    Reader(const uchar* data, size_t size) : p_(data), n_(size) {}
+    size_t left() const { return n_ - pos_; }
+    void need(size_t k) const {
+        if (left() < k)
+            refuse(QStringLiteral("文件不完整"));
+    }
+    quint8 u8() {
+        need(1);
+        return p_[pos_++];
+    }
+    quint16 u16() {
+        need(2);
+        quint16 v = qFromLittleEndian<quint16>(p_ + pos_);
+        pos_ += 2;
+        return v;
+    }
+    quint32 u32() {
+        need(4);
+        quint32 v = qFromLittleEndian<quint32>(p_ + pos_);
+        pos_ += 4;
+        return v;
+    }
+    quint64 u64() {
+        need(8);
+        quint64 v = qFromLittleEndian<quint64>(p_ + pos_);
+        pos_ += 8;
+        return v;
+    }
+    const char* take(size_t k) {
+        need(k);
+        const char* at = reinterpret_cast<const char*>(p_ + pos_);
+        pos_ += k;
+        return at;
+    }
+    void skip(size_t k) { take(k); }
+    QString lps() {
+        quint16 chars = u16();
+        const char* at = take(size_t(chars) * 2);
+        QString s(chars, Qt::Uninitialized);
+        for (int i = 0; i < chars; ++i) s[i] = QChar(qFromLittleEndian<quint16>(at + 2 * i));
+        return s;
+    }
+    // The sized body of an element, read on its own so it cannot run into the next one.
+    Reader element(size_t size) { return Reader(reinterpret_cast<const uchar*>(take(size)), size); }
+
+private:
+    const uchar* p_;
+    size_t n_;
+    size_t pos_ = 0;
+};
+
+size_t fixedSize(quint16 type) {
+    using namespace adtgtype;
+    switch (type) {
+        case Null:
+            return 0;
+        case I1:
+        case UI1:
+            return 1;
+        case I2:
+        case UI2:
+        case Bool:
+            return 2;
+        case I4:
+        case UI4:
+        case R4:
+            return 4;
+        case I8:
+        case UI8:
+        case R8:
+        case CY:
+        case Date:
+            return 8;
+        case DbDate:
+        case DbTime:
+            return 6;
+        case Guid:
+        case DbTimestamp:
+            return 16;
+        case Numeric:
+            return 19;
+        default:
+            return size_t(-1);
+    }
+}
+
+bool isVariable(quint16 type) {
+    return type == adtgtype::Bytes || type == adtgtype::Str || type == adtgtype::WStr;
+}
+
+double numericValue(const char* p) {
+    const auto scale = static_cast<unsigned char>(p[1]);
+    const bool positive = p[2] != 0;
+    const quint64 low = qFromLittleEndian<quint64>(p + 3);
+    const quint64 high = qFromLittleEndian<quint64>(p + 11);
+    double v = double(high) * 18446744073709551616.0 + double(low);
+    v /= std::pow(10.0, scale);
+    return positive ? v : -v;
+}
+
+QDateTime oleDate(double days) {
+    static const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
+    const double whole = std::trunc(days);
+    const double frac = std::fabs(days - whole);
+    return base.addDays(qint64(whole)).addMSecs(qint64(std::llround(frac * 86400000.0)));
+}
+
+QVariant readValue(Reader& r, const AdtgColumn& c) {
+    using namespace adtgtype;
+    if (isVariable(c.type)) {
+        size_t len;
+        if (c.flags & kFlagFixed) {
+            len = c.type == WStr ? size_t(c.maxLength) * 2 : c.maxLength;
+        } else if (c.maxLength <= 255) {
+            len = r.u8();
+        } else {
+            const quint32 l = r.u32();
+            if (l > 0x7FFFFFFFu)
+                refuse(QStringLiteral("长度不正确"));
+            len = l;
+        }
+        const char* at = r.take(len);
+        if (c.type == Bytes)
+            return QByteArray(at, qsizetype(len));
+        if (c.type == WStr) {
+            if (len % 2)
+                refuse(QStringLiteral("长度不正确"));
+            QString s(qsizetype(len / 2), Qt::Uninitialized);
+            for (size_t i = 0; i < len / 2; ++i)
+                s[qsizetype(i)] = QChar(qFromLittleEndian<quint16>(at + 2 * i));
+            if (c.flags & kFlagFixed) {
+                const auto nul = s.indexOf(QChar(0));
+                if (nul >= 0)
+                    s.truncate(nul);
+            }
+            return s;
+        }
+        if (c.flags & kFlagFixed)
+            while (len > 0 && at[len - 1] == 0) --len;
+        if (isAscii(at, len))
+            return QString::fromLatin1(at, qsizetype(len));
+        QString text;
+        if (!Gbk::instance().decode(at, len, text))
+            refuse(QStringLiteral("文字不是 936 代码页"));
+        return text;
+    }
+    const char* p = r.take(fixedSize(c.type));
+    switch (c.type) {
+        case Null:
+            return {};
+        case I1:
+            return qlonglong(static_cast<qint8>(p[0]));
+        case UI1:
+            return qlonglong(static_cast<quint8>(p[0]));
+        case I2:
+            return qlonglong(qFromLittleEndian<qint16>(p));
+        case UI2:
+            return qlonglong(qFromLittleEndian<quint16>(p));
+        case I4:
+            return qlonglong(qFromLittleEndian<qint32>(p));
+        case UI4:
+            return qlonglong(qFromLittleEndian<quint32>(p));
+        case I8:
+            return qlonglong(qFromLittleEndian<qint64>(p));
+        case UI8: {
+            const quint64 v = qFromLittleEndian<quint64>(p);
+            if (v > quint64(std::numeric_limits<qint64>::max()))
+                return double(v);
+            return qlonglong(v);
+        }
+        case Bool:
+            return qFromLittleEndian<quint16>(p) != 0;
+        case R4:
+            return double(qFromLittleEndian<float>(p));
+        case R8:
+            return qFromLittleEndian<double>(p);
+        case CY:
+            return double(qFromLittleEndian<qint64>(p)) / 10000.0;
+        case Date:
+            return oleDate(qFromLittleEndian<double>(p));
+        case Numeric:
+            return numericValue(p);
+        case Guid: {
+            const QUuid id(qFromLittleEndian<quint32>(p), qFromLittleEndian<quint16>(p + 4),
+                           qFromLittleEndian<quint16>(p + 6), uchar(p[8]), uchar(p[9]), uchar(p[10]),
+                           uchar(p[11]), uchar(p[12]), uchar(p[13]), uchar(p[14]), uchar(p[15]));
+            return id.toString(QUuid::WithBraces).toUpper();
+        }
+        case DbDate: {
+            const QDate d(qFromLittleEndian<qint16>(p), qFromLittleEndian<quint16>(p + 2),
+                          qFromLittleEndian<quint16>(p + 4));
+            if (!d.isValid())
+                refuse(QStringLiteral("日期不正确"));
+            return d;
+        }
+        case DbTime: {
+            const QTime t(qFromLittleEndian<quint16>(p), qFromLittleEndian<quint16>(p + 2),
+                          qFromLittleEndian<quint16>(p + 4));
+            if (!t.isValid())
+                refuse(QStringLiteral("时间不正确"));
+            return t;
+        }
+        case DbTimestamp: {
+            const QDate d(qFromLittleEndian<qint16>(p), qFromLittleEndian<quint16>(p + 2),
+                          qFromLittleEndian<quint16>(p + 4));
+            const quint32 fraction = qFromLittleEndian<quint32>(p + 12);
+            const QTime t(qFromLittleEndian<quint16>(p + 6), qFromLittleEndian<quint16>(p + 8),
+                          qFromLittleEndian<quint16>(p + 10), int(fraction / 1000000u));
+            if (!d.isValid() || !t.isValid() || fraction >= 1000000000u)
+                refuse(QStringLiteral("日期不正确"));
+            return QDateTime(d, t);
+        }
+        default:
+            refuse(QStringLiteral("不支持的数据类型 %1").arg(c.type));
+    }
+}
+
+AdtgColumn readColumn(Reader& e, int index) {
+    AdtgColumn c;
+    const quint8 b1 = e.u8(), b2 = e.u8(), b3 = e.u8();
+    if (e.u16() != index + 1)
+        refuse(QStringLiteral("列序号不正确"));
+    QString baseName;
+    if (b1 & 0x80)
+        c.name = e.lps();
+    if (b1 & 0x40)
+        e.u16();
+    if (b1 & 0x20)
+        e.u16();
+    if (b1 & 0x10)
+        baseName = e.lps();
+    c.type = e.u16();
+    c.maxLength = e.u32();
+    c.precision = e.u32();
+    c.scale = qint32(e.u32());
+    c.flags = e.u32();
+    if (b1 & 0x02)
+        e.lps();  // catalog
+    if (b1 & 0x01)
+        e.lps();  // schema
+    if (b2 & 0x80)
+        e.skip(4);
+    if (b2 & 0x40)
+        e.skip(4);
+    if (b2 & 0x20)
+        e.skip(4);
+    if (b2 & 0x10)
+        e.skip(16);
+    if (b2 & 0x01)
+        e.skip(2);
+    if (b3 & 0x80)
+        e.skip(2);
+    if (b3 & 0x40)
+        e.skip(2);
+    if (b3 & 0x20)
+        e.skip(4);
+    if (b3 & 0x10)
+        e.skip(2);
+    if (b3 & 0x08)
+        e.skip(4);
+    e.u16();  // visible
+    if (b3 & 0x04)
+        refuse(QStringLiteral("不支持计算列"));
+    if (c.type == kTypeChapter || (c.flags & kFlagChapter))
+        refuse(QStringLiteral("不支持分层数据"));
+    if (!isVariable(c.type) && fixedSize(c.type) == size_t(-1))
+        refuse(QStringLiteral("不支持的数据类型 %1").arg(c.type));
+    if (isVariable(c.type) && (c.flags & kFlagFixed) && c.maxLength > 0x10000000u)
+        refuse(QStringLiteral("长度不正确"));
+    if (c.name.isEmpty())
+        c.name = baseName;
+    if (c.name.isEmpty())
+        c.name = QStringLiteral("Column%1").arg(index + 1);
+    return c;
+}
+
+bool bitSet(const char* map, int bit) {
+    return (static_cast<unsigned char>(map[bit / 8]) >> (7 - bit % 8)) & 1;
+}
+
+class Writer {
+public:
+    QByteArray out;
+    void u8(quint8 v) { out.append(char(v)); }
+    void u16(quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        out.append(b, 2);
+    }
+    void u32(quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        out.append(b, 4);
+    }
+    void u64(quint64 v) {
+        char b[8];
+        qToLittleEndian(v, b);
+        out.append(b, 8);
+    }
+    void lps(const QString& s) {
+        u16(quint16(s.size()));
+        for (QChar ch : s) u16(ch.unicode());
+    }
+    // Starts a sized element; finish() writes its size.
+    qsizetype begin(quint8 token) {
+        u8(token);
+        u16(0);
+        return out.size();
+    }
+    void finish(qsizetype start) {
+        const qsizetype size = out.size() - start;
+        if (size > 0xFFFF)
+            throw AdtgError(QStringLiteral("列名过长"));
+        qToLittleEndian(quint16(size), out.data() + start - 2);
+    }
+};
+
+struct Plan {
+    AdtgColumn column;
+};
+
+// The scratch buffer values are encoded into, kept between values.
+QByteArray& scratch() {
+    static thread_local QByteArray buffer;
+    return buffer;
+}
+
+AdtgKind guessKind(const std::vector<std::vector<QVariant>>& rows, size_t col) {
+    AdtgKind kind = AdtgKind::Unknown;
+    for (const auto& row : rows) {
+        const QVariant& v = row[col];
+        if (v.isNull())
+            continue;
+        AdtgKind k;
+        switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+                k = AdtgKind::Integer;
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                k = AdtgKind::Real;
+                break;
+            case QMetaType::Bool:
+                k = AdtgKind::Boolean;
+                break;
+            case QMetaType::QDateTime:
+            case QMetaType::QDate:
+                k = AdtgKind::DateTime;
+                break;
+            case QMetaType::QByteArray:
+                k = AdtgKind::Bytes;
+                break;
+            default:
+                return AdtgKind::Text;
+        }
+        if (kind == AdtgKind::Unknown)
+            kind = k;
+        else if (kind != k) {
+            if ((kind == AdtgKind::Integer && k == AdtgKind::Real) ||
+                (kind == AdtgKind::Real && k == AdtgKind::Integer))
+                kind = AdtgKind::Real;
+            else
+                return AdtgKind::Text;
+        }
+    }
+    return kind == AdtgKind::Unknown ? AdtgKind::Text : kind;
+}
+
+// The least scale (up to 9) that holds every value exactly; -1 when none does.
+int numericScale(const std::vector<std::vector<QVariant>>& rows, size_t col) {
+    int scale = 0;
+    for (const auto& row : rows) {
+        const QVariant& v = row[col];
+        if (v.isNull())
+            continue;
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            return -1;
+        int s = scale;
+        for (; s <= 9; ++s) {
+            const double m = d * std::pow(10.0, s);
+            if (std::fabs(m) >= 9.2e18)
+                return -1;
+            if (double(std::llround(m)) / std::pow(10.0, s) == d)
+                break;
+        }
+        if (s > 9)
+            return -1;
+        scale = s;
+    }
+    return scale;
+}
+
+Plan planColumn(const QString& name, AdtgKind kind, const std::vector<std::vector<QVariant>>& rows,
+                size_t col) {
+    Plan plan;
+    AdtgColumn& c = plan.column;
+    c.name = name;
+    c.flags = kFlagNullable | kFlagMayBeNull;
+    if (kind == AdtgKind::Unknown)
+        kind = guessKind(rows, col);
+    switch (kind) {
+        case AdtgKind::Integer: {
+            bool wide = false;
+            for (const auto& row : rows)
+                if (!row[col].isNull()) {
+                    const qlonglong v = row[col].toLongLong();
+                    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+                        wide = true;
+                }
+            c.type = wide ? adtgtype::I8 : adtgtype::I4;
+            break;
+        }
+        case AdtgKind::Real: {
+            const int scale = numericScale(rows, col);
+            if (scale < 0) {
+                c.type = adtgtype::R8;
+            } else {
+                c.type = adtgtype::Numeric;
+                c.precision = 19;
+                c.scale = scale;
+            }
+            break;
+        }
+        case AdtgKind::DateTime:
+            c.type = adtgtype::DbTimestamp;
+            break;
+        case AdtgKind::Boolean:
+            c.type = adtgtype::Bool;
+            break;
+        case AdtgKind::Bytes: {
+            c.type = adtgtype::Bytes;
+            for (const auto& row : rows)
+                if (!row[col].isNull())
+                    c.maxLength = std::max<quint32>(c.maxLength, quint32(row[col].toByteArray().size()));
+            c.maxLength = std::max<quint32>(c.maxLength, 1);
+            break;
+        }
+        case AdtgKind::Text:
+        case AdtgKind::Unknown: {
+            bool gbk = true;
+            quint32 maxBytes = 0, maxChars = 0;
+            for (size_t r = 0; r < rows.size(); ++r) {
+                const QVariant& v = rows[r][col];
+                if (v.isNull())
+                    continue;
+                const QString s = v.toString();
+                maxChars = std::max<quint32>(maxChars, quint32(s.size()));
+                if (!gbk)
+                    continue;
+                if (!Gbk::instance().encode(s, scratch())) {
+                    gbk = false;
+                    continue;
+                }
+                maxBytes = std::max<quint32>(maxBytes, quint32(scratch().size()));
+            }
+            if (gbk) {
+                c.type = adtgtype::Str;
+                c.maxLength = std::max<quint32>(maxBytes, 1);
+            } else {
+                c.type = adtgtype::WStr;
+                // A one-byte length prefix must hold twice the characters, else the four-byte one is used.
+                c.maxLength =
+                    maxChars <= 127 ? std::max<quint32>(maxChars, 1) : std::max<quint32>(maxChars, 256);
+            }
+            break;
+        }
+    }
+    if (!isVariable(c.type)) {
+        c.flags |= kFlagFixed;
+        c.maxLength = quint32(fixedSize(c.type));
+    }
+    return plan;
+}
+
+void writeValue(Writer& w, const Plan& plan, const QVariant& v) {
+    const AdtgColumn& c = plan.column;
+    using namespace adtgtype;
+    switch (c.type) {
+        case Str:
+        case Bytes: {
+            QByteArray& bytes = scratch();
+            if (c.type == Str)
+                Gbk::instance().encode(v.toString(), bytes);
+            else
+                bytes = v.toByteArray();
+            if (c.maxLength <= 255)
+                w.u8(quint8(bytes.size()));
+            else
+                w.u32(quint32(bytes.size()));
+            w.out.append(bytes);
+            break;
+        }
+        case WStr: {
+            const QString s = v.toString();
+            if (c.maxLength <= 255)
+                w.u8(quint8(s.size() * 2));
+            else
+                w.u32(quint32(s.size() * 2));
+            for (QChar ch : s) w.u16(ch.unicode());
+            break;
+        }
+        case I4:
+            w.u32(quint32(qint32(v.toLongLong())));
+            break;
+        case I8:
+            w.u64(quint64(v.toLongLong()));
+            break;
+        case Bool:
+            w.u16(v.toBool() ? kVariantTrue : 0);
+            break;
+        case R8: {
+            const double d = v.toDouble();
+            quint64 bits;
+            std::memcpy(&bits, &d, 8);
+            w.u64(bits);
+            break;
+        }
+        case Numeric: {
+            const double d = v.toDouble();
+            const qint64 m = std::llround(d * std::pow(10.0, c.scale));
+            w.u8(quint8(c.precision));
+            w.u8(quint8(c.scale));
+            w.u8(m < 0 ? 0 : 1);
+            w.u64(m < 0 ? quint64(0) - quint64(m) : quint64(m));
+            w.u64(0);
+            break;
+        }
+        case DbTimestamp: {
+            QDateTime dt = v.typeId() == QMetaType::QString
+                               ? QDateTime::fromString(v.toString(), Qt::ISODateWithMs)
+                               : v.toDateTime();
+            if (!dt.isValid())
+                throw AdtgError(QStringLiteral("日期不正确：") + v.toString());
+            const QDate d = dt.date();
+            const QTime t = dt.time();
+            w.u16(quint16(qint16(d.year())));
+            w.u16(quint16(d.month()));
+            w.u16(quint16(d.day()));
+            w.u16(quint16(t.hour()));
+            w.u16(quint16(t.minute()));
+            w.u16(quint16(t.second()));
+            w.u32(quint32(t.msec()) * 1000000u);
+            break;
+        }
+        default:
+            throw AdtgError(QStringLiteral("不支持的数据类型"));
+    }
+}
+
+}  // namespace
+
+AdtgTable readTablegram(const QByteArray& bytes) {
+    Reader r(reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size()));
+    if (r.u8() != kTokenHeader)
+        refuse(QStringLiteral("不是数据表文件"));
+    const quint8 headerSize = r.u8();
+    if (headerSize < 7)
+        refuse(QStringLiteral("文件头不正确"));
+    Reader header = r.element(headerSize);
+    if (QByteArray(header.take(3), 3) != "TG!")
+        refuse(QStringLiteral("不是数据表文件"));
+    header.u16();  // version
+    if (header.u8() != 0)
+        refuse(QStringLiteral("不支持高位在前的字节序"));
+
+    if (r.u8() != kTokenHandlerOptions)
+        refuse(QStringLiteral("缺少处理选项"));
+    r.element(r.u16());
+
+    if (r.u8() != kTokenResultDescriptor)
+        refuse(QStringLiteral("缺少结果描述"));
+    const quint16 resultSize = r.u16();
+    if (resultSize < 33)
+        refuse(QStringLiteral("结果描述不正确"));
+    Reader result = r.element(resultSize);
+    result.skip(18);  // descriptor identifier, reserved byte, cursor model
+    result.u8();      // normalization
+    result.u16();     // visible columns
+    const quint16 total = result.u16();
+    result.u16();  // computed columns
+    const quint16 tables = result.u16();
+    result.u16();  // order-by columns
+    const quint32 rowCount = result.u32();
+    if (total == 0)
+        refuse(QStringLiteral("没有列"));
+
+    if (r.u8() != kTokenResultContext)
+        refuse(QStringLiteral("缺少记录集说明"));
+    r.element(r.u16());
+
+    AdtgTable table;
+    for (int t = 0; t < tables; ++t) {
+        if (r.u8() != kTokenTableDescriptor)
+            refuse(QStringLiteral("表描述不正确"));
+        Reader e = r.element(r.u16());
+        e.u16();
+        const QString original = e.lps();
+        e.lps();
+        if (t == 0)
+            table.tableName = original;
+    }
+    int nullable = 0;
+    for (int i = 0; i < total; ++i) {
+        if (r.u8() != kTokenColumnDescriptor)
+            refuse(QStringLiteral("列的个数不正确"));
+        Reader e = r.element(r.u16());
+        table.columns.push_back(readColumn(e, i));
+        if (table.columns.back().flags & (kFlagNullable | kFlagMayBeNull))
+            ++nullable;
+    }
+
+    Gbk::instance();
+    const size_t ncols = table.columns.size();
+    const size_t presenceBytes = size_t(nullable + 7) / 8, mapBytes = (ncols + 7) / 8;
+    if (rowCount)
+        table.rows.reserve(std::min<size_t>(rowCount, r.left()));
+    for (;;) {
+        const quint8 token = r.u8();
+        if (token == kTokenDone)
+            break;
+        std::vector<QVariant> row(ncols);
+        if (token == kTokenOriginalRow) {
+            const char* presence = r.take(presenceBytes);
+            int n = 0;
+            for (size_t i = 0; i < ncols; ++i) {
+                const AdtgColumn& c = table.columns[i];
+                if (c.flags & (kFlagNullable | kFlagMayBeNull))
+                    if (!bitSet(presence, n++))
+                        continue;
+                row[i] = readValue(r, c);
+            }
+        } else if (token == kTokenInsertRow) {
+            const char* update = r.take(mapBytes);
+            const char* forceNull = r.take(mapBytes);
+            for (size_t i = 0; i < ncols; ++i)
+                if (bitSet(update, int(i)) && !bitSet(forceNull, int(i)))
+                    row[i] = readValue(r, table.columns[i]);
+        } else if (token == kTokenChangeRow || token == kTokenDeleteRow) {
+            refuse(QStringLiteral("文件含有未保存的修改"));
+        } else {
+            refuse(QStringLiteral("行数据不正确"));
+        }
+        table.rows.push_back(std::move(row));
+    }
+    if (r.left() != 0)
+        refuse(QStringLiteral("结束标记之后还有数据"));
+    if (rowCount != 0 && rowCount != table.rows.size())
+        refuse(QStringLiteral("行数不符"));
+    return table;
+}
+
+AdtgTable loadTablegramFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AdtgError(QStringLiteral("文件不能打开：") + path);
+    return readTablegram(file.readAll());
+}
+
+QByteArray writeTablegram(const QString& tableName, const std::vector<std::pair<QString, AdtgKind>>& columns,
+                          const std::vector<std::vector<QVariant>>& rows) {
+    if (columns.empty() || columns.size() > 0xFFFF)
+        throw AdtgError(QStringLiteral("列的个数不正确"));
+    for (const auto& row : rows)
+        if (row.size() != columns.size())
+            throw AdtgError(QStringLiteral("列的个数不正确"));
+    std::vector<Plan> plans;
+    plans.reserve(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i)
+        plans.push_back(planColumn(columns[i].first, columns[i].second, rows, i));
+
+    Writer w;
+    w.out.reserve(qsizetype(256 + columns.size() * 64 + rows.size() * columns.size() * 8));
+    w.u8(kTokenHeader);
+    w.u8(7);
+    w.out.append("TG!", 3);
+    w.u8(1);
+    w.u8(0);
+    w.u8(0);  // little-endian
+    w.u8(0);  // text not as Unicode
+
+    qsizetype at = w.begin(kTokenHandlerOptions);
+    w.out.append(reinterpret_cast<const char*>(kRecordSetGuid), 16);
+    w.u8(0x01);
+    w.lps({});
+    w.lps({});
+    w.lps({});
+    w.u16(0x0001);
+    w.finish(at);
+
+    at = w.begin(kTokenResultDescriptor);
+    w.out.append(QByteArray(16, '\0'));
+    w.u8(0);
+    w.u8(0x00);  // snapshot
+    w.u8(0x00);
+    w.u16(quint16(columns.size()));
+    w.u16(quint16(columns.size()));
+    w.u16(0);
+    w.u16(tableName.isEmpty() ? 0 : 1);
+    w.u16(0);
+    w.u32(quint32(rows.size()));
+    w.finish(at);
+
+    at = w.begin(kTokenResultContext);
+    w.finish(at);
+
+    if (!tableName.isEmpty()) {
+        at = w.begin(kTokenTableDescriptor);
+        w.u16(1);
+        w.lps(tableName);
+        w.lps(tableName);
+        w.u16(0);
+        w.u16(quint16(columns.size()));
+        w.u16(0);
+        w.finish(at);
+    }
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const AdtgColumn& c = plans[i].column;
+        at = w.begin(kTokenColumnDescriptor);
+        w.u8(0x80);  // the column's name follows
+        w.u8(0);
+        w.u8(0);
+        w.u16(quint16(i + 1));
+        w.lps(c.name);
+        w.u16(c.type);
+        w.u32(c.maxLength);
+        w.u32(c.precision);
+        w.u32(quint32(c.scale));
+        w.u32(c.flags);
+        w.u16(kVariantTrue);
+        w.finish(at);
+    }
+
+    const size_t presenceBytes = (columns.size() + 7) / 8;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        w.u8(kTokenOriginalRow);
+        const qsizetype map = w.out.size();
+        w.out.append(QByteArray(qsizetype(presenceBytes), '\0'));
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const QVariant& v = rows[r][i];
+            if (v.isNull())
+                continue;
+            w.out[map + qsizetype(i / 8)] = char(uchar(w.out[map + qsizetype(i / 8)]) | (0x80u >> (i % 8)));
+            writeValue(w, plans[i], v);
+        }
+    }
+    w.u8(kTokenDone);
+    return w.out;
+}
+
+void saveTablegramFile(const QString& path, const QString& tableName,
+                       const std::vector<std::pair<QString, AdtgKind>>& columns,
+                       const std::vector<std::vector<QVariant>>& rows) {
+    const QByteArray bytes = writeTablegram(tableName, columns, rows);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw AdtgError(QStringLiteral("文件不能写入：") + path + QStringLiteral("，") + file.errorString());
+}
+
+}  // namespace torva::platform
