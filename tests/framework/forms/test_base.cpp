@@ -41,10 +41,10 @@ protected:
                            "7, '乙', 'B', '2026-11-01 00:00:00');")));
         EXPECT_DB(
             dm->conSys.exec(QStringLiteral("insert into S_Tree (NodeID, Text, ParentID, azxt, azxs, azxc) "
-                                           "values (1201, '测试单据', 1000, '1', '1', '0')")));
+                                           "values (1991, '测试单据', 1000, '1', '1', '0')")));
         forms::HandOver& h = forms::handOver();
         h = forms::HandOver{};
-        h.NodeID = QStringLiteral("1201");
+        h.NodeID = QStringLiteral("1991");
         h.NodeText = QStringLiteral("测试单据");
         h.MainSQL = QStringLiteral("select * from t_doc");
         h.OrderSQL = QStringLiteral("order by billno");
@@ -60,7 +60,7 @@ protected:
         EXPECT_DB(dm->conSys.exec(
             QStringLiteral("insert into S_Tree_Qry (tree_id, id, paraID, paraName, hints, dataType, ctlType, "
                            "defaultType, "
-                           "defaultvalue, itemSQL) values (1201, :id, :p, :n, :h, :d, :c, :dt, :v, :s)"),
+                           "defaultvalue, itemSQL) values (1991, :id, :p, :n, :h, :d, :c, :dt, :v, :s)"),
             {{QStringLiteral("id"), id},
              {QStringLiteral("p"), QString::fromUtf8(para)},
              {QStringLiteral("n"), QString::fromUtf8(name)},
@@ -208,7 +208,7 @@ TEST_F(BaseFormTest, RightsDecideTheVisibleButtons) {
 TEST_F(BaseFormTest, AddSaveStampsAndReturnsToBrowse) {
     EXPECT_DB(
         dm->conSys.exec(QStringLiteral("insert into S_Tree_frmPara (tree_id, paID, paDataType, paValue) "
-                                       "values (1201, 'kind', '文本', 'Z')")));
+                                       "values (1991, 'kind', '文本', 'Z')")));
     auto f = makeForm();
     f->show();
     EXPECT_EQ(f->lblTitle->text(), QStringLiteral("测试单据"));
