@@ -2,6 +2,7 @@
 
 #include "dispatch/UPMShipPlan.h"
 #include "dispatch/UPMship.h"
+#include "dispatch/UPmBanCheBang.h"
 #include "dispatch/USdImportData.h"
 #include "dispatch/USdImportParm.h"
 #include "dispatch/USdImportParmSys.h"
@@ -34,6 +35,7 @@ void registerDispatch() {
     registry.add(dialog<TfrmSdImportData>("TfrmSdImportData"));
     registry.add(screen<TfrmPMShipPlan>("TfrmPMShipPlan", u"生产任务单"));
     registry.add(screen<TfrmPMship>("TfrmPMship", u"调度出货作业"));
+    registry.add(screen<TfrmPmBanCheBang>("TfrmPmBanCheBang", u"搅拌车过磅作业"));
 }
 
 }  // namespace torva::dispatch
