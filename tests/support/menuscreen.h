@@ -1,50 +1,34 @@
 #pragma once
-// Opens the screen of a menu row as the main window does: the row's hand-over with every right,
-// the class made through the form registry, shown and kept by the caller.
+// Opens the screen of a menu node as the main window does: the node's hand-over (text, statements,
+// subsystem) with the rights given, every right unless told otherwise, the class made through the
+// form registry, shown and kept by the caller. A missing node, an unregistered class or a class
+// other than the one asked for fails the test and gives null.
 #include "framework/core/Udm.h"
-#include "framework/forms/formregistry.h"
-#include "framework/forms/handover.h"
 
 #include <gtest/gtest.h>
+#include <QWidget>
+
 #include <memory>
 
 namespace torva::test {
 
-template <class Screen>
-std::unique_ptr<Screen> openMenuScreen(core::Tdm& dm, const QString& menuText) {
-    db::ResultSet row;
-    try {
-        row = dm.conSys.select(
-            QStringLiteral("select NodeID, MainSQL, OrderSQL, FrmName, SubSysID from S_Tree where Text = :t"),
-            {{QStringLiteral("t"), menuText}});
-    } catch (const db::DbError& e) {
-        ADD_FAILURE() << "database error: " << qUtf8Printable(e.details());
+struct MenuRights {
+    bool add = true, edit = true, remove = true, audit = true, print = true, exportData = true;
+};
+
+std::unique_ptr<QWidget> openMenuWidget(core::Tdm& dm, const QString& menuText, MenuRights rights = {});
+std::unique_ptr<QWidget> openMenuWidget(core::Tdm& dm, int nodeId, MenuRights rights = {});
+
+template <class Screen, class Node>
+std::unique_ptr<Screen> openMenuScreen(core::Tdm& dm, const Node& node, MenuRights rights = {}) {
+    std::unique_ptr<QWidget> widget = openMenuWidget(dm, node, rights);
+    auto* screen = dynamic_cast<Screen*>(widget.get());
+    if (!widget || !screen) {
+        ADD_FAILURE_AT(__FILE__, __LINE__) << "the menu node makes no screen of the class asked for";
         return nullptr;
     }
-    if (row.rows.size() != 1) {
-        ADD_FAILURE() << "no single menu row " << menuText.toStdString();
-        return nullptr;
-    }
-    forms::HandOver& h = forms::handOver();
-    h = forms::HandOver{};
-    h.NodeID = row.rows[0][0].toString();
-    h.NodeText = menuText;
-    h.MainSQL = row.rows[0][1].toString();
-    h.OrderSQL = row.rows[0][2].toString();
-    h.SubSysID = row.rows[0][4].toInt();
-    h.CanAdd = h.CanEdit = h.CanDelete = h.CanAudit = h.CanPrint = true;
-    const forms::FormClass* formClass = forms::FormRegistry::instance().find(row.rows[0][3].toString());
-    if (!formClass) {
-        ADD_FAILURE() << "class not registered: " << row.rows[0][3].toString().toStdString();
-        return nullptr;
-    }
-    std::unique_ptr<Screen> screen(dynamic_cast<Screen*>(formClass->create(nullptr)));
-    EXPECT_TRUE(screen) << "the menu row makes another class";
-    if (screen) {
-        screen->setAttribute(Qt::WA_DeleteOnClose, false);
-        screen->show();
-    }
-    return screen;
+    widget.release();
+    return std::unique_ptr<Screen>(screen);
 }
 
 }  // namespace torva::test
