@@ -14,6 +14,7 @@ void registerAdmin() {
     registerVehicleScreens();
     registerPeriodScreens();
     registerAlertScreens();
+    registerRightsScreens();
 }
 
 }  // namespace torva::admin

@@ -14,5 +14,8 @@ void registerVehicleScreens();
 void registerPeriodScreens();
 // Alert categories, items and the alert display; the about box (registry_alerts.cpp).
 void registerAlertScreens();
+// Menu, users, roles and rights, pick lists, audit workflows, backup and restore
+// (registry_rights.cpp).
+void registerRightsScreens();
 
 }  // namespace torva::admin

@@ -1,3 +1,5 @@
+#include "admin/UWnDispacherUserItem.h"
+#include "admin/UWnItemPower.h"
 #include "admin/UWnShowWarningInfo.h"
 #include "admin/UWnYjxmBm.h"
 #include "admin/UWnYjxmlb.h"
@@ -23,6 +25,16 @@ void registerAlertScreens() {
     add<TfrmWnYjxmlb>(u"TfrmWnYjxmlb");
     add<TfrmWnYjxmBm>(u"TfrmWnYjxmBm");
     add<TfrmWnShowWarningInfo>(u"TfrmWnShowWarningInfo");
+    // The permission and assignment dialogs run modally.
+    forms::FormRegistry::instance().add(
+        {QStringLiteral("TfrmWnItemPower"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {
+             return new TfrmWnItemPower(parent);
+         }});
+    forms::FormRegistry::instance().add(
+        {QStringLiteral("TfrmWnDispacherUserItem"),
+         {},
+         forms::FormStyle::Normal,
+         [](QWidget* parent) -> QWidget* { return new TfrmWnDispacherUserItem(parent); }});
     // The about box is a plain window shown modally.
     forms::FormRegistry::instance().add(
         {QStringLiteral("TfrmAbout"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {

@@ -265,6 +265,8 @@ void TfrmSysLogin::login() {
     dm_.LogDate =
         toDateTime(loginqry->value(QStringLiteral("logdate"))).toString(QStringLiteral("yyyy/MM/dd"));
     dm_.FactProp = haveFactory ? qryFact->value(QStringLiteral("factprop")).toInt() : 0;
+    // The parameters of the factory just logged into.
+    dm_.readParameterCache();
 
     qryFact->close();
     accept();

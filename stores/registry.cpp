@@ -2,11 +2,22 @@
 
 #include "framework/forms/formregistry.h"
 #include "stores/UDMmatClass.h"
+#include "stores/UDmBatchNumber.h"
 #include "stores/UDmBiBieSheZhi.h"
+#include "stores/UDmDefinAdjustReason.h"
+#include "stores/UDmDiaoBoDan.h"
 #include "stores/UDmGeneralData.h"
 #include "stores/UDmJiaoHuoFangShi.h"
 #include "stores/UDmJiaoYiFangShi.h"
+#include "stores/UDmMatStoreQty.h"
 #include "stores/UDmMatTree.h"
+#include "stores/UDmPurParm.h"
+#include "stores/UDmTBaoFeiDan.h"
+#include "stores/UDmTCunHuoTiaoJian.h"
+#include "stores/UDmTCunHuoTiaoZeng.h"
+#include "stores/UDmTLingLiaoDan.h"
+#include "stores/UDmTTuiLiaoDan.h"
+#include "stores/UDmTiaoZhengDan.h"
 #include "stores/UDmsWarehouse.h"
 
 namespace torva::stores {
@@ -31,6 +42,21 @@ void registerStores() {
     add<TfrmDmJiaoYiFangShi>(u"TfrmDmJiaoYiFangShi");
     add<TfrmDmJiaoHuoFangShi>(u"TfrmDmJiaoHuoFangShi");
     add<TfrmDmBiBieSheZhi>(u"TfrmDmBiBieSheZhi");
+    add<TfrmDmBatchNumber>(u"TfrmDmBatchNumber");
+    add<TfrmDmMatStoreQty>(u"TfrmDmMatStoreQty");
+    add<TfrmDmDefinAdjustReason>(u"TfrmDmDefinAdjustReason");
+    add<TfrmDmTiaoZhengDan>(u"TfrmDmTiaoZhengDan");
+    add<TfrmDmDiaoBoDan>(u"TfrmDmDiaoBoDan");
+    add<TfrmDmTLingLiaoDan>(u"TfrmDmTLingLiaoDan");
+    add<TfrmDmTTuiLiaoDan>(u"TfrmDmTTuiLiaoDan");
+    add<TfrmDmTBaoFeiDan>(u"TfrmDmTBaoFeiDan");
+    add<TfrmDmTCunHuoTiaoZeng>(u"TfrmDmTCunHuoTiaoZeng");
+    add<TfrmDmTCunHuoTiaoJian>(u"TfrmDmTCunHuoTiaoJian");
+    // The parameter editor is a dialog: the menu shows it modally.
+    forms::FormRegistry::instance().add(
+        {QStringLiteral("TfrmDmPurParm"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {
+             return new TfrmDmPurParm(parent);
+         }});
 }
 
 }  // namespace torva::stores

@@ -4,11 +4,12 @@
 //   torva-db upgrade [--demo] [options]  brings existing databases to this build's schema
 //
 // Options: --server S (empty or a folder: embedded files; host[:port]: a server), --sysdb N,
-// --bizdb N, --user U, --pgdatabase D, --admin-password-file F. Without options the values of
-// sys.ini beside this program are used, else the embedded files in data/ beside it. A server
-// password comes from TORVA_DB_PASSWORD, never from the command line. The administrator's
-// password comes from TORVA_ADMIN_PASSWORD, the file, a prompt on the terminal, or is generated
-// and printed once.
+// --bizdb N, --user U, --pgdatabase D, --admin-password-file F; for init also the account-set
+// parameters --store-enable 0|1 (storage locations, DM_Store_Enable) and --batch-type 1..5
+// (DM_BatchNumber_Type), which cannot be changed once the account set is in use. Without options the values
+// of sys.ini beside this program are used, else the embedded files in data/ beside it. A server password
+// comes from TORVA_DB_PASSWORD, never from the command line. The administrator's password comes from
+// TORVA_ADMIN_PASSWORD, the file, a prompt on the terminal, or is generated and printed once.
 #include "framework/core/Udm.h"
 #include "framework/core/passwords.h"
 #include "server/periods.h"
@@ -26,6 +27,8 @@
 
 #include <cstdio>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -117,12 +120,40 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption pwfile(QStringLiteral("admin-password-file"),
                                     QStringLiteral("File holding the administrator's password."),
                                     QStringLiteral("F"));
-    parser.addOptions({demo, server, sysdb, bizdb, user, pgdb, pwfile});
+    const QCommandLineOption storeEnable(QStringLiteral("store-enable"),
+                                         QStringLiteral("Storage locations in use (0 or 1)."),
+                                         QStringLiteral("V"));
+    const QCommandLineOption batchType(QStringLiteral("batch-type"),
+                                       QStringLiteral("Batch mode 1 to 5 (3: no batches)."),
+                                       QStringLiteral("N"));
+    parser.addOptions({demo, server, sysdb, bizdb, user, pgdb, pwfile, storeEnable, batchType});
     parser.process(app);
     const QStringList args = parser.positionalArguments();
     const QString command = args.value(0);
     if (command != QLatin1String("init") && command != QLatin1String("upgrade"))
         parser.showHelp(1);
+    // The account-set parameters given for a new account set, checked before anything is made.
+    std::vector<std::pair<QString, QString>> accountSet;
+    if (parser.isSet(storeEnable) || parser.isSet(batchType)) {
+        if (command != QLatin1String("init")) {
+            std::fprintf(stderr, "torva-db: --store-enable and --batch-type are set only by init\n");
+            return 1;
+        }
+        const QString store = parser.value(storeEnable), batch = parser.value(batchType);
+        if (parser.isSet(storeEnable) && store != QLatin1String("0") && store != QLatin1String("1")) {
+            std::fprintf(stderr, "torva-db: --store-enable takes 0 or 1\n");
+            return 1;
+        }
+        if (parser.isSet(batchType) &&
+            (batch.size() != 1 || batch < QLatin1String("1") || batch > QLatin1String("5"))) {
+            std::fprintf(stderr, "torva-db: --batch-type takes 1 to 5\n");
+            return 1;
+        }
+        if (parser.isSet(storeEnable))
+            accountSet.emplace_back(QStringLiteral("DM_Store_Enable"), store);
+        if (parser.isSet(batchType))
+            accountSet.emplace_back(QStringLiteral("DM_BatchNumber_Type"), batch);
+    }
 
     Tdm dm;
     const bool hadIni = QFileInfo::exists(dm.iniPath());
@@ -161,11 +192,20 @@ int main(int argc, char* argv[]) {
             }
             torva::db::Connection sys(torva::db::Database::System);
             sys.open(settings);
+            for (const auto& [name, value] : accountSet)
+                sys.exec(
+                    QStringLiteral("update SYS_Parm set pValue1 = :value, pUseVal = 1 where pEnName = :name"),
+                    {{QStringLiteral("value"), value}, {QStringLiteral("name"), name}});
             const QString hash = torva::core::hashPassword(administratorPassword(parser.value(pwfile)));
             sys.exec(
                 QStringLiteral("insert into SYS_users (userid, Username, deptid, roleid, Password) "
                                "values ('0001', :name, '', '1', :hash)"),
                 {{QStringLiteral("name"), QStringLiteral("系统管理员")}, {QStringLiteral("hash"), hash}});
+            // The demonstration's users log in with the administrator's password.
+            if (options.demo)
+                sys.exec(
+                    QStringLiteral("update SYS_users set Password = :hash where coalesce(Password, '') = ''"),
+                    {{QStringLiteral("hash"), hash}});
             const QString base = settings.engine() == torva::db::Engine::SQLite
                                      ? QFileInfo(settings.sqliteFolder()).absolutePath()
                                      : QFileInfo(dm.iniPath()).absolutePath();

@@ -25,7 +25,8 @@ const char16_t kException[] = u"产生异常:";
 constexpr char16_t kParmSql[] =
     uR"(select case pUseVal when 1 then pValue1 when 2 then pValue2 when 3 then pValue3 when 4 then pValue4
  when 5 then pValue5 when 6 then pValue6 when 7 then pValue7 when 8 then pValue8 when 9 then pValue9 end pValue,
- pType from VDv_parm where PEnName = :name)";
+ pType from VDv_parm where PEnName = :name
+ order by case when compid = :compid and factid = :factid then 0 else 1 end, compid, factid limit 1)";
 
 struct ColorKey {
     const char* key;
@@ -47,7 +48,10 @@ const ColorKey kColorKeys[] = {
 db::ResultSet readParm(const QString& name) {
     if (!dm || !dm->dbcon.isOpen())
         return {};
-    return dm->dbcon.select(QString::fromUtf16(kParmSql), db::Params{{QStringLiteral("name"), name}});
+    // The login factory's row, else the lowest company and factory's (before the login).
+    return dm->dbcon.select(QString::fromUtf16(kParmSql), db::Params{{QStringLiteral("name"), name},
+                                                                     {QStringLiteral("compid"), dm->CompID},
+                                                                     {QStringLiteral("factid"), dm->FactID}});
 }
 
 }  // namespace

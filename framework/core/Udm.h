@@ -128,6 +128,10 @@ public:
     void ShowLookup(db::Dataset& query);
     void ShowMultiLookup(db::Dataset& dataset);
 
+    // Reads the cached system parameters (DV_Integer .. SD_CHILD_FACT) of the login factory, at
+    // start-up and again at every login.
+    void readParameterCache();
+
     // The text of the last splash step, for tests.
     QString lastSplashText() const { return lastSplashText_; }
 
@@ -140,7 +144,6 @@ private:
     void runLookup(db::Dataset& target, bool multi);
     void splashText(const QString& text);
     bool showLinkDialog();
-    void readParameterCache();
 
     QString iniPath_;
     ui::Tfsplash* splash_ = nullptr;

@@ -313,7 +313,8 @@ constexpr char16_t kMaterialPhotoSql[] =
 constexpr char16_t kParmSql[] =
     uR"(select case pUseVal when 1 then pValue1 when 2 then pValue2 when 3 then pValue3 when 4 then pValue4
  when 5 then pValue5 when 6 then pValue6 when 7 then pValue7 when 8 then pValue8 when 9 then pValue9 end pValue,
- pType from VDv_parm where PEnName = :name)";
+ pType from VDv_parm where PEnName = :name
+ order by case when compid = :compid and factid = :factid then 0 else 1 end, compid, factid limit 1)";
 
 core::Tdm& dm() {
     return *core::dm;
@@ -520,6 +521,32 @@ void DeleteDetailLine(const QString& table, const QString& keyColumn, const QVar
     }
 }
 
+namespace {
+
+// The stock documents, whose audit books the stock ledger on the server: kind, header table and
+// number column.
+struct StockHeader {
+    const char* kind;
+    const char* table;
+    const char* key;
+};
+constexpr StockHeader kStockHeaders[] = {{"JH", "Dm_JinHuoDanZd", "jhdh"},
+                                         {"TZ", "Dm_TiaoZhenDanZd", "djbh"},
+                                         {"DB", "Dm_DiaoBoDanZd", "djbh"},
+                                         {"PD", "Dm_PanDianDanZd", "djbh"}};
+
+// The stock header whose number column the dataset reads, or null.
+const StockHeader* stockHeaderOf(const db::Dataset& header) {
+    for (const db::FieldDef& f : header.fieldDefs())
+        for (const StockHeader& h : kStockHeaders)
+            if (f.table.compare(QLatin1String(h.table), Qt::CaseInsensitive) == 0 &&
+                f.origin.compare(QLatin1String(h.key), Qt::CaseInsensitive) == 0)
+                return &h;
+    return nullptr;
+}
+
+}  // namespace
+
 void AuditHeader(db::Dataset& header, bool audit) {
     if (!header.active() || header.isEmpty()) {
         ui::warning(QStringLiteral("请先查询出单据，然后再进行审核作业！"));
@@ -528,6 +555,21 @@ void AuditHeader(db::Dataset& header, bool audit) {
     const QString flag = audit ? QStringLiteral("1") : QStringLiteral("0");
     if (audit && header.fieldByName(QStringLiteral("shjg")).asString().trimmed() == flag) {
         ui::warning(QStringLiteral("此单已经审核，不能重复审核！"));
+        return;
+    }
+    if (const StockHeader* stock = stockHeaderOf(header)) {
+        // Stamped and booked in one call; pending edits of the header are posted first.
+        if (header.editing())
+            header.post();
+        db::StoredProc proc(dm().dbcon, QStringLiteral("PDm_StockAudit"));
+        proc.addParam(QStringLiteral("@djlx"), db::ParamType::Text, 4, db::ParamDir::Input,
+                      QString::fromLatin1(stock->kind));
+        proc.addParam(QStringLiteral("@djbh"), db::ParamType::Text, 30, db::ParamDir::Input,
+                      header.fieldByName(QString::fromLatin1(stock->key)).asString().trimmed());
+        proc.addParam(QStringLiteral("@flag"), db::ParamType::Text, 1, db::ParamDir::Input, flag);
+        proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 10, db::ParamDir::Input, dm().UserID);
+        proc.execute();
+        header.refresh();
         return;
     }
     if (!header.editing())
@@ -881,7 +923,10 @@ int ReadParmInt(const QString& name) {
 }
 
 void OpenParmQuery(const QString& name, db::Dataset& query) {
-    dm().OpenBizQuery(QString::fromUtf16(kParmSql), query, {{QStringLiteral("name"), name}});
+    dm().OpenBizQuery(QString::fromUtf16(kParmSql), query,
+                      {{QStringLiteral("name"), name},
+                       {QStringLiteral("compid"), dm().CompID},
+                       {QStringLiteral("factid"), dm().FactID}});
 }
 
 }  // namespace torva::lib

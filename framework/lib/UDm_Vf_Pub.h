@@ -62,6 +62,8 @@ void DeleteDetailLine(const QString& table, const QString& keyColumn, const QVar
 // Stamps shry (login user), shjg ("1" audit, "0" un-audit) and shrq (today) on the current
 // header row and posts. No header: "请先查询出单据，然后再进行审核作业！"; auditing an audited
 // header: "此单已经审核，不能重复审核！". A failed post throws and leaves the header in edit.
+// The headers of receipts, movement documents, transfers and counts are stamped and booked into
+// the stock ledger by PDm_StockAudit instead, then read again; its refusal throws, changing nothing.
 void AuditHeader(db::Dataset& header, bool audit);
 // Audited current row: audit off, un-audit on; otherwise the reverse. Null buttons are skipped.
 void SetAuditButtons(QWidget* audit, QWidget* unaudit, db::Dataset& header);

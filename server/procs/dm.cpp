@@ -6,6 +6,7 @@
 // Dm_GuanZhangZd/Dm_GuanZhangMx, with names from DM_WareHouseZd, DM_WareHouseMx, Dm_Material,
 // pub_factory and pub_unit.
 #include "framework/db/storedproc.h"
+#include "server/procs/dmstock.h"
 #include "server/procs/procs.h"
 
 #include <QDate>
@@ -144,6 +145,7 @@ void registerDm() {
                                          {QStringLiteral("@unitid"), ParamType::Text, 10, ParamDir::Input},
                                          {QStringLiteral("@result"), ParamType::Number, 0, ParamDir::Output}},
                                         convertUnit});
+    registerDmStock();
 }
 
 }  // namespace torva::server::procs

@@ -15,5 +15,7 @@ void registerMm();
 void registerSd();
 // Sales: the lines and the audit of the customer evaluations (sd.cpp), called by registerSd.
 void registerCustomerEvaluation();
+// Alert settings: role permissions, assignments and subscriptions (wn.cpp).
+void registerWn();
 
 }  // namespace torva::server::procs

@@ -10,6 +10,7 @@ void registerProcedures() {
     procs::registerDm();
     procs::registerMm();
     procs::registerSd();
+    procs::registerWn();
 }
 
 }  // namespace torva::server

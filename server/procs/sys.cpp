@@ -1,6 +1,7 @@
 // Procedures of the system administration module: document numbers (CreateMaxNo), the audit
 // dispatcher (AuditBill), the grid columns each user saves (Sys_ReadColWidth, Sys_RecColWidth)
-// and the month close and re-open of SYS_CloseAccount (SYS_AccountClose, SYS_AccountReopen).
+// and the month close and re-open of SYS_CloseAccount (SYS_AccountClose, SYS_AccountReopen), and the
+// rights list of a role (sys_CreatePermissionList).
 #include "framework/db/sqltext.h"
 #include "framework/db/storedproc.h"
 #include "server/procs/audit.h"
@@ -256,6 +257,32 @@ void accountReopen(ProcContext& c) {
         throw RefusedError(QStringLiteral("该月未关帐，不能反关帐！"));
 }
 
+constexpr auto kRoleExists = R"(select count(*) from VuzSys.SYS_Roles where RoleID = :role)";
+constexpr auto kAddMissingRights =
+    R"(insert into VuzSys.SYS_RolePermissions (RoleID, treeID, PID, treeCaption, fquery, fadd, fedit, fdelete, ftoexcel, fprint, faudit)
+select :role, t.NodeID, t.ParentID, t.Text, 0, 0, 0, 0, 0, 0, 0 from VuzSys.S_Tree t
+where not exists (select 1 from VuzSys.SYS_RolePermissions p where p.RoleID = :role and p.treeID = t.NodeID)
+on conflict do nothing)";
+constexpr auto kRefreshRights = R"(update VuzSys.SYS_RolePermissions set
+PID = (select t.ParentID from VuzSys.S_Tree t where t.NodeID = SYS_RolePermissions.treeID),
+treeCaption = (select t.Text from VuzSys.S_Tree t where t.NodeID = SYS_RolePermissions.treeID)
+where RoleID = :role)";
+constexpr auto kDropStaleRights = R"(delete from VuzSys.SYS_RolePermissions where RoleID = :role
+and not exists (select 1 from VuzSys.S_Tree t where t.NodeID = SYS_RolePermissions.treeID))";
+
+// sys_CreatePermissionList: (re)builds the rights list of role @roleid from the menu: every node
+// without a row gets one with PID = its parent, treeCaption = its text and all seven rights 0;
+// existing rows keep their rights and take the node's current parent and text; rows of nodes no
+// longer in the menu go. A role not in SYS_Roles is refused.
+void createPermissionList(ProcContext& c) {
+    const Params role{{QStringLiteral("role"), c.integer(QStringLiteral("@roleid"))}};
+    if (c.db().scalar(sql(kRoleExists), role).toInt() == 0)
+        throw RefusedError(QStringLiteral("角色 %1 不存在").arg(c.integer(QStringLiteral("@roleid"))));
+    c.db().exec(sql(kAddMissingRights), role);
+    c.db().exec(sql(kRefreshRights), role);
+    c.db().exec(sql(kDropStaleRights), role);
+}
+
 }  // namespace
 
 void registerAuditAction(const QString& caption, AuditAction action) {
@@ -309,6 +336,9 @@ void registerSys() {
         {QStringLiteral("@updid"), ParamType::Text, 10, ParamDir::Input}};
     registry.add({QStringLiteral("SYS_AccountClose"), periodParams, accountClose});
     registry.add({QStringLiteral("SYS_AccountReopen"), periodParams, accountReopen});
+    registry.add({QStringLiteral("sys_CreatePermissionList"),
+                  {{QStringLiteral("@roleid"), ParamType::Integer, 0, ParamDir::Input}},
+                  createPermissionList});
 }
 
 }  // namespace torva::server::procs

@@ -67,6 +67,7 @@ TEST_F(SchemaTest, UpgradeMovesTheOldMaterialNames) {
     db::Connection& biz = dm->dbcon;
     EXPECT_DB(biz.execScript(QStringLiteral(
         "drop view VuzDb.VDm_Material;"
+        "drop view VuzDb.VDm_MatQty_BNO_UnCheck;"
         "drop table VuzDb.Dm_Material;"
         "create table VuzDb.Dm_Material (matid varchar(30) not null, matname varchar(100), matspec "
         "varchar(100), "

@@ -93,11 +93,3 @@ from Dm_Material d
 left join DM_MatClass c on c.id = d.mClsId
 left join DM_MatClass p on p.id = c.pid
 left join DM_MatClass g on g.id = p.pid;
-
--- Stock on hand by batch. The stores documents define it over their audited lines; until they
--- exist it has its columns and no rows.
-create view VDm_MatQty_BNO as
-select cast(null as varchar(2)) as compid, cast(null as varchar(2)) as factid, cast(null as varchar(10)) as whid,
-       cast(null as varchar(10)) as storeid, cast(null as varchar(30)) as matid, cast(null as varchar(30)) as bno,
-       cast(0 as numeric(18,4)) as qty
-where 1 = 0;

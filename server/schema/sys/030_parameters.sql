@@ -20,6 +20,7 @@ create table SYS_Parm (
   pDesc text,
   pNameCHT varchar(100),
   pNameENG varchar(100),
+  pReadOnly varchar(1),
   updid varchar(10),
   updtime @DATETIME,
   primary key (compid, factid, pEnName)

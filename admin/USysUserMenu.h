@@ -1,0 +1,43 @@
+#pragma once
+// TfrmSysUserMenu (用户菜单设置): the execute and show flags of the three organisational levels
+// (集团, 子公司, 分厂) for every menu node in use, as check boxes in the menu's tree. A changed
+// node is posted with 确定 or 保存设置, or when another node is changed; 取消 drops the pending one.
+#include "framework/db/dataset.h"
+#include "framework/forms/UBaseSDI.h"
+
+class QAction;
+class QMenu;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace torva::admin {
+
+class TfrmSysUserMenu : public forms::TfrmBaseSDI {
+    Q_OBJECT
+public:
+    explicit TfrmSysUserMenu(QWidget* parent = nullptr);
+
+    QTreeWidget* tlMenu = nullptr;
+    QMenu* pmMenu = nullptr;
+    QAction *E1 = nullptr, *A1 = nullptr, *B1 = nullptr, *N2 = nullptr, *N3 = nullptr;
+    db::Dataset qryTree;
+
+    virtual void FormCreate();
+    void btnOKClick() override;
+    void btnCancelClick() override;
+    virtual void E1Click();
+    virtual void A1Click();
+    virtual void B1Click();
+    virtual void N2Click();
+    virtual void N3Click();
+
+    // The item of a node, for tests; nullptr when not shown.
+    QTreeWidgetItem* itemOf(int nodeId) const;
+
+private:
+    void flagTicked(QTreeWidgetItem* item, int column);
+    void fill();
+    void setExpandedDeep(QTreeWidgetItem* item, bool expanded);
+};
+
+}  // namespace torva::admin

@@ -1,0 +1,272 @@
+// The stock query of the stores: rpt_Dm_Mat_Qty (flag 3, by warehouse and batch) over 200,000
+// movements of the stock ledger (2,000 materials in 4 warehouses of one factory, 5 batches, two
+// months), beside one SQL statement summing the same movements by the same key on the same
+// connection. The ledger is built by the real schema (torva-db's), on SQLite and, when
+// TORVA_TEST_PG names a server, on PostgreSQL. A table of ours/plain ratios (median wall time)
+// ends the output. Both sides run with one allocator setting (see main).
+#include "framework/db/connection.h"
+#include "framework/db/storedproc.h"
+#include "server/server.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using torva::db::Connection;
+using torva::db::ConnectionSettings;
+using torva::db::Database;
+using torva::db::ParamDir;
+using torva::db::ParamType;
+
+constexpr int kMoves = 200000;
+constexpr int kMaterials = 2000;
+constexpr int kWarehouses = 4;
+constexpr int kBatches = 5;
+constexpr int kPerStatement = 500;
+
+const char* const kClasses[] = {"S", "I", "O", "R", "B", "BR", "BC", "I"};
+
+QString matid(int m) {
+    return QStringLiteral("M%1").arg(m, 4, 10, QLatin1Char('0'));
+}
+
+// The factory, warehouses, materials and the movements, in one transaction.
+void fill(Connection& biz) {
+    biz.begin();
+    biz.exec(
+        QStringLiteral("insert into pub_factory (compid, factid, factname, factprop) values ('01', '03', "
+                       "'一分厂', 3) on conflict do nothing"));
+    for (int w = 1; w <= kWarehouses; ++w)
+        biz.exec(QStringLiteral(
+                     "insert into DM_WareHouseZd (compid, factid, whid, whname) values ('01', '03', :w, :n)"),
+                 {{QStringLiteral("w"), QStringLiteral("W%1").arg(w)},
+                  {QStringLiteral("n"), QStringLiteral("仓库%1").arg(w)}});
+    for (int m = 0; m < kMaterials; m += kPerStatement) {
+        QString sql = QStringLiteral("insert into Dm_Material (matid, compid, mCnName, mUnitId) values ");
+        for (int k = m; k < m + kPerStatement && k < kMaterials; ++k)
+            sql += QStringLiteral("%1('%2', '01', '物料%3', 'PCS')")
+                       .arg(k == m ? QString() : QStringLiteral(", "), matid(k))
+                       .arg(k);
+        biz.exec(sql);
+    }
+    for (int i = 0; i < kMoves; i += kPerStatement) {
+        QString sql = QStringLiteral(
+            "insert into Dm_StockMove (djlx, djbh, itemid, side, mclass, compid, factid, whid, storeid, "
+            "matid, bno, "
+            "zzrq, qty, amt) values ");
+        for (int k = i; k < i + kPerStatement; ++k) {
+            const char* mclass = kClasses[k % 8];
+            const bool in =
+                QByteArray(mclass) == "S" || QByteArray(mclass) == "I" || QByteArray(mclass) == "BR";
+            const double qty = (in ? 1 : -1) * double(k % 7 + 1);
+            const QString date = QStringLiteral("2026-%1-%2 00:00:00")
+                                     .arg(k % 3 == 0 ? 10 : 11)
+                                     .arg(k % 28 + 1, 2, 10, QLatin1Char('0'));
+            sql += QStringLiteral(
+                       "%1('TZ', 'D%2', 1, '1', '%3', '01', '03', 'W%4', '', '%5', 'B%6', '%7', %8, %9)")
+                       .arg(k == i ? QString() : QStringLiteral(", "))
+                       .arg(k)
+                       .arg(QLatin1String(mclass))
+                       .arg(k % kWarehouses + 1)
+                       .arg(matid((k / kWarehouses) % kMaterials))
+                       .arg((k / (kWarehouses * kMaterials)) % kBatches)
+                       .arg(date)
+                       .arg(qty)
+                       .arg(qty * 2.5);
+        }
+        biz.exec(sql);
+    }
+    biz.commit();
+}
+
+size_t stockQuery(Connection& biz) {
+    torva::db::StoredProc proc(biz, QStringLiteral("rpt_Dm_Mat_Qty"));
+    const auto text = [&](const char* name, int size, const QString& v) {
+        proc.addParam(QString::fromLatin1(name), ParamType::Text, size, ParamDir::Input, v);
+    };
+    text("@factid", 2, QStringLiteral("03"));
+    text("@ddate", 30, QStringLiteral("2026-11-30"));
+    for (const auto& [name, size] :
+         {std::pair{"@whid", 30}, std::pair{"@matid", 50}, std::pair{"@matname", 100},
+          std::pair{"@BClsid", 10}, std::pair{"@MClsid", 10}, std::pair{"@CClsID", 10}})
+        text(name, size, QString());
+    text("@compid", 2, QStringLiteral("01"));
+    proc.addParam(QStringLiteral("@flag"), ParamType::Integer, 4, ParamDir::Input, 3);
+    text("@djbh", 30, QString());
+    text("@tWhid", 1, QStringLiteral("1"));
+    text("@tStoreID", 1, QStringLiteral("0"));
+    text("@tBNO", 1, QStringLiteral("1"));
+    proc.open();
+    return proc.results().at(0).rows.size();
+}
+
+size_t plainSum(Connection& biz) {
+    return biz
+        .select(QStringLiteral("select factid, matid, whid, bno, sum(qty), sum(amt) from Dm_StockMove "
+                               "where compid = '01' and factid = '03' and zzrq < '2026-12-01 00:00:00' "
+                               "group by factid, matid, whid, bno"))
+        .rows.size();
+}
+
+struct Env {
+    ConnectionSettings settings;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Connection> biz;
+};
+
+std::unique_ptr<Env> sqliteEnv, pgEnv;
+
+void openEnv(Env& env) {
+    torva::server::BuildOptions options;
+    options.versionText = QStringLiteral("bench");
+    torva::server::createDatabases(env.settings, options);
+    env.biz = std::make_unique<Connection>(Database::Business);
+    env.biz->open(env.settings);
+    fill(*env.biz);
+}
+
+Env& sqlite() {
+    if (!sqliteEnv) {
+        auto env = std::make_unique<Env>();
+        env->dir = std::make_unique<QTemporaryDir>();
+        env->settings.server = env->dir->path();
+        env->settings.sysDb = QStringLiteral("bench_sys");
+        env->settings.bizDb = QStringLiteral("bench_biz");
+        openEnv(*env);
+        sqliteEnv = std::move(env);
+    }
+    return *sqliteEnv;
+}
+
+void pgAdmin(const std::string& sql) {
+    const QString server = qEnvironmentVariable("TORVA_TEST_PG");
+    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+    const std::string host = (colon > 0 ? server.left(colon) : server).toStdString();
+    const std::string port = colon > 0 ? server.mid(colon + 1).toStdString() : "5432";
+    const std::string user =
+        qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres")).toStdString();
+    const std::string password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD").toStdString();
+    const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
+    const char* values[] = {host.c_str(), port.c_str(), user.c_str(), password.c_str(), "postgres", nullptr};
+    PGconn* conn = PQconnectdbParams(keys, values, 0);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const std::string message = PQerrorMessage(conn);
+        PQfinish(conn);
+        throw std::runtime_error(message);
+    }
+    PGresult* r = PQexec(conn, sql.c_str());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    const std::string message = PQresultErrorMessage(r);
+    PQclear(r);
+    PQfinish(conn);
+    if (!ok)
+        throw std::runtime_error(message);
+}
+
+Env& pg() {
+    if (!pgEnv) {
+        auto env = std::make_unique<Env>();
+        pgAdmin("drop database if exists torva_bench_stock");
+        env->settings.server = qEnvironmentVariable("TORVA_TEST_PG");
+        env->settings.user = qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres"));
+        env->settings.password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD");
+        env->settings.pgDatabase = QStringLiteral("torva_bench_stock");
+        env->settings.sysDb = QStringLiteral("bench_sys");
+        env->settings.bizDb = QStringLiteral("bench_biz");
+        openEnv(*env);
+        env->biz->exec(QStringLiteral("analyze Dm_StockMove"));
+        pgEnv = std::move(env);
+    }
+    return *pgEnv;
+}
+
+void BM_SQLite_StockQuery_Ours(benchmark::State& state) {
+    Env& env = sqlite();
+    for (auto _ : state) benchmark::DoNotOptimize(stockQuery(*env.biz));
+}
+void BM_SQLite_StockQuery_Plain(benchmark::State& state) {
+    Env& env = sqlite();
+    for (auto _ : state) benchmark::DoNotOptimize(plainSum(*env.biz));
+}
+void BM_PostgreSQL_StockQuery_Ours(benchmark::State& state) {
+    Env& env = pg();
+    for (auto _ : state) benchmark::DoNotOptimize(stockQuery(*env.biz));
+}
+void BM_PostgreSQL_StockQuery_Plain(benchmark::State& state) {
+    Env& env = pg();
+    for (auto _ : state) benchmark::DoNotOptimize(plainSum(*env.biz));
+}
+
+// Prints ours/plain of the medians once the runs are reported.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-32s %12s %12s %8s\n", "stock by warehouse and batch", "ours (ms)", "plain (ms)",
+                    "ratio");
+        for (const char* engine : {"SQLite", "PostgreSQL"}) {
+            const std::string base = std::string("BM_") + engine + "_StockQuery_";
+            if (!medians_.count(base + "Ours") || !medians_.count(base + "Plain"))
+                continue;
+            const double ours = medians_[base + "Ours"], plain = medians_[base + "Plain"];
+            std::printf("%-32s %12.1f %12.1f %7.2fx\n", engine, ours, plain, ours / plain);
+        }
+    }
+
+private:
+    std::map<std::string, double> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The allocator keeps the memory a query frees, as a program that has run its first queries
+    // does; otherwise giving the pages back and faulting them in again after every run weighs on
+    // the larger result of the stock query far more than on the plain sums (on this host about
+    // 1.9 times the plain statement instead of 1.4).
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    QCoreApplication app(argc, argv);
+    torva::server::registerProcedures();
+    benchmark::Initialize(&argc, argv);
+    auto add = [](const char* name, void (*fn)(benchmark::State&)) {
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    };
+    add("BM_SQLite_StockQuery_Ours", BM_SQLite_StockQuery_Ours);
+    add("BM_SQLite_StockQuery_Plain", BM_SQLite_StockQuery_Plain);
+    if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
+        std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
+    } else {
+        add("BM_PostgreSQL_StockQuery_Ours", BM_PostgreSQL_StockQuery_Ours);
+        add("BM_PostgreSQL_StockQuery_Plain", BM_PostgreSQL_StockQuery_Plain);
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    sqliteEnv.reset();
+    if (pgEnv) {
+        pgEnv.reset();
+        pgAdmin("drop database if exists torva_bench_stock");
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,790 @@
+// The stock ledger of the general stores. Stock changes only inside PDm_StockAudit, the audit and
+// un-audit of a stock document: each line books one movement per side into Dm_StockMove and adds
+// it to the balance of its key in Dm_StockQty (company, factory, warehouse, location, material,
+// batch), whose row lock serialises the workstations booking the same key. rpt_Dm_Mat_Qty sums
+// the ledger for the stock query; PDm_CreateBatchNumber draws batch numbers by the rules of
+// Dm_BatchNumberSet. Parameters DM_YXFKC (negative stock allowed) are read from VDv_parm.
+#include "server/procs/dmstock.h"
+
+#include "framework/db/sqltext.h"
+#include "framework/db/storedproc.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace torva::server::procs {
+
+namespace {
+
+using db::ParamDir;
+using db::Params;
+using db::ParamType;
+using db::ProcContext;
+using db::RefusedError;
+
+QString sql(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// ---------------------------------------------------------------- parameters
+
+// The login factory's row of a parameter, else the row of the lowest company and factory.
+constexpr auto kParmSql =
+    R"(select case pUseVal when 1 then pValue1 when 2 then pValue2 when 3 then pValue3 when 4 then pValue4
+ when 5 then pValue5 when 6 then pValue6 when 7 then pValue7 when 8 then pValue8 when 9 then pValue9 end
+from VDv_parm where PEnName = :name
+order by case when compid = :compid and factid = :factid then 0 else 1 end, compid, factid limit 1)";
+
+bool parmOn(ProcContext& c, const QString& name) {
+    const QVariant v =
+        c.db().scalar(sql(kParmSql), {{QStringLiteral("name"), name},
+                                      {QStringLiteral("compid"), c.session(QStringLiteral("compid"))},
+                                      {QStringLiteral("factid"), c.session(QStringLiteral("factid"))}});
+    return v.isValid() && !v.isNull() && v.toString() == QLatin1String("1");
+}
+
+// ---------------------------------------------------------------- units
+
+constexpr auto kMainUnit = R"(select mUnitId from Dm_Material where matid = :matid limit 1)";
+constexpr auto kRatio =
+    R"(select zhbl from DM_Mat_Unit where matid = :matid and sunitid = :unitid and tunitid = :munitid
+and zhbl is not null)";
+
+// A quantity of material matid in unit unitid, in the material's main unit; a unit without a
+// conversion is refused.
+double inMainUnit(db::Connection& c, const QString& matid, const QString& unitid, double qty) {
+    if (unitid.isEmpty())
+        return qty;
+    const QVariant main = c.scalar(sql(kMainUnit), {{QStringLiteral("matid"), matid}});
+    const QString munitid = main.isNull() ? QString() : main.toString().trimmed();
+    if (main.isValid() && unitid == munitid)
+        return qty;
+    const QVariant ratio = c.scalar(sql(kRatio), {{QStringLiteral("matid"), matid},
+                                                  {QStringLiteral("unitid"), unitid},
+                                                  {QStringLiteral("munitid"), munitid}});
+    if (!ratio.isValid() || ratio.isNull())
+        throw RefusedError(QStringLiteral("物料:%1未设置单位转换比率:%2!").arg(matid, unitid));
+    return qty * ratio.toDouble();
+}
+
+double round4(double v) {
+    return std::round(v * 10000.0) / 10000.0;
+}
+
+// ---------------------------------------------------------------- the ledger
+
+struct StockKey {
+    QString compid, factid, whid, storeid, matid, bno;
+    Params params() const {
+        return {{QStringLiteral("compid"), compid}, {QStringLiteral("factid"), factid},
+                {QStringLiteral("whid"), whid},     {QStringLiteral("storeid"), storeid},
+                {QStringLiteral("matid"), matid},   {QStringLiteral("bno"), bno}};
+    }
+};
+
+// One side of one document line: its key, class (see Dm_StockMove), quantity in the line's unit
+// and amount; no amount means the key's price.
+struct Movement {
+    int itemid = 0;
+    QString side = QStringLiteral("1");
+    QString mclass;
+    StockKey key;
+    QString unitid;
+    double qty = 0;
+    std::optional<double> amt;
+};
+
+constexpr auto kKeyWhere = R"(compid = :compid and factid = :factid and whid = :whid and storeid = :storeid
+and matid = :matid and bno = :bno)";
+constexpr auto kCreateBalance =
+    R"(insert into Dm_StockQty (compid, factid, whid, storeid, matid, bno, qty, amt)
+values (:compid, :factid, :whid, :storeid, :matid, :bno, 0, 0) on conflict do nothing)";
+constexpr auto kAddBoth = "update Dm_StockQty set qty = qty + :d, amt = amt + :a where %1%2";
+constexpr auto kAddQty = "update Dm_StockQty set qty = qty + :d where %1%2 returning qty, amt";
+constexpr auto kAddAmt = "update Dm_StockQty set amt = amt + :a where %1";
+constexpr auto kEnough = " and qty + :d >= 0";
+constexpr auto kLastIncoming = R"(select 1.0 * amt / qty from Dm_StockMove where %1 and qty > 0
+order by zzrq desc, djbh desc, itemid desc limit 1)";
+constexpr auto kInsertMove =
+    R"(insert into Dm_StockMove (djlx, djbh, itemid, side, mclass, compid, factid, whid, storeid, matid, bno, zzrq, qty, amt)
+values (:djlx, :djbh, :itemid, :side, :mclass, :compid, :factid, :whid, :storeid, :matid, :bno, :zzrq, :qty, :amt))";
+constexpr auto kMovesOf = R"(select itemid, side, compid, factid, whid, storeid, matid, bno, qty, amt
+from Dm_StockMove where djlx = :djlx and djbh = :djbh order by itemid desc, side desc)";
+constexpr auto kDropMoves = R"(delete from Dm_StockMove where djlx = :djlx and djbh = :djbh)";
+
+RefusedError shortOfStock(const StockKey& key) {
+    return RefusedError(QStringLiteral("仓库：%1 物料：%2 库存不足！").arg(key.whid, key.matid));
+}
+
+// Adds quantity d (main unit) and amount a to a balance; a decrease that would take the balance
+// below zero is refused unless negative stock is allowed. Returns false when refused.
+bool addToBalance(db::Connection& c, const StockKey& key, double d, double a, bool negativeAllowed) {
+    Params p = key.params();
+    p.set(QStringLiteral("d"), d);
+    p.set(QStringLiteral("a"), a);
+    const QString check = d < 0 && !negativeAllowed ? sql(kEnough) : QString();
+    return c.exec(QString::fromUtf8(kAddBoth).arg(sql(kKeyWhere), check), p) > 0;
+}
+
+struct Booking {
+    ProcContext& c;
+    QString djlx, djbh;
+    QDateTime zzrq;
+    bool negativeAllowed = false;
+
+    void book(const Movement& m) {
+        db::Connection& db = c.db();
+        const double d = round4(inMainUnit(db, m.key.matid, m.unitid, m.qty));
+        if (d == 0 && m.amt.value_or(0) == 0)
+            return;
+        Params key = m.key.params();
+        db.exec(sql(kCreateBalance), key);
+        double a = 0;
+        if (m.amt) {
+            a = round4(*m.amt);
+            if (!addToBalance(db, m.key, d, a, negativeAllowed))
+                throw shortOfStock(m.key);
+        } else {
+            // At the key's price, read under the row lock the quantity update has taken.
+            Params p = key;
+            p.set(QStringLiteral("d"), d);
+            const QString check = d < 0 && !negativeAllowed ? sql(kEnough) : QString();
+            const db::ResultSet after = db.select(QString::fromUtf8(kAddQty).arg(sql(kKeyWhere), check), p);
+            if (after.rows.empty())
+                throw shortOfStock(m.key);
+            const double newQty = after.rows[0][0].toDouble();
+            const double oldAmt = after.rows[0][1].toDouble();
+            const double oldQty = round4(newQty - d);
+            double price = 0;
+            if (oldQty > 0) {
+                price = oldAmt / oldQty;
+            } else {
+                const QVariant last = db.scalar(QString::fromUtf8(kLastIncoming).arg(sql(kKeyWhere)), key);
+                price = last.isValid() && !last.isNull() ? last.toDouble() : 0;
+            }
+            // Taking the whole balance takes its whole amount, so no rounding rest stays behind.
+            a = oldQty > 0 && std::abs(newQty) < 0.00005 ? -oldAmt : round4(d * price);
+            Params pa = key;
+            pa.set(QStringLiteral("a"), a);
+            db.exec(QString::fromUtf8(kAddAmt).arg(sql(kKeyWhere)), pa);
+        }
+        Params row = key;
+        row.set(QStringLiteral("djlx"), djlx);
+        row.set(QStringLiteral("djbh"), djbh);
+        row.set(QStringLiteral("itemid"), m.itemid);
+        row.set(QStringLiteral("side"), m.side);
+        row.set(QStringLiteral("mclass"), m.mclass);
+        row.set(QStringLiteral("zzrq"), zzrq);
+        row.set(QStringLiteral("qty"), d);
+        row.set(QStringLiteral("amt"), a);
+        db.exec(sql(kInsertMove), row);
+    }
+
+    // Takes the document's movements back out of the balances, last line first, and drops them.
+    void remove() {
+        db::Connection& db = c.db();
+        const Params doc{{QStringLiteral("djlx"), djlx}, {QStringLiteral("djbh"), djbh}};
+        const db::ResultSet moves = db.select(sql(kMovesOf), doc);
+        for (const db::Row& r : moves.rows) {
+            const StockKey key{r[2].toString(), r[3].toString(), r[4].toString(),
+                               r[5].toString(), r[6].toString(), r[7].toString()};
+            if (!addToBalance(db, key, -r[8].toDouble(), -r[9].toDouble(), negativeAllowed))
+                throw shortOfStock(key);
+        }
+        db.exec(sql(kDropMoves), doc);
+    }
+};
+
+// ---------------------------------------------------------------- the documents
+
+struct StockKind {
+    const char* code;
+    const char* header;
+    const char* key;
+    bool stamped;  // carries shry, shrq, shjg
+};
+
+constexpr StockKind kKinds[] = {{"JH", "Dm_JinHuoDanZd", "jhdh", true},
+                                {"TZ", "Dm_TiaoZhenDanZd", "djbh", true},
+                                {"DB", "Dm_DiaoBoDanZd", "djbh", true},
+                                {"PD", "Dm_PanDianDanZd", "djbh", true},
+                                {"QZ", "Dm_GuanZhangZd", "djbh", false}};
+
+constexpr auto kLockHeader = "update %1 set %2 = %2 where %2 = :djbh";
+constexpr auto kStampHeader = "update %1 set shry = :userid, shjg = :flag, shrq = :shrq where %2 = :djbh";
+
+constexpr auto kReceiptHeader = "select compid, factid, zzrq, shjg from Dm_JinHuoDanZd where jhdh = :djbh";
+constexpr auto kReceiptLines = R"(select itemid, whid, storeid, matid, jhph, unitid, iqty, iamt
+from Dm_JinHuoDanMx where jhdh = :djbh order by itemid)";
+constexpr auto kMoveHeader =
+    "select compid, factid, zzrq, shjg, djlx from Dm_TiaoZhenDanZd where djbh = :djbh";
+constexpr auto kMoveLines = R"(select itemid, whid, storeid, matid, llxh, unitid, llqty, amt
+from Dm_TiaoZhenDanMx where djbh = :djbh order by itemid)";
+constexpr auto kTransferHeader =
+    "select compid, bcfactid, zzrq, shjg, brfactid from Dm_DiaoBoDanZd where djbh = :djbh";
+constexpr auto kTransferLines =
+    R"(select itemid, owhid, oStoreid, matid, dbph, unitid, dbqty, amt, iwhid, iStoreid, BNoIN
+from Dm_DiaoBoDanMx where djbh = :djbh order by itemid)";
+constexpr auto kCountHeader = "select compid, factid, zzrq, shjg from Dm_PanDianDanZd where djbh = :djbh";
+constexpr auto kCountLines =
+    R"(select itemid, whid, storeid, matid, BNO, unitid, pdqty, zzqty, pdamt, zzamt
+from Dm_PanDianDanMx where djbh = :djbh order by itemid)";
+constexpr auto kOpeningHeader = "select compid, factid, yymm, djlx from Dm_GuanZhangZd where djbh = :djbh";
+constexpr auto kOpeningLines = R"(select itemid, whid, storeid, matid, BNO, unitid, eqty, eamt
+from Dm_GuanZhangMx where djbh = :djbh order by itemid)";
+
+QString trimmed(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+// A line's key from its columns: warehouse at w, location w + 1, material w + 2, batch w + 3.
+StockKey keyOf(const QString& compid, const QString& factid, const db::Row& r, size_t w, size_t bno) {
+    return {compid, factid, trimmed(r[w]), trimmed(r[w + 1]), trimmed(r[w + 2]), trimmed(r[bno])};
+}
+
+// The sign and class of a movement document's kind, '1'..'5'.
+struct MoveRule {
+    const char* djlx;
+    double sign;
+    const char* mclass;
+    bool atKeyPrice;
+};
+constexpr MoveRule kMoveRules[] = {{"1", -1, "O", true},
+                                   {"2", -1, "R", false},
+                                   {"3", -1, "B", true},
+                                   {"4", 1, "I", true},
+                                   {"5", -1, "O", true}};
+
+// The movements of a document, with its company and posting date; refuses unknown documents.
+std::vector<Movement> movementsOf(ProcContext& c, const StockKind& kind, const QString& djbh,
+                                  QDateTime& zzrq) {
+    db::Connection& db = c.db();
+    const Params doc{{QStringLiteral("djbh"), djbh}};
+    const QString code = QString::fromLatin1(kind.code);
+    std::vector<Movement> out;
+    const auto header = [&](const char* text) {
+        db::ResultSet h = db.select(sql(text), doc);
+        if (h.rows.empty())
+            throw RefusedError(QStringLiteral("单据 %1 不存在").arg(djbh));
+        return h.rows.front();
+    };
+    if (code == QLatin1String("QZ")) {
+        const db::Row h = header(kOpeningHeader);
+        if (trimmed(h[3]) != QLatin1String("1"))
+            throw RefusedError(QStringLiteral("单据 %1 不是起初库存单").arg(djbh));
+        const QString yymm = trimmed(h[2]);
+        const QDate first = QDate::fromString(yymm + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+        if (!first.isValid())
+            throw RefusedError(QStringLiteral("起帐年月“%1”不正确").arg(yymm));
+        zzrq = QDateTime(first, QTime(0, 0));
+        for (const db::Row& r : db.select(sql(kOpeningLines), doc).rows)
+            out.push_back({r[0].toInt(), QStringLiteral("1"), QStringLiteral("S"),
+                           keyOf(trimmed(h[0]), trimmed(h[1]), r, 1, 4), trimmed(r[5]), r[6].toDouble(),
+                           r[7].toDouble()});
+        return out;
+    }
+    const char* headerSql = code == QLatin1String("JH")   ? kReceiptHeader
+                            : code == QLatin1String("TZ") ? kMoveHeader
+                            : code == QLatin1String("DB") ? kTransferHeader
+                                                          : kCountHeader;
+    const db::Row h = header(headerSql);
+    const QString compid = trimmed(h[0]), factid = trimmed(h[1]);
+    zzrq = h[2].toDateTime();
+    if (!zzrq.isValid())
+        throw RefusedError(QStringLiteral("单据 %1 没有帐载日期").arg(djbh));
+    if (code == QLatin1String("JH")) {
+        for (const db::Row& r : db.select(sql(kReceiptLines), doc).rows)
+            out.push_back({r[0].toInt(), QStringLiteral("1"), QStringLiteral("I"),
+                           keyOf(compid, factid, r, 1, 4), trimmed(r[5]), r[6].toDouble(), r[7].toDouble()});
+    } else if (code == QLatin1String("TZ")) {
+        const QString djlx = trimmed(h[4]);
+        const MoveRule* rule = nullptr;
+        for (const MoveRule& m : kMoveRules)
+            if (djlx == QLatin1String(m.djlx))
+                rule = &m;
+        if (!rule)
+            throw RefusedError(QStringLiteral("单据 %1 的单据类型“%2”不正确").arg(djbh, djlx));
+        for (const db::Row& r : db.select(sql(kMoveLines), doc).rows) {
+            Movement m{r[0].toInt(),
+                       QStringLiteral("1"),
+                       QString::fromLatin1(rule->mclass),
+                       keyOf(compid, factid, r, 1, 4),
+                       trimmed(r[5]),
+                       rule->sign * r[6].toDouble(),
+                       {}};
+            if (!rule->atKeyPrice)
+                m.amt = rule->sign * r[7].toDouble();
+            out.push_back(m);
+        }
+    } else if (code == QLatin1String("DB")) {
+        const QString receiving = trimmed(h[4]);
+        for (const db::Row& r : db.select(sql(kTransferLines), doc).rows) {
+            const double qty = r[6].toDouble(), amt = r[7].toDouble();
+            out.push_back({r[0].toInt(), QStringLiteral("1"), QStringLiteral("BC"),
+                           keyOf(compid, factid, r, 1, 4), trimmed(r[5]), -qty, -amt});
+            const StockKey in{compid, receiving, trimmed(r[8]), trimmed(r[9]), trimmed(r[3]), trimmed(r[10])};
+            out.push_back(
+                {r[0].toInt(), QStringLiteral("2"), QStringLiteral("BR"), in, trimmed(r[5]), qty, amt});
+        }
+    } else {
+        for (const db::Row& r : db.select(sql(kCountLines), doc).rows) {
+            const double d = r[6].toDouble() - r[7].toDouble();
+            out.push_back({r[0].toInt(), QStringLiteral("1"),
+                           d >= 0 ? QStringLiteral("I") : QStringLiteral("O"), keyOf(compid, factid, r, 1, 4),
+                           trimmed(r[5]), d, r[8].toDouble() - r[9].toDouble()});
+        }
+    }
+    return out;
+}
+
+// PDm_StockAudit: audits (@flag '1') or un-audits ('0') stock document @djbh of kind @djlx (JH
+// receipt, TZ movement, DB transfer, PD count, QZ opening stock) for user @userid, in one
+// transaction: the header is locked; auditing an audited document is refused ("此单已经审核，不能
+// 重复审核！"); auditing books every line (a refusal books nothing), un-auditing takes the
+// document's movements back out under the same stock rule, so an issued receipt stays audited;
+// then shry, shjg and shrq (server date) are stamped. An opening-stock document has no stamps:
+// '1' books its lines afresh (after every post of them), '0' takes them out.
+// Movements: receipt + at iamt; issue, scrap, decrease −, increase +, at the key's price; return −
+// at amt; transfer − at the sending key, + at the receiving key (BNoIN), at amt; count + (pdqty −
+// zzqty) at pdamt − zzamt; opening + eqty at eamt; all in the material's main unit, dated zzrq
+// (the opening: the first day of yymm). A decrease below zero is refused with "仓库：%s 物料：%s 库
+// 存不足！" unless DM_YXFKC allows negative stock.
+void stockAudit(ProcContext& c) {
+    const QString code = c.text(QStringLiteral("@djlx")).trimmed().toUpper();
+    const QString djbh = c.text(QStringLiteral("@djbh")).trimmed();
+    const QString flag = c.text(QStringLiteral("@flag")).trimmed();
+    const StockKind* kind = nullptr;
+    for (const StockKind& k : kKinds)
+        if (code == QLatin1String(k.code))
+            kind = &k;
+    if (!kind)
+        throw RefusedError(QStringLiteral("单据类型“%1”不正确").arg(code));
+    if (flag != QLatin1String("1") && flag != QLatin1String("0"))
+        throw RefusedError(QStringLiteral("审核标志应为 1 或 0，不能是“%1”").arg(flag));
+    if (djbh.isEmpty())
+        throw RefusedError(QStringLiteral("没有单据号，不能审核"));
+    const QString header = QString::fromLatin1(kind->header), key = QString::fromLatin1(kind->key);
+    const Params doc{{QStringLiteral("djbh"), djbh}};
+    if (c.db().exec(QString::fromUtf8(kLockHeader).arg(header, key), doc) == 0)
+        throw RefusedError(QStringLiteral("单据 %1 不存在").arg(djbh));
+    const bool audit = flag == QLatin1String("1");
+
+    Booking booking{c, code, djbh, {}, parmOn(c, QStringLiteral("DM_YXFKC"))};
+    if (kind->stamped) {
+        const QVariant shjg =
+            c.db().scalar(QStringLiteral("select shjg from %1 where %2 = :djbh").arg(header, key), doc);
+        const bool audited = trimmed(shjg) == QLatin1String("1");
+        if (audit && audited)
+            throw RefusedError(QStringLiteral("此单已经审核，不能重复审核！"));
+        if (audited)
+            booking.remove();
+    } else {
+        booking.remove();
+    }
+    if (audit) {
+        const std::vector<Movement> moves = movementsOf(c, *kind, djbh, booking.zzrq);
+        for (const Movement& m : moves) booking.book(m);
+    }
+    if (kind->stamped) {
+        Params stamp = doc;
+        stamp.set(QStringLiteral("userid"), c.text(QStringLiteral("@userid")).trimmed());
+        stamp.set(QStringLiteral("flag"), flag);
+        stamp.set(
+            QStringLiteral("shrq"),
+            QDateTime(c.db().scalar(QStringLiteral("select getdate()")).toDateTime().date(), QTime(0, 0)));
+        c.db().exec(QString::fromUtf8(kStampHeader).arg(header, key), stamp);
+    }
+}
+
+// ---------------------------------------------------------------- batch numbers
+
+constexpr auto kBatchRule =
+    R"(select BnStyle, bnPerfix, CBFlag, BnNo from Dm_BatchNumberSet where compid = :compid and bnType = :bntype)";
+constexpr auto kDrawBatch = R"(update Dm_BatchNumberSerial set lastno = lastno + 1
+where compid = :compid and bnType = :bntype and stem = :stem returning lastno)";
+constexpr auto kCreateBatchCounter = R"(insert into Dm_BatchNumberSerial (compid, bnType, stem, lastno)
+values (:compid, :bntype, :stem, 0) on conflict do nothing)";
+constexpr auto kRecordBatch =
+    R"(insert into Dm_batchNumber (compid, bnType, BnID, useDate, bnEnable, factid, whid)
+values (:compid, :bntype, :bnid, :usedate, '1', :factid, :whid))";
+
+// PDm_CreateBatchNumber: the next batch number of kind @bnType for company @compid, as one row
+// with column batchNumber: prefix, @factid when the rule's CBFlag is '1', the server date as the
+// rule's BnStyle, and a running number of BnNo digits counted per company, kind and stem, drawn by
+// one increment statement. The number is recorded in Dm_batchNumber with the day, @factid and
+// @whid. A kind without a rule, a rule without digits, and a running number that no longer fits
+// its digits are refused.
+void createBatchNumber(ProcContext& c) {
+    const QString compid = c.text(QStringLiteral("@compid")).trimmed();
+    const QString bntype = c.text(QStringLiteral("@bnType")).trimmed();
+    const QString factid = c.text(QStringLiteral("@factid")).trimmed();
+    const Params rulekey{{QStringLiteral("compid"), compid}, {QStringLiteral("bntype"), bntype}};
+    const db::ResultSet rules = c.db().select(sql(kBatchRule), rulekey);
+    if (rules.rows.empty())
+        throw RefusedError(QStringLiteral("没有设置“%1”的批号规则").arg(bntype));
+    const db::Row& rule = rules.rows.front();
+    const int digits = rule[3].toInt();
+    if (digits <= 0 || digits > 9)
+        throw RefusedError(QStringLiteral("批号规则“%1”的流水号位数不正确").arg(bntype));
+    const QDateTime now = c.db().scalar(QStringLiteral("select getdate()")).toDateTime();
+    const QString stem = batchNumberStem(trimmed(rule[1]), trimmed(rule[2]) == QLatin1String("1"), factid,
+                                         trimmed(rule[0]), now.date());
+    Params key = rulekey;
+    key.set(QStringLiteral("stem"), stem);
+    db::ResultSet drawn = c.db().select(sql(kDrawBatch), key);
+    if (drawn.rows.empty()) {
+        c.db().exec(sql(kCreateBatchCounter), key);
+        drawn = c.db().select(sql(kDrawBatch), key);
+    }
+    const qlonglong serial = drawn.rows.at(0).at(0).toLongLong();
+    qlonglong limit = 1;
+    for (int i = 0; i < digits; ++i) limit *= 10;
+    if (serial >= limit)
+        throw RefusedError(QStringLiteral("批号规则“%1”的流水号已超过 %2 位").arg(bntype).arg(digits));
+    const QString number = stem + QString::number(serial).rightJustified(digits, QLatin1Char('0'));
+    Params record = rulekey;
+    record.set(QStringLiteral("bnid"), number);
+    record.set(QStringLiteral("usedate"), QDateTime(now.date(), QTime(0, 0)));
+    record.set(QStringLiteral("factid"), factid);
+    record.set(QStringLiteral("whid"), c.text(QStringLiteral("@whid")).trimmed());
+    c.db().exec(sql(kRecordBatch), record);
+    db::ResultSet out;
+    out.columns.push_back({QStringLiteral("batchNumber"), db::FieldType::String, {}, {}});
+    out.rows.push_back({number});
+    c.addResult(std::move(out));
+}
+
+// ---------------------------------------------------------------- stock query
+
+// The movements summed per key and class, and the part of them before the month: %1 the
+// breakdown columns, %2 the material join of the filters, %3 the filters. The sums run in double
+// precision (the figures are rounded to 4 decimals after): small aggregate states that stay in
+// memory on the server.
+constexpr auto kStockSums =
+    R"(select m.factid, m.matid%1, m.mclass, sum(cast(m.qty as double precision)) as qty,
+  sum(cast(m.amt as double precision)) as amt,
+  sum(case when m.zzrq < :month then cast(m.qty as double precision) else 0 end) as oqty,
+  sum(case when m.zzrq < :month then cast(m.amt as double precision) else 0 end) as oamt
+from Dm_StockMove m%2
+where m.compid = :compid and m.zzrq < :dayafter%3
+group by m.factid, m.matid%1, m.mclass)";
+constexpr auto kFactoryNames = "select factid, factname from pub_factory where compid = :compid";
+constexpr auto kMaterialNames = "select matid, mCnName, mUnitId, bClsId, zClsId, mClsId from Dm_Material";
+constexpr auto kUnitNames = "select unitid, uname from pub_unit where compid = :compid";
+constexpr auto kClassNames = "select id, clsName from DM_MatClass";
+constexpr auto kWarehouseNames = "select whid, whname from DM_WareHouseZd where compid = :compid";
+constexpr auto kLocationNames = "select whid, areaid, aname from DM_WareHouseMx where compid = :compid";
+
+bool isOn(const QString& v) {
+    const QString t = v.trimmed();
+    return t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+// The figures of one row of the stock query, in the order of its columns.
+enum Figure {
+    Sqty,
+    Samt,
+    Iqty,
+    Iamt,
+    Oqty,
+    Rqty,
+    Ramt,
+    Bqty,
+    Brqty,
+    Bramt,
+    Bcqty,
+    Bcamt,
+    Zzqty,
+    Zzamt,
+    Figures
+};
+constexpr const char* kFigureNames[Figures] = {"sqty", "samt",  "iqty",  "iamt",  "oqty",  "rqty",  "ramt",
+                                               "bqty", "brqty", "bramt", "bcqty", "bcamt", "zzqty", "zzamt"};
+
+// A key's sums of one class into its figures.
+void addClass(std::array<double, Figures>& f, const QString& k, double qty, double amt) {
+    f[Zzqty] += qty;
+    f[Zzamt] += amt;
+    if (k == QLatin1String("S")) {
+        f[Sqty] += qty;
+        f[Samt] += amt;
+    } else if (k == QLatin1String("I")) {
+        f[Iqty] += qty;
+        f[Iamt] += amt;
+    } else if (k == QLatin1String("O")) {
+        f[Oqty] -= qty;
+    } else if (k == QLatin1String("R")) {
+        f[Rqty] -= qty;
+        f[Ramt] -= amt;
+    } else if (k == QLatin1String("B")) {
+        f[Bqty] -= qty;
+    } else if (k == QLatin1String("BR")) {
+        f[Brqty] += qty;
+        f[Bramt] += amt;
+    } else if (k == QLatin1String("BC")) {
+        f[Bcqty] -= qty;
+        f[Bcamt] -= amt;
+    }
+}
+
+QHash<QString, QString> namesOf(db::Connection& c, const char* text, const Params& p = {}) {
+    QHash<QString, QString> out;
+    for (const db::Row& r : c.select(sql(text), p).rows) out.insert(trimmed(r[0]), r[1].toString());
+    return out;
+}
+
+// rpt_Dm_Mat_Qty @flag 3: the stock of company @compid at the end of day @ddate (yyyy-MM-dd), per
+// factory and material and, as @tWhid, @tStoreID and @tBNO say, per warehouse, location and batch,
+// over the movements of the ledger. Filters, each when given: @factid, @whid, @matid (equal),
+// @matname (the material's name contains it), @BClsid, @MClsid, @CClsID (the material's big,
+// middle and small class ids). Opening (sqty, samt) = opening stock and every movement before the
+// month of @ddate; then the month's receipts and adjustments up (i), issues and adjustments down
+// (o), returns (r), scrap (b), transfers in (br) and out (bc); zzqty = s + i − o − r − b + br − bc.
+// Rows whose every figure is zero are left out; rows come by factory, material, warehouse,
+// location and batch, numbered in idno. Other flags are refused.
+void matQty(ProcContext& c) {
+    const qlonglong flag = c.integer(QStringLiteral("@flag"));
+    if (flag != 3)
+        throw RefusedError(QStringLiteral("查询类型不正确！"));
+    const QString dateText = c.text(QStringLiteral("@ddate")).trimmed().left(10);
+    QDate day = QDate::fromString(dateText, Qt::ISODate);
+    if (!day.isValid())
+        day = QDate::fromString(dateText, QStringLiteral("yyyy/MM/dd"));
+    if (!day.isValid())
+        throw RefusedError(QStringLiteral("库存日期“%1”不正确").arg(dateText));
+    const QString compid = c.text(QStringLiteral("@compid")).trimmed();
+    Params p{{QStringLiteral("compid"), compid},
+             {QStringLiteral("month"), QDateTime(QDate(day.year(), day.month(), 1), QTime(0, 0))},
+             {QStringLiteral("dayafter"), QDateTime(day.addDays(1), QTime(0, 0))}};
+    QString filters, join;
+    const auto equal = [&](const char* param, const char* column, const char* name) {
+        const QString v = c.text(QString::fromLatin1(param)).trimmed();
+        if (v.isEmpty())
+            return;
+        filters += QStringLiteral(" and %1 = :%2").arg(QLatin1String(column), QLatin1String(name));
+        p.set(QString::fromLatin1(name), v);
+    };
+    equal("@factid", "m.factid", "factid");
+    equal("@whid", "m.whid", "whid");
+    equal("@matid", "m.matid", "matid");
+    const QString name = c.text(QStringLiteral("@matname")).trimmed();
+    if (!name.isEmpty()) {
+        filters += QStringLiteral(" and lower(x.mCnName) like :matname");
+        p.set(QStringLiteral("matname"), QString(QLatin1Char('%') + name.toLower() + QLatin1Char('%')));
+    }
+    const std::pair<const char*, const char*> classes[] = {
+        {"@BClsid", "bClsId"}, {"@MClsid", "zClsId"}, {"@CClsID", "mClsId"}};
+    for (const auto& [param, column] : classes) {
+        const QString v = c.text(QString::fromLatin1(param)).trimmed();
+        if (v.isEmpty())
+            continue;
+        const QString bind = QString::fromLatin1(column).toLower();
+        filters += QStringLiteral(" and x.%1 = :%2").arg(QLatin1String(column), bind);
+        p.set(bind, v.toLongLong());
+    }
+    if (filters.contains(QLatin1String("x.")))
+        join = QStringLiteral(" join Dm_Material x on x.matid = m.matid");
+
+    const bool byWh = isOn(c.text(QStringLiteral("@tWhid")));
+    const bool byStore = isOn(c.text(QStringLiteral("@tStoreID")));
+    const bool byBno = isOn(c.text(QStringLiteral("@tBNO")));
+    QString breakdown;
+    if (byWh)
+        breakdown += QStringLiteral(", m.whid");
+    if (byStore)
+        breakdown += QStringLiteral(", m.storeid");
+    if (byBno)
+        breakdown += QStringLiteral(", m.bno");
+    const db::ResultSet sums = c.db().select(QString::fromUtf8(kStockSums).arg(breakdown, join, filters), p);
+
+    const size_t width = 2 + size_t(byWh) + size_t(byStore) + size_t(byBno);
+    const Params company{{QStringLiteral("compid"), compid}};
+    const auto factories = namesOf(c.db(), kFactoryNames, company);
+    const auto units = namesOf(c.db(), kUnitNames, company);
+    const auto classNames = namesOf(c.db(), kClassNames);
+    const auto warehouses = byWh ? namesOf(c.db(), kWarehouseNames, company) : QHash<QString, QString>();
+    QHash<QString, QString> locations;  // by warehouse and location, joined by a tab
+    if (byStore)
+        for (const db::Row& r : c.db().select(sql(kLocationNames), company).rows)
+            if (const QString k = (byWh ? trimmed(r[0]) : QString()) + QLatin1Char('\t') + trimmed(r[1]);
+                !locations.contains(k))
+                locations.insert(k, r[2].toString());
+    struct Material {
+        QString name, unit, big, middle, small;
+    };
+    QHash<QString, Material> materials;
+    for (const db::Row& r : c.db().select(sql(kMaterialNames)).rows) {
+        const auto cls = [&](const QVariant& id) { return classNames.value(trimmed(id)); };
+        materials.insert(trimmed(r[0]), {r[1].toString(), trimmed(r[2]), cls(r[3]), cls(r[4]), cls(r[5])});
+    }
+
+    db::ResultSet out;
+    const auto column = [&](const char* n, db::FieldType type) {
+        out.columns.push_back({QString::fromLatin1(n), type, {}, {}});
+    };
+    column("idno", db::FieldType::Integer);
+    for (const char* n :
+         {"factid", "factname", "matid", "mCnName", "whid", "whname", "storeid", "storename", "bno"})
+        column(n, db::FieldType::String);
+    for (const char* n : kFigureNames) column(n, db::FieldType::Float);
+    for (const char* n : {"munitid", "uname", "bclsname", "mclsname", "sclsname"})
+        column(n, db::FieldType::String);
+    // Each key's classes make one row; the rows go by key.
+    std::map<std::array<QString, 5>, std::array<double, Figures>> keys;
+    for (const db::Row& r : sums.rows) {
+        std::array<QString, 5> k{r[0].toString(), r[1].toString(), {}, {}, {}};
+        size_t at = 2;
+        if (byWh)
+            k[2] = r[at++].toString();
+        if (byStore)
+            k[3] = r[at++].toString();
+        if (byBno)
+            k[4] = r[at++].toString();
+        auto [it, added] = keys.try_emplace(std::move(k));
+        if (added)
+            it->second.fill(0);
+        // Before the month every class counts as opening.
+        const double before = r[width + 3].toDouble(), beforeAmt = r[width + 4].toDouble();
+        addClass(it->second, QStringLiteral("S"), before, beforeAmt);
+        addClass(it->second, r[width].toString(), r[width + 1].toDouble() - before,
+                 r[width + 2].toDouble() - beforeAmt);
+    }
+    out.rows.reserve(keys.size());
+    qlonglong idno = 0;
+    const auto flush = [&](const std::array<QString, 5>& key, const std::array<double, Figures>& f) {
+        if (std::all_of(f.begin(), f.end(), [](double v) { return std::abs(v) < 0.00005; }))
+            return;
+        static const Material none;
+        const auto m = materials.constFind(key[1]);
+        const Material& material = m == materials.cend() ? none : *m;
+        db::Row row;
+        row.reserve(out.columns.size());
+        row.push_back(++idno);
+        row.push_back(key[0]);
+        row.push_back(factories.value(key[0]));
+        row.push_back(key[1]);
+        row.push_back(material.name);
+        row.push_back(key[2]);
+        row.push_back(warehouses.value(key[2]));
+        row.push_back(key[3]);
+        row.push_back(byStore ? locations.value(key[2] + QLatin1Char('\t') + key[3]) : QString());
+        row.push_back(key[4]);
+        for (double v : f) row.push_back(round4(v));
+        row.push_back(material.unit);
+        row.push_back(units.value(material.unit));
+        row.push_back(material.big);
+        row.push_back(material.middle);
+        row.push_back(material.small);
+        out.rows.push_back(std::move(row));
+    };
+    for (const auto& [key, f] : keys) flush(key, f);
+    c.addResult(std::move(out));
+}
+
+// ---------------------------------------------------------------- deleting documents
+
+constexpr auto kClosedMonth =
+    R"(select count(*) from Dm_GuanZhangZd where compid = :compid and factid = :factid
+and djlx = '2' and yymm = :yymm)";
+
+// Refuses a document audited or posted in a month closed for one of the factories.
+void checkDeletable(ProcContext& c, const QString& shjg, const QString& compid, const QDateTime& zzrq,
+                    const QStringList& factories) {
+    if (shjg == QLatin1String("1"))
+        throw RefusedError(QStringLiteral("此单据已经审核，不允许再编辑！"));
+    for (const QString& factid : factories)
+        if (c.db()
+                .scalar(sql(kClosedMonth),
+                        {{QStringLiteral("compid"), compid},
+                         {QStringLiteral("factid"), factid},
+                         {QStringLiteral("yymm"), zzrq.date().toString(QStringLiteral("yyyyMM"))}})
+                .toInt() > 0)
+            throw RefusedError(QStringLiteral("已经关帐，不允许再编辑！"));
+}
+
+// PDm_TiaoZhenDan_Delete: deletes movement document @djbh with its lines; an audited document and
+// one posted in a closed month of its factory are refused.
+void deleteMovement(ProcContext& c) {
+    const QString djbh = c.text(QStringLiteral("@djbh")).trimmed();
+    const Params doc{{QStringLiteral("djbh"), djbh}};
+    const db::ResultSet h = c.db().select(
+        QStringLiteral("select shjg, compid, zzrq, factid from Dm_TiaoZhenDanZd where djbh = :djbh"), doc);
+    if (h.rows.empty())
+        throw RefusedError(QStringLiteral("单据 %1 不存在").arg(djbh));
+    const db::Row& r = h.rows.front();
+    checkDeletable(c, trimmed(r[0]), trimmed(r[1]), r[2].toDateTime(), {trimmed(r[3])});
+    c.db().exec(QStringLiteral("delete from Dm_TiaoZhenDanMx where djbh = :djbh"), doc);
+    c.db().exec(QStringLiteral("delete from Dm_TiaoZhenDanZd where djbh = :djbh"), doc);
+}
+
+// PDm_DiaoBoDan_Delete: deletes transfer @djdh with its lines; an audited transfer and one posted
+// in a closed month of its sending or its receiving factory are refused.
+void deleteTransfer(ProcContext& c) {
+    const QString djbh = c.text(QStringLiteral("@djdh")).trimmed();
+    const Params doc{{QStringLiteral("djbh"), djbh}};
+    const db::ResultSet h = c.db().select(
+        QStringLiteral(
+            "select shjg, compid, zzrq, bcfactid, brfactid from Dm_DiaoBoDanZd where djbh = :djbh"),
+        doc);
+    if (h.rows.empty())
+        throw RefusedError(QStringLiteral("单据 %1 不存在").arg(djbh));
+    const db::Row& r = h.rows.front();
+    checkDeletable(c, trimmed(r[0]), trimmed(r[1]), r[2].toDateTime(), {trimmed(r[3]), trimmed(r[4])});
+    c.db().exec(QStringLiteral("delete from Dm_DiaoBoDanMx where djbh = :djbh"), doc);
+    c.db().exec(QStringLiteral("delete from Dm_DiaoBoDanZd where djbh = :djbh"), doc);
+}
+
+}  // namespace
+
+QString batchNumberStem(const QString& prefix, bool withFactory, const QString& factid, const QString& style,
+                        const QDate& date) {
+    const bool longYear = style.trimmed().compare(QLatin1String("YYYYMMDD"), Qt::CaseInsensitive) == 0;
+    return prefix + (withFactory ? factid : QString()) +
+           date.toString(longYear ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyMMdd"));
+}
+
+void registerDmStock() {
+    auto& registry = db::ServerRegistry::instance();
+    registry.add({QStringLiteral("PDm_StockAudit"),
+                  {{QStringLiteral("@djlx"), ParamType::Text, 4, ParamDir::Input},
+                   {QStringLiteral("@djbh"), ParamType::Text, 30, ParamDir::Input},
+                   {QStringLiteral("@flag"), ParamType::Text, 1, ParamDir::Input},
+                   {QStringLiteral("@userid"), ParamType::Text, 10, ParamDir::Input}},
+                  stockAudit});
+    registry.add({QStringLiteral("PDm_CreateBatchNumber"),
+                  {{QStringLiteral("@compid"), ParamType::Text, 2, ParamDir::Input},
+                   {QStringLiteral("@bnType"), ParamType::Text, 20, ParamDir::Input},
+                   {QStringLiteral("@factid"), ParamType::Text, 2, ParamDir::Input},
+                   {QStringLiteral("@whid"), ParamType::Text, 10, ParamDir::Input}},
+                  createBatchNumber});
+    registry.add({QStringLiteral("rpt_Dm_Mat_Qty"),
+                  {{QStringLiteral("@factid"), ParamType::Text, 2, ParamDir::Input},
+                   {QStringLiteral("@ddate"), ParamType::Text, 30, ParamDir::Input},
+                   {QStringLiteral("@whid"), ParamType::Text, 30, ParamDir::Input},
+                   {QStringLiteral("@matid"), ParamType::Text, 50, ParamDir::Input},
+                   {QStringLiteral("@matname"), ParamType::Text, 100, ParamDir::Input},
+                   {QStringLiteral("@BClsid"), ParamType::Text, 10, ParamDir::Input},
+                   {QStringLiteral("@MClsid"), ParamType::Text, 10, ParamDir::Input},
+                   {QStringLiteral("@CClsID"), ParamType::Text, 10, ParamDir::Input},
+                   {QStringLiteral("@compid"), ParamType::Text, 2, ParamDir::Input},
+                   {QStringLiteral("@flag"), ParamType::Integer, 4, ParamDir::Input},
+                   {QStringLiteral("@djbh"), ParamType::Text, 30, ParamDir::Input},
+                   {QStringLiteral("@tWhid"), ParamType::Text, 1, ParamDir::Input},
+                   {QStringLiteral("@tStoreID"), ParamType::Text, 1, ParamDir::Input},
+                   {QStringLiteral("@tBNO"), ParamType::Text, 1, ParamDir::Input}},
+                  matQty});
+    registry.add({QStringLiteral("PDm_TiaoZhenDan_Delete"),
+                  {{QStringLiteral("@djbh"), ParamType::Text, 30, ParamDir::Input}},
+                  deleteMovement});
+    registry.add({QStringLiteral("PDm_DiaoBoDan_Delete"),
+                  {{QStringLiteral("@djdh"), ParamType::Text, 30, ParamDir::Input}},
+                  deleteTransfer});
+}
+
+}  // namespace torva::server::procs

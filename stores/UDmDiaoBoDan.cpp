@@ -1,0 +1,492 @@
+#include "stores/UDmDiaoBoDan.h"
+
+#include "framework/core/Udm.h"
+#include "framework/forms/runhandler.h"
+#include "framework/lib/UDm_Vf_Pub.h"
+#include "framework/ui/dateedit.h"
+#include "framework/ui/dbform.h"
+#include "framework/ui/grid.h"
+#include "framework/ui/gridview.h"
+#include "framework/ui/messages.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace torva::stores {
+
+namespace {
+
+constexpr char16_t kListSql[] =
+    uR"(select * from Dm_DiaoBoDanZd where djlx = :djlx and compid = :compid and factid = :factid
+and dbrq >= :bdate and dbrq < :edate%1 order by djbh)";
+constexpr char16_t kPersonFilter[] = u" and dbry = :dbry";
+constexpr char16_t kLinesSql[] = uR"(select * from Dm_DiaoBoDanMx where djbh = :djbh order by itemid)";
+constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
+constexpr char16_t kWarehousesSql[] =
+    uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
+
+const char16_t kNoKind[] = u"数据类型初始化错误！查询失败!";
+const char16_t kNoOutFactory[] = u"请先选择拨出厂别！";
+const char16_t kNoInFactory[] = u"请先选择拨入厂别！";
+const char16_t kNoWarehouse[] = u"请先选择仓库！";
+const char16_t kNoMaterial[] = u"请先选择物料！";
+const char16_t kChooseBatch[] = u"请选择拨出批号！";
+
+core::Tdm& dmod() {
+    return *core::dm;
+}
+
+QString text(db::Dataset& d, const char* field) {
+    return d.value(QString::fromLatin1(field)).toString().trimmed();
+}
+
+struct LineColumn {
+    const char16_t* caption;
+    const char16_t* field;
+    int width;
+    ui::EditorKind editor;
+    bool readOnly;
+};
+constexpr LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+                                       {u"拨出仓库", u"owhid", 70, ui::EditorKind::ButtonEdit, false},
+                                       {u"拨出仓库名称", u"owhid", 90, ui::EditorKind::LookupCombo, true},
+                                       {u"拨出库位", u"oStoreid", 70, ui::EditorKind::ButtonEdit, false},
+                                       {u"拨入仓库", u"iwhid", 70, ui::EditorKind::ButtonEdit, false},
+                                       {u"拨入仓库名称", u"iwhid", 90, ui::EditorKind::LookupCombo, true},
+                                       {u"拨入库位", u"iStoreid", 70, ui::EditorKind::ButtonEdit, false},
+                                       {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
+                                       {u"物料名称", u"matid", 120, ui::EditorKind::LookupCombo, true},
+                                       {u"单位", u"unitid", 50, ui::EditorKind::ButtonEdit, false},
+                                       {u"单位名称", u"unitid", 60, ui::EditorKind::LookupCombo, true},
+                                       {u"数量", u"dbqty", 70, ui::EditorKind::Text, false},
+                                       {u"拨出批号", u"dbph", 110, ui::EditorKind::ButtonEdit, false},
+                                       {u"拨入批号", u"BNoIN", 110, ui::EditorKind::Text, true},
+                                       {u"单价", u"price", 70, ui::EditorKind::Text, true},
+                                       {u"金额", u"amt", 80, ui::EditorKind::Text, true},
+                                       {u"调拨用途", u"dbyt", 100, ui::EditorKind::Text, false},
+                                       {u"条形码", u"txm", 80, ui::EditorKind::Text, false},
+                                       {u"资产编号", u"zcbh", 80, ui::EditorKind::Text, false},
+                                       {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
+
+int columnOf(ui::GridTableView* view, const char16_t* caption) {
+    for (int i = 0; i < view->columnCount(); ++i)
+        if (view->column(i).caption == QString::fromUtf16(caption))
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+TfrmDmDiaoBoDan::TfrmDmDiaoBoDan(QWidget* parent)
+    : forms::TfrmBaseGrid(parent),
+      qryDetail(this),
+      qryFactory(this),
+      qryEmployee(this),
+      qryMaterial(this),
+      qryWarehouse(this),
+      qryUnit(this),
+      qryAuditResult(this) {
+    setObjectName(QStringLiteral("frmDmDiaoBoDan"));
+    setWindowTitle(QStringLiteral("调拨作业"));
+    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {{u"调拨单编号", u"djbh", 110},
+                                                                         {u"调拨日期", u"dbrq", 90},
+                                                                         {u"拨出厂别", u"bcfactid", 60},
+                                                                         {u"拨入厂别", u"brfactid", 60},
+                                                                         {u"审核结果", u"shjg", 60}};
+    for (const auto& [caption, field, width] : columns)
+        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+
+    auto* panel = new QVBoxLayout(pnlMain);
+    panel->setContentsMargins(0, 0, 0, 0);
+    auto* filter = new QHBoxLayout();
+    dtFrom = new ui::DateEdit(pnlMain);
+    dtFrom->setObjectName(QStringLiteral("dtFrom"));
+    dtTo = new ui::DateEdit(pnlMain);
+    dtTo->setObjectName(QStringLiteral("dtTo"));
+    edtPerson = new QLineEdit(pnlMain);
+    edtPerson->setObjectName(QStringLiteral("edtPerson"));
+    filter->addWidget(new QLabel(QStringLiteral("调拨日期"), pnlMain));
+    filter->addWidget(dtFrom);
+    filter->addWidget(new QLabel(QStringLiteral("至"), pnlMain));
+    filter->addWidget(dtTo);
+    filter->addWidget(new QLabel(QStringLiteral("调拨人员工号"), pnlMain));
+    filter->addWidget(edtPerson);
+    filter->addStretch();
+    panel->addLayout(filter);
+
+    auto* editors = new QWidget(pnlMain);
+    auto* grid = new QGridLayout(editors);
+    grid->setContentsMargins(6, 6, 6, 6);
+    ui::EditorGrid block(grid, &dsMain, 3, QStringLiteral("edt"));
+    block.add<ui::DbEdit>(0, 0, QStringLiteral("调拨单编号"), QStringLiteral("djbh"), true)->keepReadOnly =
+        true;
+    block.add<ui::DbDateEdit>(0, 1, QStringLiteral("调拨日期"), QStringLiteral("dbrq"));
+    block.add<ui::DbDateEdit>(0, 2, QStringLiteral("帐载日期"), QStringLiteral("zzrq"));
+    dblcbOut =
+        block.add<ui::DbLookupCombo>(1, 0, QStringLiteral("拨出厂别"), QStringLiteral("bcfactid"), true);
+    dblcbIn =
+        block.add<ui::DbLookupCombo>(1, 1, QStringLiteral("拨入厂别"), QStringLiteral("brfactid"), true);
+    dblcbPerson =
+        block.add<ui::DbLookupCombo>(1, 2, QStringLiteral("调拨人员"), QStringLiteral("dbry"), true);
+    block.add<ui::DbEdit>(2, 0, QStringLiteral("凭证号码"), QStringLiteral("pzhm"))->keepReadOnly = true;
+    block.add<ui::DbEdit>(2, 1, QStringLiteral("审核人员"), QStringLiteral("shry"))->keepReadOnly = true;
+    block.add<ui::DbEdit>(2, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"))->keepReadOnly = true;
+    block.add<ui::DbEdit>(3, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 3);
+    block.stretchEditorColumns();
+    panel->addWidget(editors);
+
+    auto* tabs = new QTabWidget(pnlMain);
+    auto* page = new QWidget(tabs);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto* tools = new QHBoxLayout();
+    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmDmDiaoBoDan::*)()> buttons[] =
+        {{&spdDNew, u"spdDNew", u"新增", &TfrmDmDiaoBoDan::spdDNewClick},
+         {&spdDEdit, u"spdDEdit", u"修改", &TfrmDmDiaoBoDan::spdDEditClick},
+         {&spdDDel, u"spdDDel", u"删除", &TfrmDmDiaoBoDan::spdDDelClick},
+         {&spdDSave, u"spdDSave", u"保存", &TfrmDmDiaoBoDan::spdDSaveClick},
+         {&spdDCancel, u"spdDCancel", u"取消", &TfrmDmDiaoBoDan::spdDCancelClick}};
+    for (const auto& [button, name, caption, handler] : buttons) {
+        *button = new QToolButton(page);
+        (*button)->setObjectName(QString::fromUtf16(name));
+        (*button)->setText(QString::fromUtf16(caption));
+        (*button)->setAutoRaise(true);
+        tools->addWidget(*button);
+        connect(*button, &QToolButton::clicked, this,
+                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
+    }
+    tools->addStretch();
+    pageLayout->addLayout(tools);
+    auto* lines = new ui::Grid(page);
+    gdtvDetail = lines->view();
+    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
+    gdtvDetail->setDataset(&qryDetail);
+    for (const LineColumn& c : kLineColumns) {
+        ui::GridColumn& column =
+            gdtvDetail->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
+        column.editor = c.editor;
+        column.readOnly = c.readOnly;
+    }
+    gdtvDetail->applyColumns();
+    pageLayout->addWidget(lines);
+    tabs->addTab(page, QStringLiteral("调拨明细"));
+    panel->addWidget(tabs, 1);
+
+    qryDetail.setConnection(&dmod().dbcon);
+    qryDetail.setSQL(QString::fromUtf16(kLinesSql));
+    qryDetail.setMaster(&qryMain, {{QStringLiteral("djbh"), QStringLiteral("djbh")}});
+    qryDetail.onNewRecord.add([this](db::Dataset& d) {
+        d.setValue(QStringLiteral("djbh"), qryMain.value(QStringLiteral("djbh")));
+        d.setValue(QStringLiteral("itemid"), 0);
+    });
+    qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
+    for (db::Dataset* d : {&qryFactory, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit, &qryAuditResult})
+        d->setConnection(&dmod().dbcon);
+    connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this,
+            [this](int, int column) { forms::runHandler([this, column] { lineButton(column); }); });
+}
+
+void TfrmDmDiaoBoDan::FormCreate() {
+    forms::TfrmBaseGrid::FormCreate();
+    Kind = QStringLiteral("1");
+}
+
+void TfrmDmDiaoBoDan::lineButton(int column) {
+    const QString field = gdtvDetail->column(column).fieldName;
+    const std::pair<const char*, void (TfrmDmDiaoBoDan::*)()> handlers[] = {
+        {"owhid", &TfrmDmDiaoBoDan::owhidPropertiesButtonClick},
+        {"iwhid", &TfrmDmDiaoBoDan::iwhidPropertiesButtonClick},
+        {"oStoreid", &TfrmDmDiaoBoDan::oStoreidPropertiesButtonClick},
+        {"iStoreid", &TfrmDmDiaoBoDan::iStoreidPropertiesButtonClick},
+        {"matid", &TfrmDmDiaoBoDan::matidPropertiesButtonClick},
+        {"unitid", &TfrmDmDiaoBoDan::unitidPropertiesButtonClick},
+        {"dbph", &TfrmDmDiaoBoDan::dbphPropertiesButtonClick}};
+    for (const auto& [name, handler] : handlers)
+        if (field == QLatin1String(name))
+            (this->*handler)();
+}
+
+void TfrmDmDiaoBoDan::FormShow() {
+    forms::TfrmBaseGrid::FormShow();
+    const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
+    lib::LoadFactories(qryFactory);
+    ui::showLookupItems(qryFactory, dblcbOut, nullptr, QStringLiteral("bcfactid"));
+    ui::showLookupItems(qryFactory, dblcbIn, nullptr, QStringLiteral("brfactid"));
+    lib::LoadEmployees(qryEmployee);
+    ui::showLookupItems(qryEmployee, dblcbPerson, nullptr, QStringLiteral("dbry"));
+    lib::LoadAuditResults(qryAuditResult);
+    ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
+    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
+    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
+    lib::LoadUnits(qryUnit);
+    const std::pair<const char16_t*, db::Dataset*> names[] = {{u"拨出仓库名称", &qryWarehouse},
+                                                              {u"拨入仓库名称", &qryWarehouse},
+                                                              {u"物料名称", &qryMaterial},
+                                                              {u"单位名称", &qryUnit}};
+    for (const auto& [caption, list] : names) {
+        const int at = columnOf(gdtvDetail, caption);
+        if (at < 0)
+            continue;
+        std::vector<std::pair<QVariant, QString>> items;
+        for (int r = 0; list->active() && r < list->recordCount(); ++r)
+            items.emplace_back(list->cell(r, 0), list->cell(r, 1).toString());
+        gdtvDetail->column(at).lookupItems = items;
+    }
+    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
+    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    for (const char16_t* caption : {u"拨出库位", u"拨入库位"})
+        if (const int at = columnOf(gdtvDetail, caption); at >= 0)
+            gdtvDetail->column(at).visible = dmod().DM_Store_Enable;
+    gdtvDetail->applyColumns();
+}
+
+void TfrmDmDiaoBoDan::spdQueryClick() {
+    if (Kind.isEmpty()) {
+        ui::warning(QString::fromUtf16(kNoKind));
+        return;
+    }
+    const QString person = edtPerson->text().trimmed();
+    db::Params p{{QStringLiteral("djlx"), Kind},
+                 {QStringLiteral("compid"), dmod().CompID},
+                 {QStringLiteral("factid"), dmod().FactID},
+                 {QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
+                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    if (!person.isEmpty())
+        p.set(QStringLiteral("dbry"), person);
+    dmod().OpenBizQuery(
+        QString::fromUtf16(kListSql).arg(person.isEmpty() ? QString() : QString::fromUtf16(kPersonFilter)),
+        qryMain, p);
+    if (!qryMain.active())
+        return;
+    if (!qryDetail.active())
+        qryDetail.open();
+    dmod().ReadColWidths(*gdtv, windowTitle());
+    dmod().ReadColWidths(*gdtvDetail, windowTitle());
+    SetBrowseButtons();
+    dsMain.setAutoEdit(false);
+    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
+}
+
+void TfrmDmDiaoBoDan::spdAddClick() {
+    if (!qryMain.active())
+        spdQueryClick();
+    forms::TfrmBaseGrid::spdAddClick();
+    if (qryMain.state() != db::Dataset::State::Insert)
+        return;
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    const QDateTime now = QDateTime::currentDateTime();
+    qryMain.setValue(QStringLiteral("dbrq"), today);
+    qryMain.setValue(QStringLiteral("zzrq"), today);
+    qryMain.setValue(QStringLiteral("factid"), dmod().FactID);
+    qryMain.setValue(QStringLiteral("djbh"), dmod().NewBillNo(windowTitle().trimmed(), dmod().FactID, now));
+    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
+    qryMain.setValue(QStringLiteral("djlx"), Kind);
+    qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
+    qryMain.setValue(QStringLiteral("updtime"), now);
+}
+
+// A transfer changes the stock of both factories: each guard checks both posting months.
+void TfrmDmDiaoBoDan::checkMonths() {
+    const QVariant zzrq = qryMain.value(QStringLiteral("zzrq"));
+    for (const char* field : {"factid", "bcfactid", "brfactid"})
+        if (const QString factid = text(qryMain, field); !factid.isEmpty())
+            lib::CheckMonthClosed(factid, zzrq);
+}
+
+void TfrmDmDiaoBoDan::CheckEditFlag() {
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    checkMonths();
+}
+
+void TfrmDmDiaoBoDan::spdEditClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    CheckEditFlag();
+    forms::TfrmBaseGrid::spdEditClick();
+}
+
+void TfrmDmDiaoBoDan::spdSaveClick() {
+    if (!qryMain.active())
+        return;
+    CheckEditFlag();
+    forms::TfrmBaseGrid::spdSaveClick();
+}
+
+void TfrmDmDiaoBoDan::spdDeleteClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    CheckEditFlag();
+    if (lib::ConfirmExecProc(QStringLiteral("PDm_DiaoBoDan_Delete"), QStringLiteral("@djdh"),
+                             text(qryMain, "djbh")))
+        spdQueryClick();
+}
+
+void TfrmDmDiaoBoDan::spdAuditClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    checkMonths();
+    if (!qryDetail.active() || qryDetail.isEmpty())
+        return;
+    for (int r = 0; r < qryDetail.recordCount(); ++r) {
+        const auto cell = [&](const char* field) {
+            return qryDetail.cell(r, qryDetail.fieldIndex(QString::fromLatin1(field))).toString().trimmed();
+        };
+        lib::CheckStockEnough(text(qryMain, "bcfactid"), cell("owhid"), cell("oStoreid"), cell("matid"),
+                              cell("dbph"), cell("unitid"),
+                              qryDetail.cell(r, qryDetail.fieldIndex(QStringLiteral("dbqty"))), true);
+    }
+    lib::AuditHeader(qryMain, true);
+    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
+}
+
+// Un-auditing changes the stock of both posting months, so a closed one refuses it.
+void TfrmDmDiaoBoDan::spdAntiAuditClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    checkMonths();
+    lib::AuditHeader(qryMain, false);
+    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
+}
+
+void TfrmDmDiaoBoDan::gdtvCellClick() {
+    forms::TfrmBaseGrid::gdtvCellClick();
+    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
+}
+
+void TfrmDmDiaoBoDan::spdColWidthClick() {
+    if (gdtv->hasFocus())
+        forms::TfrmBaseGrid::spdColWidthClick();
+    else
+        dmod().SaveColWidths(*gdtvDetail, windowTitle());
+}
+
+void TfrmDmDiaoBoDan::spdDNewClick() {
+    if (!qryMain.active() || !qryDetail.active())
+        return;
+    lib::CheckHeaderSaved(qryMain);
+    qryDetail.append();
+}
+
+void TfrmDmDiaoBoDan::spdDEditClick() {
+    if (!qryMain.active() || !qryDetail.active() || qryDetail.isEmpty())
+        return;
+    lib::CheckHeaderSaved(qryMain);
+    qryDetail.edit();
+}
+
+void TfrmDmDiaoBoDan::spdDDelClick() {
+    if (!qryMain.active() || !qryDetail.active() || qryDetail.isEmpty())
+        return;
+    lib::CheckHeaderSaved(qryMain);
+    lib::DeleteDetailLine(QStringLiteral("Dm_DiaoBoDanMx"), QStringLiteral("djbh"),
+                          qryMain.value(QStringLiteral("djbh")), qryDetail.recNo() + 1);
+    qryDetail.close();
+    qryDetail.open();
+}
+
+void TfrmDmDiaoBoDan::spdDSaveClick() {
+    if (qryDetail.editing())
+        qryDetail.post();
+}
+
+void TfrmDmDiaoBoDan::spdDCancelClick() {
+    if (qryDetail.editing())
+        qryDetail.cancel();
+}
+
+void TfrmDmDiaoBoDan::dstDetailBeforePost() {
+    lib::CheckHeaderSaved(qryMain);
+    CheckEditFlag();
+    const QString out = text(qryMain, "bcfactid"), in = text(qryMain, "brfactid");
+    const QString owhid = text(qryDetail, "owhid"), iwhid = text(qryDetail, "iwhid");
+    const QString matid = text(qryDetail, "matid"), unitid = text(qryDetail, "unitid");
+    if (!lib::CheckUnitConversion(matid, unitid) || !lib::CheckWarehouseOfFactory(in, iwhid) ||
+        !lib::CheckWarehouseOfFactory(out, owhid) ||
+        !lib::CheckStorageLocation(iwhid, text(qryDetail, "iStoreid")) ||
+        !lib::CheckStorageLocation(owhid, text(qryDetail, "oStoreid")))
+        throw db::RefusedError(QStringLiteral("逻辑检查未通过，不能保存！"));
+    if (qryDetail.value(QStringLiteral("itemid")).toInt() == 0)
+        qryDetail.setValue(QStringLiteral("itemid"), qryDetail.recordCount());
+    const double qty = qryDetail.value(QStringLiteral("dbqty")).toDouble();
+    qryDetail.setValue(QStringLiteral("amt"), qty * qryDetail.value(QStringLiteral("price")).toDouble());
+    qryDetail.setValue(QStringLiteral("BNoIN"),
+                       dmod().DM_BatchNumber_Type == 3
+                           ? QString()
+                           : lib::NewBatchNumber(QStringLiteral("调拨批号"), in, iwhid));
+    if (dmod().DM_BatchNumber_Type != 3 && text(qryDetail, "dbph").isEmpty())
+        throw db::RefusedError(QString::fromUtf16(kChooseBatch));
+    lib::CheckStockEnough(out, owhid, text(qryDetail, "oStoreid"), matid, text(qryDetail, "dbph"), unitid,
+                          qty, false);
+}
+
+void TfrmDmDiaoBoDan::owhidPropertiesButtonClick() {
+    lib::CheckHeaderSaved(qryMain);
+    if (text(qryMain, "bcfactid").isEmpty()) {
+        ui::warning(QString::fromUtf16(kNoOutFactory));
+        return;
+    }
+    lib::PickWarehouseDS(qryDetail, QStringLiteral("owhid"), text(qryMain, "bcfactid"));
+}
+
+void TfrmDmDiaoBoDan::iwhidPropertiesButtonClick() {
+    lib::CheckHeaderSaved(qryMain);
+    if (text(qryMain, "brfactid").isEmpty()) {
+        ui::warning(QString::fromUtf16(kNoInFactory));
+        return;
+    }
+    lib::PickWarehouseDS(qryDetail, QStringLiteral("iwhid"), text(qryMain, "brfactid"));
+}
+
+void TfrmDmDiaoBoDan::oStoreidPropertiesButtonClick() {
+    lib::CheckHeaderSaved(qryMain);
+    if (text(qryDetail, "owhid").isEmpty()) {
+        ui::warning(QString::fromUtf16(kNoWarehouse));
+        return;
+    }
+    lib::PickStorageLocationDS(qryDetail, QStringLiteral("oStoreid"), text(qryDetail, "owhid"));
+}
+
+void TfrmDmDiaoBoDan::iStoreidPropertiesButtonClick() {
+    lib::CheckHeaderSaved(qryMain);
+    if (text(qryDetail, "iwhid").isEmpty()) {
+        ui::warning(QString::fromUtf16(kNoWarehouse));
+        return;
+    }
+    lib::PickStorageLocationDS(qryDetail, QStringLiteral("iStoreid"), text(qryDetail, "iwhid"));
+}
+
+void TfrmDmDiaoBoDan::matidPropertiesButtonClick() {
+    lib::CheckHeaderSaved(qryMain);
+    if (lib::PickMaterialDS(qryDetail, QStringLiteral("matid")))
+        qryDetail.setValue(QStringLiteral("unitid"), dmod().MaterialUnit(text(qryDetail, "matid"), 1));
+}
+
+void TfrmDmDiaoBoDan::unitidPropertiesButtonClick() {
+    lib::CheckHeaderSaved(qryMain);
+    if (text(qryDetail, "matid").isEmpty()) {
+        ui::warning(QString::fromUtf16(kNoMaterial));
+        return;
+    }
+    lib::PickUnitDS(qryDetail, QStringLiteral("unitid"));
+}
+
+void TfrmDmDiaoBoDan::dbphPropertiesButtonClick() {
+    lib::CheckHeaderSaved(qryMain);
+    if (!qryDetail.active() || dmod().DM_BatchNumber_Type == 3 || text(qryMain, "shjg") == QLatin1String("1"))
+        return;
+    lib::PickBatchDS(qryDetail, QStringLiteral("dbph"), text(qryMain, "bcfactid"));
+    if (text(qryDetail, "dbph").isEmpty())
+        return;
+    qryDetail.setValue(
+        QStringLiteral("price"),
+        lib::BatchPrice(text(qryMain, "bcfactid"), text(qryDetail, "owhid"), text(qryDetail, "oStoreid"),
+                        text(qryDetail, "matid"), text(qryDetail, "dbph")));
+}
+
+}  // namespace torva::stores
