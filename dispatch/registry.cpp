@@ -5,6 +5,7 @@
 #include "dispatch/UPMShipPlan.h"
 #include "dispatch/UPMback.h"
 #include "dispatch/UPMship.h"
+#include "dispatch/UPmBanCheBang.h"
 #include "dispatch/USDSsaleConfirm.h"
 #include "dispatch/USdImportData.h"
 #include "dispatch/USdImportDataFTP.h"
@@ -44,6 +45,7 @@ void registerDispatch() {
     registry.add(screen<TfrmPMShipConfirm>("TfrmPMShipConfirm", u"出货确认作业"));
     registry.add(screen<TfrmSDSsaleConfirm>("TfrmSDSsaleConfirm", u"销货确认作业"));
     registry.add(screen<TfrmPMShipLost>("TfrmPMShipLost", u"销货折溢"));
+    registry.add(screen<TfrmPmBanCheBang>("TfrmPmBanCheBang", u"搅拌车过磅作业"));
 }
 
 }  // namespace torva::dispatch

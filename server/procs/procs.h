@@ -5,6 +5,8 @@ namespace torva::server::procs {
 void registerSys();
 // Production and dispatch: truck trips of a vehicle (pd.cpp).
 void registerPd();
+// Production and dispatch: the load of a truck being weighed (pd_weighing.cpp).
+void registerPdWeighing();
 // General stores: unit conversion and the stock query of the material screen (dm.cpp).
 void registerDm();
 // Raw materials: the silos' stock ledger (mm.cpp).

@@ -6,6 +6,7 @@ namespace torva::server {
 void registerProcedures() {
     procs::registerSys();
     procs::registerPd();
+    procs::registerPdWeighing();
     procs::registerDm();
     procs::registerMm();
     procs::registerSd();
