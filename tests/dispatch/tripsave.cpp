@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
                 proc.addParam(QLatin1Char('@') + QString::fromLatin1(name), type, textSize(name),
                               db::ParamDir::Input, value);
             }
+            proc.addParam(QStringLiteral("@carstate"), db::ParamType::Text, 1, db::ParamDir::Input,
+                          QString());
             proc.execute();
             counter = proc.value(QStringLiteral("@bodyno")).toLongLong();
             std::printf("%lld\n", counter);
