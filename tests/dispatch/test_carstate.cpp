@@ -4,8 +4,11 @@
 #include "framework/db/storedproc.h"
 #include "tests/support/testdb.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QProcess>
 
 using namespace torva;
 
@@ -168,4 +171,47 @@ TEST_F(CarStateTest, CarStatesViewShowsEachTripsLatestStage) {
     EXPECT_EQ(r.rows[1][1].toString(), QStringLiteral("已回厂"));
     EXPECT_DOUBLE_EQ(r.rows[0][2].toDouble(), 18);
     EXPECT_EQ(r.rows[0][3].toInt(), 2);
+}
+
+// Two workstations send the same 50 trucks at once: each truck goes out once between them.
+TEST_F(CarStateTest, TwoProcessesSendingTheSameTrucksSendEachOnce) {
+    QStringList cars;
+    for (int k = 0; k < 50; ++k) cars << QStringLiteral("('01', 'T%1', '1', '1', 'P')").arg(k);
+    EXPECT_DB(
+        dm->dbcon.exec(QStringLiteral("insert into pub_car (compid, carid, carlist, useing, car16) values ") +
+                       cars.join(u',')));
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tripsave"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TORVA_DB_PASSWORD"), settings.password);
+    QProcess first, second;
+    for (QProcess* p : {&first, &second}) {
+        QStringList args{
+            QStringLiteral("--server"), settings.server,
+            QStringLiteral("--sysdb"),  settings.sysDb,
+            QStringLiteral("--bizdb"),  settings.bizDb,
+            QStringLiteral("--user"),   settings.user,
+            QStringLiteral("--factid"), QStringLiteral("01"),
+            QStringLiteral("--shipid"), p == &first ? QStringLiteral("S1") : QStringLiteral("S2"),
+            QStringLiteral("--count"),  QStringLiteral("50"),
+            QStringLiteral("--trucks")};
+        if (test::onPostgres())
+            args << QStringLiteral("--pgdatabase") << settings.pgDatabase;
+        p->setProcessEnvironment(env);
+        p->start(program, args);
+    }
+    int refused = 0;
+    for (QProcess* p : {&first, &second}) {
+        ASSERT_TRUE(p->waitForFinished(300000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        refused += QString::fromUtf8(p->readAllStandardOutput()).count(QStringLiteral("refused"));
+    }
+    QVariant v;
+    EXPECT_DB(v = dm->dbcon.scalar(QStringLiteral("select count(*) from pd_shipb where carid like 'T%'")));
+    EXPECT_EQ(v.toInt(), 50);
+    EXPECT_EQ(refused, 50);
+    EXPECT_DB(v = dm->dbcon.scalar(
+                  QStringLiteral("select count(distinct carid) from pd_shipb where carid like 'T%'")));
+    EXPECT_EQ(v.toInt(), 50);
+    EXPECT_DB(v = dm->dbcon.scalar(QStringLiteral("select count(*) from pub_car where car16 = 'U'")));
+    EXPECT_EQ(v.toInt(), 50);
 }
