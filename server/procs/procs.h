@@ -15,5 +15,7 @@ void registerSd();
 void registerCustomerEvaluation();
 // Alert settings: role permissions, assignments and subscriptions (wn.cpp).
 void registerWn();
+// Fleet: repair requests, their transfer to repair orders and the work cards (vf.cpp).
+void registerVf();
 
 }  // namespace torva::server::procs
