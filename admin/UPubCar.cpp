@@ -313,6 +313,13 @@ void TfrmPubCar::qryMainBeforePost() {
     forms::TfrmBaseGrid::qryMainBeforePost();
     if (qryMain.editing() && qryMain.fieldByName(QStringLiteral("vendid")).asString().trimmed().isEmpty())
         throw db::RefusedError(QString::fromUtf16(kNoModel));
+    // car12 marks an in-use mixer truck (class 1) for the dispatch screens.
+    if (qryMain.editing() && qryMain.fieldIndex(QStringLiteral("car12")) >= 0) {
+        const bool mixer =
+            qryMain.fieldByName(QStringLiteral("carlist")).asString().trimmed() == QLatin1String("1") &&
+            qryMain.fieldByName(QStringLiteral("useing")).asString().trimmed() == QLatin1String("1");
+        qryMain.setValue(QStringLiteral("car12"), mixer ? QVariant(QStringLiteral("x")) : QVariant());
+    }
 }
 
 void TfrmPubCar::spdColWidthClick() {

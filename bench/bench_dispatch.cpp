@@ -98,6 +98,7 @@ void saveOurs(Connection& biz) {
         {"updtime", ParamType::Date, 0, now}};
     for (const auto& [name, type, size, value] : columns)
         proc.addParam(QLatin1Char('@') + QString::fromLatin1(name), type, size, ParamDir::Input, value);
+    proc.addParam(QStringLiteral("@carstate"), ParamType::Text, 1, ParamDir::Input, QString());
     proc.execute();
 }
 

@@ -740,6 +740,9 @@ void TfrmPMship::btnsaveClick() {
         proc.addParam(QLatin1Char('@') + name, column.type, column.size, db::ParamDir::Input,
                       qryShipb.value(name));
     }
+    // A trip recorded afterwards (出货补单作业) leaves its truck where it stands.
+    proc.addParam(QStringLiteral("@carstate"), db::ParamType::Text, 1, db::ParamDir::Input,
+                  Supplement ? QStringLiteral("N") : QString());
     if (!runTripProcedure(proc))
         return;
     const qlonglong bodyno = proc.value(QStringLiteral("@bodyno")).toLongLong();

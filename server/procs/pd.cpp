@@ -75,6 +75,8 @@ constexpr auto kHighestTrip = R"(select coalesce(max(bodyno), 0) from pd_shipb
 where compid = :compid and factid = :factid and shipid = :shipid)";
 constexpr auto kTripExists = R"(select count(*) from pd_shipb
 where compid = :compid and factid = :factid and shipid = :shipid and bodyno = :bodyno)";
+constexpr auto kTripTruck = R"(select carid from pd_shipb
+where compid = :compid and factid = :factid and shipid = :shipid and bodyno = :bodyno)";
 constexpr auto kDeleteTrip = R"(delete from pd_shipb
 where compid = :compid and factid = :factid and shipid = :shipid and bodyno = :bodyno)";
 constexpr auto kSheetTotals = R"(update pd_shiph set
@@ -123,6 +125,9 @@ void updateTotals(ProcContext& c, const SheetKey& key) {
     c.db().exec(QString::fromUtf8(kSheetTotals), key.params());
 }
 
+void sendTruck(ProcContext& c, const SheetKey& key, const QString& carid, const QVariant& shiptime);
+void returnTruck(ProcContext& c, const SheetKey& key, const QString& carid, qlonglong bodyno);
+
 // Pd_SaveTrip: writes one trip of sheet @compid/@factid/@shipid. Under the sheet's lock a sheet
 // confirmed meanwhile is refused with @message. @bodyno 0 adds a trip numbered
 // max(@counter + 1, highest stored bodyno + 1), so a screen's own count holds (a number freed by a
@@ -144,6 +149,7 @@ void saveTrip(ProcContext& c) {
         assignments << name + QStringLiteral(" = :") + name;
     }
     if (bodyno <= 0) {
+        sendTruck(c, key, c.text(QStringLiteral("@carid")).trimmed(), c.in(QStringLiteral("@shiptime")));
         const qlonglong highest = c.db().scalar(QString::fromUtf8(kHighestTrip), key.params()).toLongLong();
         bodyno = qMax(c.integer(QStringLiteral("@counter")) + 1, highest + 1);
         values.set(QStringLiteral("bodyno"), bodyno);
@@ -161,6 +167,8 @@ void saveTrip(ProcContext& c) {
                                    "and shipid = :shipid and bodyno = :bodyno")
                         .arg(assignments.join(QStringLiteral(", "))),
                     values);
+        if (!c.in(QStringLiteral("@backtime")).isNull())
+            returnTruck(c, key, c.text(QStringLiteral("@carid")).trimmed(), bodyno);
     }
     updateTotals(c, key);
     c.setOut(QStringLiteral("@bodyno"), bodyno);
@@ -173,8 +181,11 @@ void deleteTrip(ProcContext& c) {
     const SheetKey key = sheetKey(c);
     lockSheet(c, key);
     db::Params params = key.params();
-    params.set(QStringLiteral("bodyno"), c.integer(QStringLiteral("@bodyno")));
+    const qlonglong bodyno = c.integer(QStringLiteral("@bodyno"));
+    params.set(QStringLiteral("bodyno"), bodyno);
+    const QString carid = c.db().scalar(QString::fromUtf8(kTripTruck), params).toString().trimmed();
     c.db().exec(QString::fromUtf8(kDeleteTrip), params);
+    returnTruck(c, key, carid, bodyno);
     updateTotals(c, key);
 }
 
@@ -391,6 +402,55 @@ void divideSheet(ProcContext& c) {
                 {{QStringLiteral("newid"), newid}, {QStringLiteral("shipid"), s.shipid}});
 }
 
+// ---------------------------------------------------------------- truck states
+
+constexpr auto kSendTruckIfIn = R"(update pub_car set car16 = 'U', shipid = :shipid, shipfactid = :factid,
+  shippb12 = :shiptime
+where carid = :carid and coalesce(car16, 'P') = 'P')";
+constexpr auto kSendTruck = R"(update pub_car set car16 = 'U', shipid = :shipid, shipfactid = :factid,
+  shippb12 = :shiptime
+where carid = :carid)";
+constexpr auto kTruckSheet = R"(select shipid from pub_car where carid = :carid)";
+// The truck comes back from the trip it is out on: this sheet, and no later trip of it there.
+constexpr auto kReturnTruck = R"(update pub_car set car16 = 'P',
+  shippb13 = (select coalesce(max(p.shippb13), 0) + 1 from pub_car p where p.car16 = 'P')
+where carid = :carid and car16 = 'U' and shipid = :shipid and shipfactid = :factid
+  and not exists (select 1 from pd_shipb b where b.compid = :compid and b.factid = :factid
+                  and b.shipid = :shipid and b.carid = :carid and b.bodyno > :bodyno))";
+
+// A new trip sends its truck out (a truck not in pub_car is left alone). @carstate 'Y' (the
+// dispatch screen) sends it only while it is in the plant and refuses it otherwise, in one
+// conditional update so that two workstations never send one truck twice; 'N' (出货补单作业,
+// trips recorded afterwards) leaves the truck as it stands; otherwise it is sent whatever its state.
+void sendTruck(ProcContext& c, const SheetKey& key, const QString& carid, const QVariant& shiptime) {
+    const QString mode = c.text(QStringLiteral("@carstate")).trimmed();
+    if (carid.isEmpty() || mode == QLatin1String("N"))
+        return;
+    db::Params p = key.params();
+    p.set(QStringLiteral("carid"), carid);
+    p.set(QStringLiteral("shiptime"), shiptime);
+    if (mode != QLatin1String("Y")) {
+        c.db().exec(QString::fromUtf8(kSendTruck), p);
+        return;
+    }
+    if (c.db().exec(QString::fromUtf8(kSendTruckIfIn), p) > 0)
+        return;
+    const db::ResultSet truck = c.db().select(QString::fromUtf8(kTruckSheet), p);
+    if (!truck.rows.empty())
+        throw RefusedError(QStringLiteral("车辆%1正在执行出货单%2，不能重复派车！")
+                               .arg(carid, truck.rows.front()[0].toString().trimmed()));
+}
+
+// 回厂 saved on, or the deletion of, the trip a truck is out on puts it back last in the plant.
+void returnTruck(ProcContext& c, const SheetKey& key, const QString& carid, qlonglong bodyno) {
+    if (carid.isEmpty())
+        return;
+    db::Params p = key.params();
+    p.set(QStringLiteral("carid"), carid);
+    p.set(QStringLiteral("bodyno"), bodyno);
+    c.db().exec(QString::fromUtf8(kReturnTruck), p);
+}
+
 }  // namespace
 
 void registerPd() {
@@ -407,6 +467,7 @@ void registerPd() {
     for (const TripColumn& column : kTripColumns)
         save.push_back(
             {QLatin1Char('@') + QString::fromLatin1(column.name), column.type, column.size, ParamDir::Input});
+    save.push_back({QStringLiteral("@carstate"), ParamType::Text, 1, ParamDir::Input});
     db::ServerRegistry::instance().add({QStringLiteral("Pd_SaveTrip"), save, saveTrip});
     std::vector<db::ParamSpec> remove = sheetParams();
     remove.push_back({QStringLiteral("@bodyno"), ParamType::Integer, 0, ParamDir::Input});

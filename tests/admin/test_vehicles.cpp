@@ -147,8 +147,12 @@ TEST_F(VehiclesTest, VehicleWithoutModelIsRefusedAndWithOneIsStampedAndSaved) {
     ASSERT_GE(model, 0);
     f->cbbvendid->setCurrentIndex(model);
     Q_EMIT f->cbbvendid->activated(model);
+    f->qryMain.setValue(QStringLiteral("carlist"), QStringLiteral("1"));
+    f->qryMain.setValue(QStringLiteral("useing"), QStringLiteral("1"));
     f->spdSave->click();
     EXPECT_EQ(user->texts(), QStringList{QStringLiteral("保存成功！")});
+    EXPECT_EQ(scalar(QStringLiteral("select car12 from pub_car where carid = 'C09'")).toString(),
+              QStringLiteral("x"));
     const db::ResultSet saved = dm->dbcon.select(
         QStringLiteral("select vendid, tonnage, compid, updid, updtime from pub_car where carid = 'C09'"));
     ASSERT_EQ(saved.rows.size(), 1u);

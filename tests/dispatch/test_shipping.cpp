@@ -171,6 +171,7 @@ protected:
             p.addParam(QLatin1Char('@') + QString::fromLatin1(t.name), t.type, t.size, db::ParamDir::Input,
                        value);
         }
+        p.addParam(QStringLiteral("@carstate"), db::ParamType::Text, 1, db::ParamDir::Input, QString());
         p.execute();
         return p.value(QStringLiteral("@bodyno")).toLongLong();
     }
@@ -835,6 +836,7 @@ TEST_F(ShippingTest, TripNumbersAfterADeleteAndRefusalsKeepTheTripInEdit) {
     user->clear();
     // A save the database fails: the trip stays in edit as typed too.
     EXPECT_DB(dm->dbcon.exec(QStringLiteral("update pd_shiph set chk1 = 'N'")));
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("drop view VuzDb.VPm_CarStates")));
     EXPECT_DB(dm->dbcon.exec(QStringLiteral("drop table VuzDb.pd_shipb")));
     f->btnsave->click();
     ASSERT_EQ(user->texts().size(), 1);
@@ -887,6 +889,7 @@ TEST_F(ShippingTest, ConfirmedSheetRefusesTripsAndTicketsAndAnOpenSheetPrintsIts
 TEST_F(ShippingTest, UpgradeCompletesOlderSheetAndTripTablesWithTheirTotals) {
     db::Connection& biz = dm->dbcon;
     EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VPm_CarDriver")));
+    EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VPm_CarStates")));
     for (const char* table : {"pd_shiph", "pd_shipb", "PD_ShipA", "PD_ShipC"})
         EXPECT_DB(biz.exec(QStringLiteral("drop table VuzDb.%1").arg(QLatin1String(table))));
     EXPECT_DB(

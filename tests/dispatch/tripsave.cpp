@@ -3,10 +3,11 @@
 // a line, so a test can run several at once against one database.
 //
 //   tripsave --server S --sysdb N --bizdb N [--pgdatabase D] [--user U]
-//            --factid F --shipid N [--count N]
+//            --factid F --shipid N [--count N] [--trucks]
 //
 // A server password comes from TORVA_DB_PASSWORD, as for torva-db. Trip k carries the quantity
-// 1 + (k mod 10) / 10.
+// 1 + (k mod 10) / 10. With --trucks, trip k takes truck T<k> as the dispatch screen sends it
+// (only while it is in the plant) and a refused trip prints "refused" instead of its number.
 #include "framework/db/storedproc.h"
 #include "server/server.h"
 
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
     const QString server = option("server"), sysDb = option("sysdb"), bizDb = option("bizdb"),
                   pgDatabase = option("pgdatabase"), user = option("user"), factid = option("factid"),
                   shipid = option("shipid"), count = option("count");
+    const QString trucks = QStringLiteral("trucks");
+    parser.addOption(QCommandLineOption(trucks));
     parser.process(app);
 
     db::ConnectionSettings settings;
@@ -99,7 +102,7 @@ int main(int argc, char** argv) {
                 if (c == QLatin1String("shipqty") || c == QLatin1String("mixqty"))
                     value = qty;
                 else if (c == QLatin1String("carid"))
-                    value = QStringLiteral("C01");
+                    value = parser.isSet(trucks) ? QStringLiteral("T%1").arg(k) : QStringLiteral("C01");
                 else if (c == QLatin1String("banji"))
                     value = QStringLiteral("1");
                 else if (c == QLatin1String("shiptime") || c == QLatin1String("updtime"))
@@ -107,7 +110,16 @@ int main(int argc, char** argv) {
                 proc.addParam(QLatin1Char('@') + QString::fromLatin1(name), type, textSize(name),
                               db::ParamDir::Input, value);
             }
-            proc.execute();
+            proc.addParam(QStringLiteral("@carstate"), db::ParamType::Text, 1, db::ParamDir::Input,
+                          parser.isSet(trucks) ? QStringLiteral("Y") : QString());
+            try {
+                proc.execute();
+            } catch (const db::DbError& e) {
+                if (!parser.isSet(trucks) || !e.message().contains(QStringLiteral("不能重复派车")))
+                    throw;
+                std::printf("refused\n");
+                continue;
+            }
             counter = proc.value(QStringLiteral("@bodyno")).toLongLong();
             std::printf("%lld\n", counter);
         }
