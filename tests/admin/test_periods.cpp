@@ -47,6 +47,11 @@ QString monthText(const QDate& d) {
 
 class PeriodsTest : public test::DbTest {
 protected:
+    // The cases make their own rules of the requisition captions, in place of the seeded ones.
+    void SetUp() override {
+        DbTest::SetUp();
+        EXPECT_DB(dm->dbcon.exec(QStringLiteral("delete from SYS_MaxNo where frmcaption like '%请购%'")));
+    }
     void TearDown() override {
         forms::handOver() = forms::HandOver{};
         DbTest::TearDown();

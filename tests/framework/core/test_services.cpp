@@ -15,6 +15,12 @@ namespace {
 
 class ServicesTest : public test::DbTest {
 protected:
+    // The cases make their own rule and menu node of the requisition caption, in place of the seeded ones.
+    void SetUp() override {
+        DbTest::SetUp();
+        dm->dbcon.exec(QStringLiteral("delete from SYS_MaxNo where frmcaption = '请购作业'"));
+        dm->conSys.exec(QStringLiteral("delete from S_Tree where Text = '请购作业'"));
+    }
     void addRule(const QString& caption, const QString& fldate) {
         dm->dbcon.exec(
             QStringLiteral(
