@@ -15,5 +15,7 @@ void registerSd();
 void registerCustomerEvaluation();
 // Alert settings: role permissions, assignments and subscriptions (wn.cpp).
 void registerWn();
+// Receivables: opening rows, audits, month freeze and statements (sd.cpp); after registerPd.
+void registerSdReceivables();
 
 }  // namespace torva::server::procs
