@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -175,6 +176,10 @@ void TfrmMain::buildLayout() {
     pane(bar2, QStringLiteral("caption"), QString())->setText(QStringLiteral("dazAVOvire"));
     stsAccountRegion = pane(bar2, QStringLiteral("stsAccountRegion"), QString());
     stsinfo = pane(bar2, QStringLiteral("stsinfo"), QString(), 1);
+    core::dm->onStatusInfo = [label = QPointer<QLabel>(stsinfo)](const QString& text) {
+        if (label)
+            label->setText(text);
+    };
     vsts = new QLabel(versionText(), bar2);
     vsts->setObjectName(QStringLiteral("vsts"));
     vsts->setToolTip(QStringLiteral("系统版本信息"));

@@ -4,6 +4,7 @@
 #include "app/UMain.h"
 #include "finance/registry.h"
 #include "dispatch/registry.h"
+#include "fleet/registry.h"
 #include "framework/core/Udm.h"
 #include "framework/forms/Ubase.h"
 #include "framework/report/report.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
     torva::finance::registerFinance();
     torva::materials::registerMaterials();
     torva::dispatch::registerDispatch();
+    torva::fleet::registerFleet();
 
     torva::core::Tdm dm;
     dm.DataModuleCreate();

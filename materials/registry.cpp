@@ -8,7 +8,11 @@
 #include "materials/UMMbuyApply.h"
 #include "materials/UMMbuyClose.h"
 #include "materials/UMMbuyConfirm.h"
+#include "materials/UMMimpPond.h"
+#include "materials/UMMinBoat.h"
+#include "materials/UMMinConfirm.h"
 #include "materials/UMMmaterial.h"
+#include "materials/UMMsywt.h"
 
 namespace torva::materials {
 
@@ -32,6 +36,10 @@ void registerMaterials() {
     registry.add(screen<TfrmMMbuyApply>("TfrmMMbuyApply", u"采购单"));
     registry.add(screen<TfrmMMbuyConfirm>("TfrmMMbuyConfirm", u"采购审核"));
     registry.add(screen<TfrmMMbuyClose>("TfrmMMbuyClose", u"采购结案"));
+    registry.add(screen<TfrmMMimpPond>("TfrmMMimpPond", u"磅房进货作业"));
+    registry.add(screen<TfrmMMinBoat>("TfrmMMinBoat", u"船运进货作业"));
+    registry.add(screen<TfrmMMinConfirm>("TfrmMMinConfirm", u"进货确认作业"));
+    registry.add(screen<TfrmMMsywt>("TfrmMMsywt", u"原材试验委托单"));
 }
 
 }  // namespace torva::materials

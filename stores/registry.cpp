@@ -12,6 +12,8 @@
 #include "stores/UDmMatStoreQty.h"
 #include "stores/UDmMatTree.h"
 #include "stores/UDmPurParm.h"
+#include "stores/UDmQingGouXuQiuFenXi.h"
+#include "stores/UDmQingGouZhuoYe.h"
 #include "stores/UDmTBaoFeiDan.h"
 #include "stores/UDmTCunHuoTiaoJian.h"
 #include "stores/UDmTCunHuoTiaoZeng.h"
@@ -52,6 +54,8 @@ void registerStores() {
     add<TfrmDmTBaoFeiDan>(u"TfrmDmTBaoFeiDan");
     add<TfrmDmTCunHuoTiaoZeng>(u"TfrmDmTCunHuoTiaoZeng");
     add<TfrmDmTCunHuoTiaoJian>(u"TfrmDmTCunHuoTiaoJian");
+    add<TfrmDmsQingGou>(u"TfrmDmsQingGou");
+    add<TfrmDmQingGouXuQiuFenXi>(u"TfrmDmQingGouXuQiuFenXi");
     // The parameter editor is a dialog: the menu shows it modally.
     forms::FormRegistry::instance().add(
         {QStringLiteral("TfrmDmPurParm"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {

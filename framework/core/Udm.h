@@ -68,6 +68,16 @@ public:
     bool DM_YXFKC = false, DM_BatchNumber_Auto = false, SD_CHILD_FACT = false;
     int DM_BatchNumber_Type = 3;
 
+    // The main window's status pane (stsinfo): the text screens write there; the main window shows
+    // it. Kept here so screens write it without knowing the main window.
+    QString StatusInfo;
+    std::function<void(const QString&)> onStatusInfo;
+    void SetStatusInfo(const QString& text) {
+        StatusInfo = text;
+        if (onStatusInfo)
+            onStatusInfo(text);
+    }
+
     // Lookup-dialog parameters
     QString LookupSQL, LookupTargetFields, LookupSourceFields, LookupCaptions, LookupSearchField, LookupTitle;
 

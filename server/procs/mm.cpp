@@ -25,6 +25,10 @@ struct Movement {
 
 constexpr Movement kMovements[] = {
     {"select coalesce(sum(initqty), 0) from MM_StkInit where stkid = :stkid", "initStkdate"},
+    // Intakes: every line of a confirmed document, on the intake date.
+    {"select coalesce(sum(b.factqty), 0) from MM_IMPb b join MM_IMP a on a.IMPid = b.impid "
+     "where a.chk = 'Y' and b.stkid = :stkid",
+     "a.IMPdate"},
 };
 
 // Takes the silo's row lock first, so a refresh waits for another one writing the same silo and
@@ -52,6 +56,82 @@ void stockRefresh(ProcContext& c) {
     c.db().exec(QString::fromUtf8(kWriteQty), write);
 }
 
+// ---- intake confirmation
+
+constexpr auto kIntakeSql = R"(select factid, IMPdate from MM_IMP where IMPid = :impid)";
+constexpr auto kClosedMonthSql =
+    R"(select count(*) from SYS_CloseAccount where factid = :factid and cayymm = :yymm and closed = '1')";
+constexpr auto kLinesWithoutOrderSql =
+    R"(select count(*) from MM_IMPb where impid = :impid and coalesce(trim(priorId), '') = '')";
+constexpr auto kSetConfirmedSql =
+    R"(update MM_IMP set chk = :chk, updid = :updid, updtime = :now where IMPid = :impid)";
+constexpr auto kOrdersOfIntakeSql =
+    R"(select distinct trim(priorId) from MM_IMPb where impid = :impid and coalesce(trim(priorId), '') <> '')";
+constexpr auto kSilosOfIntakeSql =
+    R"(select distinct trim(stkid) from MM_IMPb where impid = :impid and coalesce(trim(stkid), '') <> '')";
+constexpr auto kLockOrderSql = R"(select matPrice, tranPrice from MM_BuyApply where Buyid = :buyid)";
+constexpr auto kTouchOrderSql = R"(update MM_BuyApply set recQty = recQty where Buyid = :buyid)";
+constexpr auto kReceivedSql =
+    R"(select coalesce(sum(b.factqty), 0) from MM_IMPb b join MM_IMP a on a.IMPid = b.impid
+where a.chk = 'Y' and trim(b.priorId) = :buyid)";
+constexpr auto kWriteReceivedSql =
+    R"(update MM_BuyApply set recQty = :qty, recMatCost = :matcost, recTranCost = :trancost where Buyid = :buyid)";
+
+double roundMoney(double amount) {
+    const double cents = amount * 100.0;
+    return std::round(cents + (cents >= 0 ? 1e-7 : -1e-7)) / 100.0;
+}
+
+// MM_IMPConfirm: confirms (@chk 'Y') or withdraws (anything else, stored 'N') intake @impid. Refused
+// for an unknown intake, one dated in a closed month of its plant, or one with a line naming no
+// purchase order. Then, in the same transaction, the received totals of every order its lines
+// name are summed again from the confirmed lines (quantity, and its material and freight amounts
+// to the cent) and the book quantity of every silo its lines name is refreshed.
+void intakeConfirm(ProcContext& c) {
+    const QString impid = c.text(QStringLiteral("@impid")).trimmed();
+    const bool confirm = c.text(QStringLiteral("@chk")).trimmed() == QLatin1String("Y");
+    const db::Params key{{QStringLiteral("impid"), impid}};
+    const db::ResultSet head = c.db().select(QString::fromUtf8(kIntakeSql), key);
+    if (head.rows.empty())
+        throw RefusedError(QStringLiteral("进货单%1不存在！").arg(impid));
+    const QString factid = head.rows[0][0].toString().trimmed();
+    const QDateTime date = head.rows[0][1].toDateTime();
+    if (date.isValid() && c.db().scalar(QString::fromUtf8(kClosedMonthSql),
+                                        {{QStringLiteral("factid"), factid},
+                                         {QStringLiteral("yymm"), date.toString(QStringLiteral("yyyyMM"))}})
+                                  .toInt() > 0)
+        throw RefusedError(QStringLiteral("已经关帐，不允许再编辑！"));
+    if (c.db().scalar(QString::fromUtf8(kLinesWithoutOrderSql), key).toInt() > 0)
+        throw RefusedError(QStringLiteral("明细表中有采购单号为空，不能确认！"));
+
+    db::Params write = key;
+    write.set(QStringLiteral("chk"), confirm ? QStringLiteral("Y") : QStringLiteral("N"));
+    write.set(QStringLiteral("updid"), c.text(QStringLiteral("@updid")).trimmed());
+    write.set(QStringLiteral("now"), QDateTime::currentDateTime());
+    c.db().exec(QString::fromUtf8(kSetConfirmedSql), write);
+
+    for (const auto& row : c.db().select(QString::fromUtf8(kOrdersOfIntakeSql), key).rows) {
+        const db::Params order{{QStringLiteral("buyid"), row[0].toString()}};
+        if (c.db().exec(QString::fromUtf8(kTouchOrderSql), order) == 0)
+            throw RefusedError(QStringLiteral("采购单%1不存在！").arg(row[0].toString()));
+        const db::ResultSet prices = c.db().select(QString::fromUtf8(kLockOrderSql), order);
+        const double qty = roundQty(c.db().scalar(QString::fromUtf8(kReceivedSql), order).toDouble());
+        db::Params totals = order;
+        totals.set(QStringLiteral("qty"), qty);
+        totals.set(QStringLiteral("matcost"), roundMoney(qty * prices.rows[0][0].toDouble()));
+        totals.set(QStringLiteral("trancost"), roundMoney(qty * prices.rows[0][1].toDouble()));
+        c.db().exec(QString::fromUtf8(kWriteReceivedSql), totals);
+    }
+    for (const auto& row : c.db().select(QString::fromUtf8(kSilosOfIntakeSql), key).rows) {
+        const db::Params silo{{QStringLiteral("stkid"), row[0].toString()}};
+        if (c.db().exec(QString::fromUtf8(kLockSilo), silo) == 0)
+            throw RefusedError(QStringLiteral("库别%1不存在！").arg(row[0].toString()));
+        db::Params qty = silo;
+        qty.set(QStringLiteral("qty"), stockOnHand(c.db(), row[0].toString()));
+        c.db().exec(QString::fromUtf8(kWriteQty), qty);
+    }
+}
+
 }  // namespace
 
 double stockOnHand(db::Connection& connection, const QString& stkid, const QDate& day) {
@@ -72,6 +152,11 @@ void registerMm() {
     db::ServerRegistry::instance().add({QStringLiteral("MM_StockRefresh"),
                                         {{QStringLiteral("@stkid"), ParamType::Text, 20, ParamDir::Input}},
                                         stockRefresh});
+    db::ServerRegistry::instance().add({QStringLiteral("MM_IMPConfirm"),
+                                        {{QStringLiteral("@impid"), ParamType::Text, 30, ParamDir::Input},
+                                         {QStringLiteral("@chk"), ParamType::Text, 1, ParamDir::Input},
+                                         {QStringLiteral("@updid"), ParamType::Text, 10, ParamDir::Input}},
+                                        intakeConfirm});
 }
 
 }  // namespace torva::server::procs

@@ -15,6 +15,8 @@ void registerSd();
 void registerCustomerEvaluation();
 // Alert settings: role permissions, assignments and subscriptions (wn.cpp).
 void registerWn();
+// Fleet: repair requests, their transfer to repair orders and the work cards (vf.cpp).
+void registerVf();
 // Receivables: opening rows, audits, month freeze and statements (sd.cpp); after registerPd.
 void registerSdReceivables();
 

@@ -10,6 +10,7 @@ void registerProcedures() {
     procs::registerMm();
     procs::registerSd();
     procs::registerWn();
+    procs::registerVf();
     procs::registerSdReceivables();
 }
 

@@ -4,6 +4,7 @@
 #include "finance/registry.h"
 #include "materials/registry.h"
 #include "dispatch/registry.h"
+#include "fleet/registry.h"
 #include "sales/registry.h"
 #include "stores/registry.h"
 #include "server/server.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     torva::finance::registerFinance();
     torva::materials::registerMaterials();
     torva::dispatch::registerDispatch();
+    torva::fleet::registerFleet();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

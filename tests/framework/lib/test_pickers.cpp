@@ -38,7 +38,7 @@ constexpr char16_t kStockView[] =
 // Rows inside each list's base conditions and rows its conditions leave out (another company, an
 // inactive employee, a raw-material supplier, another factory, a transferred request, ...).
 constexpr char16_t kRows[] =
-    uR"(delete from pub_BaseData where ctype = '设备类别';
+    uR"(delete from pub_BaseData where ctype in ('设备类别', '维修紧急程度设置');
 insert into t_target (id, code, factid) values (1, 'OLD', '01');
 insert into hr_employee (compid, empid, empname, onoff) values ('01', 'E01', '张三', '1'), ('01', 'E02', '张四', '1'),
   ('01', 'E11', '李张三', '1'), ('01', 'E03', '张三丰', '0'), ('02', 'E04', '张三', '1');

@@ -1,0 +1,35 @@
+#include "fleet/registry.h"
+
+#include "fleet/UVfSheBeiBaoXiuDan.h"
+#include "fleet/UVfSheBeiWeiXiuJiLu.h"
+#include "fleet/UVfWeiXiuLeiBei.h"
+#include "fleet/UVfWeiXiuXiangMu.h"
+#include "framework/forms/formregistry.h"
+
+namespace torva::fleet {
+
+namespace {
+
+template <class T>
+void add(const char16_t* className) {
+    forms::FormRegistry::instance().add(
+        {QString::fromUtf16(className), {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
+             return forms::TfrmBase::create<T>(parent);
+         }});
+}
+
+}  // namespace
+
+void registerFleet() {
+    add<TfrmVfSheBeiBaoXiuDan>(u"TfrmVfSheBeiBaoXiuDan");
+    add<TfrmVfWeiXiuXiangMu>(u"TfrmVfWeiXiuXiangMu");
+    add<TfrmVfWeiXiuLeiBei>(u"TfrmVfWeiXiuLeiBei");
+    // From the menu the history is a dialog, which the menu shows and frees.
+    forms::FormRegistry::instance().add(
+        {QStringLiteral("TfrmVfSheBeiWeiXiuJiLu"),
+         {},
+         forms::FormStyle::Normal,
+         [](QWidget* parent) -> QWidget* { return new TfrmVfSheBeiWeiXiuJiLu(parent); }});
+}
+
+}  // namespace torva::fleet

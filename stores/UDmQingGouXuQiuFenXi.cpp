@@ -1,0 +1,488 @@
+#include "stores/UDmQingGouXuQiuFenXi.h"
+
+#include "framework/core/Udm.h"
+#include "framework/db/storedproc.h"
+#include "framework/forms/runhandler.h"
+#include "framework/lib/UDm_Vf_Pub.h"
+#include "framework/ui/busycursor.h"
+#include "framework/ui/dateedit.h"
+#include "framework/ui/dbform.h"
+#include "framework/ui/grid.h"
+#include "framework/ui/gridview.h"
+#include "framework/ui/messages.h"
+#include "stores/UDmChainOpen.h"
+#include "stores/UdmImportData.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace torva::stores {
+
+namespace {
+
+constexpr char16_t kListSql[] =
+    uR"(select * from Dm_QGXuQiuFenXiZd where compid = :compid and fxrq >= :bdate and fxrq < :edate%1 order by djbh)";
+constexpr char16_t kPersonFilter[] = u" and fxry = :fxry";
+constexpr char16_t kOneSql[] = uR"(select * from Dm_QGXuQiuFenXiZd where djbh = :djbh)";
+constexpr char16_t kLinesSql[] = uR"(select * from Dm_QGXuQiuFenXiMx where djbh = :djbh order by itemid)";
+constexpr char16_t kUsedSql[] = uR"(select count(*) from Dm_QGXunJiaDanMx where fxdh = :djbh)";
+constexpr char16_t kSuppliersSql[] =
+    uR"(select vendid, shortname from scm_Supplyer where compid = :compid order by vendid)";
+constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
+constexpr char16_t kWarehousesSql[] =
+    uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
+constexpr char16_t kLocationsSql[] =
+    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
+
+const char16_t kDetailKey[] = u"TDmQGXuQiuFXiDetail";
+const char16_t kUsed[] = u"此需求分析单已经生成询价单，不能编辑！";
+const char16_t kLineUsed[] = u"此项已经生成询价单，不能再编辑！";
+const char16_t kSaveFirst[] = u"表单数据尚未保存，转入数据之前系统将会自动保存目前编辑的表单数据，是否保存？";
+const char16_t kReplace[] = u"此需求分析单已经存在明细数据，重新转入会覆盖原有数据！是否重新转入？";
+const char16_t kTransferred[] = u"转询价单操作成功！请双击“询价单”列，系统将自动调出对应的询价单详细数据！";
+
+core::Tdm& dmod() {
+    return *core::dm;
+}
+
+QString text(db::Dataset& d, const char* field) {
+    return d.value(QString::fromLatin1(field)).toString().trimmed();
+}
+
+struct LineColumn {
+    const char16_t* caption;
+    const char16_t* field;
+    int width;
+    ui::EditorKind editor;
+    bool readOnly;
+};
+constexpr LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+                                       {u"请购厂别", u"factid", 60, ui::EditorKind::Text, true},
+                                       {u"厂别名称", u"factid", 90, ui::EditorKind::LookupCombo, true},
+                                       {u"请购单号", u"lydh", 110, ui::EditorKind::ButtonEdit, true},
+                                       {u"请购单项次", u"sitemid", 60, ui::EditorKind::Text, false},
+                                       {u"请购部门", u"qgbm", 80, ui::EditorKind::LookupCombo, true},
+                                       {u"仓库编号", u"whid", 70, ui::EditorKind::Text, true},
+                                       {u"仓库名称", u"whid", 90, ui::EditorKind::LookupCombo, true},
+                                       {u"库位编号", u"storeid", 70, ui::EditorKind::Text, true},
+                                       {u"库位名称", u"storeid", 90, ui::EditorKind::LookupCombo, true},
+                                       {u"物料编码", u"matid", 90, ui::EditorKind::Text, true},
+                                       {u"物料名称", u"matid", 120, ui::EditorKind::LookupCombo, true},
+                                       {u"请购数量", u"qgqty", 70, ui::EditorKind::Text, true},
+                                       {u"库存数量", u"kcqty", 70, ui::EditorKind::Text, true},
+                                       {u"可用数量", u"kyqty", 70, ui::EditorKind::Text, true},
+                                       {u"单位", u"unitid", 50, ui::EditorKind::LookupCombo, true},
+                                       {u"采购数量", u"cgqty", 70, ui::EditorKind::Text, false},
+                                       {u"厂商编码", u"csbm", 80, ui::EditorKind::ButtonEdit, false},
+                                       {u"厂商名称", u"csbm", 100, ui::EditorKind::LookupCombo, true},
+                                       {u"交货日期", u"jhrq", 90, ui::EditorKind::Date, false},
+                                       {u"使用日期", u"syrq", 90, ui::EditorKind::Date, true},
+                                       {u"请购用途", u"qgyt", 100, ui::EditorKind::Text, true},
+                                       {u"询价单号", u"xjdh", 110, ui::EditorKind::ButtonEdit, true},
+                                       {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
+
+int columnOf(ui::GridTableView* view, const char16_t* caption) {
+    for (int i = 0; i < view->columnCount(); ++i)
+        if (view->column(i).caption == QString::fromUtf16(caption))
+            return i;
+    return -1;
+}
+
+void setLookup(ui::GridTableView* view, const char16_t* caption, db::Dataset& list) {
+    const int at = columnOf(view, caption);
+    if (at < 0)
+        return;
+    std::vector<std::pair<QVariant, QString>> items;
+    for (int r = 0; list.active() && r < list.recordCount(); ++r)
+        items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
+    view->column(at).lookupItems = items;
+}
+
+}  // namespace
+
+TfrmDmQingGouXuQiuFenXi::TfrmDmQingGouXuQiuFenXi(QWidget* parent)
+    : forms::TfrmBaseGrid(parent),
+      qryDetail(this),
+      qryEmployee(this),
+      qryFactory(this),
+      qryUnit(this),
+      qryDept(this),
+      qrySupplier(this),
+      qryMaterial(this),
+      qryWarehouse(this),
+      qryLocation(this),
+      qryAuditResult(this) {
+    setObjectName(QStringLiteral("frmDmQingGouXuQiuFenXi"));
+    setWindowTitle(QStringLiteral("请购需求分析"));
+    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
+        {u"单据编号", u"djbh", 110}, {u"分析日期", u"fxrq", 90},  {u"分析部门", u"xqbm", 80},
+        {u"分析人员", u"fxry", 70},  {u"审核人员", u"shry", 70},  {u"审核日期", u"shrq", 90},
+        {u"审核结果", u"shjg", 60},  {u"更新人员", u"updid", 70}, {u"更新日期", u"updtime", 120},
+        {u"备注信息", u"bzxx", 150}};
+    for (const auto& [caption, field, width] : columns)
+        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+
+    auto* panel = new QVBoxLayout(pnlMain);
+    panel->setContentsMargins(0, 0, 0, 0);
+    auto* filter = new QHBoxLayout();
+    dtFrom = new ui::DateEdit(pnlMain);
+    dtFrom->setObjectName(QStringLiteral("dtFrom"));
+    dtTo = new ui::DateEdit(pnlMain);
+    dtTo->setObjectName(QStringLiteral("dtTo"));
+    edtPerson = new QLineEdit(pnlMain);
+    edtPerson->setObjectName(QStringLiteral("edtPerson"));
+    filter->addWidget(new QLabel(QStringLiteral("分析日期"), pnlMain));
+    filter->addWidget(dtFrom);
+    filter->addWidget(new QLabel(QStringLiteral("至"), pnlMain));
+    filter->addWidget(dtTo);
+    filter->addWidget(new QLabel(QStringLiteral("分析人员工号"), pnlMain));
+    filter->addWidget(edtPerson);
+    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmDmQingGouXuQiuFenXi::*)()>
+        actions[] = {
+            {&btnImport, u"btnImport", u"转入(&I)", &TfrmDmQingGouXuQiuFenXi::btnImportClick},
+            {&SpeedButton1, u"SpeedButton1", u"建议(&U)", &TfrmDmQingGouXuQiuFenXi::SpeedButton1Click},
+            {&SpeedButton2, u"SpeedButton2", u"转询价单(&N)", &TfrmDmQingGouXuQiuFenXi::SpeedButton2Click}};
+    for (const auto& [button, name, caption, handler] : actions) {
+        *button = new QToolButton(pnlMain);
+        (*button)->setObjectName(QString::fromUtf16(name));
+        (*button)->setText(QString::fromUtf16(caption));
+        filter->addWidget(*button);
+        connect(*button, &QToolButton::clicked, this,
+                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
+    }
+    filter->addStretch();
+    panel->addLayout(filter);
+
+    auto* editors = new QWidget(pnlMain);
+    auto* grid = new QGridLayout(editors);
+    grid->setContentsMargins(6, 6, 6, 6);
+    ui::EditorGrid block(grid, &dsMain, 3, QStringLiteral("edt"));
+    block.add<ui::DbEdit>(0, 0, QStringLiteral("单据编号"), QStringLiteral("djbh"))->keepReadOnly = true;
+    block.add<ui::DbDateEdit>(0, 1, QStringLiteral("分析日期"), QStringLiteral("fxrq"));
+    dblcbDept = block.add<ui::DbLookupCombo>(0, 2, QStringLiteral("分析部门"), QStringLiteral("xqbm"), true);
+    dblcbPerson =
+        block.add<ui::DbLookupCombo>(1, 0, QStringLiteral("分析人员"), QStringLiteral("fxry"), true);
+    block.add<ui::DbEdit>(1, 1, QStringLiteral("审核人员"), QStringLiteral("shry"))->keepReadOnly = true;
+    block.add<ui::DbEdit>(1, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"))->keepReadOnly = true;
+    block.add<ui::DbEdit>(2, 0, QStringLiteral("更新人员"), QStringLiteral("updid"))->keepReadOnly = true;
+    block.add<ui::DbEdit>(2, 1, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
+    block.stretchEditorColumns();
+    panel->addWidget(editors);
+
+    auto* tabs = new QTabWidget(pnlMain);
+    auto* page = new QWidget(tabs);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto* tools = new QHBoxLayout();
+    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmDmQingGouXuQiuFenXi::*)()>
+        buttons[] = {{&spdDDel, u"spdDDel", u"删除", &TfrmDmQingGouXuQiuFenXi::spdDDelClick},
+                     {&spdDSave, u"spdDSave", u"保存", &TfrmDmQingGouXuQiuFenXi::spdDSaveClick},
+                     {&spdDCancel, u"spdDCancel", u"取消", &TfrmDmQingGouXuQiuFenXi::spdDCancelClick}};
+    for (const auto& [button, name, caption, handler] : buttons) {
+        *button = new QToolButton(page);
+        (*button)->setObjectName(QString::fromUtf16(name));
+        (*button)->setText(QString::fromUtf16(caption));
+        (*button)->setAutoRaise(true);
+        tools->addWidget(*button);
+        connect(*button, &QToolButton::clicked, this,
+                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
+    }
+    tools->addStretch();
+    pageLayout->addLayout(tools);
+    auto* lines = new ui::Grid(page);
+    gdtvDetail = lines->view();
+    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
+    gdtvDetail->setDataset(&qryDetail);
+    for (const LineColumn& c : kLineColumns) {
+        ui::GridColumn& column =
+            gdtvDetail->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
+        column.editor = c.editor;
+        column.readOnly = c.readOnly;
+    }
+    gdtvDetail->column(columnOf(gdtvDetail, u"可用数量")).visible = false;
+    gdtvDetail->applyColumns();
+    gdtvDetail->setAutoEdit(true);
+    pageLayout->addWidget(lines);
+    tabs->addTab(page, QStringLiteral("需求分析明细"));
+    panel->addWidget(tabs, 1);
+
+    qryDetail.setConnection(&dmod().dbcon);
+    qryDetail.setSQL(QString::fromUtf16(kLinesSql));
+    qryDetail.setMaster(&qryMain, {{QStringLiteral("djbh"), QStringLiteral("djbh")}});
+    qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
+    for (db::Dataset* d : {&qryEmployee, &qryFactory, &qryUnit, &qryDept, &qrySupplier, &qryMaterial,
+                           &qryWarehouse, &qryLocation, &qryAuditResult})
+        d->setConnection(&dmod().dbcon);
+
+    connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this,
+            [this](int, int column) { forms::runHandler([this, column] { lineButton(column); }); });
+    connect(gdtvDetail, &ui::GridTableView::cellDoubleClicked, this, [this](int, int column) {
+        if (column == columnOf(gdtvDetail, u"请购单号") || column == columnOf(gdtvDetail, u"询价单号"))
+            forms::runHandler([this, column] { lineButton(column); });
+    });
+    runImport = [this](const QString& number) {
+        TfrmDmImportData dialog(this);
+        dialog.AnalysisNo = number;
+        ui::runModal(dialog);
+    };
+}
+
+void TfrmDmQingGouXuQiuFenXi::lineButton(int column) {
+    const QString caption = gdtvDetail->column(column).caption;
+    if (caption == QStringLiteral("厂商编码"))
+        csbmPropertiesButtonClick();
+    else if (caption == QStringLiteral("请购单号"))
+        lydhPropertiesButtonClick();
+    else if (caption == QStringLiteral("询价单号"))
+        xjdhPropertiesButtonClick();
+}
+
+void TfrmDmQingGouXuQiuFenXi::FormShow() {
+    forms::TfrmBaseGrid::FormShow();
+    const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
+    lib::LoadEmployees(qryEmployee);
+    ui::showLookupItems(qryEmployee, dblcbPerson, gdtv, QStringLiteral("fxry"));
+    lib::LoadFactories(qryFactory);
+    lib::LoadUnits(qryUnit);
+    lib::LoadDepartments(qryDept);
+    ui::showLookupItems(qryDept, dblcbDept, gdtv, QStringLiteral("xqbm"));
+    lib::LoadAuditResults(qryAuditResult);
+    ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
+    dmod().OpenBizQuery(QString::fromUtf16(kSuppliersSql), qrySupplier, company);
+    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
+    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
+    dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
+    setLookup(gdtvDetail, u"厂别名称", qryFactory);
+    setLookup(gdtvDetail, u"请购部门", qryDept);
+    setLookup(gdtvDetail, u"仓库名称", qryWarehouse);
+    setLookup(gdtvDetail, u"库位名称", qryLocation);
+    setLookup(gdtvDetail, u"物料名称", qryMaterial);
+    setLookup(gdtvDetail, u"单位", qryUnit);
+    setLookup(gdtvDetail, u"厂商名称", qrySupplier);
+    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
+    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    for (const char16_t* caption : {u"库位编号", u"库位名称"})
+        gdtvDetail->column(columnOf(gdtvDetail, caption)).visible = dmod().DM_Store_Enable;
+    gdtvDetail->applyColumns();
+}
+
+void TfrmDmQingGouXuQiuFenXi::openList(const QString& sql, const db::Params& params) {
+    dmod().OpenBizQuery(sql, qryMain, params);
+    if (!qryMain.active())
+        return;
+    qryDetail.close();
+    qryDetail.open();
+    dmod().ReadColWidths(*gdtv, windowTitle());
+    dmod().ReadColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
+    SetBrowseButtons();
+    dsMain.setAutoEdit(false);
+    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
+}
+
+void TfrmDmQingGouXuQiuFenXi::ShowBill(const QString& number) {
+    openList(QString::fromUtf16(kOneSql), {{QStringLiteral("djbh"), number.trimmed()}});
+}
+
+void TfrmDmQingGouXuQiuFenXi::spdQueryClick() {
+    const QString person = edtPerson->text().trimmed();
+    db::Params p{{QStringLiteral("compid"), dmod().CompID},
+                 {QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
+                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    if (!person.isEmpty())
+        p.set(QStringLiteral("fxry"), person);
+    openList(
+        QString::fromUtf16(kListSql).arg(person.isEmpty() ? QString() : QString::fromUtf16(kPersonFilter)),
+        p);
+}
+
+void TfrmDmQingGouXuQiuFenXi::spdAddClick() {
+    if (!qryMain.active())
+        spdQueryClick();
+    forms::TfrmBaseGrid::spdAddClick();
+    if (qryMain.state() != db::Dataset::State::Insert)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    qryMain.setValue(QStringLiteral("djbh"), dmod().NewBillNo(windowTitle().trimmed(), dmod().FactID, now));
+    qryMain.setValue(QStringLiteral("fxrq"), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    qryMain.setValue(QStringLiteral("fxry"), dmod().UserID);
+    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
+    qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
+    qryMain.setValue(QStringLiteral("updtime"), now);
+}
+
+void TfrmDmQingGouXuQiuFenXi::spdEditClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    forms::TfrmBaseGrid::spdEditClick();
+}
+
+void TfrmDmQingGouXuQiuFenXi::spdSaveClick() {
+    if (!qryMain.active())
+        return;
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    if (qryMain.editing()) {
+        qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
+        qryMain.setValue(QStringLiteral("updtime"), QDateTime::currentDateTime());
+    }
+    forms::TfrmBaseGrid::spdSaveClick();
+}
+
+void TfrmDmQingGouXuQiuFenXi::CheckDeleteFlag() {
+    if (dmod()
+            .dbcon.scalar(QString::fromUtf16(kUsedSql), {{QStringLiteral("djbh"), text(qryMain, "djbh")}})
+            .toInt() > 0)
+        throw db::RefusedError(QString::fromUtf16(kUsed));
+}
+
+void TfrmDmQingGouXuQiuFenXi::CheckEditFlag() {
+    if (!text(qryDetail, "xjdh").isEmpty())
+        throw db::RefusedError(QString::fromUtf16(kLineUsed));
+}
+
+void TfrmDmQingGouXuQiuFenXi::spdDeleteClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    CheckDeleteFlag();
+    if (lib::ConfirmExecProc(QStringLiteral("PDm_QGXuQiuFenXi_Delete"), QStringLiteral("@djbh"),
+                             text(qryMain, "djbh")))
+        spdQueryClick();
+}
+
+void TfrmDmQingGouXuQiuFenXi::spdAuditClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    lib::AuditHeader(qryMain, true);
+    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
+}
+
+void TfrmDmQingGouXuQiuFenXi::spdAntiAuditClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    lib::AuditHeader(qryMain, false);
+    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
+}
+
+void TfrmDmQingGouXuQiuFenXi::gdtvCellClick() {
+    forms::TfrmBaseGrid::gdtvCellClick();
+    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
+}
+
+void TfrmDmQingGouXuQiuFenXi::spdColWidthClick() {
+    if (gdtv->hasFocus())
+        forms::TfrmBaseGrid::spdColWidthClick();
+    else
+        dmod().SaveColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
+}
+
+void TfrmDmQingGouXuQiuFenXi::reopenLines() {
+    qryDetail.close();
+    qryDetail.open();
+}
+
+void TfrmDmQingGouXuQiuFenXi::btnImportClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    if (qryMain.editing()) {
+        if (ui::question(QString::fromUtf16(kSaveFirst)) != ui::mbYes)
+            return;
+        qryMain.post();
+        SetBrowseButtons();
+    }
+    if (qryDetail.active() && !qryDetail.isEmpty() && ui::question(QString::fromUtf16(kReplace)) != ui::mbYes)
+        return;
+    runImport(text(qryMain, "djbh"));
+    reopenLines();
+}
+
+void TfrmDmQingGouXuQiuFenXi::SpeedButton1Click() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    {
+        ui::BusyCursor busy;
+        db::StoredProc proc(dmod().dbcon, QStringLiteral("PDm_QGAdvice"));
+        proc.addParam(QStringLiteral("@djbh"), db::ParamType::Text, 30, db::ParamDir::Input,
+                      text(qryMain, "djbh"));
+        proc.execute();
+    }
+    reopenLines();
+}
+
+void TfrmDmQingGouXuQiuFenXi::SpeedButton2Click() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    try {
+        ui::BusyCursor busy;
+        db::StoredProc proc(dmod().dbcon, QStringLiteral("PDm_QZhuanXunJiaDan"));
+        proc.addParam(QStringLiteral("@djbh"), db::ParamType::Text, 20, db::ParamDir::Input,
+                      text(qryMain, "djbh"));
+        proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 10, db::ParamDir::Input, dmod().FactID);
+        proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 10, db::ParamDir::Input, dmod().CompID);
+        proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 10, db::ParamDir::Input, dmod().UserID);
+        proc.execute();
+    } catch (const db::DbError& e) {
+        ui::errorBox(e.message());
+        return;
+    }
+    reopenLines();
+    ui::information(QString::fromUtf16(kTransferred));
+}
+
+// An audited analysis refuses line posts as it refuses header edits.
+void TfrmDmQingGouXuQiuFenXi::dstDetailBeforePost() {
+    lib::CheckHeaderSaved(qryMain);
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    CheckEditFlag();
+    if (qryDetail.value(QStringLiteral("itemid")).toInt() == 0)
+        qryDetail.setValue(QStringLiteral("itemid"), qryDetail.recordCount());
+}
+
+void TfrmDmQingGouXuQiuFenXi::spdDDelClick() {
+    if (!qryMain.active() || !qryDetail.active() || qryDetail.isEmpty())
+        return;
+    lib::CheckHeaderSaved(qryMain);
+    CheckEditFlag();
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    lib::DeleteDetailLine(QStringLiteral("Dm_QGXuQiuFenXiMx"), QStringLiteral("djbh"),
+                          qryMain.value(QStringLiteral("djbh")), qryDetail.recNo() + 1);
+    reopenLines();
+}
+
+void TfrmDmQingGouXuQiuFenXi::spdDSaveClick() {
+    if (qryDetail.editing())
+        qryDetail.post();
+}
+
+void TfrmDmQingGouXuQiuFenXi::spdDCancelClick() {
+    if (qryDetail.editing())
+        qryDetail.cancel();
+}
+
+void TfrmDmQingGouXuQiuFenXi::csbmPropertiesButtonClick() {
+    if (!qryDetail.active() || qryDetail.isEmpty())
+        return;
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    CheckEditFlag();
+    lib::PickSupplierDS(qryDetail, QStringLiteral("csbm"));
+}
+
+void TfrmDmQingGouXuQiuFenXi::lydhPropertiesButtonClick() {
+    if (!qryDetail.active() || qryDetail.isEmpty() || text(qryDetail, "lydh").isEmpty())
+        return;
+    OpenChainDocument(this, QStringLiteral("请购作业"), text(qryDetail, "lydh"));
+}
+
+void TfrmDmQingGouXuQiuFenXi::xjdhPropertiesButtonClick() {
+    if (!qryDetail.active() || qryDetail.isEmpty() || text(qryDetail, "xjdh").isEmpty())
+        return;
+    OpenChainDocument(this, QStringLiteral("询价(议比价)单"), text(qryDetail, "xjdh"));
+}
+
+}  // namespace torva::stores

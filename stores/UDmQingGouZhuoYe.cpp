@@ -1,0 +1,599 @@
+#include "stores/UDmQingGouZhuoYe.h"
+
+#include "framework/core/Udm.h"
+#include "framework/db/storedproc.h"
+#include "framework/forms/runhandler.h"
+#include "framework/lib/UDm_Vf_Pub.h"
+#include "framework/platform/jpeg.h"
+#include "framework/ui/busycursor.h"
+#include "framework/ui/dateedit.h"
+#include "framework/ui/dbform.h"
+#include "framework/ui/grid.h"
+#include "framework/ui/gridview.h"
+#include "framework/ui/messages.h"
+#include "stores/UDmChainOpen.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace torva::stores {
+
+namespace {
+
+constexpr char16_t kListSql[] =
+    uR"(select * from Dm_QingGouZd where compid = :compid and qgrq >= :bdate and qgrq < :edate%1 order by qgdh)";
+constexpr char16_t kPersonFilter[] = u" and qgry = :qgry";
+constexpr char16_t kOneSql[] = uR"(select * from Dm_QingGouZd where qgdh = :qgdh)";
+constexpr char16_t kLinesSql[] = uR"(select * from Dm_QingGouMx where qgdh = :qgdh order by itemid)";
+constexpr char16_t kPhotoSql[] =
+    uR"(select mPhoto from Dm_Mat_Photo where matid = :matid and compid = :compid)";
+constexpr char16_t kUsedSql[] =
+    uR"(select lydh from Dm_QGXuQiuFenXiMx where lydh = :no
+union select qgdh from Dm_PurchaseMx where qgdh = :no
+union select lydh from Dm_QGXunJiaDanMx where lydh = :no)";
+constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
+constexpr char16_t kWarehousesSql[] =
+    uR"(select w.whid, w.whname || ' ' || coalesce(f.factname, '') from DM_WareHouseZd w
+left join pub_factory f on f.compid = w.compid and f.factid = w.factid where w.compid = :compid order by w.whid)";
+constexpr char16_t kLocationsSql[] =
+    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
+
+const char16_t kCaption[] = u"请购作业";
+const char16_t kDetailKey[] = u"frmQingGouDetail";
+const char16_t kUsed[] = u"此请购单已经生成其他单据，不能再编辑！";
+const char16_t kDateOfUse[] = u"使用日期不能小于请购日期！";
+const char16_t kNoMaterial[] = u"请先选择物料！";
+const char16_t kNoWarehouse[] = u"请先选择仓库！";
+const char16_t kClosed[] = u"此请购单已经结案，不能再编辑！";
+const char16_t kUnaudited[] = u"单据未审核，不能转单！";
+
+core::Tdm& dmod() {
+    return *core::dm;
+}
+
+QString text(db::Dataset& d, const char* field) {
+    return d.value(QString::fromLatin1(field)).toString().trimmed();
+}
+
+struct LineColumn {
+    const char16_t* caption;
+    const char16_t* field;
+    int width;
+    ui::EditorKind editor;
+    bool readOnly;
+};
+constexpr LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+                                       {u"仓库编号", u"whid", 70, ui::EditorKind::ButtonEdit, false},
+                                       {u"仓库名称", u"whid", 130, ui::EditorKind::LookupCombo, true},
+                                       {u"库位编号", u"storeid", 70, ui::EditorKind::ButtonEdit, false},
+                                       {u"库位名称", u"storeid", 90, ui::EditorKind::LookupCombo, true},
+                                       {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
+                                       {u"物料名称", u"matid", 120, ui::EditorKind::LookupCombo, true},
+                                       {u"请购数量", u"qgqty", 70, ui::EditorKind::Text, false},
+                                       {u"单位", u"unitid", 50, ui::EditorKind::ButtonEdit, false},
+                                       {u"单位名称", u"unitid", 60, ui::EditorKind::LookupCombo, true},
+                                       {u"使用日期", u"syrq", 90, ui::EditorKind::Date, false},
+                                       {u"请购用途", u"qgyt", 110, ui::EditorKind::Text, false},
+                                       {u"维修项目", u"wxxm", 80, ui::EditorKind::Text, false},
+                                       {u"采购单号", u"cgdh", 110, ui::EditorKind::ButtonEdit, true}};
+
+int columnOf(ui::GridTableView* view, const char16_t* caption) {
+    for (int i = 0; i < view->columnCount(); ++i)
+        if (view->column(i).caption == QString::fromUtf16(caption))
+            return i;
+    return -1;
+}
+
+void setLookup(ui::GridTableView* view, const char16_t* caption, db::Dataset& list) {
+    const int at = columnOf(view, caption);
+    if (at < 0)
+        return;
+    std::vector<std::pair<QVariant, QString>> items;
+    for (int r = 0; list.active() && r < list.recordCount(); ++r)
+        items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
+    view->column(at).lookupItems = items;
+}
+
+}  // namespace
+
+TfrmDmsQingGou::TfrmDmsQingGou(QWidget* parent)
+    : forms::TfrmBaseGrid(parent),
+      qryDetail(this),
+      qryPhoto(this),
+      qryFactory(this),
+      qryDept(this),
+      qryEmployee(this),
+      qryMaterial(this),
+      qryWarehouse(this),
+      qryUnit(this),
+      qryLocation(this),
+      qryType(this),
+      qryAuditResult(this) {
+    setObjectName(QStringLiteral("frmDmsQingGou"));
+    setWindowTitle(QString::fromUtf16(kCaption));
+    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
+        {u"请购单号", u"qgdh", 110}, {u"请购日期", u"qgrq", 90},  {u"厂别代号", u"factid", 80},
+        {u"请购部门", u"qgbm", 80},  {u"请购人员", u"qgry", 70},  {u"请购类型", u"qglx", 70},
+        {u"使用日期", u"yjrq", 90},  {u"采购部门", u"cgbm", 80},  {u"审核人员", u"shry", 70},
+        {u"制单人员", u"updid", 70}, {u"审核日期", u"shrq", 90},  {u"审核结果", u"shjg", 60},
+        {u"受订单号", u"ordid", 90}, {u"维修单号", u"wxdh", 100}, {u"结案否", u"sfja", 50},
+        {u"备注信息", u"bzxx", 150}};
+    for (const auto& [caption, field, width] : columns)
+        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    if (const int at = columnOf(gdtv, u"结案否"); at >= 0)
+        gdtv->column(at).editor = ui::EditorKind::Check;
+
+    auto* panel = new QVBoxLayout(pnlMain);
+    panel->setContentsMargins(0, 0, 0, 0);
+    auto* filter = new QHBoxLayout();
+    dtFrom = new ui::DateEdit(pnlMain);
+    dtFrom->setObjectName(QStringLiteral("dtFrom"));
+    dtTo = new ui::DateEdit(pnlMain);
+    dtTo->setObjectName(QStringLiteral("dtTo"));
+    edtPerson = new QLineEdit(pnlMain);
+    edtPerson->setObjectName(QStringLiteral("edtPerson"));
+    filter->addWidget(new QLabel(QStringLiteral("请购日期"), pnlMain));
+    filter->addWidget(dtFrom);
+    filter->addWidget(new QLabel(QStringLiteral("至"), pnlMain));
+    filter->addWidget(dtTo);
+    filter->addWidget(new QLabel(QStringLiteral("请购人员工号"), pnlMain));
+    filter->addWidget(edtPerson);
+    btnXunJia = new QToolButton(pnlMain);
+    btnXunJia->setObjectName(QStringLiteral("btnXunJia"));
+    btnXunJia->setText(QStringLiteral("转询价单(&Q)"));
+    filter->addWidget(btnXunJia);
+    filter->addStretch();
+    panel->addLayout(filter);
+
+    auto* top = new QHBoxLayout();
+    auto* editors = new QWidget(pnlMain);
+    auto* grid = new QGridLayout(editors);
+    grid->setContentsMargins(6, 6, 6, 6);
+    ui::EditorGrid block(grid, &dsMain, 3, QStringLiteral("edt"));
+    block.add<ui::DbEdit>(0, 0, QStringLiteral("请购单号"), QStringLiteral("qgdh"))->keepReadOnly = true;
+    block.add<ui::DbDateEdit>(0, 1, QStringLiteral("请购日期"), QStringLiteral("qgrq"));
+    dblcbFactid =
+        block.add<ui::DbLookupCombo>(0, 2, QStringLiteral("厂别代号"), QStringLiteral("factid"), true);
+    dblcbDept = block.add<ui::DbLookupCombo>(1, 0, QStringLiteral("请购部门"), QStringLiteral("qgbm"), true);
+    dblcbPerson =
+        block.add<ui::DbLookupCombo>(1, 1, QStringLiteral("请购人员"), QStringLiteral("qgry"), true);
+    dblcbType = block.add<ui::DbLookupCombo>(1, 2, QStringLiteral("请购类型"), QStringLiteral("qglx"), true);
+    block.add<ui::DbDateEdit>(2, 0, QStringLiteral("使用日期"), QStringLiteral("yjrq"));
+    dblcbBuyDept = block.add<ui::DbLookupCombo>(2, 1, QStringLiteral("采购部门"), QStringLiteral("cgbm"));
+    block.add<ui::DbEdit>(2, 2, QStringLiteral("受订单号"), QStringLiteral("ordid"));
+    edtWxdh = block.addWithButton<ui::DbEdit>(3, 0, QStringLiteral("维修单号"), QStringLiteral("wxdh"), false,
+                                              btnWxdh, QStringLiteral("btnWxdh"));
+    edtSbbm = block.add<ui::DbEdit>(3, 1, QStringLiteral("设备编码"), QStringLiteral("sbbm"));
+    edtSbbm->keepReadOnly = true;
+    block.add<ui::DbEdit>(3, 2, QStringLiteral("制单人员"), QStringLiteral("updid"))->keepReadOnly = true;
+    block.add<ui::DbEdit>(4, 0, QStringLiteral("审核人员"), QStringLiteral("shry"))->keepReadOnly = true;
+    block.add<ui::DbDateEdit>(4, 1, QStringLiteral("审核日期"), QStringLiteral("shrq"))->keepReadOnly = true;
+    block.add<ui::DbEdit>(4, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"))->keepReadOnly = true;
+    block.addCheck(5, 0, QStringLiteral("结案否"), QStringLiteral("sfja"))->keepReadOnly = true;
+    block.add<ui::DbEdit>(5, 1, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
+    block.stretchEditorColumns();
+    top->addWidget(editors, 1);
+    matPhoto = new QLabel(pnlMain);
+    matPhoto->setObjectName(QStringLiteral("matPhoto"));
+    matPhoto->setFixedSize(160, 140);
+    matPhoto->setFrameShape(QFrame::Box);
+    matPhoto->setScaledContents(true);
+    matPhoto->installEventFilter(this);
+    top->addWidget(matPhoto);
+    panel->addLayout(top);
+
+    auto* tabs = new QTabWidget(pnlMain);
+    auto* page = new QWidget(tabs);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto* tools = new QHBoxLayout();
+    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmDmsQingGou::*)()> buttons[] =
+        {{&spdDNew, u"spdDNew", u"新增", &TfrmDmsQingGou::spdDNewClick},
+         {&spdDEdit, u"spdDEdit", u"修改", &TfrmDmsQingGou::spdDEditClick},
+         {&spdDDel, u"spdDDel", u"删除", &TfrmDmsQingGou::spdDDelClick},
+         {&spdDSave, u"spdDSave", u"保存", &TfrmDmsQingGou::spdDSaveClick},
+         {&spdDCancel, u"spdDCancel", u"取消", &TfrmDmsQingGou::spdDCancelClick}};
+    for (const auto& [button, name, caption, handler] : buttons) {
+        *button = new QToolButton(page);
+        (*button)->setObjectName(QString::fromUtf16(name));
+        (*button)->setText(QString::fromUtf16(caption));
+        (*button)->setAutoRaise(true);
+        tools->addWidget(*button);
+        connect(*button, &QToolButton::clicked, this,
+                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
+    }
+    tools->addStretch();
+    pageLayout->addLayout(tools);
+    auto* lines = new ui::Grid(page);
+    gdtvDetail = lines->view();
+    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
+    gdtvDetail->setDataset(&qryDetail);
+    for (const LineColumn& c : kLineColumns) {
+        ui::GridColumn& column =
+            gdtvDetail->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
+        column.editor = c.editor;
+        column.readOnly = c.readOnly;
+    }
+    gdtvDetail->applyColumns();
+    pageLayout->addWidget(lines);
+    tabs->addTab(page, QStringLiteral("物料请购明细"));
+    panel->addWidget(tabs, 1);
+
+    qryDetail.setConnection(&dmod().dbcon);
+    qryDetail.setSQL(QString::fromUtf16(kLinesSql));
+    qryDetail.setMaster(&qryMain, {{QStringLiteral("qgdh"), QStringLiteral("qgdh")}});
+    qryDetail.onNewRecord.add([this](db::Dataset& d) {
+        d.setValue(QStringLiteral("qgdh"), qryMain.value(QStringLiteral("qgdh")));
+        d.setValue(QStringLiteral("itemid"), 0);
+    });
+    qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
+    for (db::Dataset* d : {&qryPhoto, &qryFactory, &qryDept, &qryEmployee, &qryMaterial, &qryWarehouse,
+                           &qryUnit, &qryLocation, &qryType, &qryAuditResult})
+        d->setConnection(&dmod().dbcon);
+    connect(&qryDetail, &db::Dataset::currentChanged, this, [this] { showPhoto(); });
+    connect(&qryDetail, &db::Dataset::reset, this, [this] { showPhoto(); });
+
+    connect(btnXunJia, &QToolButton::clicked, this,
+            [this] { forms::runHandler([this] { btnXunJiaClick(); }); });
+    connect(btnWxdh, &QToolButton::clicked, this,
+            [this] { forms::runHandler([this] { wxdhPropertiesButtonClick(); }); });
+    connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this,
+            [this](int, int column) { forms::runHandler([this, column] { lineButton(column); }); });
+    connect(gdtvDetail, &ui::GridTableView::cellDoubleClicked, this, [this](int, int column) {
+        if (column == columnOf(gdtvDetail, u"采购单号"))
+            forms::runHandler([this] { cgdhPropertiesButtonClick(); });
+    });
+}
+
+void TfrmDmsQingGou::FormCreate() {
+    forms::TfrmBaseGrid::FormCreate();
+}
+
+void TfrmDmsQingGou::lineButton(int column) {
+    const QString caption = gdtvDetail->column(column).caption;
+    if (caption == QStringLiteral("仓库编号"))
+        whidPropertiesButtonClick();
+    else if (caption == QStringLiteral("库位编号"))
+        storeidPropertiesButtonClick();
+    else if (caption == QStringLiteral("物料编码"))
+        matidPropertiesButtonClick();
+    else if (caption == QStringLiteral("单位"))
+        unitidPropertiesButtonClick();
+    else if (caption == QStringLiteral("采购单号"))
+        cgdhPropertiesButtonClick();
+}
+
+void TfrmDmsQingGou::FormShow() {
+    forms::TfrmBaseGrid::FormShow();
+    const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
+    lib::LoadFactories(qryFactory);
+    ui::showLookupItems(qryFactory, dblcbFactid, gdtv, QStringLiteral("factid"));
+    lib::LoadDepartments(qryDept);
+    ui::showLookupItems(qryDept, dblcbDept, gdtv, QStringLiteral("qgbm"));
+    ui::showLookupItems(qryDept, dblcbBuyDept, gdtv, QStringLiteral("cgbm"));
+    lib::LoadEmployees(qryEmployee);
+    ui::showLookupItems(qryEmployee, dblcbPerson, gdtv, QStringLiteral("qgry"));
+    lib::LoadBaseData(qryType, QStringLiteral("请购类型设置"));
+    ui::showLookupItems(qryType, dblcbType, gdtv, QStringLiteral("qglx"));
+    lib::LoadAuditResults(qryAuditResult);
+    ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
+    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
+    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
+    dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
+    lib::LoadUnits(qryUnit);
+    setLookup(gdtvDetail, u"仓库名称", qryWarehouse);
+    setLookup(gdtvDetail, u"库位名称", qryLocation);
+    setLookup(gdtvDetail, u"物料名称", qryMaterial);
+    setLookup(gdtvDetail, u"单位名称", qryUnit);
+    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
+    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    for (const char16_t* caption : {u"库位编号", u"库位名称"})
+        if (const int at = columnOf(gdtvDetail, caption); at >= 0)
+            gdtvDetail->column(at).visible = dmod().DM_Store_Enable;
+    if (const int at = columnOf(gdtvDetail, u"维修项目"); at >= 0)
+        gdtvDetail->column(at).visible = dmod().DV_Integer;
+    if (const int at = columnOf(gdtv, u"维修单号"); at >= 0)
+        gdtv->column(at).visible = dmod().DV_Integer;
+    gdtv->applyColumns();
+    gdtvDetail->applyColumns();
+    for (QWidget* editor : {static_cast<QWidget*>(edtWxdh), static_cast<QWidget*>(btnWxdh)})
+        editor->setVisible(dmod().DV_Integer);
+    edtSbbm->setVisible(false);
+}
+
+void TfrmDmsQingGou::openList(const QString& sql, const db::Params& params) {
+    dmod().OpenBizQuery(sql, qryMain, params);
+    if (!qryMain.active())
+        return;
+    qryDetail.close();
+    qryDetail.open();
+    showPhoto();
+    dmod().ReadColWidths(*gdtv, windowTitle());
+    dmod().ReadColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
+    SetBrowseButtons();
+    dsMain.setAutoEdit(false);
+    SetDetailEdit();
+}
+
+void TfrmDmsQingGou::ShowBill(const QString& number) {
+    openList(QString::fromUtf16(kOneSql), {{QStringLiteral("qgdh"), number.trimmed()}});
+}
+
+void TfrmDmsQingGou::spdQueryClick() {
+    const QString person = edtPerson->text().trimmed();
+    db::Params p{{QStringLiteral("compid"), dmod().CompID},
+                 {QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
+                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    if (!person.isEmpty())
+        p.set(QStringLiteral("qgry"), person);
+    openList(
+        QString::fromUtf16(kListSql).arg(person.isEmpty() ? QString() : QString::fromUtf16(kPersonFilter)),
+        p);
+}
+
+void TfrmDmsQingGou::spdAddClick() {
+    if (!qryMain.active())
+        spdQueryClick();
+    forms::TfrmBaseGrid::spdAddClick();
+    if (qryMain.state() != db::Dataset::State::Insert)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    qryMain.setValue(QStringLiteral("qgrq"), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    qryMain.setValue(QStringLiteral("factid"), dmod().FactID);
+    qryMain.setValue(QStringLiteral("qgdh"), dmod().NewBillNo(windowTitle().trimmed(), dmod().FactID, now));
+    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
+    qryMain.setValue(QStringLiteral("sfja"), QStringLiteral("0"));
+    qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
+    qryMain.setValue(QStringLiteral("updtime"), now);
+    gdtvDetail->setAutoEdit(true);
+}
+
+void TfrmDmsQingGou::CheckEditFlag() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    const db::ResultSet rs =
+        dmod().dbcon.select(QString::fromUtf16(kUsedSql), {{QStringLiteral("no"), text(qryMain, "qgdh")}});
+    if (!rs.rows.empty())
+        throw db::RefusedError(QString::fromUtf16(kUsed));
+}
+
+// Dates are compared without their times, so a date of use on the requisition day passes.
+void TfrmDmsQingGou::CheckDateFlag() {
+    const QDate use = qryMain.value(QStringLiteral("yjrq")).toDateTime().date();
+    const QDate asked = qryMain.value(QStringLiteral("qgrq")).toDateTime().date();
+    if (!use.isValid() || (asked.isValid() && use < asked))
+        throw db::RefusedError(QString::fromUtf16(kDateOfUse));
+}
+
+void TfrmDmsQingGou::spdEditClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    CheckEditFlag();
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    forms::TfrmBaseGrid::spdEditClick();
+}
+
+void TfrmDmsQingGou::spdSaveClick() {
+    if (!qryMain.active())
+        return;
+    CheckEditFlag();
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    CheckDateFlag();
+    forms::TfrmBaseGrid::spdSaveClick();
+}
+
+void TfrmDmsQingGou::spdDeleteClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    CheckEditFlag();
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    if (lib::ConfirmExecProc(QStringLiteral("PDm_QingGouDan_Delete"), QStringLiteral("@qgdh"),
+                             text(qryMain, "qgdh")))
+        spdQueryClick();
+}
+
+void TfrmDmsQingGou::spdAuditClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("qgrq")));
+    lib::AuditHeader(qryMain, true);
+    SetDetailEdit();
+}
+
+void TfrmDmsQingGou::spdAntiAuditClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    CheckEditFlag();
+    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("qgrq")));
+    lib::AuditHeader(qryMain, false);
+    SetDetailEdit();
+}
+
+void TfrmDmsQingGou::SetDetailEdit() {
+    const bool audited =
+        qryMain.active() && !qryMain.isEmpty() && text(qryMain, "shjg") == QLatin1String("1");
+    spdAntiAudit->setEnabled(audited);
+    spdAudit->setEnabled(!audited);
+    gdtvDetail->setAutoEdit(!audited);
+}
+
+void TfrmDmsQingGou::gdtvCellClick() {
+    forms::TfrmBaseGrid::gdtvCellClick();
+    SetDetailEdit();
+}
+
+void TfrmDmsQingGou::spdColWidthClick() {
+    if (gdtv->hasFocus())
+        forms::TfrmBaseGrid::spdColWidthClick();
+    else
+        dmod().SaveColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
+}
+
+void TfrmDmsQingGou::spdDNewClick() {
+    if (!qryMain.active() || !qryDetail.active())
+        return;
+    lib::CheckHeaderSaved(qryMain);
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    CheckEditFlag();
+    qryDetail.append();
+}
+
+void TfrmDmsQingGou::spdDEditClick() {
+    if (!qryMain.active() || !qryDetail.active() || qryDetail.isEmpty())
+        return;
+    lib::CheckHeaderSaved(qryMain);
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    CheckEditFlag();
+    qryDetail.edit();
+}
+
+void TfrmDmsQingGou::spdDDelClick() {
+    if (!qryMain.active() || !qryDetail.active() || qryDetail.isEmpty())
+        return;
+    lib::CheckHeaderSaved(qryMain);
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    CheckEditFlag();
+    lib::DeleteDetailLine(QStringLiteral("Dm_QingGouMx"), QStringLiteral("qgdh"),
+                          qryMain.value(QStringLiteral("qgdh")), qryDetail.recNo() + 1);
+    qryDetail.close();
+    qryDetail.open();
+}
+
+void TfrmDmsQingGou::spdDSaveClick() {
+    if (qryDetail.editing())
+        qryDetail.post();
+}
+
+void TfrmDmsQingGou::spdDCancelClick() {
+    if (qryDetail.editing())
+        qryDetail.cancel();
+}
+
+void TfrmDmsQingGou::dstDetailBeforePost() {
+    lib::CheckHeaderSaved(qryMain);
+    CheckEditFlag();
+    const QString whid = text(qryDetail, "whid");
+    if (!lib::CheckUnitConversion(text(qryDetail, "matid"), text(qryDetail, "unitid")) ||
+        !lib::CheckWarehouseOfFactory(text(qryMain, "factid"), whid) ||
+        !lib::CheckStorageLocation(whid, text(qryDetail, "storeid")))
+        throw db::RefusedError(QStringLiteral("逻辑检查未通过，不能保存！"));
+    if (qryDetail.value(QStringLiteral("itemid")).toInt() == 0)
+        qryDetail.setValue(QStringLiteral("itemid"), qryDetail.recordCount());
+}
+
+void TfrmDmsQingGou::whidPropertiesButtonClick() {
+    lib::PickWarehouseDS(qryDetail, QStringLiteral("whid"), text(qryMain, "factid"));
+}
+
+void TfrmDmsQingGou::storeidPropertiesButtonClick() {
+    if (text(qryDetail, "whid").isEmpty()) {
+        ui::warning(QString::fromUtf16(kNoWarehouse));
+        return;
+    }
+    lib::PickStorageLocationDS(qryDetail, QStringLiteral("storeid"), text(qryDetail, "whid"));
+}
+
+void TfrmDmsQingGou::matidPropertiesButtonClick() {
+    if (lib::PickMaterialDS(qryDetail, QStringLiteral("matid")))
+        qryDetail.setValue(QStringLiteral("unitid"), dmod().MaterialUnit(text(qryDetail, "matid"), 1));
+}
+
+void TfrmDmsQingGou::unitidPropertiesButtonClick() {
+    if (text(qryDetail, "matid").isEmpty()) {
+        ui::warning(QString::fromUtf16(kNoMaterial));
+        return;
+    }
+    lib::PickUnitDS(qryDetail, QStringLiteral("unitid"));
+}
+
+void TfrmDmsQingGou::cgdhPropertiesButtonClick() {
+    if (!qryDetail.active() || qryDetail.isEmpty() || text(qryDetail, "cgdh").isEmpty())
+        return;
+    OpenChainDocument(this, QStringLiteral("采购作业"), text(qryDetail, "cgdh"));
+}
+
+void TfrmDmsQingGou::wxdhPropertiesButtonClick() {
+    if (!qryMain.editing())
+        return;
+    lib::PickRepairOrder(qryMain, QStringLiteral("wxdh"));
+}
+
+void TfrmDmsQingGou::matPhotoDblClick() {
+    if (!qryDetail.active() || qryDetail.isEmpty() || text(qryDetail, "matid").isEmpty())
+        return;
+    lib::ShowMaterialCard(text(qryDetail, "matid"));
+}
+
+void TfrmDmsQingGou::showPhoto() {
+    QImage picture;
+    const QString matid = qryDetail.active() && !qryDetail.isEmpty() ? text(qryDetail, "matid") : QString();
+    qryPhoto.close();
+    if (!matid.isEmpty()) {
+        qryPhoto.setSQL(QString::fromUtf16(kPhotoSql));
+        qryPhoto.setParam(QStringLiteral("matid"), matid);
+        qryPhoto.setParam(QStringLiteral("compid"), dmod().CompID);
+        try {
+            qryPhoto.open();
+            if (!qryPhoto.isEmpty())
+                picture = platform::decodeJpeg(qryPhoto.fieldByName(QStringLiteral("mPhoto")).asBytes());
+        } catch (const db::DbError&) {
+            // No photo is shown when it cannot be read.
+        }
+    }
+    if (picture.isNull())
+        matPhoto->clear();
+    else
+        matPhoto->setPixmap(QPixmap::fromImage(picture));
+}
+
+bool TfrmDmsQingGou::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == matPhoto && event->type() == QEvent::MouseButtonDblClick) {
+        forms::runHandler([this] { matPhotoDblClick(); });
+        return true;
+    }
+    return forms::TfrmBaseGrid::eventFilter(watched, event);
+}
+
+void TfrmDmsQingGou::btnXunJiaClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    CheckEditFlag();
+    lib::CheckHeaderSaved(qryMain);
+    if (text(qryMain, "sfja") == QLatin1String("1"))
+        throw db::RefusedError(QString::fromUtf16(kClosed));
+    if (dmod().DM_QGD_SH && text(qryMain, "shjg") != QLatin1String("1"))
+        throw db::RefusedError(QString::fromUtf16(kUnaudited));
+    QString number;
+    try {
+        ui::BusyCursor busy;
+        db::StoredProc proc(dmod().dbcon, QStringLiteral("PDm_QingGouZhuanXunJiaDan"));
+        proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 2, db::ParamDir::Input,
+                      text(qryMain, "compid"));
+        proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 2, db::ParamDir::Input,
+                      text(qryMain, "factid"));
+        proc.addParam(QStringLiteral("@qgdh"), db::ParamType::Text, 30, db::ParamDir::Input,
+                      text(qryMain, "qgdh"));
+        proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 10, db::ParamDir::Input, dmod().UserID);
+        proc.open();
+        if (!proc.results().empty() && !proc.results().front().rows.empty())
+            number = proc.results().front().rows.front().front().toString().trimmed();
+    } catch (const db::DbError& e) {
+        ui::errorBox(QStringLiteral("转单失败！错误信息：") + e.message());
+        return;
+    }
+    if (ui::showMessage(
+            ui::MsgKind::Information, QStringLiteral("提示"),
+            QStringLiteral("转单成功！新生成询价单号：") + number + QStringLiteral("是否显示此询价单？"),
+            ui::mbYes | ui::mbNo) == ui::mbYes)
+        OpenChainDocument(this, QStringLiteral("询价(议比价)单"), number);
+}
+
+}  // namespace torva::stores

@@ -1,0 +1,246 @@
+#include "stores/UdmImportData.h"
+
+#include "framework/core/Udm.h"
+#include "framework/db/storedproc.h"
+#include "framework/forms/runhandler.h"
+#include "framework/lib/UDm_Vf_Pub.h"
+#include "framework/platform/sysinfo.h"
+#include "framework/ui/busycursor.h"
+#include "framework/ui/dateedit.h"
+#include "framework/ui/grid.h"
+#include "framework/ui/gridview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace torva::stores {
+
+namespace {
+
+constexpr char16_t kFactoriesSql[] =
+    uR"(select factid, factname from pub_factory where compid = :compid order by factid)";
+constexpr char16_t kScratchSql[] =
+    uR"(select * from Dm_QGXuQiuTempMx where ipid = :ipid and userid = :userid and qgdh = :qgdh order by itemid)";
+constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
+constexpr char16_t kWarehousesSql[] =
+    uR"(select w.whid, w.whname from DM_WareHouseZd w where w.compid = :compid order by w.factid, w.whid)";
+constexpr char16_t kLocationsSql[] =
+    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
+const char16_t kMasterKey[] = u"frmQingGouMaterImport";
+const char16_t kDetailKey[] = u"frmQingGouDetailImport";
+const QString kGap = QStringLiteral("   ");
+
+core::Tdm& dmod() {
+    return *core::dm;
+}
+
+int columnOf(ui::GridTableView* view, const QString& caption) {
+    for (int i = 0; i < view->columnCount(); ++i)
+        if (view->column(i).caption == caption)
+            return i;
+    return -1;
+}
+
+void setLookup(ui::GridTableView* view, const QString& caption, db::Dataset& list) {
+    const int at = columnOf(view, caption);
+    if (at < 0)
+        return;
+    std::vector<std::pair<QVariant, QString>> items;
+    for (int r = 0; list.active() && r < list.recordCount(); ++r)
+        items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
+    view->column(at).lookupItems = items;
+}
+
+}  // namespace
+
+QString TfrmDmImportData::workstation() {
+    return platform::workstationAddress();
+}
+
+TfrmDmImportData::TfrmDmImportData(QWidget* parent)
+    : forms::TfrmBaseSDI(parent),
+      qryMaster(this),
+      qryDetail(this),
+      qryMaterial(this),
+      qryWarehouse(this),
+      qryUnit(this),
+      qryLocation(this),
+      qryDept(this),
+      qryEmployee(this) {
+    setObjectName(QStringLiteral("frmDmImportData"));
+    setWindowTitle(QStringLiteral("转入数据"));
+    auto* layout = new QVBoxLayout(pnlClient);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* filter = new QHBoxLayout();
+    dtFrom = new ui::DateEdit(pnlClient);
+    dtFrom->setObjectName(QStringLiteral("dtFrom"));
+    dtTo = new ui::DateEdit(pnlClient);
+    dtTo->setObjectName(QStringLiteral("dtTo"));
+    cbbFactory = new QComboBox(pnlClient);
+    cbbFactory->setObjectName(QStringLiteral("cbbFactory"));
+    cbbFactory->setMinimumWidth(140);
+    chkClose = new QCheckBox(QStringLiteral("结案请购单"), pnlClient);
+    chkClose->setObjectName(QStringLiteral("chkClose"));
+    SpeedButton1 = new QToolButton(pnlClient);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("查询(&Q)"));
+    btnDetailWidth = new QToolButton(pnlClient);
+    btnDetailWidth->setObjectName(QStringLiteral("btnDetailWidth"));
+    btnDetailWidth->setText(QStringLiteral("列宽(&C)"));
+    filter->addWidget(new QLabel(QStringLiteral("请购日期"), pnlClient));
+    filter->addWidget(dtFrom);
+    filter->addWidget(new QLabel(QStringLiteral("至"), pnlClient));
+    filter->addWidget(dtTo);
+    filter->addWidget(new QLabel(QStringLiteral("厂别"), pnlClient));
+    filter->addWidget(cbbFactory);
+    filter->addWidget(SpeedButton1);
+    filter->addWidget(btnDetailWidth);
+    filter->addWidget(chkClose);
+    filter->addStretch();
+    layout->addLayout(filter);
+
+    auto* upper = new ui::Grid(pnlClient);
+    upper->setMinimumSize(860, 200);
+    gdtvMaster = upper->view();
+    gdtvMaster->setObjectName(QStringLiteral("gdtvMaster"));
+    gdtvMaster->setDataset(&qryMaster);
+    const std::tuple<const char16_t*, const char16_t*, int> masterColumns[] = {
+        {u"请购单号", u"qgdh", 110}, {u"请购日期", u"qgrq", 90}, {u"请购部门", u"qgbm", 80},
+        {u"请购人员", u"qgry", 70},  {u"请购类型", u"qglx", 70}, {u"预交日期", u"yjrq", 90},
+        {u"采购部门", u"cgbm", 80},  {u"维修单号", u"wxdh", 90}, {u"设备编码", u"sbbm", 80},
+        {u"来源单号", u"lydh", 90},  {u"审核人员", u"shry", 70}, {u"审核日期", u"shrq", 90},
+        {u"审核结果", u"shjg", 60},  {u"结案否", u"sfja", 50},   {u"厂别代号", u"factid", 60}};
+    for (const auto& [caption, field, width] : masterColumns)
+        gdtvMaster->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width).readOnly = true;
+    gdtvMaster->column(columnOf(gdtvMaster, QStringLiteral("结案否"))).editor = ui::EditorKind::Check;
+    gdtvMaster->applyColumns();
+    layout->addWidget(upper, 1);
+
+    auto* lower = new ui::Grid(pnlClient);
+    lower->setMinimumSize(860, 200);
+    gdtvDetail = lower->view();
+    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
+    gdtvDetail->setDataset(&qryDetail);
+    const std::tuple<const char16_t*, const char16_t*, int> detailColumns[] = {
+        {u"选择", u"chk", 40},       {u"项次", u"itemid", 40},      {u"仓库编号", u"whid", 70},
+        {u"仓库名称", u"whid", 90},  {u"库位编号", u"storeid", 70}, {u"库位名称", u"storeid", 90},
+        {u"物料编码", u"matid", 90}, {u"物料名称", u"matid", 120},  {u"请购数量", u"qgqty", 70},
+        {u"单位", u"unitid", 50},    {u"使用日期", u"syrq", 90},    {u"请购用途", u"qgyt", 100},
+        {u"维修项目", u"wxxm", 80},  {u"采购单号", u"cgdh", 100}};
+    for (const auto& [caption, field, width] : detailColumns) {
+        ui::GridColumn& c =
+            gdtvDetail->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+        c.readOnly = QString::fromUtf16(field) != QLatin1String("chk");
+    }
+    gdtvDetail->column(0).editor = ui::EditorKind::Check;
+    for (const char16_t* caption : {u"仓库名称", u"库位名称", u"物料名称"})
+        gdtvDetail->column(columnOf(gdtvDetail, QString::fromUtf16(caption))).editor =
+            ui::EditorKind::LookupCombo;
+    gdtvDetail->applyColumns();
+    gdtvDetail->setAutoEdit(true);
+    layout->addWidget(lower, 1);
+
+    for (db::Dataset* d :
+         {&qryMaster, &qryMaterial, &qryWarehouse, &qryUnit, &qryLocation, &qryDept, &qryEmployee})
+        d->setConnection(&dmod().dbcon);
+    qryDetail.setConnection(&dmod().dbcon);
+    qryDetail.setSQL(QString::fromUtf16(kScratchSql));
+    qryDetail.setParam(QStringLiteral("ipid"), workstation());
+    qryDetail.setParam(QStringLiteral("userid"), dmod().UserID);
+    qryDetail.setMaster(&qryMaster, {{QStringLiteral("qgdh"), QStringLiteral("qgdh")}});
+
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            [this] { forms::runHandler([this] { SpeedButton1Click(); }); });
+    connect(btnDetailWidth, &QToolButton::clicked, this,
+            [this] { forms::runHandler([this] { btnDetailWidthClick(); }); });
+}
+
+void TfrmDmImportData::showEvent(QShowEvent* event) {
+    forms::TfrmBaseSDI::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    forms::runHandler([this] { FormShow(); });
+}
+
+void TfrmDmImportData::FormShow() {
+    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-7), QTime(0, 0)));
+    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    const db::ResultSet factories =
+        dmod().dbcon.select(QString::fromUtf16(kFactoriesSql), {{QStringLiteral("compid"), dmod().CompID}});
+    cbbFactory->clear();
+    for (const db::Row& r : factories.rows)
+        cbbFactory->addItem(r[0].toString().trimmed() + kGap + r[1].toString().trimmed());
+    const int own = cbbFactory->findText(dmod().FactID + kGap, Qt::MatchStartsWith);
+    cbbFactory->setCurrentIndex(own >= 0 ? own : 0);
+    ui::BusyCursor busy;
+    const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
+    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
+    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
+    dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
+    lib::LoadUnits(qryUnit);
+    lib::LoadDepartments(qryDept);
+    lib::LoadEmployees(qryEmployee);
+    setLookup(gdtvDetail, QStringLiteral("仓库名称"), qryWarehouse);
+    setLookup(gdtvDetail, QStringLiteral("库位名称"), qryLocation);
+    setLookup(gdtvDetail, QStringLiteral("物料名称"), qryMaterial);
+    for (const char16_t* caption : {u"库位编号", u"库位名称"})
+        gdtvDetail->column(columnOf(gdtvDetail, QString::fromUtf16(caption))).visible =
+            dmod().DM_Store_Enable;
+    gdtvDetail->applyColumns();
+}
+
+// The query (查询): the requisitions that can still be imported, their lines as scratch rows.
+void TfrmDmImportData::SpeedButton1Click() {
+    ui::BusyCursor busy;
+    const QString factid = cbbFactory->currentText().section(kGap, 0, 0).trimmed();
+    db::StoredProc proc(dmod().dbcon, QStringLiteral("PDm_QingGouZhuanDan"));
+    proc.addParam(QStringLiteral("@ipid"), db::ParamType::Text, 30, db::ParamDir::Input, workstation());
+    proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 10, db::ParamDir::Input, dmod().UserID);
+    proc.addParam(QStringLiteral("@bdate"), db::ParamType::Text, 20, db::ParamDir::Input,
+                  dtFrom->value().date().toString(Qt::ISODate));
+    proc.addParam(QStringLiteral("@edate"), db::ParamType::Text, 20, db::ParamDir::Input,
+                  dtTo->value().date().toString(Qt::ISODate));
+    proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 20, db::ParamDir::Input, factid);
+    proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 20, db::ParamDir::Input, dmod().CompID);
+    proc.open();
+    qryMaster.close();
+    qryMaster.openResult(proc.takeResult(0));
+    if (!qryDetail.active())
+        qryDetail.open();
+    dmod().ReadColWidths(*gdtvMaster, QString::fromUtf16(kMasterKey));
+    dmod().ReadColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
+}
+
+void TfrmDmImportData::btnDetailWidthClick() {
+    if (gdtvMaster->hasFocus())
+        dmod().SaveColWidths(*gdtvMaster, QString::fromUtf16(kMasterKey));
+    else
+        dmod().SaveColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
+}
+
+// OK runs the insert twice with the same values: flag '0' checks, flag '1' replaces the lines.
+void TfrmDmImportData::btnOKClick() {
+    if (qryDetail.editing())
+        qryDetail.post();
+    const QString sfja = chkClose->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    for (const char* flag : {"0", "1"}) {
+        db::StoredProc proc(dmod().dbcon, QStringLiteral("PDm_QingGouMxInsert"));
+        proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 10, db::ParamDir::Input, dmod().UserID);
+        proc.addParam(QStringLiteral("@ipid"), db::ParamType::Text, 30, db::ParamDir::Input, workstation());
+        proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 20, db::ParamDir::Input, dmod().FactID);
+        proc.addParam(QStringLiteral("@djbh"), db::ParamType::Text, 20, db::ParamDir::Input, AnalysisNo);
+        proc.addParam(QStringLiteral("@sfja"), db::ParamType::Text, 1, db::ParamDir::Input, sfja);
+        proc.addParam(QStringLiteral("@flag"), db::ParamType::Text, 1, db::ParamDir::Input,
+                      QString::fromLatin1(flag));
+        proc.execute();
+    }
+    forms::TfrmBaseSDI::btnOKClick();
+}
+
+}  // namespace torva::stores
