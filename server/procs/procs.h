@@ -19,5 +19,7 @@ void registerCustomerEvaluation();
 void registerWn();
 // Fleet: repair requests, their transfer to repair orders and the work cards (vf.cpp).
 void registerVf();
+// Receivables: opening rows, audits, month freeze and statements (sd.cpp); after registerPd.
+void registerSdReceivables();
 
 }  // namespace torva::server::procs

@@ -12,6 +12,7 @@ void registerProcedures() {
     procs::registerSd();
     procs::registerWn();
     procs::registerVf();
+    procs::registerSdReceivables();
 }
 
 }  // namespace torva::server

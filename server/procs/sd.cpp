@@ -621,3 +621,273 @@ void registerSdContractWork() {
 }  // namespace
 
 }  // namespace torva::server::procs
+
+// ---- receivables: the customer's monthly figures, the opening rows, the audits of receipts and
+// invoices, the month freeze and the statement of a contract.
+
+namespace torva::server::procs {
+
+namespace {
+
+const QString kMonthClosed = QStringLiteral("该月已关帐，不能修改该月资料！");
+
+constexpr auto kContractPlant = R"(select ordfactid from SD_Ordh where ordid = :ordid)";
+constexpr auto kMonthIsClosed = R"(select count(*) from SYS_CloseAccount
+where factid = :factid and cayymm = :yyyymm and closed = '1')";
+
+// Refuses when month @yyyymm is closed for the signing plant of contract @ordid (any subsystem
+// code: both close screens write theirs).
+void refuseClosedMonth(ProcContext& c, const QString& ordid, const QString& yyyymm) {
+    const QString factid =
+        c.db().scalar(sdText(kContractPlant), {{QStringLiteral("ordid"), ordid}}).toString().trimmed();
+    if (c.db()
+            .scalar(sdText(kMonthIsClosed),
+                    {{QStringLiteral("factid"), factid}, {QStringLiteral("yyyymm"), yyyymm}})
+            .toInt() > 0)
+        throw RefusedError(kMonthClosed);
+}
+
+QString monthOfDate(const QVariant& value) {
+    QDateTime d = value.toDateTime();
+    if (!d.isValid())
+        d = QDateTime::fromString(value.toString().left(19), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("yyyyMM")) : QString();
+}
+
+constexpr auto kOpenings =
+    R"(select ordid, yyyymm, coalesce(saleQty, 0), coalesce(saleamt, 0), coalesce(recamt, 0)
+from sd_ordAmt where custid = :custid)";
+constexpr auto kAllOpenings = R"(select ordid, yyyymm from sd_ordAmt
+where ordid in (select ordid from pd_shiph where custid = :custid
+  union select OrdID from AR_Rec where Custid = :custid
+  union select OrdID from AR_Inv where Custid = :custid))";
+constexpr auto kSales = R"(select ordid, substr(shipdate, 1, 6) as yyyymm, sum(coalesce(ph28, 0)),
+  sum(coalesce(ph19, round(coalesce(ph28, 0) * coalesce(sumprice, 0), 2)))
+from pd_shiph where custid = :custid and chk2 = 'Y' and saletype in ('SH', 'AD')
+group by ordid, substr(shipdate, 1, 6))";
+constexpr auto kReceipts = R"(select OrdID, BillDate, coalesce(RecMoney, 0) from AR_Rec
+where Custid = :custid and isaudit = '1')";
+constexpr auto kInvoices = R"(select OrdID, yyyymm,
+  sum(case when coalesce(InvNO, '') <> '' then coalesce(InvMoney, 0) else 0 end
+    + case when coalesce(ShipInvNO, '') <> '' then coalesce(ShipInvMoney, 0) else 0 end)
+from AR_Inv where Custid = :custid and isaudit = '1' group by OrdID, yyyymm)";
+constexpr auto kDropCustomerMonths = R"(delete from crm_CustomerA where custid = :custid)";
+constexpr auto kAddCustomerMonth =
+    R"(insert into crm_CustomerA (custid, yyyymm, SaleQty, SaleAmt, InvAmt, recamt, leftamt, compid)
+values (:custid, :yyyymm, :saleqty, :saleamt, :invamt, :recamt, :leftamt, :compid))";
+constexpr auto kCustomerCompany = R"(select compid from crm_customer where custid = :custid)";
+constexpr auto kSetReceivable = R"(update crm_customer set cust33 = :cust33 where custid = :custid)";
+
+struct MonthFigures {
+    double saleQty = 0, saleAmt = 0, invAmt = 0, recAmt = 0;
+};
+
+double money(double value) {
+    return double(qRound64(value * 100 + (value >= 0 ? 1e-7 : -1e-7))) / 100;
+}
+
+// Rebuilds all months of customer @custid in crm_CustomerA and its receivable cust33 from the
+// receivable rule: per contract its opening row in its month, its sales-confirmed sheets by
+// delivery month, its audited receipts by document month and its audited, numbered invoices by
+// period, nothing of a contract's months before its opening month; leftamt = SaleAmt - recamt of
+// the month, cust33 their sum. Running it again gives the same rows.
+void rebuildCustomer(ProcContext& c, const QString& custid) {
+    if (custid.isEmpty())
+        return;
+    const Params key{{QStringLiteral("custid"), custid}};
+    std::map<QString, QString> openingMonth;
+    for (const auto& row : c.db().select(sdText(kAllOpenings), key).rows)
+        openingMonth[row[0].toString().trimmed()] = row[1].toString().trimmed();
+    const auto counts = [&](const QString& ordid, const QString& yyyymm) {
+        const auto it = openingMonth.find(ordid.trimmed());
+        return !yyyymm.isEmpty() && (it == openingMonth.end() || yyyymm >= it->second);
+    };
+    std::map<QString, MonthFigures> months;
+    for (const auto& row : c.db().select(sdText(kOpenings), key).rows) {
+        MonthFigures& m = months[row[1].toString().trimmed()];
+        m.saleQty += row[2].toDouble();
+        m.saleAmt += row[3].toDouble();
+        m.recAmt += row[4].toDouble();
+    }
+    for (const auto& row : c.db().select(sdText(kSales), key).rows) {
+        const QString yyyymm = row[1].toString().trimmed();
+        if (!counts(row[0].toString(), yyyymm))
+            continue;
+        MonthFigures& m = months[yyyymm];
+        m.saleQty += row[2].toDouble();
+        m.saleAmt += row[3].toDouble();
+    }
+    for (const auto& row : c.db().select(sdText(kReceipts), key).rows) {
+        const QString yyyymm = monthOfDate(row[1]);
+        if (counts(row[0].toString(), yyyymm))
+            months[yyyymm].recAmt += row[2].toDouble();
+    }
+    for (const auto& row : c.db().select(sdText(kInvoices), key).rows) {
+        const QString yyyymm = row[1].toString().trimmed();
+        if (counts(row[0].toString(), yyyymm))
+            months[yyyymm].invAmt += row[2].toDouble();
+    }
+    c.db().exec(sdText(kDropCustomerMonths), key);
+    const QVariant compid = c.db().scalar(sdText(kCustomerCompany), key);
+    double receivable = 0;
+    for (const auto& [yyyymm, m] : months) {
+        const double left = money(m.saleAmt - m.recAmt);
+        receivable += left;
+        c.db().exec(sdText(kAddCustomerMonth), {{QStringLiteral("custid"), custid},
+                                                {QStringLiteral("yyyymm"), yyyymm},
+                                                {QStringLiteral("saleqty"), money(m.saleQty)},
+                                                {QStringLiteral("saleamt"), money(m.saleAmt)},
+                                                {QStringLiteral("invamt"), money(m.invAmt)},
+                                                {QStringLiteral("recamt"), money(m.recAmt)},
+                                                {QStringLiteral("leftamt"), left},
+                                                {QStringLiteral("compid"), compid}});
+    }
+    c.db().exec(sdText(kSetReceivable),
+                {{QStringLiteral("cust33"), money(receivable)}, {QStringLiteral("custid"), custid}});
+}
+
+constexpr auto kOpeningRow = R"(select count(*) from sd_ordAmt where ordid = :ordid)";
+constexpr auto kOpeningLeft = R"(update sd_ordAmt set leftamt = coalesce(saleamt, 0) - coalesce(recamt, 0)
+where ordid = :ordid)";
+
+// AR_OrdInit2Cust: after an opening row of contract @ordid was saved (@flag 'add', 'edt') or
+// deleted ('del') in the same transaction. Refused: another flag, a saved row that is not there or
+// a deleted one still there, month @yyyymm closed for the contract's plant. Sets the row's
+// leftamt and rebuilds customer @custid's figures.
+void openingToCustomer(ProcContext& c) {
+    const QString flag = c.text(QStringLiteral("@flag")).trimmed().toLower();
+    const QString ordid = c.text(QStringLiteral("@ordid")).trimmed();
+    const QString yyyymm = c.text(QStringLiteral("@yyyymm")).trimmed();
+    if (flag != QLatin1String("add") && flag != QLatin1String("edt") && flag != QLatin1String("del"))
+        throw RefusedError(QStringLiteral("期初作业的操作只能是add、edt或del！"));
+    if (ordid.isEmpty())
+        throw RefusedError(QStringLiteral("合同编号不能为空！"));
+    const Params key{{QStringLiteral("ordid"), ordid}};
+    const bool present = c.db().scalar(sdText(kOpeningRow), key).toInt() > 0;
+    if (flag == QLatin1String("del") ? present : !present)
+        throw RefusedError(flag == QLatin1String("del")
+                               ? QStringLiteral("合同%1的期初资料尚未删除！").arg(ordid)
+                               : QStringLiteral("合同%1的期初资料不存在！").arg(ordid));
+    refuseClosedMonth(c, ordid, yyyymm);
+    if (present)
+        c.db().exec(sdText(kOpeningLeft), key);
+    rebuildCustomer(c, c.text(QStringLiteral("@custid")).trimmed());
+}
+
+// The audit of a receipt or invoice: the document's customer and contract are needed; the month
+// of the document (a receipt's BillDate, an invoice's period) must be open for the contract's plant.
+AuditAction receivableAudit(const QString& table, bool receipt) {
+    return [table, receipt](ProcContext& c, const QString& billNo, bool audit) {
+        const QString sql =
+            receipt ? QStringLiteral("select Custid, OrdID, BillDate from AR_Rec where BillNO = :billno")
+                    : QStringLiteral("select Custid, OrdID, yyyymm from AR_Inv where BillNO = :billno");
+        const db::ResultSet rs = c.db().select(sql, {{QStringLiteral("billno"), billNo}});
+        if (rs.rows.empty())
+            throw RefusedError(QStringLiteral("单据 %1 不存在").arg(billNo));
+        const QString custid = rs.rows.front()[0].toString().trimmed();
+        const QString ordid = rs.rows.front()[1].toString().trimmed();
+        if (custid.isEmpty() || ordid.isEmpty())
+            throw RefusedError(QStringLiteral("没有客户或合同，不能审核！"));
+        const QString yyyymm =
+            receipt ? monthOfDate(rs.rows.front()[2]) : rs.rows.front()[2].toString().trimmed();
+        refuseClosedMonth(c, ordid, yyyymm);
+        auditStampAction(table, QStringLiteral("BillNO"))(c, billNo, audit);
+        rebuildCustomer(c, custid);
+    };
+}
+
+constexpr auto kSheetOfContract = R"(select custid, shipdate from pd_shiph
+where shipid = :shipid and coalesce(ordid, '') = :ordid)";
+
+// The sales confirmation refuses a sheet delivered in a closed month, and rebuilds the sheet's
+// customer after booking.
+void freezeSaleConfirm() {
+    auto& registry = db::ServerRegistry::instance();
+    const db::ProcDef* original = registry.find(QStringLiteral("vrt_SaleConfirm"));
+    if (!original)
+        return;
+    db::ProcDef wrapped = *original;
+    wrapped.body = [book = original->body](ProcContext& c) {
+        const QString ordid = c.text(QStringLiteral("@ordid")).trimmed();
+        const db::ResultSet rs =
+            c.db().select(sdText(kSheetOfContract),
+                          {{QStringLiteral("shipid"), c.text(QStringLiteral("@shipid")).trimmed()},
+                           {QStringLiteral("ordid"), ordid}});
+        if (!rs.rows.empty())
+            refuseClosedMonth(c, ordid, rs.rows.front()[1].toString().trimmed().left(6));
+        book(c);
+        if (!rs.rows.empty())
+            rebuildCustomer(c, rs.rows.front()[0].toString().trimmed());
+    };
+    registry.add(std::move(wrapped));
+}
+
+constexpr auto kCheckList = R"(select h.shipdate, h.shipid,
+  case when h.saletype = 'AD' then coalesce(h.invitem, h.strength) else h.strength end as strength,
+  h.stgid, h.workpart, h.ph28, h.sumprice,
+  coalesce(h.ph19, round(coalesce(h.ph28, 0) * coalesce(h.sumprice, 0), 2)) as amount, h.chk2
+from pd_shiph h
+where h.ordid = :ordid and h.chk1 = 'Y' and h.saletype in ('SH', 'AD')
+  and h.shipdate between :bdate and :edate
+order by h.shipdate, h.shipid)";
+constexpr auto kCheckGroup =
+    R"(select g.strength, g.sumprice, sum(coalesce(g.ph28, 0)) as qty, sum(g.amount) as amount
+from (%1) g
+group by g.strength, g.sumprice
+order by g.strength, g.sumprice)";
+
+Params checkPeriod(ProcContext& c) {
+    const QString ordid = c.text(QStringLiteral("@ordid")).trimmed();
+    const QDateTime from = c.date(QStringLiteral("@bdate"));
+    const QDateTime to = c.date(QStringLiteral("@edate"));
+    if (ordid.isEmpty())
+        throw RefusedError(QStringLiteral("请选择合同！"));
+    if (!from.isValid() || !to.isValid())
+        throw RefusedError(QStringLiteral("起止日期不能为空！"));
+    if (from.date() > to.date())
+        throw RefusedError(QStringLiteral("开始日期不能大于结束日期！"));
+    const QString day = QStringLiteral("yyyyMMdd");
+    return {{QStringLiteral("ordid"), ordid},
+            {QStringLiteral("bdate"), from.toString(day)},
+            {QStringLiteral("edate"), to.toString(day)}};
+}
+
+// AR_ShipCheckList: the shipping-confirmed sheets (SH, AD) of contract @ordid delivered from
+// @bdate to @edate, both days included, by date and number: date, sheet, grade (an adjustment's
+// item text), mark, part, quantity ph28, unit price sumprice, amount and the sales flag.
+void shipCheckList(ProcContext& c) {
+    c.select(sdText(kCheckList), checkPeriod(c));
+}
+
+// AR_ShipCheckGroup: the same sheets' quantity and amount per grade and unit price.
+void shipCheckGroup(ProcContext& c) {
+    QString list = sdText(kCheckList);
+    list = list.left(list.indexOf(QStringLiteral("order by")));
+    c.select(sdText(kCheckGroup).arg(list), checkPeriod(c));
+}
+
+}  // namespace
+
+void registerSdReceivables() {
+    auto& registry = db::ServerRegistry::instance();
+    registry.add({QStringLiteral("AR_OrdInit2Cust"),
+                  {{QStringLiteral("@ordid"), ParamType::Text, 12, ParamDir::Input},
+                   {QStringLiteral("@yyyymm"), ParamType::Text, 6, ParamDir::Input},
+                   {QStringLiteral("@custid"), ParamType::Text, 12, ParamDir::Input},
+                   {QStringLiteral("@saleqty"), ParamType::Number, 0, ParamDir::Input},
+                   {QStringLiteral("@saleamt"), ParamType::Number, 0, ParamDir::Input},
+                   {QStringLiteral("@recamt"), ParamType::Number, 0, ParamDir::Input},
+                   {QStringLiteral("@flag"), ParamType::Text, 3, ParamDir::Input}},
+                  openingToCustomer});
+    const std::vector<db::ParamSpec> period{{QStringLiteral("@bdate"), ParamType::Date, 0, ParamDir::Input},
+                                            {QStringLiteral("@edate"), ParamType::Date, 0, ParamDir::Input},
+                                            {QStringLiteral("@ordid"), ParamType::Text, 12, ParamDir::Input}};
+    registry.add({QStringLiteral("AR_ShipCheckList"), period, shipCheckList});
+    registry.add({QStringLiteral("AR_ShipCheckGroup"), period, shipCheckGroup});
+    registerAuditAction(QStringLiteral("收款作业"), receivableAudit(QStringLiteral("AR_Rec"), true));
+    for (const QString& caption : {QStringLiteral("开票作业"), QStringLiteral("业务发票申请")})
+        registerAuditAction(caption, receivableAudit(QStringLiteral("AR_Inv"), false));
+    freezeSaleConfirm();
+}
+
+}  // namespace torva::server::procs

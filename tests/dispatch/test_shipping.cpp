@@ -890,6 +890,7 @@ TEST_F(ShippingTest, UpgradeCompletesOlderSheetAndTripTablesWithTheirTotals) {
     db::Connection& biz = dm->dbcon;
     EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VPm_CarDriver")));
     EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VPm_CarStates")));
+    EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VAR_InvA")));  // reads pd_shiph
     for (const char* table : {"pd_shiph", "pd_shipb", "PD_ShipA", "PD_ShipC"})
         EXPECT_DB(biz.exec(QStringLiteral("drop table VuzDb.%1").arg(QLatin1String(table))));
     EXPECT_DB(
