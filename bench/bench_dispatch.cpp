@@ -4,6 +4,7 @@
 // trip, recompute the sheet's totals, in one transaction (sqlite3's C API; libpq when TORVA_TEST_PG
 // names a server). Each added trip is deleted again outside the timing, so every save meets a
 // 60-trip sheet. A table of ours/raw ratios (median wall time) ends the output.
+#include "bench/benchraw.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
 #include "server/server.h"
@@ -23,6 +24,10 @@
 #include <string>
 
 namespace {
+
+using torva::bench::pgConnect;
+using torva::bench::pgExec;
+using torva::bench::sqliteExec;
 
 using torva::db::Connection;
 using torva::db::ConnectionSettings;
@@ -151,15 +156,6 @@ struct SqliteEnv {
 };
 std::unique_ptr<SqliteEnv> sqliteEnv;
 
-void sqliteExec(sqlite3* db, const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : "?";
-        sqlite3_free(error);
-        throw std::runtime_error(message + ": " + sql);
-    }
-}
-
 long long sqliteScalar(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
@@ -231,23 +227,6 @@ struct PgEnv {
     ~PgEnv() { PQfinish(raw); }
 };
 std::unique_ptr<PgEnv> pgEnv;
-
-PGconn* pgConnect(const std::string& database) {
-    const QString server = qEnvironmentVariable("TORVA_TEST_PG");
-    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
-    const std::string host = (colon > 0 ? server.left(colon) : server).toStdString();
-    const std::string port = colon > 0 ? server.mid(colon + 1).toStdString() : "5432";
-    const std::string user =
-        qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres")).toStdString();
-    const std::string password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD").toStdString();
-    const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
-    const char* values[] = {host.c_str(),     port.c_str(),     user.c_str(),
-                            password.c_str(), database.c_str(), nullptr};
-    PGconn* conn = PQconnectdbParams(keys, values, 0);
-    if (PQstatus(conn) != CONNECTION_OK)
-        throw std::runtime_error(PQerrorMessage(conn));
-    return conn;
-}
 
 std::string pgScalar(PGconn* conn, const std::string& sql) {
     PGresult* r = PQexec(conn, sql.c_str());

@@ -9,6 +9,7 @@
 //   (pyftpdlib under /usr/bin/python3), reported on their own.
 // Each run first empties the target, on both sides. A table of ours/raw ratios (median wall time)
 // and the other figures end the output.
+#include "bench/benchraw.h"
 #include "dispatch/USdImportDataFTP.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
@@ -32,6 +33,10 @@
 #include <string>
 
 namespace {
+
+using torva::bench::pgConnect;
+using torva::bench::pgExec;
+using torva::bench::sqliteExec;
 
 using torva::db::Connection;
 using torva::db::ConnectionSettings;
@@ -159,15 +164,6 @@ struct SqliteEnv {
     }
 };
 std::unique_ptr<SqliteEnv> sqliteEnv;
-
-void sqliteExec(sqlite3* db, const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : "?";
-        sqlite3_free(error);
-        throw std::runtime_error(message);
-    }
-}
 
 SqliteEnv& sqlite() {
     if (!sqliteEnv) {
@@ -385,32 +381,6 @@ struct PgEnv {
     ~PgEnv() { PQfinish(raw); }
 };
 std::unique_ptr<PgEnv> pgEnv;
-
-PGconn* pgConnect(const std::string& database) {
-    const QString server = qEnvironmentVariable("TORVA_TEST_PG");
-    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
-    const std::string host = (colon > 0 ? server.left(colon) : server).toStdString();
-    const std::string port = colon > 0 ? server.mid(colon + 1).toStdString() : "5432";
-    const std::string user =
-        qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres")).toStdString();
-    const std::string password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD").toStdString();
-    const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
-    const char* values[] = {host.c_str(),     port.c_str(),     user.c_str(),
-                            password.c_str(), database.c_str(), nullptr};
-    PGconn* conn = PQconnectdbParams(keys, values, 0);
-    if (PQstatus(conn) != CONNECTION_OK)
-        throw std::runtime_error(PQerrorMessage(conn));
-    return conn;
-}
-
-void pgExec(PGconn* conn, const std::string& sql) {
-    PGresult* r = PQexec(conn, sql.c_str());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    const std::string message = PQresultErrorMessage(r);
-    PQclear(r);
-    if (!ok)
-        throw std::runtime_error(message);
-}
 
 PgEnv& pg() {
     if (!pgEnv) {
