@@ -1,5 +1,6 @@
 #include "dispatch/UPMShipPlan.h"
 
+#include "dispatch/dispatchpub.h"
 #include "framework/core/Udm.h"
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dbform.h"
@@ -72,25 +73,6 @@ QString text(const char16_t* s) {
 
 QString trimmed(db::Dataset& d, const char* field) {
     return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
-std::vector<std::pair<QVariant, QString>> listItems(db::Dataset& list) {
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; list.active() && r < list.recordCount(); ++r)
-        items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
-    return items;
-}
-
-// A one-row data set of texts for a report header.
-db::ResultSet headRow(const std::vector<std::pair<QString, QString>>& columns) {
-    db::ResultSet rs;
-    db::Row row;
-    for (const auto& [name, value] : columns) {
-        rs.columns.push_back({name, db::FieldType::String, {}, {}});
-        row.push_back(value);
-    }
-    rs.rows.push_back(row);
-    return rs;
 }
 
 }  // namespace

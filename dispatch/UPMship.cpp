@@ -1,5 +1,6 @@
 #include "dispatch/UPMship.h"
 
+#include "dispatch/dispatchpub.h"
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
 #include "framework/forms/runhandler.h"
@@ -102,24 +103,6 @@ bool decimalUnits(const QString& typed, qint64& units) {
     if (m.captured(1) == QLatin1String("-"))
         units = -units;
     return true;
-}
-
-std::vector<std::pair<QVariant, QString>> listItems(db::Dataset& list) {
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; list.active() && r < list.recordCount(); ++r)
-        items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
-    return items;
-}
-
-db::ResultSet headRow(const std::vector<std::pair<QString, QString>>& columns) {
-    db::ResultSet rs;
-    db::Row row;
-    for (const auto& [name, value] : columns) {
-        rs.columns.push_back({name, db::FieldType::String, {}, {}});
-        row.push_back(value);
-    }
-    rs.rows.push_back(row);
-    return rs;
 }
 
 // Runs a trip procedure; false when it failed, told to the user: the procedure's own refusals
