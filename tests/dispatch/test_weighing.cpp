@@ -6,6 +6,7 @@
 #include "framework/db/storedproc.h"
 #include "framework/lib/pondlink.h"
 #include "framework/ui/dateedit.h"
+#include "tests/support/indicator.h"
 #include "tests/support/menuscreen.h"
 #include "tests/support/testdb.h"
 
@@ -23,6 +24,9 @@ using namespace torva;
 using dispatch::TfrmPmBanCheBang;
 
 namespace {
+
+using torva::test::Indicator;
+using torva::test::waitFor;
 
 TEST(WeighingWeights, NetConcreteAndVolume) {
     struct Case {
@@ -122,42 +126,11 @@ TEST_F(WeighingTest, TheLoadIsTheLatestDepartureOfThePlantThatDay) {
     EXPECT_TRUE(rs.rows.empty());
 }
 
-// The indicator's serial line: the screen opens the slave, the test writes on the master.
-class Indicator {
-public:
-    Indicator() {
-        char name[256] = {};
-        termios raw{};
-        cfmakeraw(&raw);
-        ok = openpty(&master, &slave, name, &raw, nullptr) == 0;
-        path = QString::fromLocal8Bit(name);
-    }
-    ~Indicator() {
-        if (ok) {
-            ::close(slave);
-            ::close(master);
-        }
-    }
-    void send(const QByteArray& bytes) const {
-        ASSERT_EQ(::write(master, bytes.constData(), size_t(bytes.size())), bytes.size());
-    }
-    int master = -1, slave = -1;
-    bool ok = false;
-    QString path;
-};
-
-bool waitFor(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-
 TEST_F(WeighingTest, TheScreenWeighsATruckOutAndBack) {
     Indicator indicator;
-    ASSERT_TRUE(indicator.ok);
+    ASSERT_TRUE(indicator.ok());
     const QString ini = folder() + QStringLiteral("/pond.ini");
-    core::IniFile(ini).writeString(QStringLiteral("MSCOMM"), QStringLiteral("COM2"), indicator.path);
+    core::IniFile(ini).writeString(QStringLiteral("MSCOMM"), QStringLiteral("COM2"), indicator.path());
     EXPECT_DB(dm->dbcon.exec(
         QStringLiteral(
             "insert into MM_pond (FactID, pondname, port, rate, parity, begbit, endbit, inputmode, bits, "

@@ -12,6 +12,7 @@
 #include "materials/UMMpub.h"
 #include "materials/UMMsywt.h"
 #include "tests/materials/materialstest.h"
+#include "tests/support/indicator.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -26,6 +27,9 @@
 using namespace torva;
 
 namespace {
+
+using torva::test::Indicator;
+using torva::test::waitFor;
 
 constexpr char16_t kRows[] =
     uR"(insert into scm_Supplyer (compid, vendid, shortname, vendType, useing) values ('01', 'V1', '青山水泥', '原料', '1');
@@ -114,41 +118,6 @@ TEST_F(IntakeTest, ConfirmationKeepsOrderTotalsAndSiloStockAndWithdrawalUndoesTh
             .arg(QDate::currentDate().toString(QStringLiteral("yyyyMM"))));
     EXPECT_EQ(confirm(QStringLiteral("I1"), "Y"), QString::fromUtf16(materials::kMonthClosed));
     EXPECT_EQ(chkOf(QStringLiteral("I1")), QStringLiteral("N"));
-}
-
-// A pseudo-terminal pair: the screen's port opens the slave, the test writes on the master.
-class Indicator {
-public:
-    Indicator() {
-        char name[256] = {};
-        termios raw{};
-        cfmakeraw(&raw);
-        ok_ = openpty(&master_, &slave_, name, &raw, nullptr) == 0;
-        path_ = QString::fromLocal8Bit(name);
-    }
-    ~Indicator() {
-        if (ok_) {
-            ::close(slave_);
-            ::close(master_);
-        }
-    }
-    bool ok() const { return ok_; }
-    QString path() const { return path_; }
-    void send(const QByteArray& bytes) const {
-        ASSERT_EQ(::write(master_, bytes.constData(), size_t(bytes.size())), bytes.size());
-    }
-
-private:
-    int master_ = -1, slave_ = -1;
-    bool ok_ = false;
-    QString path_;
-};
-
-bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
 }
 
 TEST_F(IntakeTest, TruckIsWeighedThroughTheWeighbridgeAndItsNetStoredAtSave) {

@@ -4,6 +4,7 @@
 #include "framework/core/inifile.h"
 #include "framework/lib/pondlink.h"
 #include "framework/platform/weighbridge.h"
+#include "tests/support/indicator.h"
 #include "tests/support/testdb.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,9 @@
 
 namespace torva {
 namespace {
+
+using torva::test::Indicator;
+using torva::test::waitFor;
 
 using platform::FrameOutcome;
 using platform::parseWeighbridgeFrame;
@@ -113,42 +117,6 @@ TEST(WeighbridgeReader, ThresholdBufferLimitAndRandomInput) {
     reader.receive("ST,GS,=00.5000kg");
     EXPECT_EQ(reader.liveText(), QStringLiteral("0.5"));
     EXPECT_EQ(reader.refusedFrames(), refused);
-}
-
-// A pseudo-terminal pair: the reader opens the slave, the test writes as the indicator on the master.
-class Indicator {
-public:
-    Indicator() {
-        char name[256] = {};
-        termios raw{};
-        cfmakeraw(&raw);
-        ok_ = openpty(&master_, &slave_, name, &raw, nullptr) == 0;
-        path_ = QString::fromLocal8Bit(name);
-    }
-    ~Indicator() {
-        if (ok_) {
-            ::close(slave_);
-            ::close(master_);
-        }
-    }
-    bool ok() const { return ok_; }
-    QString path() const { return path_; }
-    void send(const QByteArray& bytes) const {
-        ASSERT_EQ(::write(master_, bytes.constData(), size_t(bytes.size())), bytes.size());
-    }
-
-private:
-    int master_ = -1, slave_ = -1;
-    bool ok_ = false;
-    QString path_;
-};
-
-// Runs the event loop until the condition holds or the time is up.
-bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
 }
 
 class PondLinkTest : public test::DbTest {
