@@ -13,6 +13,7 @@
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace torva::fleet {
 
@@ -61,6 +62,20 @@ TfrmVfToDmBill::TfrmVfToDmBill(QWidget* parent)
     block.place(4, 0, QStringLiteral("仓库编号"), cbbWarehouse);
     block.add<ui::DbEdit>(5, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
     block.stretchEditorColumns();
+    // The labels of the fields OK requires are red.
+    for (int i = 0; i < grid->count(); ++i) {
+        QWidget* editor = grid->itemAt(i)->widget();
+        if (!editor || editor->property("Tag").toInt() != 1) {
+            const QList<QWidget*> inner = editor ? editor->findChildren<QWidget*>() : QList<QWidget*>();
+            if (std::none_of(inner.begin(), inner.end(),
+                             [](QWidget* w) { return w->property("Tag").toInt() == 1; }))
+                continue;
+        }
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        if (QLayoutItem* label = grid->itemAtPosition(row, column - 1); label && label->widget())
+            label->widget()->setStyleSheet(QStringLiteral("color: red"));
+    }
     pnlClient->setMinimumWidth(560);
 }
 
