@@ -256,6 +256,16 @@ TEST_F(RepairOrderTest, IssueTakesTheLinesNotYetIssuedOnce) {
     EXPECT_EQ(issueLines(QStringLiteral("LL1")),
               QStringList({"1 W1 M1 个 3  CW1 X1", "2 W1 M2 箱 1  CW1 X1"}));
     EXPECT_EQ(materialIssues(QStringLiteral("CW1")), QStringList({"LL1", "LL1", "LLX"}));
+    // An ordinary issue: its audit books 3 个 of M1 and 1 箱 = 12 个 of M2 out of W1.
+    EXPECT_EQ(run(QStringLiteral("PDm_StockAudit"),
+                  {QStringLiteral("TZ"), QStringLiteral("LL1"), QStringLiteral("1"), QStringLiteral("0001")}),
+              QString());
+    EXPECT_EQ(
+        text(QStringLiteral("select qty from VDm_MatQty_BNO where whid = 'W1' and matid = 'M1'")).toDouble(),
+        7);
+    EXPECT_EQ(
+        text(QStringLiteral("select qty from VDm_MatQty_BNO where whid = 'W1' and matid = 'M2'")).toDouble(),
+        18);
     header(QStringLiteral("LL2"));
     EXPECT_EQ(issue(QStringLiteral("LL2"), QStringLiteral("CW1"), QStringLiteral("W1")),
               QStringLiteral("没有需要领料的明细！"));
