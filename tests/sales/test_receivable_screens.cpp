@@ -156,6 +156,8 @@ TEST_F(ReceivableScreensTest, AReceiptPicksItsCustomerThenOneOfItsContractsAndIt
     EXPECT_EQ(receivable(), -60000);
 
     // Closed for the contract's plant, the month's audited receipt can no longer be un-audited.
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("delete from SYS_CloseAccount where cayymm = :m"),
+                             {{QStringLiteral("m"), thisMonth}}));
     EXPECT_DB(dm->dbcon.exec(
         QStringLiteral("insert into SYS_CloseAccount (cayymm, factid, syscode, closed, compid) "
                        "values (:m, '03', 'MMS', '1', '01')"),
