@@ -58,6 +58,9 @@ TfrmARinvoice::TfrmARinvoice(QWidget* parent) : forms::TfrmBaseBill(parent) {
     auto* mainLayout = static_cast<QVBoxLayout*>(pnlMain->layout());
     mainLayout->insertWidget(1, head);
 
+    // The request's statement reads the invoices through a derived table; rows are written to AR_Inv.
+    qryMain.setUpdateTable(QStringLiteral("AR_Inv"), {QStringLiteral("BillNO")});
+
     // The lines are the contract's months, read-only.
     tbDetailA.setSQL(QString::fromUtf16(kLinesSql));
     tbDetailA.setReadOnly(true);

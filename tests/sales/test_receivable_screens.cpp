@@ -224,6 +224,10 @@ TEST_F(ReceivableScreensTest, TheRequestTypesAmountsTheInvoiceScreenNumbersAndOn
     user->answer(ui::mbYes);
     request->spdAuditClick();
     EXPECT_EQ(request->status(), QStringLiteral("已审核"));
+    EXPECT_EQ(stored(QStringLiteral("select AuditID from AR_Inv where BillNO = :b"),
+                     {{QStringLiteral("b"), billNo}})
+                  .toString(),
+              dm->UserName);
     EXPECT_DB(
         dm->dbcon.exec(QStringLiteral("insert into AR_Inv (BillNO, BillType, Custid, OrdID, yyyymm, isaudit) "
                                       "values ('KP9901', '开票作业', 'C01', 'O1', '202610', '0')")));
