@@ -933,7 +933,7 @@ TEST_F(ShippingTest, DemoSheetsAndTripsBalanceAndCarryTheirTotals) {
     EXPECT_EQ(stored(QStringLiteral("select count(*) from pd_shiph where shipid like 'PH0000%'")).toInt(), 4);
     EXPECT_EQ(
         stored(QStringLiteral("select count(*) from pd_shiph where shipid like '") + today + "%'").toInt(),
-        3);
+        19);  // three here and the dispatch centre's sixteen
     EXPECT_EQ(
         stored(QStringLiteral("select count(*) from pd_shiph where CNO is null or invitem is null")).toInt(),
         0);
@@ -961,7 +961,7 @@ TEST_F(ShippingTest, DemoSheetsAndTripsBalanceAndCarryTheirTotals) {
               1);
     // The next sheet of today is numbered above the demo's.
     EXPECT_EQ(dm->NewBillNo(QStringLiteral("生产任务单"), QStringLiteral("01"), QDateTime::currentDateTime()),
-              today + "004");
+              today + "020");
 
     // A ticket of today's first sheet prints to PDF through the shipped layout.
     ASSERT_TRUE(QFile::copy(
