@@ -162,6 +162,14 @@ TfrmPmShipGoods::TfrmPmShipGoods(QWidget* parent)
     spdColWidth->show();
     connect(spdColWidth, &QToolButton::clicked, this,
             [this] { forms::runHandler([this] { spdColWidthClick(); }); });
+    // The driver box names the current trip's driver among his truck's drivers.
+    qryDetail.afterScroll.add([this](db::Dataset&) {
+        forms::runHandler([this] {
+            if (!qryDetail.editing())
+                openDrivers(qryDetail.active() && !qryDetail.isEmpty() ? trimmed(qryDetail, "carid")
+                                                                       : QString());
+        });
+    });
     qryMain.afterScroll.add([this](db::Dataset&) {
         forms::runHandler([this] {
             if (!qryDetail.editing())
@@ -359,6 +367,7 @@ void TfrmPmShipGoods::buildShipPage() {
     row->addStretch();
     rightLayout->addWidget(buttons);
     split->setStretchFactor(1, 1);
+    split->setSizes({430, 970});
     pgcMain->addTab(tsShip, QStringLiteral("调度出货"));
 
     for (QWidget* w : std::initializer_list<QWidget*>{fshipqty, edtcarid, memo}) w->installEventFilter(this);

@@ -103,6 +103,8 @@ TfrmShipGoodsLeader::TfrmShipGoodsLeader(QWidget* parent)
     for (size_t i = 0; i < panes.size(); ++i) {
         panes[i] = new QLabel(stbMain);
         panes[i]->setObjectName(QStringLiteral("pane%1").arg(i));
+        panes[i]->setFrameShape(QFrame::StyledPanel);
+        panes[i]->setContentsMargins(4, 0, 12, 0);
         stbMain->addWidget(panes[i], i == 2 ? 1 : 0);
     }
     layout->addWidget(stbMain);

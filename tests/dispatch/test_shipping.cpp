@@ -187,13 +187,15 @@ protected:
         p.execute();
     }
 
-    // Opens the screen of a menu row as the main window does, with every right.
+    // Opens the screen of a menu row as the main window does, with every right; of two nodes of one
+    // text (the trip screen's and the dispatch centre's 调度出货作业), the first.
     template <class Screen>
     std::unique_ptr<Screen> open(const QString& menuText) {
         db::ResultSet row;
         EXPECT_DB(row = dm->conSys.select(
                       QStringLiteral(
-                          "select NodeID, MainSQL, OrderSQL, FrmName, SubSysID from S_Tree where Text = :t"),
+                          "select NodeID, MainSQL, OrderSQL, FrmName, SubSysID from S_Tree where Text = :t "
+                          "order by NodeID limit 1"),
                       {{QStringLiteral("t"), menuText}}));
         if (row.rows.size() != 1) {
             ADD_FAILURE() << "no menu row " << menuText.toStdString();
