@@ -839,6 +839,7 @@ TEST_F(ShippingTest, TripNumbersAfterADeleteAndRefusalsKeepTheTripInEdit) {
     // A save the database fails: the trip stays in edit as typed too.
     EXPECT_DB(dm->dbcon.exec(QStringLiteral("update pd_shiph set chk1 = 'N'")));
     EXPECT_DB(dm->dbcon.exec(QStringLiteral("drop view VuzDb.VPm_CarStates")));
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("drop view VuzDb.VPm_ShipLeaderDetail")));
     EXPECT_DB(dm->dbcon.exec(QStringLiteral("drop table VuzDb.pd_shipb")));
     f->btnsave->click();
     ASSERT_EQ(user->texts().size(), 1);
@@ -893,6 +894,8 @@ TEST_F(ShippingTest, UpgradeCompletesOlderSheetAndTripTablesWithTheirTotals) {
     EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VPm_CarDriver")));
     EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VPm_CarStates")));
     EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VAR_InvA")));  // reads pd_shiph
+    EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VPm_ShipLeaderQuery")));
+    EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VPm_ShipLeaderDetail")));
     for (const char* table : {"pd_shiph", "pd_shipb", "PD_ShipA", "PD_ShipC"})
         EXPECT_DB(biz.exec(QStringLiteral("drop table VuzDb.%1").arg(QLatin1String(table))));
     EXPECT_DB(
