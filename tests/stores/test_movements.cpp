@@ -4,10 +4,13 @@
 #include "framework/forms/UbaseData.h"
 #include "framework/forms/formregistry.h"
 #include "framework/forms/handover.h"
+#include "framework/ui/dbform.h"
 #include "stores/UDmDiaoBoDan.h"
 #include "stores/UDmTCunHuoTiaoZeng.h"
 #include "stores/UDmTLingLiaoDan.h"
 #include "stores/UDmTTuiLiaoDan.h"
+#include "tests/support/menuscreen.h"
+#include "tests/support/pictures.h"
 #include "tests/support/testdb.h"
 
 #include <QDate>
@@ -55,29 +58,7 @@ protected:
 
     template <class T>
     std::unique_ptr<T> open(int node) {
-        static_assert(std::is_base_of_v<forms::TfrmBaseGrid, T>);
-        db::ResultSet row;
-        EXPECT_DB(row =
-                      dm->conSys.select(QStringLiteral("select Text, FrmName from S_Tree where NodeID = :n"),
-                                        {{QStringLiteral("n"), node}}));
-        if (row.rows.size() != 1) {
-            ADD_FAILURE() << "no menu node " << node;
-            return {};
-        }
-        forms::HandOver& h = forms::handOver();
-        h = forms::HandOver{};
-        h.NodeID = QString::number(node);
-        h.NodeText = row.rows[0][0].toString();
-        h.SubSysID = 6;
-        h.CanAdd = h.CanEdit = h.CanDelete = h.CanAudit = true;
-        const forms::FormClass* cls = forms::FormRegistry::instance().find(row.rows[0][1].toString());
-        std::unique_ptr<T> form(cls ? qobject_cast<T*>(cls->create(nullptr)) : nullptr);
-        EXPECT_TRUE(form);
-        if (!form)
-            return {};
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        form->show();
-        return form;
+        return test::openMenuScreen<T>(*dm, node, {true, true, true, true, false, false});
     }
     // A saved header of today.
     void newHeader(stores::TfrmDmTiaoZhengDan& form) {
@@ -273,3 +254,44 @@ TEST_F(MovementTest, TransfersMoveStockBetweenFactoriesUnderANewBatch) {
 }
 
 }  // namespace
+
+TEST_F(MovementTest, KindsCaptionTheirFieldsAndTheLinesShowTheMaterialPhoto) {
+    const struct {
+        int node;
+        const char16_t* word;
+        bool vendor;
+    } kinds[] = {{6301, u"领料", false},
+                 {6302, u"退料", true},
+                 {6303, u"报废", false},
+                 {6304, u"调整", false},
+                 {6305, u"调整", false}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.node);
+        auto form = open<stores::TfrmDmTiaoZhengDan>(kind.node);
+        ASSERT_TRUE(form);
+        const QString word = QString::fromUtf16(kind.word);
+        const std::pair<QWidget*, const char16_t*> labelled[] = {{form->edtLlrq, u"日期"},
+                                                                 {form->dblcbDept, u"部门"},
+                                                                 {form->dblcbPerson, u"人员"},
+                                                                 {form->dblcbReason, u"原因"},
+                                                                 {form->edtLlph, u"批号"}};
+        for (const auto& [editor, noun] : labelled) {
+            ASSERT_TRUE(ui::labelOf(editor));
+            EXPECT_EQ(ui::labelOf(editor)->text(), word + QString::fromUtf16(noun));
+        }
+        EXPECT_EQ(ui::labelOf(form->dblcbVendor)->isVisible(), kind.vendor);
+    }
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("insert into Dm_Mat_Photo (matid, compid, mPhoto) values ('M1', "
+                                            "'01', :p)"),
+                             {{QStringLiteral("p"), test::jpegOf(Qt::red)}}));
+    auto form = open<stores::TfrmDmTLingLiaoDan>(6301);
+    ASSERT_TRUE(form);
+    newHeader(*form);
+    EXPECT_TRUE(form->matPhoto->pixmap().isNull());
+    EXPECT_EQ(line(*form, 2), "saved");
+    EXPECT_FALSE(form->matPhoto->pixmap().isNull());
+    EXPECT_EQ(form->matPhoto->material(), QStringLiteral("M1"));
+    user->answer(ui::mbYes);
+    form->spdDDelClick();
+    EXPECT_TRUE(form->matPhoto->pixmap().isNull());
+}
