@@ -37,5 +37,5 @@ left join hr_employee e on e.empid = b.empid;
 -- The truck states of a plant's days, a truck's latest trip and its current sheet for the rota, and
 -- the board's cards by sheet number.
 create index if not exists ix_pd_shipb_day on pd_shipb (factid, shipdate);
-create index if not exists ix_pd_shipb_cartime on pd_shipb (carid, shiptime);
+create index if not exists ix_pd_shipb_cartime on pd_shipb (carid, shiptime, bodyno);
 create index if not exists ix_pd_shiph_shipid on pd_shiph (shipid, factid);
