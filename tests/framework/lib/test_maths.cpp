@@ -113,4 +113,23 @@ TEST(LabRounding, BadEditTextsRaiseToTheCaller) {
     EXPECT_THROW(lib::CalcEditDifference(&a, &b, 1), std::invalid_argument);
 }
 
+// Inputs are read in extended precision, so the laboratory's constants and typed values combine
+// to the digits a person computing by hand sees.
+TEST(LabRounding, NumbersAreReadInExtendedPrecision) {
+    EXPECT_EQ(lib::ReadNumber(QStringLiteral(" 0.42 ")), 0.42L);
+    EXPECT_EQ(lib::ReadNumber(QStringLiteral("+48.08")), 48.08L);
+    EXPECT_EQ(lib::ReadNumber(QStringLiteral("-1.5")), -1.5L);
+    EXPECT_EQ(lib::FormatHalfAway(33.4L - 0.185L * lib::ReadNumber(QStringLiteral("30")), 1),
+              QStringLiteral("27.9"));
+    EXPECT_EQ(lib::FormatHalfAway(lib::DivideNumbers(lib::ReadNumber(QStringLiteral("48.08")), 1.6L), 1),
+              QStringLiteral("30.1"));
+    try {
+        lib::ReadNumber(QStringLiteral("abc"));
+        ADD_FAILURE() << "no conversion error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("'abc' 不是有效的浮点数"));
+    }
+    EXPECT_THROW(lib::DivideNumbers(1, 0), std::domain_error);
+}
+
 }  // namespace
