@@ -1,0 +1,6 @@
+-- Numbers of the material samples (01YP261216001) and the cement tests (01SN261216001): factory,
+-- prefix, date, 3-digit serial.
+insert into SYS_MaxNo (frmcaption, tbname, fldname, prefix, suffix, idformat, lshlen, compid) values
+  ('原材取样记录', 'QS_YCQYJL', 'DemoNo', 'YP', '', '厂别+前缀+YYMMDD+流水号', 3, '01'),
+  ('水泥试验', 'QS_SNSY', 'SYBH', 'SN', '', '厂别+前缀+YYMMDD+流水号', 3, '01')
+on conflict do nothing;
