@@ -37,6 +37,9 @@ constexpr char16_t kSampleSql[] = uR"(select * from QS_YCQYJL where DemoNo = :de
 constexpr char16_t kStoredSql[] = uR"(select count(*) from %1 where SYBH = :sybh)";
 constexpr char16_t kDeleteRowsSql[] = uR"(delete from %1 where sybh = :sybh)";
 
+constexpr char16_t kNotANumber[] = u"输入的数据必须为数字型！";
+constexpr char16_t kLossApart[] = u"两次试验的烧失量之差超过0.5%，所以试验不合格";
+
 db::Params dayParams(const QDate& day) {
     return {{QStringLiteral("bdate"), QDateTime(day, QTime(0, 0))},
             {QStringLiteral("eafter"), QDateTime(day.addDays(1), QTime(0, 0))}};
@@ -432,6 +435,11 @@ void TfrmQMtestBase::onExit(QWidget* field, std::function<void()> handler) {
     field->installEventFilter(this);
 }
 
+void TfrmQMtestBase::onEnter(QWidget* field, std::function<void()> handler) {
+    enters_[field] = std::move(handler);
+    field->installEventFilter(this);
+}
+
 void TfrmQMtestBase::enterMovesTo(QWidget* field, QWidget* target) {
     enterMoves_[field] = target;
     field->installEventFilter(this);
@@ -462,11 +470,50 @@ bool TfrmQMtestBase::eventFilter(QObject* watched, QEvent* event) {
             forms::runHandler(exit->second);
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        const auto move = enterMoves_.find(watched);
-        if (move != enterMoves_.end() && (key == Qt::Key_Return || key == Qt::Key_Enter))
-            focusLater(move->second);
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (const auto enter = enters_.find(watched); enter != enters_.end())
+                forms::runHandler(enter->second);
+            if (const auto move = enterMoves_.find(watched); move != enterMoves_.end())
+                focusLater(move->second);
+        }
     }
     return forms::TfrmBaseGrid::eventFilter(watched, event);
+}
+
+void TfrmQMtestBase::lossOnIgnitionEnter(const LossOnIgnition& f, int run) {
+    if (!qryMain.editing())
+        return;
+    ui::DbEdit* mass = run == 1 ? f.mass1 : f.mass2;
+    ui::DbEdit* ignited = run == 1 ? f.ignited1 : f.ignited2;
+    if (mass->text().trimmed().isEmpty() || ignited->text().trimmed().isEmpty())
+        return;
+    long double first = 0, second = 0;
+    try {
+        const long double m = lib::ReadNumber(mass->text());
+        const long double after = lib::ReadNumber(ignited->text());
+        put(run == 1 ? f.result1 : f.result2,
+            lib::FormatRoundEven(1, double(lib::DivideNumbers(m - after, m) * 100)));
+        if (run == 1) {
+            focusLater(f.ignited2);
+            return;
+        }
+        first = lib::ReadNumber(f.result1->text());
+        second = lib::ReadNumber(f.result2->text());
+    } catch (const std::invalid_argument&) {
+        ui::warning(QString::fromUtf16(kNotANumber));
+        focusLater(ignited);
+        return;
+    }
+    // The bound belongs to the failure: results 0.5 apart fail.
+    if (std::llabs(exactUnits(first) - exactUnits(second)) >= exactUnits(0.5L)) {
+        ui::warning(QString::fromUtf16(kLossApart));
+        return;
+    }
+    put(f.mean, lib::FormatRoundEven(1, double((first + second) / 2)));
+}
+
+void TfrmQMtestBase::showOnly(std::initializer_list<ui::FieldLink*> fields) {
+    for (ui::FieldLink* field : fields) field->keepReadOnly = true;
 }
 
 std::optional<long double> TfrmQMtestBase::numberIn(const QLineEdit* field) {

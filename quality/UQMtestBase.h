@@ -98,12 +98,24 @@ protected:
     // The handler runs when the user leaves the field (not when a message box or menu takes the
     // focus for a moment); errors show as warnings.
     void onExit(QWidget* field, std::function<void()> handler);
+    // The handler runs when Enter is pressed in the field, before the Tab it stands for.
+    void onEnter(QWidget* field, std::function<void()> handler);
     // Enter in field opens the page of target and puts the cursor there; the focus ends there,
     // after the Tab that Enter stands for has run the field's exit computation.
     void enterMovesTo(QWidget* field, QWidget* target);
     // Puts the cursor in target (opening its page) once the current key or focus change is done;
     // the last request wins.
     void focusLater(QWidget* target);
+
+    // The two-run loss on ignition of the mineral admixtures: on Enter in a run's ignited mass,
+    // that run's result (m − m′) ÷ m × 100; after run 1 the cursor goes to run 2's ignited mass,
+    // after run 2 the mean of the two shown results is written unless they differ by 0.5 or more.
+    struct LossOnIgnition {
+        ui::DbEdit *mass1, *ignited1, *result1, *mass2, *ignited2, *result2, *mean;
+    };
+    void lossOnIgnitionEnter(const LossOnIgnition& fields, int run);
+    // Each field of the form that holds a computed result is shown only.
+    static void showOnly(std::initializer_list<ui::FieldLink*> fields);
 
     // The number in an input field; nothing when it is empty. A text that is not a number throws
     // the library's conversion error.
@@ -127,7 +139,7 @@ private:
 
     QString table_, kind_, plantField_;
     std::vector<TestRows> testRows_;
-    std::map<QObject*, std::function<void()>> exits_;
+    std::map<QObject*, std::function<void()>> exits_, enters_;
     std::map<QObject*, QPointer<QWidget>> enterMoves_;
     QPointer<QWidget> focusTarget_;
     bool focusPending_ = false;

@@ -2,7 +2,9 @@
 
 #include "framework/forms/formregistry.h"
 #include "quality/UQMcement.h"
+#include "quality/UQMcoalAsh.h"
 #include "quality/UQMmaterialSample.h"
+#include "quality/UQMpowder.h"
 
 namespace torva::quality {
 
@@ -21,6 +23,8 @@ void add(const char16_t* className) {
 void registerQuality() {
     add<TfrmQMmaterialSample>(u"TfrmQMmaterialSample");
     add<TfrmQMcement>(u"TfrmQMcement");
+    add<TfrmQMcoalAsh>(u"TfrmQMcoalAsh");
+    add<TfrmQMpowder>(u"TfrmQMpowder");
 }
 
 }  // namespace torva::quality
