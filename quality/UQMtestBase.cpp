@@ -481,35 +481,64 @@ bool TfrmQMtestBase::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmQMtestBase::lossOnIgnitionEnter(const LossOnIgnition& f, int run) {
+    twoRunsEnter({f.mass1, f.ignited1, f.result1, f.mass2, f.ignited2, f.result2, f.mean, 0.5L,
+                  QString::fromUtf16(kLossApart), false, false, QString(), QString()},
+                 run);
+}
+
+void TfrmQMtestBase::twoRunsEnter(const TwoRuns& f, int run) {
     if (!qryMain.editing())
         return;
     ui::DbEdit* mass = run == 1 ? f.mass1 : f.mass2;
-    ui::DbEdit* ignited = run == 1 ? f.ignited1 : f.ignited2;
-    if (mass->text().trimmed().isEmpty() || ignited->text().trimmed().isEmpty())
+    ui::DbEdit* after = run == 1 ? f.after1 : f.after2;
+    const bool filled = !mass->text().trimmed().isEmpty() && !after->text().trimmed().isEmpty();
+    if (!filled && !(run == 1 && f.firstAlways))
         return;
+    const auto read = [&f](const QLineEdit* field) -> long double {
+        if (!f.wholeNumbers)
+            return lib::ReadNumber(field->text());
+        const auto whole = wholeIn(field);
+        if (!whole)
+            throw std::invalid_argument("empty");
+        return static_cast<long double>(*whole);
+    };
     long double first = 0, second = 0;
     try {
-        const long double m = lib::ReadNumber(mass->text());
-        const long double after = lib::ReadNumber(ignited->text());
+        const long double m = read(mass);
+        const long double m2 = read(after);
         put(run == 1 ? f.result1 : f.result2,
-            lib::FormatRoundEven(1, double(lib::DivideNumbers(m - after, m) * 100)));
+            lib::FormatRoundEven(1, double(lib::DivideNumbers(m - m2, m) * 100)));
         if (run == 1) {
-            focusLater(f.ignited2);
+            focusLater(f.after2);
             return;
         }
         first = lib::ReadNumber(f.result1->text());
         second = lib::ReadNumber(f.result2->text());
     } catch (const std::invalid_argument&) {
-        ui::warning(QString::fromUtf16(kNotANumber));
-        focusLater(ignited);
+        const QString message = run == 1 && !f.firstNotANumber.isEmpty() ? f.firstNotANumber
+                                : !f.notANumber.isEmpty()                ? f.notANumber
+                                                                         : QString::fromUtf16(kNotANumber);
+        ui::warning(message);
+        focusLater(after);
         return;
     }
-    // The bound belongs to the failure: results 0.5 apart fail.
-    if (std::llabs(exactUnits(first) - exactUnits(second)) >= exactUnits(0.5L)) {
-        ui::warning(QString::fromUtf16(kLossApart));
+    // The bound belongs to the failure.
+    if (std::llabs(exactUnits(first) - exactUnits(second)) >= exactUnits(f.bound)) {
+        ui::warning(f.apart);
         return;
     }
     put(f.mean, lib::FormatRoundEven(1, double((first + second) / 2)));
+}
+
+std::optional<long long> TfrmQMtestBase::wholeIn(const QLineEdit* field) {
+    const QString text = field->text().trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const long long value = text.toLongLong(&ok);
+    if (!ok)
+        throw std::invalid_argument(QStringLiteral("'%1' 不是有效的整数值").arg(text).toStdString());
+    return value;
 }
 
 void TfrmQMtestBase::showOnly(std::initializer_list<ui::FieldLink*> fields) {

@@ -107,13 +107,26 @@ protected:
     // the last request wins.
     void focusLater(QWidget* target);
 
-    // The two-run loss on ignition of the mineral admixtures: on Enter in a run's ignited mass,
-    // that run's result (m − m′) ÷ m × 100; after run 1 the cursor goes to run 2's ignited mass,
-    // after run 2 the mean of the two shown results is written unless they differ by 0.5 or more.
+    // A two-run rule (loss on ignition, clay, clay lumps): on Enter in a run's after-mass, that
+    // run's result (m − m′) ÷ m × 100 and the cursor on run 2's after-mass; run 2 then writes the
+    // mean of the two shown results unless they lie bound or more apart.
+    struct TwoRuns {
+        ui::DbEdit *mass1, *after1, *result1, *mass2, *after2, *result2, *mean;
+        long double bound;
+        QString apart;              // the warning when the runs lie too far apart
+        bool wholeNumbers = false;  // the masses are read as whole numbers
+        bool firstAlways = false;   // run 1 acts even with an empty input
+        QString notANumber;         // the conversion message; empty: "输入的数据必须为数字型！"
+        QString firstNotANumber;    // run 1's, when it differs
+    };
+    void twoRunsEnter(const TwoRuns& rule, int run);
+    // The loss on ignition of the mineral admixtures, two runs 0.5 apart failing.
     struct LossOnIgnition {
         ui::DbEdit *mass1, *ignited1, *result1, *mass2, *ignited2, *result2, *mean;
     };
     void lossOnIgnitionEnter(const LossOnIgnition& fields, int run);
+    // A whole number in an input field (nothing when empty); another text throws invalid_argument.
+    static std::optional<long long> wholeIn(const QLineEdit* field);
     // Each field of the form that holds a computed result is shown only.
     static void showOnly(std::initializer_list<ui::FieldLink*> fields);
 

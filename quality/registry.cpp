@@ -5,6 +5,7 @@
 #include "quality/UQMcoalAsh.h"
 #include "quality/UQMmaterialSample.h"
 #include "quality/UQMpowder.h"
+#include "quality/UQMstone.h"
 
 namespace torva::quality {
 
@@ -25,6 +26,7 @@ void registerQuality() {
     add<TfrmQMcement>(u"TfrmQMcement");
     add<TfrmQMcoalAsh>(u"TfrmQMcoalAsh");
     add<TfrmQMpowder>(u"TfrmQMpowder");
+    add<TfrmQMstone>(u"TfrmQMstone");
 }
 
 }  // namespace torva::quality

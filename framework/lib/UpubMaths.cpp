@@ -87,6 +87,16 @@ long double DivideNumbers(long double a, long double b) {
     return a / b;
 }
 
+QString WholeNumber(long double value) {
+    constexpr long long kScale = 1000000000LL;
+    const long long units = std::llround(value * kScale);
+    long long whole = units / kScale;
+    const long long rest = std::llabs(units % kScale);
+    if (rest * 2 > kScale || (rest * 2 == kScale && whole % 2 != 0))
+        whole += units < 0 ? -1 : 1;
+    return QString::number(whole);
+}
+
 QString FormatHalfAway(long double value, int decimals) {
     if (std::isnan(value))
         return QStringLiteral("NAN");

@@ -9,3 +9,7 @@ insert into SYS_MaxNo (frmcaption, tbname, fldname, prefix, suffix, idformat, ls
   ('粉煤灰试验', 'QS_FMHSY', 'SYBH', 'FM', '', '厂别+前缀+YYMMDD+流水号', 3, '01'),
   ('矿粉试验', 'QS_KFSY', 'SYBH', 'KF', '', '厂别+前缀+YYMMDD+流水号', 3, '01')
 on conflict do nothing;
+-- Stone tests (01SZ261216001).
+insert into SYS_MaxNo (frmcaption, tbname, fldname, prefix, suffix, idformat, lshlen, compid) values
+  ('石子试验', 'QS_SHISY', 'SYBH', 'SZ', '', '厂别+前缀+YYMMDD+流水号', 3, '01')
+on conflict do nothing;

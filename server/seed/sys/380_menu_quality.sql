@@ -7,3 +7,14 @@ insert into S_Tree (NodeID, Text, ParentID, OrderID, FrmName, MainSQL, OrderSQL,
   (4003, '粉煤灰试验', 4000, 3, 'TfrmQMcoalAsh', 'select * from QS_FMHSY', 'order by SYRQ desc', 4, '1', '1', '1', '1', '1', '1', '1'),
   (4004, '矿粉试验', 4000, 4, 'TfrmQMpowder', 'select * from QS_KFSY', 'order by SYRQ desc', 4, '1', '1', '1', '1', '1', '1', '1')
 on conflict do nothing;
+insert into S_Tree (NodeID, Text, ParentID, OrderID, FrmName, MainSQL, OrderSQL, SubSysID, Visible, showt, shows, showc, azxt, azxs, azxc) values
+  (4006, '石子试验', 4000, 6, 'TfrmQMstone', 'select * from QS_SHISY', 'order by SYRQ desc', 4, '1', '1', '1', '1', '1', '1', '1')
+on conflict do nothing;
+-- The stone test's sample masses (g), shown read-only, as a new test starts with them.
+insert into S_Tree_frmPara (tree_id, paID, paDataType, paValue)
+select 4006, f.paID, '整数', f.paValue from (
+  select 'HNL_SYZL1' as paID, '5000' as paValue union all select 'HNL_SYZL2', '5000'
+  union all select 'NKHL_YSYZ50', '5000' union all select 'NKHL_ESYZ50', '5000'
+  union all select 'ZPZ_SYZL', '2000' union all select 'YS_SYZL1', '3000'
+  union all select 'YS_SYZL2', '3000' union all select 'YS_SYZL3', '3000') f
+where not exists (select 1 from S_Tree_frmPara p where p.tree_id = 4006 and p.paID = f.paID);

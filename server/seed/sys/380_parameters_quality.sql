@@ -10,3 +10,7 @@ insert into SYS_Parm (compid, factid, ParmNo, pEnName, pCnName, pType, pValue1, 
   ('01', '01', 4004, 'QM_KFSY_MDSYZL1', '矿粉密度试样重量1', 2, '60', 1),
   ('01', '01', 4004, 'QM_KFSY_MDSYZL2', '矿粉密度试样重量2', 2, '60', 1)
 on conflict do nothing;
+-- The stone sieve analysis's sample mass (g).
+insert into SYS_Parm (compid, factid, ParmNo, pEnName, pCnName, pType, pValue1, pUseVal) values
+  ('01', '01', 4006, 'QM_STONE_SYZL1', '石子筛分析试样重量', 2, '5000', 1)
+on conflict do nothing;
