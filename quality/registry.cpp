@@ -5,6 +5,7 @@
 #include "quality/UQMcoalAsh.h"
 #include "quality/UQMmaterialSample.h"
 #include "quality/UQMpowder.h"
+#include "quality/UQMsand.h"
 #include "quality/UQMstone.h"
 
 namespace torva::quality {
@@ -26,6 +27,7 @@ void registerQuality() {
     add<TfrmQMcement>(u"TfrmQMcement");
     add<TfrmQMcoalAsh>(u"TfrmQMcoalAsh");
     add<TfrmQMpowder>(u"TfrmQMpowder");
+    add<TfrmQMsand>(u"TfrmQMsand");
     add<TfrmQMstone>(u"TfrmQMstone");
 }
 

@@ -13,3 +13,7 @@ on conflict do nothing;
 insert into SYS_MaxNo (frmcaption, tbname, fldname, prefix, suffix, idformat, lshlen, compid) values
   ('石子试验', 'QS_SHISY', 'SYBH', 'SZ', '', '厂别+前缀+YYMMDD+流水号', 3, '01')
 on conflict do nothing;
+-- Sand tests (01HS261216001).
+insert into SYS_MaxNo (frmcaption, tbname, fldname, prefix, suffix, idformat, lshlen, compid) values
+  ('黄砂试验', 'QS_SHASY', 'SYBH', 'HS', '', '厂别+前缀+YYMMDD+流水号', 3, '01')
+on conflict do nothing;
