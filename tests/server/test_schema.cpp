@@ -178,6 +178,17 @@ TEST(TorvaDbProgram, InitCreatesDatabasesAndSysIni) {
         EXPECT_EQ(day(tests.rows[0][1]), today.toString(Qt::ISODate));
         EXPECT_EQ(day(tests.rows[0][2]), today.addDays(3).toString(Qt::ISODate));
         EXPECT_EQ(day(tests.rows[1][3]), today.addDays(28).toString(Qt::ISODate));
+        // And each demonstration sample of fly ash, slag, sand and stone its test.
+        for (const auto& [table, kind] : {std::pair{"QS_FMHSY", "粉煤灰"}, std::pair{"QS_KFSY", "矿粉"},
+                                          std::pair{"QS_SHASY", "黄砂"}, std::pair{"QS_SHISY", "石子"}})
+            EXPECT_EQ(
+                biz.scalar(QStringLiteral("select count(*) from %1 t join QS_YCQYJL s on s.DemoNo = t.DemoNO "
+                                          "where s.matType = :kind")
+                               .arg(QLatin1String(table)),
+                           {{QStringLiteral("kind"), QString::fromUtf8(kind)}})
+                    .toInt(),
+                1)
+                << table;
     }
 
     // A second init refuses; upgrade goes through.
