@@ -134,8 +134,9 @@ TEST(LabRounding, NumbersAreReadInExtendedPrecision) {
 
 TEST(LabRounding, WholeNumbersTakeExactHalvesToTheEvenNumber) {
     const std::pair<long double, const char*> cases[] = {
-        {42.5L, "42"}, {43.5L, "44"}, {2.5L, "2"}, {99.7L, "100"}, {14.49L, "14"}, {0.1L + 0.2L + 14.2L, "14"},
-        {-2.5L, "-2"}, {-3.5L, "-4"}, {-0.4L, "0"}};
+        {42.5L, "42"},  {43.5L, "44"},  {2.5L, "2"},
+        {99.7L, "100"}, {14.49L, "14"}, {0.1L + 0.2L + 14.2L, "14"},
+        {-2.5L, "-2"},  {-3.5L, "-4"},  {-0.4L, "0"}};
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(lib::WholeNumber(value), QString::fromLatin1(expected)) << double(value);
 }
