@@ -9,6 +9,7 @@
 #include "framework/forms/handover.h"
 #include "framework/platform/sysinfo.h"
 #include "framework/ui/gridview.h"
+#include "tests/support/menuscreen.h"
 #include "tests/support/testdb.h"
 
 #include <QFile>
@@ -48,33 +49,7 @@ protected:
 
     template <class Screen>
     std::unique_ptr<Screen> open(const QString& menuText) {
-        db::ResultSet row;
-        EXPECT_DB(row = dm->conSys.select(
-                      QStringLiteral("select NodeID, MainSQL, OrderSQL, FrmName from S_Tree where Text = :t"),
-                      {{QStringLiteral("t"), menuText}}));
-        if (row.rows.size() != 1) {
-            ADD_FAILURE() << "no menu row " << menuText.toStdString();
-            return nullptr;
-        }
-        forms::HandOver& h = forms::handOver();
-        h = forms::HandOver{};
-        h.NodeID = row.rows[0][0].toString();
-        h.NodeText = menuText;
-        h.MainSQL = row.rows[0][1].toString();
-        h.OrderSQL = row.rows[0][2].toString();
-        h.CanAdd = h.CanEdit = h.CanDelete = true;
-        const forms::FormClass* formClass = forms::FormRegistry::instance().find(row.rows[0][3].toString());
-        if (!formClass) {
-            ADD_FAILURE() << "class not registered: " << row.rows[0][3].toString().toStdString();
-            return nullptr;
-        }
-        std::unique_ptr<Screen> screen(dynamic_cast<Screen*>(formClass->create(nullptr)));
-        EXPECT_TRUE(screen);
-        if (screen) {
-            screen->setAttribute(Qt::WA_DeleteOnClose, false);
-            screen->show();
-        }
-        return screen;
+        return test::openMenuScreen<Screen>(*dm, menuText, {true, true, true, false, false, false});
     }
 
     QString writeFile(const QString& name, const QByteArray& text) {

@@ -15,6 +15,7 @@
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbedits.h"
 #include "framework/ui/gridview.h"
+#include "tests/support/menuscreen.h"
 #include "tests/support/testdb.h"
 
 #include <QApplication>
@@ -70,24 +71,7 @@ protected:
     // What the menu makes of the node: its class created with the node's context and every right.
     template <class T>
     std::unique_ptr<T> open(int id) {
-        const db::Row row = node(id);
-        forms::HandOver& h = forms::handOver();
-        h = forms::HandOver{};
-        h.NodeID = QString::number(id);
-        h.NodeText = row[0].toString();
-        h.SubSysID = row[2].toInt();
-        h.MainSQL = row[3].toString();
-        h.OrderSQL = row[4].toString();
-        h.CanAdd = h.CanEdit = h.CanDelete = true;
-        const forms::FormClass* cls = forms::FormRegistry::instance().find(row[1].toString());
-        EXPECT_TRUE(cls) << row[1].toString().toStdString();
-        std::unique_ptr<T> form(cls ? qobject_cast<T*>(cls->create(nullptr)) : nullptr);
-        EXPECT_TRUE(form);
-        if (!form)
-            return {};
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        form->show();
-        return form;
+        return test::openMenuScreen<T>(*dm, id, {true, true, true, false, false, false});
     }
 
     static void type(QLineEdit* edit, const QString& text) {

@@ -11,6 +11,7 @@
 #include "framework/forms/handover.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/treeview.h"
+#include "tests/support/menuscreen.h"
 #include "tests/support/testdb.h"
 
 #include <QLineEdit>
@@ -64,36 +65,13 @@ protected:
     // the registry, then shown.
     template <class Screen>
     std::unique_ptr<Screen> open(const QString& menuText, bool canAudit = false) {
-        db::ResultSet row;
-        EXPECT_DB(row = dm->conSys.select(
-                      QStringLiteral(
-                          "select NodeID, MainSQL, OrderSQL, FrmName, ParentID from S_Tree where Text = :t"),
-                      {{QStringLiteral("t"), menuText}}));
-        if (row.rows.size() != 1) {
-            ADD_FAILURE() << "no menu row " << menuText.toStdString();
-            return nullptr;
-        }
-        EXPECT_EQ(row.rows[0][4].toInt(), 9000) << menuText.toStdString();
-        forms::HandOver& h = forms::handOver();
-        h = forms::HandOver{};
-        h.NodeID = row.rows[0][0].toString();
-        h.NodeText = menuText;
-        h.MainSQL = row.rows[0][1].toString();
-        h.OrderSQL = row.rows[0][2].toString();
-        h.CanAdd = h.CanEdit = h.CanDelete = true;
-        h.CanAudit = canAudit;
-        const forms::FormClass* formClass = forms::FormRegistry::instance().find(row.rows[0][3].toString());
-        if (!formClass) {
-            ADD_FAILURE() << "class not registered: " << row.rows[0][3].toString().toStdString();
-            return nullptr;
-        }
-        std::unique_ptr<Screen> screen(dynamic_cast<Screen*>(formClass->create(nullptr)));
-        EXPECT_TRUE(screen);
-        if (screen) {
-            screen->setAttribute(Qt::WA_DeleteOnClose, false);
-            screen->show();
-        }
-        return screen;
+        EXPECT_EQ(dm->conSys
+                      .scalar(QStringLiteral("select ParentID from S_Tree where Text = :t"),
+                              {{QStringLiteral("t"), menuText}})
+                      .toInt(),
+                  9000)
+            << menuText.toStdString();
+        return test::openMenuScreen<Screen>(*dm, menuText, {true, true, true, canAudit, false, false});
     }
 
     QVariant stored(const QString& sql, const db::Params& params = {}) {

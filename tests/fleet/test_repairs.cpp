@@ -10,6 +10,7 @@
 #include "framework/forms/handover.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/treeview.h"
+#include "tests/support/menuscreen.h"
 #include "tests/support/testdb.h"
 
 #include <QAction>
@@ -83,32 +84,7 @@ protected:
 
     template <class T>
     std::unique_ptr<T> open(int node) {
-        db::ResultSet row;
-        EXPECT_DB(row = dm->conSys.select(
-                      QStringLiteral(
-                          "select Text, MainSQL, OrderSQL, SubSysID, FrmName from S_Tree where NodeID = :n"),
-                      {{QStringLiteral("n"), node}}));
-        if (row.rows.size() != 1) {
-            ADD_FAILURE() << "no menu node " << node;
-            return {};
-        }
-        forms::HandOver& h = forms::handOver();
-        h = forms::HandOver{};
-        h.NodeID = QString::number(node);
-        h.NodeText = row.rows[0][0].toString();
-        h.MainSQL = row.rows[0][1].toString();
-        h.OrderSQL = row.rows[0][2].toString();
-        h.SubSysID = row.rows[0][3].toInt();
-        h.CanAdd = h.CanEdit = h.CanDelete = true;
-        const forms::FormClass* cls = forms::FormRegistry::instance().find(row.rows[0][4].toString());
-        EXPECT_TRUE(cls) << row.rows[0][4].toString().toStdString();
-        std::unique_ptr<T> form(cls ? qobject_cast<T*>(cls->create(nullptr)) : nullptr);
-        EXPECT_TRUE(form);
-        if (!form)
-            return {};
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        form->show();
-        return form;
+        return test::openMenuScreen<T>(*dm, node, {true, true, true, false, false, false});
     }
     template <class W>
     static void click(QWidget* form, const QString& name) {

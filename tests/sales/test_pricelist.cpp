@@ -12,6 +12,7 @@
 #include "sales/USDDir_Price_Mon.h"
 #include "sales/USDPriceSet.h"
 #include "sales/USalePlan.h"
+#include "tests/support/menuscreen.h"
 #include "tests/support/outsidetools.h"
 #include "tests/support/testdb.h"
 
@@ -56,25 +57,9 @@ protected:
     // Opens the screen of a seeded menu node as the main window does, with every right.
     template <class T>
     std::unique_ptr<T> open(int node) {
-        const db::ResultSet rs = dm->conSys.select(
-            QStringLiteral("select Text, FrmName, MainSQL, OrderSQL, SubSysID from S_Tree where NodeID = :n"),
-            {{QStringLiteral("n"), node}});
-        EXPECT_EQ(rs.rows.size(), 1u);
-        forms::HandOver& h = forms::handOver();
-        h = forms::HandOver{};
-        h.NodeID = QString::number(node);
-        h.NodeText = rs.rows[0][0].toString();
-        h.MainSQL = rs.rows[0][2].toString();
-        h.OrderSQL = rs.rows[0][3].toString();
-        h.SubSysID = rs.rows[0][4].toInt();
-        h.CanAdd = h.CanEdit = h.CanDelete = h.CanPrint = h.CanExport = true;
-        const forms::FormClass* cls = forms::FormRegistry::instance().find(rs.rows[0][1].toString());
-        EXPECT_TRUE(cls) << rs.rows[0][1].toString().toStdString();
-        std::unique_ptr<T> f(dynamic_cast<T*>(cls ? cls->create(nullptr) : nullptr));
-        EXPECT_TRUE(f);
-        f->setAttribute(Qt::WA_DeleteOnClose, false);
-        f->show();
-        f->spdQueryClick();
+        std::unique_ptr<T> f = test::openMenuScreen<T>(*dm, node, {true, true, true, false, true, true});
+        if (f)
+            f->spdQueryClick();
         return f;
     }
     void printTo(const QString& pdf) {

@@ -10,6 +10,7 @@
 #include "stores/UDmQingGouXuQiuFenXi.h"
 #include "stores/UDmQingGouZhuoYe.h"
 #include "stores/UdmImportData.h"
+#include "tests/support/menuscreen.h"
 #include "tests/support/testdb.h"
 
 #include <QCheckBox>
@@ -53,28 +54,7 @@ protected:
 
     template <class T>
     std::unique_ptr<T> open(int node) {
-        db::ResultSet row;
-        EXPECT_DB(row =
-                      dm->conSys.select(QStringLiteral("select Text, FrmName from S_Tree where NodeID = :n"),
-                                        {{QStringLiteral("n"), node}}));
-        if (row.rows.size() != 1) {
-            ADD_FAILURE() << "no menu node " << node;
-            return {};
-        }
-        forms::HandOver& h = forms::handOver();
-        h = forms::HandOver{};
-        h.NodeID = QString::number(node);
-        h.NodeText = row.rows[0][0].toString();
-        h.SubSysID = 6;
-        h.CanAdd = h.CanEdit = h.CanDelete = h.CanAudit = true;
-        const forms::FormClass* cls = forms::FormRegistry::instance().find(row.rows[0][1].toString());
-        std::unique_ptr<T> form(cls ? qobject_cast<T*>(cls->create(nullptr)) : nullptr);
-        EXPECT_TRUE(form);
-        if (!form)
-            return {};
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        form->show();
-        return form;
+        return test::openMenuScreen<T>(*dm, node, {true, true, true, true, false, false});
     }
 
     // A saved requisition of today, used on useDate.
