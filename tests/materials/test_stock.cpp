@@ -11,6 +11,9 @@
 #include "tests/materials/materialstest.h"
 
 #include <QPushButton>
+#include <QThread>
+
+#include <thread>
 
 using namespace torva;
 
@@ -91,6 +94,27 @@ protected:
             .toDouble();
     }
 };
+
+TEST_F(StockTest, EveryScreenOpensFromItsMenuRowUnderTheRawMaterialBranch) {
+    const std::pair<const char16_t*, const char*> screens[] = {{u"退料作业", "TfrmMMback"},
+                                                               {u"调拨换库作业", "TfrmMMchangeStk"},
+                                                               {u"盘点作业", "TfrmMMStockChk"},
+                                                               {u"物料需求计划", "TfrmMMmrp"}};
+    for (const auto& [caption, className] : screens) {
+        const QString text = QString::fromUtf16(caption);
+        EXPECT_EQ(stored(QStringLiteral("select ParentID from S_Tree where Text = :t"),
+                         {{QStringLiteral("t"), text}})
+                      .toInt(),
+                  5000)
+            << className;
+        auto f = open<forms::TfrmBase>(text);
+        ASSERT_TRUE(f) << className;
+        EXPECT_STREQ(f->metaObject()->className(), (std::string("torva::materials::") + className).c_str());
+        f->spdQueryClick();
+        EXPECT_TRUE(f->qryMain.active()) << className;
+    }
+    EXPECT_TRUE(user->texts().isEmpty()) << user->texts().join(QLatin1Char('|')).toStdString();
+}
 
 TEST_F(StockTest, LedgerCountsReturnsAndTransfersInTheSilosStock) {
     EXPECT_NEAR(silo("S01"), 100 + 60 - 5 - 3 - 10, 1e-9);
@@ -200,6 +224,51 @@ TEST_F(StockTest, CountsDayIsItsDateWithinTheMonthAndTheListShowsOnlyTheMonth) {
     f->spdDeleteClick();
     EXPECT_EQ(stored(QStringLiteral("select count(*) from MM_StkChkB where Chkid = 'K1'")).toInt(), 0);
     EXPECT_NEAR(silo("S01"), 142, 1e-9);
+}
+
+// Book values taken while another workstation saves a transfer out of the same silo: the silo the
+// count gave its adjustment back to ends with the sum of everything committed.
+TEST_F(StockTest, BookValuesRacingATransferLeaveTheSiloAtItsLedgerSum) {
+    if (!test::onPostgres())
+        GTEST_SKIP() << "two server connections";
+    run(
+        QStringLiteral("insert into MM_StkChkH (Chkid, factid, ChkYYMM, Chkdate, empid) values "
+                       "('K1', '01', '202605', '2026-05-31 10:00:00', 'E1');"
+                       "insert into MM_StkChkB (Chkid, stkid, Chkqty, adqty) values ('K1', 'S01', 140, -2)"));
+    refresh("S01");
+    EXPECT_NEAR(silo("S01"), 140, 1e-9);
+    db::Connection other(db::Database::Business);
+    EXPECT_DB(other.open(settings));
+    other.begin();
+    EXPECT_DB(other.exec(
+        QStringLiteral("insert into MM_StkChg (ChgStkid, ChgStkdate, factid, oldstkid, matid, "
+                       "newstkid, tranqty) values ('T9', '2026-06-02 09:00:00', '01', 'S01', 'C1', "
+                       "'S02', 20)")));
+    db::StoredProc hold(other, QStringLiteral("MM_StockRefresh"));
+    hold.addParam(QStringLiteral("@stkid"), db::ParamType::Text, 20, db::ParamDir::Input,
+                  QStringLiteral("S01"));
+    EXPECT_DB(hold.execute());
+    QString failure;
+    std::thread count([this, &failure] {
+        try {
+            db::Connection mine(db::Database::Business);
+            mine.open(settings);
+            db::StoredProc proc(mine, QStringLiteral("MM_CalcChkQty"));
+            proc.addParam(QStringLiteral("@CHKid"), db::ParamType::Text, 20, db::ParamDir::Input,
+                          QStringLiteral("K1"));
+            proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 2, db::ParamDir::Input,
+                          QStringLiteral("01"));
+            proc.execute();
+        } catch (const db::DbError& e) {
+            failure = e.details();
+        }
+    });
+    QThread::msleep(700);  // lets the count reach the silo's lock; either order ends the same
+    other.commit();
+    count.join();
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_NEAR(silo("S01"), 142 - 20, 1e-9);
+    EXPECT_NEAR(line("K1", "S01", "accountqty"), 145, 1e-9);
 }
 
 TEST_F(StockTest, ReturnOffersTheSuppliersSilosAndMovesTheSiloWhenLinesAreSavedOrDeleted) {
