@@ -25,6 +25,8 @@ constexpr char16_t kEmployeesSql[] =
 order by empid)";
 constexpr char16_t kMixesSql[] =
     uR"(select distinct formulaid from QS_BOM where factid = :factid order by formulaid)";
+constexpr char16_t kStoredCountSql[] = uR"(select count(*) from MM_Mrp where mrpID = :mrpid)";
+constexpr char16_t kDeleteLinesSql[] = uR"(delete from MM_Mrpb where mrpid = :mrpid)";
 constexpr char16_t kPlantsSql[] = uR"( SELECT  FACTID,FACTNAME FROM PUB_FACTORY )";
 
 bool blank(const QVariant& v) {
@@ -146,6 +148,28 @@ void TfrmMMmrp::spdAddClick() {
 
 void TfrmMMmrp::spdSaveClick() {
     forms::TfrmBaseGrid::spdSaveClick();
+}
+
+void TfrmMMmrp::spdDeleteClick() {
+    if (!qryMain.active() || qryMain.isEmpty() || qryMain.state() == db::Dataset::State::Insert) {
+        forms::TfrmBaseGrid::spdDeleteClick();
+        return;
+    }
+    const db::Params key{
+        {QStringLiteral("mrpid"), qryMain.value(QStringLiteral("mrpID")).toString().trimmed()}};
+    try {
+        db::Transaction t(dm().dbcon);
+        forms::TfrmBaseGrid::spdDeleteClick();
+        if (dm().dbcon.scalar(QString::fromUtf16(kStoredCountSql), key).toInt() != 0)
+            return;  // not deleted: the user said no
+        dm().dbcon.exec(QString::fromUtf16(kDeleteLinesSql), key);
+        t.commit();
+    } catch (const db::DbError& e) {
+        qryMain.refresh();
+        ui::warning(QStringLiteral("产生异常:") + e.message());
+        return;
+    }
+    qryMrpb.refresh();
 }
 
 // Only while the plan is being edited or inserted.

@@ -2,7 +2,7 @@
 // TfrmMMmrp (物料需求计划): material requirements plans MM_Mrp with the lines MM_Mrpb that
 // MM_CalcMRP writes (MRP运算后需求量). "计算" takes the month's expected volume from
 // MM_CalcPreQty; "MRP运算" spreads the volume planned for over the mix's materials and sets it
-// against the plant's stock.
+// against the plant's stock. Deleting a plan deletes its lines.
 #include "framework/forms/UbaseGrid.h"
 
 class QPushButton;
@@ -36,6 +36,7 @@ public:
     void spdQueryClick() override;
     void spdAddClick() override;
     void spdSaveClick() override;
+    void spdDeleteClick() override;
     void btn2Click();
     void btn3Click();
 };

@@ -493,6 +493,13 @@ TEST_F(StockTest, RequirementsSpreadTheVolumeOverTheMixAndSetItAgainstThePlantsS
     f->qryMain.setValue(QStringLiteral("calcFormulaid"), QVariant());
     f->btn3->click();
     EXPECT_EQ(user->texts(), QStringList{QString::fromUtf16(materials::kMrpConditionsMissing)});
+    f->spdCancelClick();
+
+    // Deleting the plan takes its lines.
+    user->answer(ui::mbOK);
+    f->spdDeleteClick();
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from MM_Mrp")).toInt(), 0);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from MM_Mrpb")).toInt(), 0);
 }
 
 TEST_F(StockTest, ExpectedVolumeIsZeroForAMonthWithoutTaskSheets) {
