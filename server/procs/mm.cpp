@@ -52,6 +52,21 @@ db::Params dayParams(const QDate& day) {
     return params;
 }
 
+// The ledger as one statement: every silo's movements summed (dated: only those before :before).
+QString ledgerSql(bool dated) {
+    QStringList parts;
+    for (const Movement& m : kMovements) {
+        QString part =
+            QStringLiteral("select %1 as stkid, %2 as q from %3")
+                .arg(QString::fromUtf8(m.stkid), QString::fromUtf8(m.qty), QString::fromUtf8(m.rows));
+        if (dated)
+            part += QStringLiteral(" and ") + QString::fromUtf8(m.dated);
+        parts << part;
+    }
+    return QStringLiteral("select stkid, sum(q) as qty from (%1) u group by stkid")
+        .arg(parts.join(QStringLiteral(" union all ")));
+}
+
 // Takes the silo's row lock first, so a refresh waits for another one writing the same silo and
 // then sums what that one committed.
 constexpr auto kLockSilo = R"(update MM_Stock set curqty = curqty where stkid = :stkid)";
@@ -154,20 +169,6 @@ double stockOnHand(db::Connection& connection, const QString& stkid, const QDate
         total += connection.scalar(sql, params).toDouble();
     }
     return roundQty(total);
-}
-
-QString ledgerSql(bool dated) {
-    QStringList parts;
-    for (const Movement& m : kMovements) {
-        QString part =
-            QStringLiteral("select %1 as stkid, %2 as q from %3")
-                .arg(QString::fromUtf8(m.stkid), QString::fromUtf8(m.qty), QString::fromUtf8(m.rows));
-        if (dated)
-            part += QStringLiteral(" and ") + QString::fromUtf8(m.dated);
-        parts << part;
-    }
-    return QStringLiteral("select stkid, sum(q) as qty from (%1) u group by stkid")
-        .arg(parts.join(QStringLiteral(" union all ")));
 }
 
 std::vector<SiloBalance> plantStockOnHand(db::Connection& connection, const QString& factid,

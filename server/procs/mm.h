@@ -23,10 +23,6 @@ struct SiloBalance {
 std::vector<SiloBalance> plantStockOnHand(db::Connection& connection, const QString& factid,
                                           const QDate& day);
 
-// The ledger as one statement, "select stkid, sum(q) as qty ... group by stkid"; dated: only the
-// movements before :before (and :beforeyymm, see mm.cpp).
-QString ledgerSql(bool dated);
-
 // Writes the sum of silo stkid's movements into its curqty under the silo's row lock; an unknown
 // silo is refused.
 void refreshSilo(db::Connection& connection, const QString& stkid);
