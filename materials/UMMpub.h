@@ -25,6 +25,18 @@ inline constexpr char16_t kMonthClosed[] = u"已经关帐，不允许再编辑�
 // deleted. An invalid date is in no closed month.
 bool monthClosed(const QString& factid, const QDateTime& date);
 
+// The current row of a dataset as stored: Dataset::cell answers the edit buffer for the row being
+// edited, so the row is kept when its edit begins. A new row has no stored values.
+class StoredRow {
+public:
+    explicit StoredRow(db::Dataset& dataset);
+    QVariant value(const QString& field) const;
+
+private:
+    db::Dataset& dataset_;
+    db::Row row_;
+};
+
 // An amount of money: two decimals, halves away from zero.
 double money(double amount);
 

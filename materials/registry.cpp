@@ -5,13 +5,17 @@
 #include "materials/UMMBeginAccount.h"
 #include "materials/UMMDepotSet.h"
 #include "materials/UMMPoundSet.h"
+#include "materials/UMMStockChk.h"
+#include "materials/UMMback.h"
 #include "materials/UMMbuyApply.h"
 #include "materials/UMMbuyClose.h"
 #include "materials/UMMbuyConfirm.h"
+#include "materials/UMMchangeStk.h"
 #include "materials/UMMimpPond.h"
 #include "materials/UMMinBoat.h"
 #include "materials/UMMinConfirm.h"
 #include "materials/UMMmaterial.h"
+#include "materials/UMMmrp.h"
 #include "materials/UMMsywt.h"
 
 namespace torva::materials {
@@ -40,6 +44,10 @@ void registerMaterials() {
     registry.add(screen<TfrmMMinBoat>("TfrmMMinBoat", u"船运进货作业"));
     registry.add(screen<TfrmMMinConfirm>("TfrmMMinConfirm", u"进货确认作业"));
     registry.add(screen<TfrmMMsywt>("TfrmMMsywt", u"原材试验委托单"));
+    registry.add(screen<TfrmMMback>("TfrmMMback", u"退料作业"));
+    registry.add(screen<TfrmMMchangeStk>("TfrmMMchangeStk", u"调拨换库作业"));
+    registry.add(screen<TfrmMMStockChk>("TfrmMMStockChk", u"盘点作业"));
+    registry.add(screen<TfrmMMmrp>("TfrmMMmrp", u"物料需求计划"));
 }
 
 }  // namespace torva::materials

@@ -16,25 +16,63 @@ using db::ParamType;
 using db::ProcContext;
 using db::RefusedError;
 
-// One kind of movement: the signed quantity its rows of a silo add, and the column that dates
-// them. The opening stock is the first; later stock documents add theirs.
+// One kind of movement: the silo it moves, the signed quantity, the rows that count and the
+// condition that dates them on or before a day. :before is the next day's midnight and
+// :beforeyymm that day's month; a count's adjustment falls on its count date, or on the last day
+// of its month when the count date is later (ChkYYMM before the month of the day after).
 struct Movement {
-    const char* sumSql;      // with :stkid
-    const char* dateColumn;  // compared with :before
+    const char* stkid;
+    const char* qty;
+    const char* rows;
+    const char* dated;
 };
 
 constexpr Movement kMovements[] = {
-    {"select coalesce(sum(initqty), 0) from MM_StkInit where stkid = :stkid", "initStkdate"},
+    {"stkid", "initqty", "MM_StkInit where 1 = 1", "initStkdate < :before"},
     // Intakes: every line of a confirmed document, on the intake date.
-    {"select coalesce(sum(b.factqty), 0) from MM_IMPb b join MM_IMP a on a.IMPid = b.impid "
-     "where a.chk = 'Y' and b.stkid = :stkid",
-     "a.IMPdate"},
+    {"b.stkid", "b.factqty", "MM_IMPb b join MM_IMP a on a.IMPid = b.impid where a.chk = 'Y'",
+     "a.IMPdate < :before"},
+    // Returns: every line once saved, on the return date.
+    {"b.stkid", "-b.BAKqty", "MM_BACKb b join MM_BACK a on a.BAKid = b.bakid where 1 = 1",
+     "a.BakDate < :before"},
+    // Transfers: out of the source silo and into the target silo on the transfer date.
+    {"oldstkid", "-tranqty", "MM_StkChg where 1 = 1", "ChgStkdate < :before"},
+    {"newstkid", "tranqty", "MM_StkChg where 1 = 1", "ChgStkdate < :before"},
+    // Count adjustments, on the count's day.
+    {"b.stkid", "b.adqty", "MM_StkChkB b join MM_StkChkH h on h.Chkid = b.Chkid where 1 = 1",
+     "(h.Chkdate < :before or h.ChkYYMM < :beforeyymm)"},
 };
+
+db::Params dayParams(const QDate& day) {
+    db::Params params;
+    if (day.isValid()) {
+        params.set(QStringLiteral("before"), QDateTime(day.addDays(1), QTime(0, 0)));
+        params.set(QStringLiteral("beforeyymm"), day.addDays(1).toString(QStringLiteral("yyyyMM")));
+    }
+    return params;
+}
+
+// The ledger as one statement: every silo's movements summed (dated: only those before :before).
+QString ledgerSql(bool dated) {
+    QStringList parts;
+    for (const Movement& m : kMovements) {
+        QString part =
+            QStringLiteral("select %1 as stkid, %2 as q from %3")
+                .arg(QString::fromUtf8(m.stkid), QString::fromUtf8(m.qty), QString::fromUtf8(m.rows));
+        if (dated)
+            part += QStringLiteral(" and ") + QString::fromUtf8(m.dated);
+        parts << part;
+    }
+    return QStringLiteral("select stkid, sum(q) as qty from (%1) u group by stkid")
+        .arg(parts.join(QStringLiteral(" union all ")));
+}
 
 // Takes the silo's row lock first, so a refresh waits for another one writing the same silo and
 // then sums what that one committed.
 constexpr auto kLockSilo = R"(update MM_Stock set curqty = curqty where stkid = :stkid)";
 constexpr auto kWriteQty = R"(update MM_Stock set curqty = :qty where stkid = :stkid)";
+constexpr auto kClosedMonthSql =
+    R"(select count(*) from SYS_CloseAccount where factid = :factid and cayymm = :yymm and closed = '1')";
 
 // Quantities are kept to three decimals; the sum of many numeric rows read as doubles is rounded
 // back to them.
@@ -48,19 +86,12 @@ void stockRefresh(ProcContext& c) {
     const QString stkid = c.text(QStringLiteral("@stkid")).trimmed();
     if (stkid.isEmpty())
         throw RefusedError(QStringLiteral("库别代号不能为空！"));
-    const db::Params key{{QStringLiteral("stkid"), stkid}};
-    if (c.db().exec(QString::fromUtf8(kLockSilo), key) == 0)
-        throw RefusedError(QStringLiteral("库别%1不存在！").arg(stkid));
-    db::Params write = key;
-    write.set(QStringLiteral("qty"), stockOnHand(c.db(), stkid));
-    c.db().exec(QString::fromUtf8(kWriteQty), write);
+    refreshSilo(c.db(), stkid);
 }
 
 // ---- intake confirmation
 
 constexpr auto kIntakeSql = R"(select factid, IMPdate from MM_IMP where IMPid = :impid)";
-constexpr auto kClosedMonthSql =
-    R"(select count(*) from SYS_CloseAccount where factid = :factid and cayymm = :yymm and closed = '1')";
 constexpr auto kLinesWithoutOrderSql =
     R"(select count(*) from MM_IMPb where impid = :impid and coalesce(trim(priorId), '') = '')";
 constexpr auto kSetConfirmedSql =
@@ -96,10 +127,7 @@ void intakeConfirm(ProcContext& c) {
         throw RefusedError(QStringLiteral("进货单%1不存在！").arg(impid));
     const QString factid = head.rows[0][0].toString().trimmed();
     const QDateTime date = head.rows[0][1].toDateTime();
-    if (date.isValid() && c.db().scalar(QString::fromUtf8(kClosedMonthSql),
-                                        {{QStringLiteral("factid"), factid},
-                                         {QStringLiteral("yymm"), date.toString(QStringLiteral("yyyyMM"))}})
-                                  .toInt() > 0)
+    if (date.isValid() && monthClosed(c.db(), factid, date.toString(QStringLiteral("yyyyMM"))))
         throw RefusedError(QStringLiteral("已经关帐，不允许再编辑！"));
     if (c.db().scalar(QString::fromUtf8(kLinesWithoutOrderSql), key).toInt() > 0)
         throw RefusedError(QStringLiteral("明细表中有采购单号为空，不能确认！"));
@@ -122,30 +150,56 @@ void intakeConfirm(ProcContext& c) {
         totals.set(QStringLiteral("trancost"), roundMoney(qty * prices.rows[0][1].toDouble()));
         c.db().exec(QString::fromUtf8(kWriteReceivedSql), totals);
     }
-    for (const auto& row : c.db().select(QString::fromUtf8(kSilosOfIntakeSql), key).rows) {
-        const db::Params silo{{QStringLiteral("stkid"), row[0].toString()}};
-        if (c.db().exec(QString::fromUtf8(kLockSilo), silo) == 0)
-            throw RefusedError(QStringLiteral("库别%1不存在！").arg(row[0].toString()));
-        db::Params qty = silo;
-        qty.set(QStringLiteral("qty"), stockOnHand(c.db(), row[0].toString()));
-        c.db().exec(QString::fromUtf8(kWriteQty), qty);
-    }
+    for (const auto& row : c.db().select(QString::fromUtf8(kSilosOfIntakeSql), key).rows)
+        refreshSilo(c.db(), row[0].toString());
 }
 
 }  // namespace
 
 double stockOnHand(db::Connection& connection, const QString& stkid, const QDate& day) {
-    db::Params params{{QStringLiteral("stkid"), stkid.trimmed()}};
-    if (day.isValid())
-        params.set(QStringLiteral("before"), QDateTime(day.addDays(1), QTime(0, 0)));
+    db::Params params = dayParams(day);
+    params.set(QStringLiteral("stkid"), stkid.trimmed());
     double total = 0;
     for (const Movement& m : kMovements) {
-        QString sql = QString::fromUtf8(m.sumSql);
+        QString sql =
+            QStringLiteral("select coalesce(sum(%1), 0) from %2 and %3 = :stkid")
+                .arg(QString::fromUtf8(m.qty), QString::fromUtf8(m.rows), QString::fromUtf8(m.stkid));
         if (day.isValid())
-            sql += QStringLiteral(" and %1 < :before").arg(QString::fromUtf8(m.dateColumn));
+            sql += QStringLiteral(" and ") + QString::fromUtf8(m.dated);
         total += connection.scalar(sql, params).toDouble();
     }
     return roundQty(total);
+}
+
+std::vector<SiloBalance> plantStockOnHand(db::Connection& connection, const QString& factid,
+                                          const QDate& day) {
+    db::Params params = dayParams(day);
+    params.set(QStringLiteral("factid"), factid.trimmed());
+    const QString sql =
+        QStringLiteral(
+            "select s.stkid, coalesce(t.qty, 0) from MM_Stock s left join (%1) t on t.stkid = "
+            "s.stkid where s.factid = :factid and s.onoff = 'Y' order by s.stkid")
+            .arg(ledgerSql(day.isValid()));
+    std::vector<SiloBalance> out;
+    for (const db::Row& row : connection.select(sql, params).rows)
+        out.push_back({row[0].toString().trimmed(), roundQty(row[1].toDouble())});
+    return out;
+}
+
+void refreshSilo(db::Connection& connection, const QString& stkid) {
+    const db::Params key{{QStringLiteral("stkid"), stkid.trimmed()}};
+    if (connection.exec(QString::fromUtf8(kLockSilo), key) == 0)
+        throw RefusedError(QStringLiteral("库别%1不存在！").arg(stkid.trimmed()));
+    db::Params write = key;
+    write.set(QStringLiteral("qty"), stockOnHand(connection, stkid));
+    connection.exec(QString::fromUtf8(kWriteQty), write);
+}
+
+bool monthClosed(db::Connection& connection, const QString& factid, const QString& yymm) {
+    return connection
+               .scalar(QString::fromUtf8(kClosedMonthSql), {{QStringLiteral("factid"), factid.trimmed()},
+                                                            {QStringLiteral("yymm"), yymm.trimmed()}})
+               .toInt() > 0;
 }
 
 void registerMm() {
@@ -157,6 +211,7 @@ void registerMm() {
                                          {QStringLiteral("@chk"), ParamType::Text, 1, ParamDir::Input},
                                          {QStringLiteral("@updid"), ParamType::Text, 10, ParamDir::Input}},
                                         intakeConfirm});
+    registerMmStock();
 }
 
 }  // namespace torva::server::procs

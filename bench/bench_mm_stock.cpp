@@ -1,0 +1,371 @@
+// The book values of a stock count: MM_CalcChkQty making the lines of 40 silos of one plant from a
+// year of their ledger (600,000 movement rows of all five kinds: openings, confirmed and
+// unconfirmed intake lines, return lines, transfers and the adjustments of twelve earlier counts),
+// beside one aggregate SQL statement giving the same balances through the raw engine in the same
+// run (sqlite3's C API; libpq when TORVA_TEST_PG names a server). The ledger is built by the real
+// schema (torva-db's). A table of ours/raw ratios (median wall time) ends the output.
+#include "bench/benchraw.h"
+#include "framework/db/connection.h"
+#include "framework/db/storedproc.h"
+#include "server/server.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using torva::bench::pgConnect;
+using torva::bench::pgExec;
+using torva::bench::sqliteExec;
+using torva::db::Connection;
+using torva::db::ConnectionSettings;
+using torva::db::Database;
+using torva::db::Engine;
+
+constexpr int kSilos = 40;
+constexpr int kIntakeLines = 420000;  // 21,000 intakes of 20 lines, one in ten unconfirmed
+constexpr int kReturnLines = 60000;   // 6,000 returns of 10 lines
+constexpr int kTransfers = 119480;
+constexpr int kCountLines = 12 * kSilos;  // twelve monthly counts, one line per silo
+// 40 openings + the above: 600,000 rows.
+
+// The count whose book values are taken: November's, dated on its last day.
+constexpr const char* kCount = "03PD261130001";
+
+// A date of day i of 2026 (months of 28 days) as the engine stores a date-time column.
+QString dayOf(const Connection& c, const QString& i) {
+    const QString text = QStringLiteral(
+                             "'2026-' || right('0' || (1 + (%1) % 12), 2) || '-' || right('0' || (1 + (%1) % "
+                             "28), 2) || ' 08:00:00'")
+                             .arg(i);
+    return c.engine() == Engine::PostgreSQL ? QStringLiteral("cast(%1 as timestamp)").arg(text) : text;
+}
+
+QString silo(const QString& i) {
+    return QStringLiteral("'S' || right('0' || (1 + (%1) % %2), 2)").arg(i).arg(kSilos);
+}
+
+// Rows numbered from 0 to n - 1 in the recursive sequence n(i).
+QString numbers(int n) {
+    return QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) ")
+        .arg(n - 1);
+}
+
+void fill(Connection& biz) {
+    biz.begin();
+    biz.exec(
+        QStringLiteral("insert into pub_factory (compid, factid, factname, factprop) values ('01', '03', "
+                       "'一分厂', 3) on conflict do nothing"));
+    biz.exec(
+        numbers(kSilos) +
+        QStringLiteral("insert into MM_Stock (stkid, factid, stkname, matid, matName, unit, curqty, onoff) "
+                       "select %1, '03', '仓' || i, 'M' || (i % 8), '原料' || (i % 8), 'T', 0, 'Y' from n")
+            .arg(silo(QStringLiteral("i"))));
+    biz.exec(numbers(kSilos) +
+             QStringLiteral("insert into MM_StkInit (initstkid, factid, stkid, initqty, initStkdate) "
+                            "select 'Q' || i, '03', %1, 1000, %2 from n")
+                 .arg(silo(QStringLiteral("i")), dayOf(biz, QStringLiteral("0"))));
+    biz.exec(numbers(kIntakeLines / 20) +
+             QStringLiteral(
+                 "insert into MM_IMP (IMPid, IMPdate, IMPtype, factid, vendid, chk) "
+                 "select 'I' || i, %1, '01', '03', 'V1', case when i % 10 = 0 then 'N' else 'Y' end from n")
+                 .arg(dayOf(biz, QStringLiteral("i"))));
+    biz.exec(numbers(kIntakeLines) + QStringLiteral("insert into MM_IMPb (impid, stkid, factqty) "
+                                                    "select 'I' || (i / 20), %1, 30 + i % 7 from n")
+                                         .arg(silo(QStringLiteral("i"))));
+    biz.exec(numbers(kReturnLines / 10) +
+             QStringLiteral("insert into MM_BACK (BAKid, BakDate, vendid, factid) "
+                            "select 'R' || i, %1, 'V1', '03' from n")
+                 .arg(dayOf(biz, QStringLiteral("i"))));
+    biz.exec(numbers(kReturnLines) + QStringLiteral("insert into MM_BACKb (bakid, stkid, BAKqty) "
+                                                    "select 'R' || (i / 10), %1, 1 + i % 3 from n")
+                                         .arg(silo(QStringLiteral("i"))));
+    biz.exec(
+        numbers(kTransfers) +
+        QStringLiteral("insert into MM_StkChg (ChgStkid, ChgStkdate, factid, oldstkid, newstkid, tranqty) "
+                       "select 'T' || i, %1, '03', %2, %3, 2 from n")
+            .arg(dayOf(biz, QStringLiteral("i")), silo(QStringLiteral("i")), silo(QStringLiteral("i + 1"))));
+    biz.exec(numbers(12) +
+             QStringLiteral("insert into MM_StkChkH (Chkid, factid, ChkYYMM, Chkdate, empid) "
+                            "select 'K' || i, '03', '2026' || right('0' || (1 + i), 2), %1, 'E1' from n")
+                 .arg(dayOf(biz, QStringLiteral("i + 12 * 27"))));
+    biz.exec(numbers(kCountLines) +
+             QStringLiteral("insert into MM_StkChkB (Chkid, stkid, accountqty, Chkqty, adqty) "
+                            "select 'K' || (i / %1), %2, 0, 0, 0.5 - i % 2 from n")
+                 .arg(kSilos)
+                 .arg(silo(QStringLiteral("i"))));
+    biz.exec(
+        QStringLiteral("insert into MM_StkChkH (Chkid, factid, ChkYYMM, Chkdate, empid) values (:c, '03', "
+                       "'202611', :d, 'E1')"),
+        {{QStringLiteral("c"), QString::fromLatin1(kCount)},
+         {QStringLiteral("d"), QDateTime(QDate(2026, 11, 30), QTime(9, 0))}});
+    biz.commit();
+}
+
+size_t bookValues(Connection& biz) {
+    using torva::db::ParamDir;
+    using torva::db::ParamType;
+    torva::db::StoredProc proc(biz, QStringLiteral("MM_CalcChkQty"));
+    proc.addParam(QStringLiteral("@CHKid"), ParamType::Text, 20, ParamDir::Input,
+                  QString::fromLatin1(kCount));
+    proc.addParam(QStringLiteral("@factid"), ParamType::Text, 2, ParamDir::Input, QStringLiteral("03"));
+    proc.execute();
+    return 0;
+}
+
+// The balances on 30 November of every silo, in one statement; %s the schema prefix.
+constexpr const char* kRawBalances =
+    "select stkid, sum(q) from ("
+    "select stkid, initqty as q from %sMM_StkInit where initStkdate < '2026-12-01 00:00:00' "
+    "union all select b.stkid, b.factqty from %sMM_IMPb b join %sMM_IMP a on a.IMPid = b.impid "
+    "where a.chk = 'Y' and a.IMPdate < '2026-12-01 00:00:00' "
+    "union all select b.stkid, -b.BAKqty from %sMM_BACKb b join %sMM_BACK a on a.BAKid = b.bakid "
+    "where a.BakDate < '2026-12-01 00:00:00' "
+    "union all select oldstkid, -tranqty from %sMM_StkChg where ChgStkdate < '2026-12-01 00:00:00' "
+    "union all select newstkid, tranqty from %sMM_StkChg where ChgStkdate < '2026-12-01 00:00:00' "
+    "union all select b.stkid, b.adqty from %sMM_StkChkB b join %sMM_StkChkH h on h.Chkid = b.Chkid "
+    "where h.Chkdate < '2026-12-01 00:00:00' or h.ChkYYMM < '202612'"
+    ") u group by stkid";
+
+std::string rawBalances(const std::string& schema) {
+    std::string out;
+    for (const char* p = kRawBalances; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's') {
+            out += schema;
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+// The count's lines as MM_CalcChkQty left them, by silo.
+std::map<std::string, double> countLines(Connection& biz) {
+    bookValues(biz);
+    std::map<std::string, double> lines;
+    for (const auto& row :
+         biz.select(QStringLiteral("select stkid, accountqty from MM_StkChkB where Chkid = :c"),
+                    {{QStringLiteral("c"), QString::fromLatin1(kCount)}})
+             .rows)
+        lines[row[0].toString().toStdString()] = row[1].toDouble();
+    return lines;
+}
+
+// Both sides must give the same balances before either is timed.
+void checkSame(const std::map<std::string, double>& ours, const std::map<std::string, double>& raw) {
+    if (ours.size() != size_t(kSilos) || raw.size() != ours.size())
+        throw std::runtime_error("the count's lines and the raw balances differ in number");
+    for (const auto& [stkid, qty] : raw)
+        if (!ours.count(stkid) || std::abs(ours.at(stkid) - qty) > 1e-6)
+            throw std::runtime_error("the book value of " + stkid + " differs from the raw balance");
+}
+
+// ---------------------------------------------------------------- SQLite
+
+struct SqliteEnv {
+    QTemporaryDir dir;
+    ConnectionSettings settings;
+    std::unique_ptr<Connection> biz;
+    sqlite3* raw = nullptr;
+    sqlite3_stmt* balances = nullptr;
+    ~SqliteEnv() {
+        sqlite3_finalize(balances);
+        sqlite3_close(raw);
+    }
+};
+
+std::unique_ptr<SqliteEnv> sqliteEnv;
+
+SqliteEnv& sqlite() {
+    if (!sqliteEnv) {
+        auto env = std::make_unique<SqliteEnv>();
+        env->settings.server = env->dir.path();
+        env->settings.sysDb = QStringLiteral("bench_sys");
+        env->settings.bizDb = QStringLiteral("bench_biz");
+        torva::server::createDatabases(env->settings, {});
+        env->biz = std::make_unique<Connection>(Database::Business);
+        env->biz->open(env->settings);
+        fill(*env->biz);
+        env->biz->exec(QStringLiteral("analyze"));
+        sqlite3_open(QString(env->dir.path() + QStringLiteral("/bench_biz.db")).toStdString().c_str(),
+                     &env->raw);
+        sqlite3_busy_timeout(env->raw, 15000);
+        const std::string sql = rawBalances("");
+        if (sqlite3_prepare_v2(env->raw, sql.c_str(), -1, &env->balances, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(env->raw));
+        std::map<std::string, double> raw;
+        while (sqlite3_step(env->balances) == SQLITE_ROW)
+            raw[reinterpret_cast<const char*>(sqlite3_column_text(env->balances, 0))] =
+                sqlite3_column_double(env->balances, 1);
+        sqlite3_reset(env->balances);
+        checkSame(countLines(*env->biz), raw);
+        sqliteEnv = std::move(env);
+    }
+    return *sqliteEnv;
+}
+
+size_t sqliteBalances(SqliteEnv& env) {
+    size_t rows = 0;
+    double total = 0;
+    while (sqlite3_step(env.balances) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_text(env.balances, 0));
+        total += sqlite3_column_double(env.balances, 1);
+        ++rows;
+    }
+    sqlite3_reset(env.balances);
+    benchmark::DoNotOptimize(total);
+    return rows;
+}
+
+void BM_SQLite_BookValues_Ours(benchmark::State& state) {
+    SqliteEnv& env = sqlite();
+    for (auto _ : state) benchmark::DoNotOptimize(bookValues(*env.biz));
+}
+
+void BM_SQLite_BookValues_Raw(benchmark::State& state) {
+    SqliteEnv& env = sqlite();
+    for (auto _ : state) benchmark::DoNotOptimize(sqliteBalances(env));
+}
+
+// ---------------------------------------------------------------- PostgreSQL
+
+struct PgEnv {
+    ConnectionSettings settings;
+    std::unique_ptr<Connection> biz;
+    PGconn* raw = nullptr;
+    std::string database = "torva_bench_mm_stock";
+    ~PgEnv() { PQfinish(raw); }
+};
+
+std::unique_ptr<PgEnv> pgEnv;
+
+PgEnv& pg() {
+    if (!pgEnv) {
+        auto env = std::make_unique<PgEnv>();
+        PGconn* admin = pgConnect("postgres");
+        pgExec(admin, "drop database if exists " + env->database);
+        PQfinish(admin);
+        ConnectionSettings& s = env->settings;
+        s.server = qEnvironmentVariable("TORVA_TEST_PG");
+        s.user = qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres"));
+        s.password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD");
+        s.pgDatabase = QString::fromStdString(env->database);
+        s.sysDb = QStringLiteral("bench_sys");
+        s.bizDb = QStringLiteral("bench_biz");
+        torva::server::createDatabases(s, {});
+        env->biz = std::make_unique<Connection>(Database::Business);
+        env->biz->open(s);
+        fill(*env->biz);
+        env->biz->exec(QStringLiteral("analyze"));
+        env->raw = pgConnect(env->database);
+        PGresult* r = PQexec(env->raw, rawBalances("bench_biz.").c_str());
+        std::map<std::string, double> raw;
+        for (int i = 0; PQresultStatus(r) == PGRES_TUPLES_OK && i < PQntuples(r); ++i)
+            raw[PQgetvalue(r, i, 0)] = std::strtod(PQgetvalue(r, i, 1), nullptr);
+        PQclear(r);
+        checkSame(countLines(*env->biz), raw);
+        pgEnv = std::move(env);
+    }
+    return *pgEnv;
+}
+
+size_t pgBalances(PGconn* conn, const std::string& sql) {
+    PGresult* r = PQexec(conn, sql.c_str());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const std::string message = PQresultErrorMessage(r);
+        PQclear(r);
+        throw std::runtime_error(message);
+    }
+    double total = 0;
+    const int rows = PQntuples(r);
+    for (int i = 0; i < rows; ++i) {
+        benchmark::DoNotOptimize(PQgetvalue(r, i, 0));
+        total += std::strtod(PQgetvalue(r, i, 1), nullptr);
+    }
+    PQclear(r);
+    benchmark::DoNotOptimize(total);
+    return size_t(rows);
+}
+
+void BM_PostgreSQL_BookValues_Ours(benchmark::State& state) {
+    PgEnv& env = pg();
+    for (auto _ : state) benchmark::DoNotOptimize(bookValues(*env.biz));
+}
+
+void BM_PostgreSQL_BookValues_Raw(benchmark::State& state) {
+    PgEnv& env = pg();
+    const std::string sql = rawBalances("bench_biz.");
+    for (auto _ : state) benchmark::DoNotOptimize(pgBalances(env.raw, sql));
+}
+
+// Prints ours/raw of the medians once the runs are reported.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-32s %12s %12s %8s\n", "book values, 40 silos", "ours (ms)", "raw (ms)", "ratio");
+        for (const char* engine : {"SQLite", "PostgreSQL"}) {
+            const std::string base = std::string("BM_") + engine + "_BookValues_";
+            if (!medians_.count(base + "Ours") || !medians_.count(base + "Raw"))
+                continue;
+            const double ours = medians_[base + "Ours"], raw = medians_[base + "Raw"];
+            std::printf("%-32s %12.1f %12.1f %7.2fx\n", engine, ours, raw, ours / raw);
+        }
+    }
+
+private:
+    std::map<std::string, double> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    torva::server::registerProcedures();
+    benchmark::Initialize(&argc, argv);
+    auto add = [](const char* name, void (*fn)(benchmark::State&)) {
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    };
+    add("BM_SQLite_BookValues_Ours", BM_SQLite_BookValues_Ours);
+    add("BM_SQLite_BookValues_Raw", BM_SQLite_BookValues_Raw);
+    if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
+        std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
+    } else {
+        add("BM_PostgreSQL_BookValues_Ours", BM_PostgreSQL_BookValues_Ours);
+        add("BM_PostgreSQL_BookValues_Raw", BM_PostgreSQL_BookValues_Raw);
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    sqliteEnv.reset();
+    if (pgEnv) {
+        const std::string database = pgEnv->database;
+        pgEnv.reset();
+        PGconn* admin = pgConnect("postgres");
+        pgExec(admin, "drop database if exists " + database);
+        PQfinish(admin);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// TfrmMMStockChk (盘点作业): monthly stock counts of the login plant, the header MM_StkChkH with
+// its lines MM_StkChkB, one per silo. "取账面值" has MM_CalcChkQty (re)make the lines with the book
+// quantities; the counted quantities are typed into the lines, whose adjustment (counted − book)
+// counts in the silo's stock on the count's day, so every line save refreshes its silo. Nothing of
+// a count of a closed month is saved or deleted; deleting a header deletes its lines.
+#include "framework/forms/UbaseGrid.h"
+#include "materials/UMMpub.h"
+
+class QPushButton;
+
+namespace torva::ui {
+class DateEdit;
+class GridTableView;
+}  // namespace torva::ui
+
+namespace torva::materials {
+
+inline constexpr char16_t kCountKeysMissing[] = u"盘点关键栏位不应为空！";
+inline constexpr char16_t kRetakeBookValues[] = u"已经有盘点值，要重新取账面值吗?";
+inline constexpr char16_t kSaveCountFirst[] = u"请先保存主表数据!";
+inline constexpr char16_t kProcedureDone[] = u"生成成功！";
+
+class TfrmMMStockChk : public forms::TfrmBaseGrid {
+    Q_OBJECT
+public:
+    explicit TfrmMMStockChk(QWidget* parent = nullptr);
+
+    ui::DateEdit* dtpMonth = nullptr;  // yyyyMM
+    ui::DbEdit *dbedtChkid = nullptr, *dbedtChkYYMM = nullptr, *dbedtMemo = nullptr;
+    ui::DbDateEdit* dbdtChkdate = nullptr;
+    ui::DbComboBox* dbcbChktype = nullptr;
+    ui::DbLookupCombo* dblcbEmpid = nullptr;
+    QPushButton* btn2 = nullptr;  // 取账面值
+    ui::GridTableView* gdtvStkChkB = nullptr;
+
+    db::Dataset qryStkChkB, qryEmployee;
+
+    void FormShow() override;
+    void spdQueryClick() override;
+    void spdAddClick() override;
+    void spdSaveClick() override;
+    void spdCancelClick() override;
+    void spdDeleteClick() override;
+    void btn2Click();
+    void calc();
+
+private:
+    StoredRow stored_{qryMain};
+    bool refusedByClosedMonth();
+    void guardLine();
+    void refreshSilo(const QString& stkid);
+    QVariant seenChkqty_;
+    bool changing_ = false;
+};
+
+}  // namespace torva::materials
