@@ -98,7 +98,7 @@ void TfrmMMBeginAccount::btnedtStkidPropertiesButtonClick() {
 QString TfrmMMBeginAccount::storedText(const QString& field) const {
     if (qryMain.recNo() < 0 || qryMain.state() == db::Dataset::State::Insert)
         return {};
-    return qryMain.cell(qryMain.recNo(), qryMain.fieldIndex(field)).toString().trimmed();
+    return qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(field)).toString().trimmed();
 }
 
 bool TfrmMMBeginAccount::refusedByClosedMonth() {
@@ -107,7 +107,7 @@ bool TfrmMMBeginAccount::refusedByClosedMonth() {
     if (qryMain.state() != db::Dataset::State::Insert && qryMain.recNo() >= 0)
         closed = monthClosed(
             plant,
-            qryMain.cell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("initStkdate"))).toDateTime());
+            qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("initStkdate"))).toDateTime());
     if (qryMain.editing())
         closed = closed || monthClosed(plant, qryMain.value(QStringLiteral("initStkdate")).toDateTime());
     if (closed)

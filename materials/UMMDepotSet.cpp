@@ -147,7 +147,7 @@ void TfrmMMDepotSet::spdAddClick() {
 double TfrmMMDepotSet::storedQuantity() {
     // The stored row's code: the list may be older than the stock the server keeps.
     const QString stkid =
-        qryMain.cell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("stkid"))).toString();
+        qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("stkid"))).toString();
     return dm()
         .dbcon.scalar(QString::fromUtf16(kStoredQtySql), {{QStringLiteral("stkid"), stkid.trimmed()}})
         .toDouble();

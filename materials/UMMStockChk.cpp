@@ -252,7 +252,7 @@ void TfrmMMStockChk::spdDeleteClick() {
         return;
     const db::Params key{
         {QStringLiteral("chkid"),
-         qryMain.cell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("Chkid"))).toString().trimmed()}};
+         qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("Chkid"))).toString().trimmed()}};
     try {
         db::Transaction t(dm().dbcon);
         forms::TfrmBaseGrid::spdDeleteClick();

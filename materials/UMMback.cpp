@@ -234,7 +234,7 @@ void TfrmMMback::spdDeleteClick() {
         return;
     const db::Params key{
         {QStringLiteral("bakid"),
-         qryMain.cell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("BAKid"))).toString().trimmed()}};
+         qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("BAKid"))).toString().trimmed()}};
     try {
         db::Transaction t(dm().dbcon);
         forms::TfrmBaseGrid::spdDeleteClick();

@@ -207,7 +207,7 @@ void TfrmMMbuyApply::spdAddClick() {
 
 bool TfrmMMbuyApply::storedApproved() {
     const QString buyid =
-        qryMain.cell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("Buyid"))).toString();
+        qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("Buyid"))).toString();
     return dm().dbcon.scalar(QString::fromUtf16(kStoredChkSql), {{QStringLiteral("buyid"), buyid}}).toInt() ==
            1;
 }

@@ -116,8 +116,8 @@ void TfrmMMimpBase::guardLine() {
     if (storedConfirmed())
         throw db::RefusedError(QString::fromUtf16(kIntakeConfirmedNoEdit));
     const int row = qryMain.recNo();
-    if (monthClosed(qryMain.cell(row, qryMain.fieldIndex(QStringLiteral("factid"))).toString(),
-                    qryMain.cell(row, qryMain.fieldIndex(QStringLiteral("IMPdate"))).toDateTime()))
+    if (monthClosed(qryMain.storedCell(row, qryMain.fieldIndex(QStringLiteral("factid"))).toString(),
+                    qryMain.storedCell(row, qryMain.fieldIndex(QStringLiteral("IMPdate"))).toDateTime()))
         throw db::RefusedError(QString::fromUtf16(kMonthClosed));
 }
 
@@ -163,7 +163,7 @@ bool TfrmMMimpBase::storedConfirmed() {
     if (!qryMain.active() || qryMain.isEmpty() || qryMain.state() == db::Dataset::State::Insert)
         return false;
     const QString impid =
-        qryMain.cell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("IMPid"))).toString().trimmed();
+        qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("IMPid"))).toString().trimmed();
     return dm().dbcon.scalar(QString::fromUtf16(kStoredChkSql), {{QStringLiteral("impid"), impid}})
                .toString()
                .trimmed() == QLatin1String("Y");
@@ -197,8 +197,8 @@ bool TfrmMMimpBase::refusedByClosedMonth() {
     bool closed = false;
     const int row = qryMain.recNo();
     if (qryMain.state() != db::Dataset::State::Insert && row >= 0)
-        closed = monthClosed(qryMain.cell(row, qryMain.fieldIndex(QStringLiteral("factid"))).toString(),
-                             qryMain.cell(row, qryMain.fieldIndex(QStringLiteral("IMPdate"))).toDateTime());
+        closed = monthClosed(qryMain.storedCell(row, qryMain.fieldIndex(QStringLiteral("factid"))).toString(),
+                             qryMain.storedCell(row, qryMain.fieldIndex(QStringLiteral("IMPdate"))).toDateTime());
     if (qryMain.editing())
         closed = closed || monthClosed(qryMain.value(QStringLiteral("factid")).toString(),
                                        qryMain.value(QStringLiteral("IMPdate")).toDateTime());
@@ -234,7 +234,7 @@ void TfrmMMimpBase::deleteIntake(const QString& refusal) {
         return;
     const db::Params key{
         {QStringLiteral("impid"),
-         qryMain.cell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("IMPid"))).toString().trimmed()}};
+         qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("IMPid"))).toString().trimmed()}};
     try {
         db::Transaction t(dm().dbcon);
         forms::TfrmBaseGrid::spdDeleteClick();

@@ -38,20 +38,11 @@ bool monthClosed(const QString& factid, const QDateTime& date) {
                .toInt() > 0;
 }
 
-StoredRow::StoredRow(db::Dataset& dataset) : dataset_(dataset) {
-    dataset.beforeEdit.add([this](db::Dataset& d) {
-        row_.clear();
-        for (int c = 0; c < d.fieldCount(); ++c) row_.push_back(d.cell(d.recNo(), c));
-    });
-}
-
 QVariant StoredRow::value(const QString& field) const {
     const int column = dataset_.fieldIndex(field);
     if (column < 0 || dataset_.recNo() < 0 || dataset_.state() == db::Dataset::State::Insert)
         return {};
-    if (dataset_.state() == db::Dataset::State::Edit)
-        return size_t(column) < row_.size() ? row_[size_t(column)] : QVariant();
-    return dataset_.cell(dataset_.recNo(), column);
+    return dataset_.storedCell(dataset_.recNo(), column);
 }
 
 double money(double amount) {

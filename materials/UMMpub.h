@@ -25,16 +25,15 @@ inline constexpr char16_t kMonthClosed[] = u"已经关帐，不允许再编辑�
 // deleted. An invalid date is in no closed month.
 bool monthClosed(const QString& factid, const QDateTime& date);
 
-// The current row of a dataset as stored: Dataset::cell answers the edit buffer for the row being
-// edited, so the row is kept when its edit begins. A new row has no stored values.
+// The current row of a dataset as stored, whatever its edit buffer holds; a new row has no stored
+// values.
 class StoredRow {
 public:
-    explicit StoredRow(db::Dataset& dataset);
+    explicit StoredRow(db::Dataset& dataset) : dataset_(dataset) {}
     QVariant value(const QString& field) const;
 
 private:
     db::Dataset& dataset_;
-    db::Row row_;
 };
 
 // An amount of money: two decimals, halves away from zero.

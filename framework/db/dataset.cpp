@@ -396,6 +396,12 @@ const QVariant& Dataset::cell(int row, int column) const {
     return rows_[size_t(row)][size_t(column)];
 }
 
+const QVariant& Dataset::storedCell(int row, int column) const {
+    if (row < 0 || row >= recordCount() || column < 0 || column >= fieldCount())
+        return kNull;
+    return rows_[size_t(row)][size_t(column)];
+}
+
 const QVariant& Dataset::currentCell(int column) const {
     if (column < 0 || column >= fieldCount())
         return kNull;

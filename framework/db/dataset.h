@@ -113,8 +113,10 @@ public:
     std::vector<FieldDef>& fieldDefs() { return fields_; }
     QVariant value(const QString& name) { return fieldByName(name).value(); }
     void setValue(const QString& name, const QVariant& v) { fieldByName(name).setValue(v); }
-    // The stored value of any row (not the edit buffer), for views.
+    // The value of any row as the views show it: the edit buffer for the row being edited.
     const QVariant& cell(int row, int column) const;
+    // The stored value of any row, never the edit buffer: what a guard on the stored row reads.
+    const QVariant& storedCell(int row, int column) const;
     const QVariant& currentCell(int column) const;
 
     void edit();

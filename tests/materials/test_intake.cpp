@@ -331,3 +331,21 @@ TEST_F(IntakeTest, TestRequestTakesTheIntakeAndListsOnlyItsDay) {
 }
 
 }  // namespace
+
+TEST_F(IntakeTest, AnIntakeOfAClosedMonthCannotBeMovedOutOfIt) {
+    intake(QStringLiteral("I1"), {{10, QStringLiteral("B1")}});
+    run(QStringLiteral(
+            "insert into SYS_CloseAccount (factid, cayymm, syscode, closed) values ('01', '%1', 'MM', '1')")
+            .arg(QDate::currentDate().toString(QStringLiteral("yyyyMM"))));
+    auto f = open<materials::TfrmMMimpPond>(QStringLiteral("磅房进货作业"));
+    ASSERT_TRUE(f);
+    f->spdQueryClick();
+    ASSERT_TRUE(f->qryMain.locate({QStringLiteral("IMPid")}, {QStringLiteral("I1")}));
+    f->qryMain.edit();
+    f->qryMain.setValue(QStringLiteral("IMPdate"), QDateTime(QDate::currentDate().addMonths(1), QTime(0, 0)));
+    f->spdSaveClick();
+    EXPECT_EQ(user->texts(), QStringList{QString::fromUtf16(materials::kMonthClosed)});
+    QVariant stored;
+    EXPECT_DB(stored = dm->dbcon.scalar(QStringLiteral("select IMPdate from MM_IMP where IMPid = 'I1'")));
+    EXPECT_EQ(stored.toDateTime().date(), QDate::currentDate());
+}

@@ -55,6 +55,10 @@ TEST_F(DatasetTest, PostEditDeleteAndRefreshWriteTheBaseTable) {
     q.edit();
     q.setValue(QStringLiteral("memo"), QStringLiteral("加急"));
     q.setValue(QStringLiteral("billno"), QStringLiteral("B000"));  // a changed key is found by its old value
+    // Views show the edit buffer; guards read the stored row.
+    EXPECT_EQ(q.cell(q.recNo(), q.fieldIndex(QStringLiteral("billno"))).toString(), QStringLiteral("B000"));
+    EXPECT_EQ(q.storedCell(q.recNo(), q.fieldIndex(QStringLiteral("billno"))).toString(),
+              QStringLiteral("B001"));
     q.post();
 
     ASSERT_TRUE(q.locate({QStringLiteral("billno")}, {QStringLiteral("B003")}));
