@@ -118,36 +118,48 @@ select :djbh, row_number() over (order by k.whid, k.storeid, k.matid, k.bno), k.
   k.oqty, k.oamt, k.bfqty, k.bfamt, k.tqty, k.tamt, k.zzqty, k.zzamt,
   case when k.zzqty = 0 then 0 else k.zzamt / k.zzqty end, p.pdqty, p.pdamt, k.zzqty, k.zzamt,
   case when k.zzqty = 0 then 0 else k.zzamt / k.zzqty end
-from (select whid, storeid, matid, bno,
-  round(cast(sum(case when kind = 'S' then qty else 0 end) as numeric), 4) as sqty,
-  round(cast(sum(case when kind = 'S' then amt else 0 end) as numeric), 4) as samt,
-  round(cast(sum(case when kind = 'I' then qty else 0 end) as numeric), 4) as iqty,
-  round(cast(sum(case when kind = 'I' then amt else 0 end) as numeric), 4) as iamt,
-  round(cast(-sum(case when kind = 'R' then qty else 0 end) as numeric), 4) as rqty,
-  round(cast(-sum(case when kind = 'R' then amt else 0 end) as numeric), 4) as ramt,
-  round(cast(sum(case when kind = 'BR' then qty else 0 end) as numeric), 4) as brqty,
-  round(cast(sum(case when kind = 'BR' then amt else 0 end) as numeric), 4) as bramt,
-  round(cast(-sum(case when kind = 'BC' then qty else 0 end) as numeric), 4) as bcqty,
-  round(cast(-sum(case when kind = 'BC' then amt else 0 end) as numeric), 4) as bcamt,
-  round(cast(-sum(case when kind = 'O' then qty else 0 end) as numeric), 4) as oqty,
-  round(cast(-sum(case when kind = 'O' then amt else 0 end) as numeric), 4) as oamt,
-  round(cast(-sum(case when kind = 'B' then qty else 0 end) as numeric), 4) as bfqty,
-  round(cast(-sum(case when kind = 'B' then amt else 0 end) as numeric), 4) as bfamt,
-  round(cast(sum(case when kind = 'T' then qty else 0 end) as numeric), 4) as tqty,
-  round(cast(sum(case when kind = 'T' then amt else 0 end) as numeric), 4) as tamt,
-  round(cast(sum(qty) as numeric), 4) as zzqty, round(cast(sum(amt) as numeric), 4) as zzamt
 from (select m.whid, m.storeid, m.matid, m.bno,
-  case when m.zzrq < :month or m.mclass = 'S' then 'S'
-       when m.djlx = 'PD' then 'T'
-       when m.djlx = 'TZ' and m.mclass = 'I' then 'T'
-       when m.djlx = 'TZ' and m.mclass = 'O' and m.djbh in
-         (select t.djbh from Dm_TiaoZhenDanZd t where t.djlx = '5' and t.compid = :compid and t.factid = :factid)
-         then 'T'
-       else m.mclass end as kind,
-  cast(m.qty as double precision) as qty, cast(m.amt as double precision) as amt
+  round(cast(sum(case when m.zzrq < :month or m.mclass = 'S'
+    then cast(m.qty as double precision) else 0 end) as numeric), 4) as sqty,
+  round(cast(sum(case when m.zzrq < :month or m.mclass = 'S'
+    then cast(m.amt as double precision) else 0 end) as numeric), 4) as samt,
+  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD'
+    then cast(m.qty as double precision) else 0 end) as numeric), 4) as iqty,
+  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD'
+    then cast(m.amt as double precision) else 0 end) as numeric), 4) as iamt,
+  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'R'
+    then cast(m.qty as double precision) else 0 end) as numeric), 4) as rqty,
+  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'R'
+    then cast(m.amt as double precision) else 0 end) as numeric), 4) as ramt,
+  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'BR'
+    then cast(m.qty as double precision) else 0 end) as numeric), 4) as brqty,
+  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'BR'
+    then cast(m.amt as double precision) else 0 end) as numeric), 4) as bramt,
+  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'BC'
+    then cast(m.qty as double precision) else 0 end) as numeric), 4) as bcqty,
+  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'BC'
+    then cast(m.amt as double precision) else 0 end) as numeric), 4) as bcamt,
+  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'O' and m.djlx <> 'PD' and not (m.djlx = 'TZ' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t where t.djlx = '5' and t.compid = :compid
+           and t.factid = :factid))
+    then cast(m.qty as double precision) else 0 end) as numeric), 4) as oqty,
+  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'O' and m.djlx <> 'PD' and not (m.djlx = 'TZ' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t where t.djlx = '5' and t.compid = :compid
+           and t.factid = :factid))
+    then cast(m.amt as double precision) else 0 end) as numeric), 4) as oamt,
+  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'B'
+    then cast(m.qty as double precision) else 0 end) as numeric), 4) as bfqty,
+  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'B'
+    then cast(m.amt as double precision) else 0 end) as numeric), 4) as bfamt,
+  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and (m.djlx = 'PD' or (m.djlx = 'TZ' and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t where t.djlx = '5' and t.compid = :compid
+           and t.factid = :factid)))))
+    then cast(m.qty as double precision) else 0 end) as numeric), 4) as tqty,
+  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and (m.djlx = 'PD' or (m.djlx = 'TZ' and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t where t.djlx = '5' and t.compid = :compid
+           and t.factid = :factid)))))
+    then cast(m.amt as double precision) else 0 end) as numeric), 4) as tamt,
+  round(cast(sum(cast(m.qty as double precision)) as numeric), 4) as zzqty,
+  round(cast(sum(cast(m.amt as double precision)) as numeric), 4) as zzamt
 from Dm_StockMove m
-where m.compid = :compid and m.factid = :factid and m.zzrq < :next) x
-group by whid, storeid, matid, bno) k
+where m.compid = :compid and m.factid = :factid and m.zzrq < :next
+group by m.whid, m.storeid, m.matid, m.bno) k
 left join (select coalesce(l.whid, '') as whid, coalesce(l.storeid, '') as storeid, l.matid,
              coalesce(l.BNO, '') as bno, sum(l.pdqty) as pdqty, sum(l.pdamt) as pdamt
            from Dm_PanDianDanMx l
