@@ -1,15 +1,16 @@
 // The stock query of the stores: rpt_Dm_Mat_Qty (flag 3, by warehouse and batch) over 200,000
 // movements of the stock ledger (2,000 materials in 4 warehouses of one factory, 5 batches, two
 // months), beside one SQL statement summing the same movements by the same key on the same
-// connection. The ledger is built by the real schema (torva-db's), on SQLite and, when
-// TORVA_TEST_PG names a server, on PostgreSQL. A table of ours/plain ratios (median wall time)
-// ends the output. Both sides run with one allocator setting (see main).
+// connection; and the month's close, PDm_GuanZhangCalcMx computing the lines of November over the
+// same ledger, beside one statement summing the movements by key and kind. The ledger is built by the real
+// schema (torva-db's), on SQLite and, when TORVA_TEST_PG names a server, on PostgreSQL. A table of ours/plain
+// ratios (median wall time) ends the output. Both sides run with one allocator setting (see main).
+#include "bench/benchraw.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
 #include "server/server.h"
 
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -87,6 +88,9 @@ void fill(Connection& biz) {
         }
         biz.exec(sql);
     }
+    biz.exec(
+        QStringLiteral("insert into Dm_GuanZhangZd (djbh, djlx, yymm, factid, compid) values ('03GZ1', '2', "
+                       "'202611', '03', '01')"));
     biz.commit();
 }
 
@@ -116,6 +120,30 @@ size_t plainSum(Connection& biz) {
         .select(QStringLiteral("select factid, matid, whid, bno, sum(qty), sum(amt) from Dm_StockMove "
                                "where compid = '01' and factid = '03' and zzrq < '2026-12-01 00:00:00' "
                                "group by factid, matid, whid, bno"))
+        .rows.size();
+}
+
+// The close of November: the lines it writes.
+size_t monthClose(Connection& biz) {
+    torva::db::StoredProc proc(biz, QStringLiteral("PDm_GuanZhangCalcMx"));
+    const auto text = [&](const char* name, int size, const QString& v) {
+        proc.addParam(QString::fromLatin1(name), ParamType::Text, size, ParamDir::Input, v);
+    };
+    text("@djbh", 30, QStringLiteral("03GZ1"));
+    text("@compid", 2, QStringLiteral("01"));
+    text("@factid", 2, QStringLiteral("03"));
+    text("@yymm", 30, QStringLiteral("202611"));
+    proc.execute();
+    return biz.scalar(QStringLiteral("select count(*) from Dm_GuanZhangMx where djbh = '03GZ1'"))
+        .toULongLong();
+}
+
+size_t plainKindSum(Connection& biz) {
+    return biz
+        .select(
+            QStringLiteral("select whid, storeid, matid, bno, mclass, sum(qty), sum(amt) from Dm_StockMove "
+                           "where compid = '01' and factid = '03' and zzrq < '2026-12-01 00:00:00' "
+                           "group by whid, storeid, matid, bno, mclass"))
         .rows.size();
 }
 
@@ -150,28 +178,14 @@ Env& sqlite() {
 }
 
 void pgAdmin(const std::string& sql) {
-    const QString server = qEnvironmentVariable("TORVA_TEST_PG");
-    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
-    const std::string host = (colon > 0 ? server.left(colon) : server).toStdString();
-    const std::string port = colon > 0 ? server.mid(colon + 1).toStdString() : "5432";
-    const std::string user =
-        qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres")).toStdString();
-    const std::string password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD").toStdString();
-    const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
-    const char* values[] = {host.c_str(), port.c_str(), user.c_str(), password.c_str(), "postgres", nullptr};
-    PGconn* conn = PQconnectdbParams(keys, values, 0);
-    if (PQstatus(conn) != CONNECTION_OK) {
-        const std::string message = PQerrorMessage(conn);
+    PGconn* conn = torva::bench::pgConnect("postgres");
+    try {
+        torva::bench::pgExec(conn, sql);
+    } catch (...) {
         PQfinish(conn);
-        throw std::runtime_error(message);
+        throw;
     }
-    PGresult* r = PQexec(conn, sql.c_str());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-    const std::string message = PQresultErrorMessage(r);
-    PQclear(r);
     PQfinish(conn);
-    if (!ok)
-        throw std::runtime_error(message);
 }
 
 Env& pg() {
@@ -207,6 +221,22 @@ void BM_PostgreSQL_StockQuery_Plain(benchmark::State& state) {
     Env& env = pg();
     for (auto _ : state) benchmark::DoNotOptimize(plainSum(*env.biz));
 }
+void BM_SQLite_MonthClose_Ours(benchmark::State& state) {
+    Env& env = sqlite();
+    for (auto _ : state) benchmark::DoNotOptimize(monthClose(*env.biz));
+}
+void BM_SQLite_MonthClose_Plain(benchmark::State& state) {
+    Env& env = sqlite();
+    for (auto _ : state) benchmark::DoNotOptimize(plainKindSum(*env.biz));
+}
+void BM_PostgreSQL_MonthClose_Ours(benchmark::State& state) {
+    Env& env = pg();
+    for (auto _ : state) benchmark::DoNotOptimize(monthClose(*env.biz));
+}
+void BM_PostgreSQL_MonthClose_Plain(benchmark::State& state) {
+    Env& env = pg();
+    for (auto _ : state) benchmark::DoNotOptimize(plainKindSum(*env.biz));
+}
 
 // Prints ours/plain of the medians once the runs are reported.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -219,14 +249,16 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-32s %12s %12s %8s\n", "stock by warehouse and batch", "ours (ms)", "plain (ms)",
-                    "ratio");
-        for (const char* engine : {"SQLite", "PostgreSQL"}) {
-            const std::string base = std::string("BM_") + engine + "_StockQuery_";
-            if (!medians_.count(base + "Ours") || !medians_.count(base + "Plain"))
-                continue;
-            const double ours = medians_[base + "Ours"], plain = medians_[base + "Plain"];
-            std::printf("%-32s %12.1f %12.1f %7.2fx\n", engine, ours, plain, ours / plain);
+        for (const auto& [title, name] : {std::pair{"stock by warehouse and batch", "_StockQuery_"},
+                                          std::pair{"month close by key and kind", "_MonthClose_"}}) {
+            std::printf("\n%-32s %12s %12s %8s\n", title, "ours (ms)", "plain (ms)", "ratio");
+            for (const char* engine : {"SQLite", "PostgreSQL"}) {
+                const std::string base = std::string("BM_") + engine + name;
+                if (!medians_.count(base + "Ours") || !medians_.count(base + "Plain"))
+                    continue;
+                const double ours = medians_[base + "Ours"], plain = medians_[base + "Plain"];
+                std::printf("%-32s %12.1f %12.1f %7.2fx\n", engine, ours, plain, ours / plain);
+            }
         }
     }
 
@@ -254,11 +286,15 @@ int main(int argc, char** argv) {
     };
     add("BM_SQLite_StockQuery_Ours", BM_SQLite_StockQuery_Ours);
     add("BM_SQLite_StockQuery_Plain", BM_SQLite_StockQuery_Plain);
+    add("BM_SQLite_MonthClose_Ours", BM_SQLite_MonthClose_Ours);
+    add("BM_SQLite_MonthClose_Plain", BM_SQLite_MonthClose_Plain);
     if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
         std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
     } else {
         add("BM_PostgreSQL_StockQuery_Ours", BM_PostgreSQL_StockQuery_Ours);
         add("BM_PostgreSQL_StockQuery_Plain", BM_PostgreSQL_StockQuery_Plain);
+        add("BM_PostgreSQL_MonthClose_Ours", BM_PostgreSQL_MonthClose_Ours);
+        add("BM_PostgreSQL_MonthClose_Plain", BM_PostgreSQL_MonthClose_Plain);
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <utility>
+
 namespace torva::server {
 
 namespace {
@@ -85,16 +87,20 @@ bool isConstraint(const QString& part) {
 }
 
 // Seed rows dated relative to the day they are loaded: @PREVMONTH is last month as yyyyMM,
-// @FIRSTDAY_PREVMONTH and @LASTDAY_PREVMONTH its first and last day as date-time text.
+// @FIRSTDAY_PREVMONTH and @LASTDAY_PREVMONTH its first and last day as date-time text; the same
+// words with PREV2MONTH name the month before it.
 void replaceMonthWords(QString& sql) {
-    if (!sql.contains(QLatin1String("PREVMONTH")))
+    if (!sql.contains(QLatin1String("PREVMONTH")) && !sql.contains(QLatin1String("PREV2MONTH")))
         return;
     const QDate today = QDate::currentDate();
-    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
     const QString format = QStringLiteral("yyyy-MM-dd 00:00:00");
-    sql.replace(QLatin1String("@FIRSTDAY_PREVMONTH"), first.toString(format));
-    sql.replace(QLatin1String("@LASTDAY_PREVMONTH"), first.addMonths(1).addDays(-1).toString(format));
-    sql.replace(QLatin1String("@PREVMONTH"), first.toString(QStringLiteral("yyyyMM")));
+    for (const auto& [word, back] :
+         {std::pair{QStringLiteral("PREV2MONTH"), -2}, std::pair{QStringLiteral("PREVMONTH"), -1}}) {
+        const QDate first = QDate(today.year(), today.month(), 1).addMonths(back);
+        sql.replace(QStringLiteral("@FIRSTDAY_") + word, first.toString(format));
+        sql.replace(QStringLiteral("@LASTDAY_") + word, first.addMonths(1).addDays(-1).toString(format));
+        sql.replace(QLatin1Char('@') + word, first.toString(QStringLiteral("yyyyMM")));
+    }
 }
 
 // @TODAY is the day the rows are loaded as date-time text; @TODAY+n and @TODAY-n are n days later

@@ -7,11 +7,14 @@
 #include "stores/UDmDefinAdjustReason.h"
 #include "stores/UDmDiaoBoDan.h"
 #include "stores/UDmGeneralData.h"
+#include "stores/UDmGuanZhang.h"
 #include "stores/UDmJiaoHuoFangShi.h"
 #include "stores/UDmJiaoYiFangShi.h"
 #include "stores/UDmMatStoreQty.h"
 #include "stores/UDmMatTree.h"
+#include "stores/UDmPanDianZuoYe.h"
 #include "stores/UDmPurParm.h"
+#include "stores/UDmQiZhangZuoYe.h"
 #include "stores/UDmQingGouXuQiuFenXi.h"
 #include "stores/UDmQingGouZhuoYe.h"
 #include "stores/UDmTBaoFeiDan.h"
@@ -56,6 +59,9 @@ void registerStores() {
     add<TfrmDmTCunHuoTiaoJian>(u"TfrmDmTCunHuoTiaoJian");
     add<TfrmDmsQingGou>(u"TfrmDmsQingGou");
     add<TfrmDmQingGouXuQiuFenXi>(u"TfrmDmQingGouXuQiuFenXi");
+    add<TfrmDmPanDianZuoYe>(u"TfrmDmPanDianZuoYe");
+    add<TfrmDmGuanZhang>(u"TfrmDmGuanZhang");
+    add<TfrmDmQiZhangZuoYe>(u"TfrmDmQiZhangZuoYe");
     // The parameter editor is a dialog: the menu shows it modally.
     forms::FormRegistry::instance().add(
         {QStringLiteral("TfrmDmPurParm"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {

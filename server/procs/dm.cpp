@@ -6,6 +6,7 @@
 // Dm_GuanZhangZd/Dm_GuanZhangMx, with names from DM_WareHouseZd, DM_WareHouseMx, Dm_Material,
 // pub_factory and pub_unit.
 #include "framework/db/storedproc.h"
+#include "server/procs/dm_closing.h"
 #include "server/procs/dmstock.h"
 #include "server/procs/procs.h"
 
@@ -152,6 +153,7 @@ void registerDm() {
                                         convertUnit});
     registerDmStock();
     registerDmRequisitions();
+    registerDmClosing();
 }
 
 }  // namespace torva::server::procs

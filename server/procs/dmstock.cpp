@@ -6,6 +6,8 @@
 // Dm_BatchNumberSet. Parameters DM_YXFKC (negative stock allowed) are read from VDv_parm.
 #include "server/procs/dmstock.h"
 
+#include "server/procs/dm_closing.h"
+
 #include "framework/db/sqltext.h"
 #include "framework/db/storedproc.h"
 
@@ -547,9 +549,14 @@ QHash<QString, QString> namesOf(db::Connection& c, const char* text, const Param
 // month of @ddate; then the month's receipts and adjustments up (i), issues and adjustments down
 // (o), returns (r), scrap (b), transfers in (br) and out (bc); zzqty = s + i − o − r − b + br − bc.
 // Rows whose every figure is zero are left out; rows come by factory, material, warehouse,
-// location and batch, numbered in idno. Other flags are refused.
+// location and batch, numbered in idno. @flag 2 fills the lines of a stock count (fillCountLines,
+// dm_closing.cpp); other flags are refused.
 void matQty(ProcContext& c) {
     const qlonglong flag = c.integer(QStringLiteral("@flag"));
+    if (flag == 2) {
+        fillCountLines(c);
+        return;
+    }
     if (flag != 3)
         throw RefusedError(QStringLiteral("查询类型不正确！"));
     const QString dateText = c.text(QStringLiteral("@ddate")).trimmed().left(10);

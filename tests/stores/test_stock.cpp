@@ -429,13 +429,12 @@ TEST_F(StockQueryTest, TheBookFiguresAreTheBalancesAtTheDay) {
     double total = 0;
     for (const db::Row& row : r.rows) total += row[size_t(r.indexOf(QStringLiteral("zzqty")))].toDouble();
     EXPECT_DOUBLE_EQ(total + 7, scalar("select sum(qty) from VDm_MatQty_BNO where factid = '01'").toDouble());
-    for (int flag : {1, 2}) {
-        try {
-            query(QString(), {}, {}, {}, flag);
-            ADD_FAILURE() << "flag " << flag << " ran";
-        } catch (const db::DbError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("查询类型不正确！"));
-        }
+    // Flag 2 fills the lines of a stock count (test_closing.cpp); others are refused.
+    try {
+        query(QString(), {}, {}, {}, 1);
+        ADD_FAILURE() << "flag 1 ran";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("查询类型不正确！"));
     }
 }
 

@@ -1,6 +1,7 @@
 -- Stock of the demonstration: last month's receipts of the headquarters, and this month's audited
 -- issue, return, scrap, increase, decrease and a transfer to the first branch plant, with the
--- ledger rows and balances their audits book (no storage locations, no batches).
+-- ledger rows and balances their audits book (no storage locations, no batches). The balances
+-- include the opening stock and last month's count of the closing demonstration rows.
 insert into Dm_JinHuoDanZd (jhdh, jhrq, zzrq, factid, csbm, jhry, shry, shrq, shjg, compid, updid) values
   ('01JH001', '@FIRSTDAY_PREVMONTH', '@FIRSTDAY_PREVMONTH', '01', '', 'E001', '0001', '@FIRSTDAY_PREVMONTH', '1', '01', '0001')
 on conflict do nothing;
@@ -45,7 +46,8 @@ insert into Dm_StockMove (djlx, djbh, itemid, side, mclass, compid, factid, whid
   ('DB', '01DB001', 1, '2', 'BR', '01', '03', 'W0301', '', 'WJ01001', '', getdate(), 20, 10)
 on conflict do nothing;
 insert into Dm_StockQty (compid, factid, whid, storeid, matid, bno, qty, amt) values
-  ('01', '01', 'W0101', '', 'WJ01001', '', 123, 61.5),
-  ('01', '01', 'W0102', '', 'YP01001', '', 790, 5925),
-  ('01', '03', 'W0301', '', 'WJ01001', '', 20, 10)
+  ('01', '01', 'W0101', '', 'WJ01001', '', 223, 111.5),
+  ('01', '01', 'W0102', '', 'YP01001', '', 988, 7410),
+  ('01', '03', 'W0301', '', 'WJ01001', '', 20, 10),
+  ('01', '03', 'W0302', '', 'YP01001', '', 100, 750)
 on conflict do nothing;

@@ -1,0 +1,328 @@
+// Stocktaking, month closing and opening stock of the general stores, over the stock ledger
+// (Dm_StockMove, booked by PDm_StockAudit): the book figures of a count (rpt_Dm_Mat_Qty @flag 2),
+// the delete of a count, the computed lines of a month's closing document and the delete of a
+// closing or opening-stock document.
+#include "server/procs/dm_closing.h"
+
+#include "framework/db/sqltext.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <cmath>
+
+namespace torva::server::procs {
+
+namespace {
+
+using db::ParamDir;
+using db::Params;
+using db::ParamType;
+using db::ProcContext;
+using db::RefusedError;
+
+QString sql(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QString trimmed(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+double round4(double v) {
+    return std::round(v * 10000.0) / 10000.0;
+}
+
+constexpr auto kClosedMonth =
+    R"(select count(*) from Dm_GuanZhangZd where compid = :compid and factid = :factid
+and djlx = '2' and yymm = :yymm)";
+
+// Refuses "已经关帐，不允许再编辑！" when the month of the date is closed for the factory.
+void checkMonthOpen(ProcContext& c, const QString& compid, const QString& factid, const QDate& day) {
+    if (c.db()
+            .scalar(sql(kClosedMonth), {{QStringLiteral("compid"), compid},
+                                        {QStringLiteral("factid"), factid},
+                                        {QStringLiteral("yymm"), day.toString(QStringLiteral("yyyyMM"))}})
+            .toInt() > 0)
+        throw RefusedError(QStringLiteral("已经关帐，不允许再编辑！"));
+}
+
+QDateTime dayStart(const QDate& d) {
+    return QDateTime(d, QTime(0, 0));
+}
+
+// ---------------------------------------------------------------- counts
+
+constexpr auto kCountHeader =
+    "select compid, factid, zzrq, bwhid, shjg from Dm_PanDianDanZd where djbh = :djbh";
+// Audited stock of one factory (and warehouse) at the end of a day, per key.
+constexpr auto kBookStock =
+    R"(select m.whid, m.storeid, m.matid, m.bno, sum(cast(m.qty as double precision)),
+  sum(cast(m.amt as double precision))
+from Dm_StockMove m
+where m.compid = :compid and m.factid = :factid and m.zzrq < :dayafter%1
+group by m.whid, m.storeid, m.matid, m.bno
+order by m.whid, m.matid, m.storeid, m.bno)";
+constexpr auto kMainUnits = "select matid, mUnitId from Dm_Material";
+constexpr auto kDropCountLines = "delete from Dm_PanDianDanMx where djbh = :djbh";
+constexpr auto kInsertCountLine =
+    R"(insert into Dm_PanDianDanMx (djbh, itemid, matid, whid, storeid, BNO, unitid, zzqty, pdqty, tzqty,
+  zzamt, pdamt, tzamt, price)
+values (:djbh, :itemid, :matid, :whid, :storeid, :bno, :unitid, :qty, :qty, 0, :amt, :amt, 0, :price))";
+
+struct Header {
+    QString compid, factid;
+    QDateTime zzrq;
+    QString whid, shjg;
+};
+
+Header countHeader(ProcContext& c, const QString& djbh) {
+    const db::ResultSet h = c.db().select(sql(kCountHeader), {{QStringLiteral("djbh"), djbh}});
+    if (h.rows.empty())
+        throw RefusedError(QStringLiteral("单据 %1 不存在").arg(djbh));
+    const db::Row& r = h.rows.front();
+    return {trimmed(r[0]), trimmed(r[1]), r[2].toDateTime(), trimmed(r[3]), trimmed(r[4])};
+}
+
+void checkCountChangeable(ProcContext& c, const Header& h) {
+    if (h.shjg == QLatin1String("1"))
+        throw RefusedError(QStringLiteral("此单据已经审核，不允许再编辑！"));
+    if (h.zzrq.isValid())
+        checkMonthOpen(c, h.compid, h.factid, h.zzrq.date());
+}
+
+// PDm_PanDianDan_Delete: deletes count @djbh with its lines; an audited count and one posted in a
+// closed month are refused.
+void deleteCount(ProcContext& c) {
+    const QString djbh = c.text(QStringLiteral("@djbh")).trimmed();
+    checkCountChangeable(c, countHeader(c, djbh));
+    const Params doc{{QStringLiteral("djbh"), djbh}};
+    c.db().exec(sql(kDropCountLines), doc);
+    c.db().exec(QStringLiteral("delete from Dm_PanDianDanZd where djbh = :djbh"), doc);
+}
+
+// ---------------------------------------------------------------- closing
+
+constexpr auto kClosingHeader = "select compid, factid, yymm, djlx from Dm_GuanZhangZd where djbh = :djbh";
+// The lines of a closing document in one statement, from the ledger of a factory up to the end of
+// a month summed per key and kind: S opening (opening stock and everything before the month), I
+// receipts, R returns, BR and BC transfers in and out, O issues, B scrap, T adjustments
+// (increases, decreases and counts), the decreasing kinds shown positive; the book is the sum of
+// all; the counts are the month's audited month-end counts of the factory.
+constexpr auto kCalcLines =
+    R"(insert into Dm_GuanZhangMx (djbh, itemid, matid, whid, storeid, BNO, unitid, sqty, samt, iqty, iamt,
+  rqty, ramt, brqty, bramt, bcqty, bcamt, oqty, oamt, bfqty, bfamt, tqty, tamt, zzqty, zzamt, price,
+  pdqty, pdamt, eqty, eamt, eprice)
+select :djbh, row_number() over (order by k.whid, k.storeid, k.matid, k.bno), k.matid, k.whid, k.storeid,
+  k.bno, u.mUnitId, k.sqty, k.samt, k.iqty, k.iamt, k.rqty, k.ramt, k.brqty, k.bramt, k.bcqty, k.bcamt,
+  k.oqty, k.oamt, k.bfqty, k.bfamt, k.tqty, k.tamt, k.zzqty, k.zzamt,
+  case when k.zzqty = 0 then 0 else k.zzamt / k.zzqty end, p.pdqty, p.pdamt, k.zzqty, k.zzamt,
+  case when k.zzqty = 0 then 0 else k.zzamt / k.zzqty end
+from (select m.whid, m.storeid, m.matid, m.bno,
+  round(cast(sum(case when m.zzrq < :month or m.mclass = 'S'
+    then cast(m.qty as double precision) else 0 end) as numeric), 4) as sqty,
+  round(cast(sum(case when m.zzrq < :month or m.mclass = 'S'
+    then cast(m.amt as double precision) else 0 end) as numeric), 4) as samt,
+  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD'
+    then cast(m.qty as double precision) else 0 end) as numeric), 4) as iqty,
+  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD'
+    then cast(m.amt as double precision) else 0 end) as numeric), 4) as iamt,
+  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'R'
+    then cast(m.qty as double precision) else 0 end) as numeric), 4) as rqty,
+  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'R'
+    then cast(m.amt as double precision) else 0 end) as numeric), 4) as ramt,
+  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'BR'
+    then cast(m.qty as double precision) else 0 end) as numeric), 4) as brqty,
+  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'BR'
+    then cast(m.amt as double precision) else 0 end) as numeric), 4) as bramt,
+  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'BC'
+    then cast(m.qty as double precision) else 0 end) as numeric), 4) as bcqty,
+  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'BC'
+    then cast(m.amt as double precision) else 0 end) as numeric), 4) as bcamt,
+  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'O' and m.djlx <> 'PD' and not (m.djlx = 'TZ' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t where t.djlx = '5' and t.compid = :compid
+           and t.factid = :factid))
+    then cast(m.qty as double precision) else 0 end) as numeric), 4) as oqty,
+  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'O' and m.djlx <> 'PD' and not (m.djlx = 'TZ' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t where t.djlx = '5' and t.compid = :compid
+           and t.factid = :factid))
+    then cast(m.amt as double precision) else 0 end) as numeric), 4) as oamt,
+  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'B'
+    then cast(m.qty as double precision) else 0 end) as numeric), 4) as bfqty,
+  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'B'
+    then cast(m.amt as double precision) else 0 end) as numeric), 4) as bfamt,
+  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and (m.djlx = 'PD' or (m.djlx = 'TZ' and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t where t.djlx = '5' and t.compid = :compid
+           and t.factid = :factid)))))
+    then cast(m.qty as double precision) else 0 end) as numeric), 4) as tqty,
+  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and (m.djlx = 'PD' or (m.djlx = 'TZ' and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t where t.djlx = '5' and t.compid = :compid
+           and t.factid = :factid)))))
+    then cast(m.amt as double precision) else 0 end) as numeric), 4) as tamt,
+  round(cast(sum(cast(m.qty as double precision)) as numeric), 4) as zzqty,
+  round(cast(sum(cast(m.amt as double precision)) as numeric), 4) as zzamt
+from Dm_StockMove m
+where m.compid = :compid and m.factid = :factid and m.zzrq < :next
+group by m.whid, m.storeid, m.matid, m.bno) k
+left join (select coalesce(l.whid, '') as whid, coalesce(l.storeid, '') as storeid, l.matid,
+             coalesce(l.BNO, '') as bno, sum(l.pdqty) as pdqty, sum(l.pdamt) as pdamt
+           from Dm_PanDianDanMx l
+           join Dm_PanDianDanZd h on h.djbh = l.djbh
+           where h.compid = :compid and h.factid = :factid and h.shjg = '1' and coalesce(h.pdfs, '') <= '1'
+             and h.zzrq >= :month and h.zzrq < :next
+           group by coalesce(l.whid, ''), coalesce(l.storeid, ''), l.matid, coalesce(l.BNO, '')) p
+  on p.whid = k.whid and p.storeid = k.storeid and p.matid = k.matid and p.bno = k.bno
+left join Dm_Material u on u.matid = k.matid
+where p.matid is not null
+  or abs(k.sqty) + abs(k.samt) + abs(k.iqty) + abs(k.iamt) + abs(k.rqty) + abs(k.ramt) +
+     abs(k.brqty) + abs(k.bramt) + abs(k.bcqty) + abs(k.bcamt) + abs(k.oqty) + abs(k.oamt) +
+     abs(k.bfqty) + abs(k.bfamt) + abs(k.tqty) + abs(k.tamt) > 0)";
+constexpr auto kDropClosingLines = "delete from Dm_GuanZhangMx where djbh = :djbh";
+
+QDate monthOf(const QString& yymm) {
+    const QDate first = QDate::fromString(yymm.trimmed() + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+    if (!first.isValid())
+        throw RefusedError(QStringLiteral("年月“%1”不正确").arg(yymm));
+    return first;
+}
+
+QHash<QString, QString> mainUnits(db::Connection& db) {
+    QHash<QString, QString> out;
+    for (const db::Row& r : db.select(sql(kMainUnits)).rows) out.insert(trimmed(r[0]), trimmed(r[1]));
+    return out;
+}
+
+// PDm_GuanZhangCalcMx: replaces the lines of closing document @djbh by the month's figures of its
+// factory per warehouse, location, material and batch, from the ledger (the document's own
+// company, factory and month, which the screen passes as @compid, @factid and @yymm): opening s
+// (opening stock and all before the month), receipts i, returns r, transfers in br and out bc,
+// issues o, scrap bf (the decreasing kinds as positive figures), adjustments t (increases −
+// decreases + count adjustments); book zz = s + i − r + br − bc − o − bf + t at price zzamt / zzqty
+// (0 at 0); pd the month's audited month-end counts (empty when none); closing e = book, the
+// counts being booked already. Amounts are those booked. Keys whose figures are all zero are left
+// out; lines are numbered 1..n by warehouse, location, material and batch.
+void calcClosing(ProcContext& c) {
+    const QString djbh = c.text(QStringLiteral("@djbh")).trimmed();
+    const Params doc{{QStringLiteral("djbh"), djbh}};
+    const db::ResultSet h = c.db().select(sql(kClosingHeader), doc);
+    if (h.rows.empty())
+        throw RefusedError(QStringLiteral("单据 %1 不存在").arg(djbh));
+    const db::Row& hr = h.rows.front();
+    if (trimmed(hr[3]) != QLatin1String("2"))
+        throw RefusedError(QStringLiteral("单据 %1 不是关帐单").arg(djbh));
+    const QDate month = monthOf(trimmed(hr[2]));
+    c.db().exec(sql(kDropClosingLines), doc);
+    c.db().exec(sql(kCalcLines), {{QStringLiteral("djbh"), djbh},
+                                  {QStringLiteral("compid"), trimmed(hr[0])},
+                                  {QStringLiteral("factid"), trimmed(hr[1])},
+                                  {QStringLiteral("month"), dayStart(month)},
+                                  {QStringLiteral("next"), dayStart(month.addMonths(1))}});
+}
+
+// Later business of an opening-stock document: for its company and factory, a closing document
+// of its month or later, or a receipt, movement document, audited count or transfer (sending or
+// receiving) posted in its month or later.
+constexpr auto kLaterBusiness =
+    R"(select (select count(*) from Dm_GuanZhangZd where compid = :compid and factid = :factid and djlx = '2'
+           and yymm >= :yymm)
+     + (select count(*) from Dm_JinHuoDanZd where compid = :compid and factid = :factid and zzrq >= :first)
+     + (select count(*) from Dm_TiaoZhenDanZd where compid = :compid and factid = :factid and zzrq >= :first)
+     + (select count(*) from Dm_PanDianDanZd where compid = :compid and factid = :factid and shjg = '1'
+           and zzrq >= :first)
+     + (select count(*) from Dm_DiaoBoDanZd where compid = :compid and zzrq >= :first
+           and (factid = :factid or bcfactid = :factid or brfactid = :factid)))";
+
+// PDm_GuanZhangDelete: deletes closing or opening-stock document @djbh with its lines. A month's
+// closing document is refused while a later month of its factory is closed; an opening-stock
+// document is refused while later business exists, and its movements leave the ledger with it.
+void deleteClosing(ProcContext& c) {
+    const QString djbh = c.text(QStringLiteral("@djbh")).trimmed();
+    const Params doc{{QStringLiteral("djbh"), djbh}};
+    const db::ResultSet h = c.db().select(sql(kClosingHeader), doc);
+    if (h.rows.empty())
+        throw RefusedError(QStringLiteral("单据 %1 不存在").arg(djbh));
+    const db::Row& r = h.rows.front();
+    const QString compid = trimmed(r[0]), factid = trimmed(r[1]), yymm = trimmed(r[2]), djlx = trimmed(r[3]);
+    const Params month{{QStringLiteral("compid"), compid},
+                       {QStringLiteral("factid"), factid},
+                       {QStringLiteral("yymm"), yymm}};
+    if (djlx == QLatin1String("1")) {
+        Params later = month;
+        later.set(QStringLiteral("first"), dayStart(monthOf(yymm)));
+        if (c.db().scalar(sql(kLaterBusiness), later).toInt() > 0)
+            throw RefusedError(QStringLiteral("已经存在后续业务数据,不能删除！"));
+        db::StoredProc unbook(c.db(), QStringLiteral("PDm_StockAudit"));
+        unbook.addParam(QStringLiteral("@djlx"), ParamType::Text, 4, ParamDir::Input, QStringLiteral("QZ"));
+        unbook.addParam(QStringLiteral("@djbh"), ParamType::Text, 30, ParamDir::Input, djbh);
+        unbook.addParam(QStringLiteral("@flag"), ParamType::Text, 1, ParamDir::Input, QStringLiteral("0"));
+        unbook.addParam(QStringLiteral("@userid"), ParamType::Text, 10, ParamDir::Input, QString());
+        unbook.execute();
+    } else if (c.db()
+                   .scalar(QStringLiteral("select count(*) from Dm_GuanZhangZd where compid = :compid and "
+                                          "factid = :factid and djlx = '2' and yymm > :yymm"),
+                           month)
+                   .toInt() > 0) {
+        throw RefusedError(QStringLiteral("以后月份已经关帐，不能删除！"));
+    }
+    c.db().exec(sql(kDropClosingLines), doc);
+    c.db().exec(QStringLiteral("delete from Dm_GuanZhangZd where djbh = :djbh"), doc);
+}
+
+}  // namespace
+
+// rpt_Dm_Mat_Qty @flag 2: the lines of count @djbh become one per location, batch and material of
+// its warehouse (every warehouse of its factory when it names none) with non-zero audited stock
+// at the end of its posting date, numbered 1..n, the book figures zzqty/zzamt in the material's
+// main unit and the counted pdqty/pdamt set to them, so an untouched line adjusts nothing. The
+// count's own factory, warehouse and posting date are used; an audited count and one in a closed
+// month are refused.
+void fillCountLines(ProcContext& c) {
+    const QString djbh = c.text(QStringLiteral("@djbh")).trimmed();
+    const Header h = countHeader(c, djbh);
+    checkCountChangeable(c, h);
+    if (!h.zzrq.isValid())
+        throw RefusedError(QStringLiteral("单据 %1 没有帐载日期").arg(djbh));
+    Params p{{QStringLiteral("compid"), h.compid},
+             {QStringLiteral("factid"), h.factid},
+             {QStringLiteral("dayafter"), dayStart(h.zzrq.date().addDays(1))}};
+    QString filter;
+    if (!h.whid.isEmpty()) {
+        filter = QStringLiteral(" and m.whid = :whid");
+        p.set(QStringLiteral("whid"), h.whid);
+    }
+    const db::ResultSet stock = c.db().select(sql(kBookStock).arg(filter), p);
+    const Params doc{{QStringLiteral("djbh"), djbh}};
+    c.db().exec(sql(kDropCountLines), doc);
+    const QHash<QString, QString> units = mainUnits(c.db());
+    int itemid = 0;
+    for (const db::Row& r : stock.rows) {
+        const double qty = round4(r[4].toDouble()), amt = round4(r[5].toDouble());
+        if (std::abs(qty) < 0.00005)
+            continue;
+        Params row = doc;
+        row.set(QStringLiteral("itemid"), ++itemid);
+        row.set(QStringLiteral("whid"), trimmed(r[0]));
+        row.set(QStringLiteral("storeid"), trimmed(r[1]));
+        row.set(QStringLiteral("matid"), trimmed(r[2]));
+        row.set(QStringLiteral("bno"), trimmed(r[3]));
+        row.set(QStringLiteral("unitid"), units.value(trimmed(r[2])));
+        row.set(QStringLiteral("qty"), qty);
+        row.set(QStringLiteral("amt"), amt);
+        row.set(QStringLiteral("price"), qty > 0 ? amt / qty : 0.0);
+        c.db().exec(sql(kInsertCountLine), row);
+    }
+}
+
+void registerDmClosing() {
+    auto& registry = db::ServerRegistry::instance();
+    registry.add({QStringLiteral("PDm_PanDianDan_Delete"),
+                  {{QStringLiteral("@djbh"), ParamType::Text, 30, ParamDir::Input}},
+                  deleteCount});
+    registry.add({QStringLiteral("PDm_GuanZhangCalcMx"),
+                  {{QStringLiteral("@djbh"), ParamType::Text, 30, ParamDir::Input},
+                   {QStringLiteral("@compid"), ParamType::Text, 2, ParamDir::Input},
+                   {QStringLiteral("@factid"), ParamType::Text, 2, ParamDir::Input},
+                   {QStringLiteral("@yymm"), ParamType::Text, 30, ParamDir::Input}},
+                  calcClosing});
+    registry.add({QStringLiteral("PDm_GuanZhangDelete"),
+                  {{QStringLiteral("@djbh"), ParamType::Text, 30, ParamDir::Input}},
+                  deleteClosing});
+}
+
+}  // namespace torva::server::procs

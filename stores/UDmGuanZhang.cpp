@@ -1,0 +1,472 @@
+#include "stores/UDmGuanZhang.h"
+
+#include "framework/core/Udm.h"
+#include "framework/db/storedproc.h"
+#include "framework/forms/runhandler.h"
+#include "framework/lib/UDm_Vf_Pub.h"
+#include "framework/ui/dateedit.h"
+#include "framework/ui/dbform.h"
+#include "framework/ui/grid.h"
+#include "framework/ui/gridview.h"
+#include "framework/ui/messages.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace torva::stores {
+
+namespace {
+
+constexpr char16_t kListSql[] =
+    uR"(select * from Dm_GuanZhangZd where djlx = :djlx and compid = :compid and gzrq >= :bdate
+and gzrq < :edate%1 order by djbh desc)";
+constexpr char16_t kPersonFilter[] = u" and gzry = :gzry";
+constexpr char16_t kLinesSql[] = uR"(select * from Dm_GuanZhangMx where djbh = :djbh order by itemid)";
+constexpr char16_t kCompaniesSql[] = uR"(select compid, shortname from pub_company order by compid)";
+constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
+constexpr char16_t kWarehousesSql[] =
+    uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
+constexpr char16_t kStoresSql[] =
+    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by whid, areaid)";
+
+const char16_t kNoKind[] = u"数据类型初始化错误！查询失败!";
+const char16_t kRecompute[] = u"已经存在明细数据，重新计算会覆盖原有明细数据，是否继续？";
+const char16_t kNoBatch[] = u"物料：%1 未设置批号，不能保存！";
+const char16_t kNoWarehouse[] = u"请先选择仓库！";
+
+core::Tdm& dmod() {
+    return *core::dm;
+}
+
+QString text(db::Dataset& d, const char* field) {
+    return d.value(QString::fromLatin1(field)).toString().trimmed();
+}
+
+constexpr char16_t kQtyFormat[] = u",0.00;-,0.00";
+
+struct LineColumn {
+    const char16_t* caption;
+    const char16_t* field;
+    int width;
+    int band;
+    bool onOpening;  // shown (and editable) on the opening screen
+    ui::EditorKind openingEditor;
+};
+// Bands: 0 the line, then one per pair of figures.
+constexpr LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, 0, true, ui::EditorKind::Text},
+                                       {u"物料编码", u"matid", 90, 0, true, ui::EditorKind::ButtonEdit},
+                                       {u"物料名称", u"matid", 120, 0, false, ui::EditorKind::LookupCombo},
+                                       {u"仓库编号", u"whid", 70, 0, true, ui::EditorKind::ButtonEdit},
+                                       {u"仓库名称", u"whid", 90, 0, true, ui::EditorKind::LookupCombo},
+                                       {u"储位编号", u"storeid", 70, 0, true, ui::EditorKind::ButtonEdit},
+                                       {u"储位名称", u"storeid", 80, 0, false, ui::EditorKind::LookupCombo},
+                                       {u"单位", u"unitid", 50, 0, true, ui::EditorKind::LookupCombo},
+                                       {u"批号", u"BNO", 100, 0, false, ui::EditorKind::Text},
+                                       {u"起初数量", u"sqty", 80, 1, false, ui::EditorKind::Text},
+                                       {u"起初成本", u"samt", 80, 1, false, ui::EditorKind::Text},
+                                       {u"进货数量", u"iqty", 80, 2, false, ui::EditorKind::Text},
+                                       {u"进货成本", u"iamt", 80, 2, false, ui::EditorKind::Text},
+                                       {u"退料数量", u"rqty", 80, 3, false, ui::EditorKind::Text},
+                                       {u"退料成本", u"ramt", 80, 3, false, ui::EditorKind::Text},
+                                       {u"拨入数量", u"brqty", 80, 4, false, ui::EditorKind::Text},
+                                       {u"拨入成本", u"bramt", 80, 4, false, ui::EditorKind::Text},
+                                       {u"拨出数量", u"bcqty", 80, 5, false, ui::EditorKind::Text},
+                                       {u"拨出成本", u"bcamt", 80, 5, false, ui::EditorKind::Text},
+                                       {u"领料数量", u"oqty", 80, 6, false, ui::EditorKind::Text},
+                                       {u"领料成本", u"oamt", 80, 6, false, ui::EditorKind::Text},
+                                       {u"报废数量", u"bfqty", 80, 7, false, ui::EditorKind::Text},
+                                       {u"报废成本", u"bfamt", 80, 7, false, ui::EditorKind::Text},
+                                       {u"调整数量", u"tqty", 80, 8, false, ui::EditorKind::Text},
+                                       {u"调整成本", u"tamt", 80, 8, false, ui::EditorKind::Text},
+                                       {u"帐载数量", u"zzqty", 80, 9, false, ui::EditorKind::Text},
+                                       {u"帐载成本", u"zzamt", 80, 9, false, ui::EditorKind::Text},
+                                       {u"帐载单价", u"price", 70, 9, false, ui::EditorKind::Text},
+                                       {u"盘点数量", u"pdqty", 80, 10, false, ui::EditorKind::Text},
+                                       {u"盘点成本", u"pdamt", 80, 10, false, ui::EditorKind::Text},
+                                       {u"结存数量", u"eqty", 80, 11, true, ui::EditorKind::Text},
+                                       {u"结存成本", u"eamt", 80, 11, true, ui::EditorKind::Text},
+                                       {u"结存单价", u"eprice", 70, 11, true, ui::EditorKind::Text}};
+
+}  // namespace
+
+TfrmDmGuanZhang::TfrmDmGuanZhang(QWidget* parent)
+    : forms::TfrmBaseGrid(parent),
+      qryDetail(this),
+      qryCompany(this),
+      qryFactory(this),
+      qryEmployee(this),
+      qryMaterial(this),
+      qryWarehouse(this),
+      qryUnit(this),
+      qryStore(this) {
+    setObjectName(QStringLiteral("frmDmGuanZhang"));
+    setWindowTitle(QStringLiteral("系统关帐"));
+    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {{u"关帐单号", u"djbh", 110},
+                                                                         {u"关帐年月", u"yymm", 70},
+                                                                         {u"关帐日期", u"gzrq", 90},
+                                                                         {u"厂别代号", u"factid", 60},
+                                                                         {u"关帐人员", u"gzry", 70}};
+    for (const auto& [caption, field, width] : columns)
+        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+
+    auto* panel = new QVBoxLayout(pnlMain);
+    panel->setContentsMargins(0, 0, 0, 0);
+    auto* filter = new QHBoxLayout();
+    dtFrom = new ui::DateEdit(pnlMain);
+    dtFrom->setObjectName(QStringLiteral("dtFrom"));
+    dtTo = new ui::DateEdit(pnlMain);
+    dtTo->setObjectName(QStringLiteral("dtTo"));
+    edtPerson = new QLineEdit(pnlMain);
+    edtPerson->setObjectName(QStringLiteral("edtPerson"));
+    filter->addWidget(new QLabel(QStringLiteral("关帐日期"), pnlMain));
+    filter->addWidget(dtFrom);
+    filter->addWidget(new QLabel(QStringLiteral("至"), pnlMain));
+    filter->addWidget(dtTo);
+    filter->addWidget(new QLabel(QStringLiteral("关帐人员工号"), pnlMain));
+    filter->addWidget(edtPerson);
+    filter->addStretch();
+    panel->addLayout(filter);
+
+    auto* editors = new QWidget(pnlMain);
+    auto* grid = new QGridLayout(editors);
+    grid->setContentsMargins(6, 6, 6, 6);
+    ui::EditorGrid block(grid, &dsMain, 3, QStringLiteral("edt"));
+    block.add<ui::DbEdit>(0, 0, QStringLiteral("关帐单号"), QStringLiteral("djbh"), true)->keepReadOnly =
+        true;
+    // A saved document keeps its month and factory, so a closure never moves under its lines.
+    cbYymm = block.add<ui::DbComboBox>(0, 1, QStringLiteral("关帐年月"), QStringLiteral("yymm"), true);
+    cbYymm->keyField = true;
+    block.add<ui::DbDateEdit>(0, 2, QStringLiteral("关帐日期"), QStringLiteral("gzrq"));
+    dblcbFactory =
+        block.add<ui::DbLookupCombo>(1, 0, QStringLiteral("厂别代号"), QStringLiteral("factid"), true);
+    dblcbFactory->keyField = true;
+    dblcbPerson = block.add<ui::DbLookupCombo>(1, 1, QStringLiteral("关帐人员"), QStringLiteral("gzry"));
+    auto* lrrq = block.add<ui::DbDateEdit>(1, 2, QStringLiteral("录入日期"), QStringLiteral("lrrq"));
+    lrrq->keepReadOnly = true;
+    dblcbCompany = block.add<ui::DbLookupCombo>(2, 0, QStringLiteral("公司"), QStringLiteral("compid"));
+    dblcbCompany->keepReadOnly = true;
+    auto* bno = block.add<ui::DbEdit>(2, 1, QStringLiteral("起帐批号"), QStringLiteral("bNoZd"));
+    bno->keepReadOnly = true;
+    edtBNoZd = bno;
+    block.add<ui::DbEdit>(2, 2, QStringLiteral("更新人员"), QStringLiteral("updid"))->keepReadOnly = true;
+    block.add<ui::DbEdit>(3, 0, QStringLiteral("更新日期"), QStringLiteral("updtime"))->keepReadOnly = true;
+    block.add<ui::DbEdit>(3, 1, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
+    block.stretchEditorColumns();
+    panel->addWidget(editors);
+
+    auto* tabs = new QTabWidget(pnlMain);
+    auto* page = new QWidget(tabs);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto* tools = new QHBoxLayout();
+    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmDmGuanZhang::*)()> buttons[] =
+        {{&SpeedButton1, u"SpeedButton1", u"计算(&A)", &TfrmDmGuanZhang::SpeedButton1Click},
+         {&spdDNew, u"spdDNew", u"新增", &TfrmDmGuanZhang::spdDNewClick},
+         {&spdDEdit, u"spdDEdit", u"修改", &TfrmDmGuanZhang::spdDEditClick},
+         {&spdDSave, u"spdDSave", u"保存", &TfrmDmGuanZhang::spdDSaveClick},
+         {&spdDCancel, u"spdDCancel", u"取消", &TfrmDmGuanZhang::spdDCancelClick}};
+    for (const auto& [button, name, caption, handler] : buttons) {
+        *button = new QToolButton(page);
+        (*button)->setObjectName(QString::fromUtf16(name));
+        (*button)->setText(QString::fromUtf16(caption));
+        (*button)->setAutoRaise(true);
+        tools->addWidget(*button);
+        connect(*button, &QToolButton::clicked, this,
+                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
+    }
+    tools->addStretch();
+    pageLayout->addLayout(tools);
+    gdtvDetail = new ui::GridBandedTableView();
+    auto* lines = new ui::Grid(gdtvDetail, page);
+    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
+    gdtvDetail->setDataset(&qryDetail);
+    for (const LineColumn& c : kLineColumns) {
+        ui::GridColumn& column =
+            gdtvDetail->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
+        column.band = c.band;
+        if (c.band > 0) {
+            column.displayFormat = QString::fromUtf16(kQtyFormat);
+            column.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
+    }
+    pageLayout->addWidget(lines);
+    tabs->addTab(page, QStringLiteral("关帐明细"));
+    panel->addWidget(tabs, 1);
+
+    qryDetail.setConnection(&dmod().dbcon);
+    qryDetail.setSQL(QString::fromUtf16(kLinesSql));
+    qryDetail.setMaster(&qryMain, {{QStringLiteral("djbh"), QStringLiteral("djbh")}});
+    qryDetail.onNewRecord.add([this](db::Dataset& d) {
+        d.setValue(QStringLiteral("djbh"), qryMain.value(QStringLiteral("djbh")));
+        d.setValue(QStringLiteral("itemid"), 0);
+    });
+    qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
+    for (db::Dataset* d :
+         {&qryCompany, &qryFactory, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit, &qryStore})
+        d->setConnection(&dmod().dbcon);
+    connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this,
+            [this](int, int column) { forms::runHandler([this, column] { lineButton(column); }); });
+}
+
+void TfrmDmGuanZhang::FormCreate() {
+    forms::TfrmBaseGrid::FormCreate();
+    Kind = QStringLiteral("2");
+    applyKind();
+}
+
+void TfrmDmGuanZhang::applyKind() {
+    const bool open = opening();
+    const QString word = open ? QStringLiteral("起帐") : QStringLiteral("关帐");
+    for (QLabel* label : findChildren<QLabel*>()) {
+        QString t = label->text();
+        if (t.contains(QStringLiteral("关帐")) || t.contains(QStringLiteral("起帐"))) {
+            t.replace(QStringLiteral("关帐"), word);
+            t.replace(QStringLiteral("起帐"), word);
+            label->setText(t);
+        }
+    }
+    for (int i = 0; i < gdtv->columnCount(); ++i) {
+        QString t = gdtv->column(i).caption;
+        t.replace(QStringLiteral("关帐"), word);
+        t.replace(QStringLiteral("起帐"), word);
+        gdtv->column(i).caption = t;
+    }
+    gdtv->applyColumns();
+    edtBNoZd->setVisible(open);
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->buddy() == edtBNoZd)
+            label->setVisible(open);
+    gdtvDetail->bands =
+        open ? QStringList{QStringLiteral("起初明细"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                           QStringLiteral("起初")}
+             : QStringList{QStringLiteral("关帐明细"), QStringLiteral("起初"), QStringLiteral("进货"),
+                           QStringLiteral("退料"),     QStringLiteral("拨入"), QStringLiteral("拨出"),
+                           QStringLiteral("领料"),     QStringLiteral("报废"), QStringLiteral("调整"),
+                           QStringLiteral("帐载"),     QStringLiteral("盘点"), QStringLiteral("结存")};
+    for (int i = 0; i < gdtvDetail->columnCount(); ++i) {
+        const LineColumn& c = kLineColumns[i];
+        ui::GridColumn& column = gdtvDetail->column(i);
+        column.caption = QString::fromUtf16(c.caption);
+        if (open) {
+            column.visible = c.onOpening;
+            column.readOnly = QString::fromUtf16(c.field) == QLatin1String("itemid") ||
+                              QString::fromUtf16(c.caption) == QLatin1String("仓库名称");
+            column.editor = c.openingEditor;
+            if (column.fieldName == QLatin1String("eqty"))
+                column.caption = QStringLiteral("起初数量");
+            else if (column.fieldName == QLatin1String("eamt"))
+                column.caption = QStringLiteral("起初成本");
+            else if (column.fieldName == QLatin1String("eprice"))
+                column.caption = QStringLiteral("起初单价");
+        } else {
+            // The closing lines are computed: all read-only, the warehouse by its name.
+            column.visible = column.fieldName != QLatin1String("BNO") &&
+                             QString::fromUtf16(c.caption) != QLatin1String("仓库编号");
+            column.readOnly = true;
+            column.editor = c.openingEditor == ui::EditorKind::LookupCombo ? ui::EditorKind::LookupCombo
+                                                                           : ui::EditorKind::Text;
+        }
+        if (column.fieldName == QLatin1String("storeid"))
+            column.visible = column.visible && dmod().DM_Store_Enable;
+    }
+    gdtvDetail->applyColumns();
+    SpeedButton1->setVisible(!open);
+    for (QToolButton* b : {spdDNew, spdDEdit, spdDSave, spdDCancel}) b->setVisible(open);
+}
+
+void TfrmDmGuanZhang::lineButton(int column) {
+    const QString field = gdtvDetail->column(column).fieldName;
+    if (field == QLatin1String("matid"))
+        matidPropertiesButtonClick();
+    else if (field == QLatin1String("whid"))
+        whidPropertiesButtonClick();
+    else if (field == QLatin1String("storeid"))
+        storeidPropertiesButtonClick();
+}
+
+void TfrmDmGuanZhang::FormShow() {
+    forms::TfrmBaseGrid::FormShow();
+    const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
+    dmod().OpenBizQuery(QString::fromUtf16(kCompaniesSql), qryCompany);
+    ui::showLookupItems(qryCompany, dblcbCompany, nullptr, QStringLiteral("compid"));
+    lib::LoadFactories(qryFactory);
+    ui::showLookupItems(qryFactory, dblcbFactory, gdtv, QStringLiteral("factid"));
+    lib::LoadEmployees(qryEmployee);
+    ui::showLookupItems(qryEmployee, dblcbPerson, gdtv, QStringLiteral("gzry"));
+    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
+    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
+    dmod().OpenBizQuery(QString::fromUtf16(kStoresSql), qryStore, company);
+    lib::LoadUnits(qryUnit);
+    lib::FillYearMonthCombo(cbYymm);
+    const std::pair<const char16_t*, db::Dataset*> names[] = {{u"物料名称", &qryMaterial},
+                                                              {u"仓库名称", &qryWarehouse},
+                                                              {u"储位名称", &qryStore},
+                                                              {u"单位", &qryUnit}};
+    for (int at = 0; at < gdtvDetail->columnCount(); ++at) {
+        ui::GridColumn& column = gdtvDetail->column(at);
+        for (const auto& [caption, list] : names) {
+            if (column.caption != QString::fromUtf16(caption))
+                continue;
+            std::vector<std::pair<QVariant, QString>> items;
+            for (int r = 0; list->active() && r < list->recordCount(); ++r)
+                items.emplace_back(list->cell(r, 0), list->cell(r, 1).toString());
+            column.lookupItems = items;
+        }
+    }
+    gdtvDetail->applyColumns();
+    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-60), QTime(0, 0)));
+    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+}
+
+void TfrmDmGuanZhang::spdQueryClick() {
+    if (Kind.isEmpty()) {
+        ui::warning(QString::fromUtf16(kNoKind));
+        return;
+    }
+    const QString person = edtPerson->text().trimmed();
+    db::Params p{{QStringLiteral("djlx"), Kind},
+                 {QStringLiteral("compid"), dmod().CompID},
+                 {QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
+                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    if (!person.isEmpty())
+        p.set(QStringLiteral("gzry"), person);
+    dmod().OpenBizQuery(
+        QString::fromUtf16(kListSql).arg(person.isEmpty() ? QString() : QString::fromUtf16(kPersonFilter)),
+        qryMain, p);
+    if (!qryMain.active())
+        return;
+    if (!qryDetail.active())
+        qryDetail.open();
+    dmod().ReadColWidths(*gdtv, windowTitle());
+    dmod().ReadBandedColWidths(*gdtvDetail, windowTitle());
+    SetBrowseButtons();
+    dsMain.setAutoEdit(false);
+}
+
+void TfrmDmGuanZhang::spdAddClick() {
+    if (!qryMain.active())
+        spdQueryClick();
+    forms::TfrmBaseGrid::spdAddClick();
+    if (qryMain.state() != db::Dataset::State::Insert)
+        return;
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    qryMain.setValue(QStringLiteral("djbh"),
+                     dmod().NewBillNo(windowTitle().trimmed(), dmod().FactID, QDateTime::currentDateTime()));
+    qryMain.setValue(QStringLiteral("gzrq"), today);
+    qryMain.setValue(QStringLiteral("factid"), dmod().FactID);
+    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
+    qryMain.setValue(QStringLiteral("djlx"), Kind);
+    qryMain.setValue(QStringLiteral("lrrq"), today);
+    qryMain.setValue(QStringLiteral("gzry"), dmod().UserID);
+}
+
+void TfrmDmGuanZhang::qryMainBeforePost() {
+    if (opening() && dmod().DM_BatchNumber_Type == 1)
+        qryMain.setValue(QStringLiteral("bNoZd"),
+                         lib::NewBatchNumber(QStringLiteral("起账批号"), text(qryMain, "factid"), QString()));
+    forms::TfrmBaseGrid::qryMainBeforePost();
+}
+
+void TfrmDmGuanZhang::spdDeleteClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    if (lib::ConfirmExecProc(QStringLiteral("PDm_GuanZhangDelete"), QStringLiteral("@djbh"),
+                             text(qryMain, "djbh")))
+        spdQueryClick();
+}
+
+void TfrmDmGuanZhang::SpeedButton1Click() {
+    if (opening() || !qryMain.active() || qryMain.isEmpty())
+        return;
+    if (qryDetail.active() && !qryDetail.isEmpty() &&
+        ui::question(QString::fromUtf16(kRecompute)) != ui::mbYes)
+        return;
+    lib::CheckHeaderSaved(qryMain);
+    db::StoredProc proc(dmod().dbcon, QStringLiteral("PDm_GuanZhangCalcMx"));
+    proc.addParam(QStringLiteral("@djbh"), db::ParamType::Text, 30, db::ParamDir::Input,
+                  text(qryMain, "djbh"));
+    proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 2, db::ParamDir::Input, dmod().CompID);
+    proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 2, db::ParamDir::Input,
+                  text(qryMain, "factid"));
+    proc.addParam(QStringLiteral("@yymm"), db::ParamType::Text, 30, db::ParamDir::Input,
+                  text(qryMain, "yymm"));
+    proc.execute();
+    qryDetail.close();
+    qryDetail.open();
+}
+
+QDate TfrmDmGuanZhang::monthStart() {
+    return QDate::fromString(text(qryMain, "yymm") + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+}
+
+void TfrmDmGuanZhang::dstDetailBeforePost() {
+    if (text(qryDetail, "BNO").isEmpty()) {
+        if (dmod().DM_BatchNumber_Type == 2)
+            qryDetail.setValue(QStringLiteral("BNO"),
+                               lib::NewBatchNumber(QStringLiteral("起账批号"), text(qryMain, "factid"),
+                                                   text(qryDetail, "whid")));
+        else if (dmod().DM_BatchNumber_Type != 3)
+            qryDetail.setValue(QStringLiteral("BNO"), text(qryMain, "bNoZd"));
+    }
+    if (dmod().DM_BatchNumber_Type != 3 && text(qryDetail, "BNO").isEmpty())
+        throw db::RefusedError(QString::fromUtf16(kNoBatch).arg(text(qryDetail, "matid")));
+    // A new line takes its place in the document as its number.
+    if (qryDetail.value(QStringLiteral("itemid")).toInt() == 0)
+        qryDetail.setValue(QStringLiteral("itemid"), qryDetail.recordCount());
+}
+
+void TfrmDmGuanZhang::spdDNewClick() {}
+
+void TfrmDmGuanZhang::spdDEditClick() {}
+
+void TfrmDmGuanZhang::spdDSaveClick() {
+    if (qryDetail.editing())
+        qryDetail.post();
+}
+
+void TfrmDmGuanZhang::spdDCancelClick() {
+    if (qryDetail.editing())
+        qryDetail.cancel();
+}
+
+void TfrmDmGuanZhang::spdColWidthClick() {
+    if (gdtv->hasFocus())
+        forms::TfrmBaseGrid::spdColWidthClick();
+    else
+        dmod().SaveBandedColWidths(*gdtvDetail, windowTitle());
+}
+
+void TfrmDmGuanZhang::matidPropertiesButtonClick() {
+    if (!opening())
+        return;
+    lib::CheckHeaderSaved(qryMain);
+    if (lib::PickMaterialDS(qryDetail, QStringLiteral("matid")))
+        qryDetail.setValue(QStringLiteral("unitid"), dmod().MaterialUnit(text(qryDetail, "matid"), 1));
+}
+
+// The warehouses of the header's factory, whose warehouses the lines must be.
+void TfrmDmGuanZhang::whidPropertiesButtonClick() {
+    if (!opening())
+        return;
+    lib::CheckHeaderSaved(qryMain);
+    lib::PickWarehouseDS(qryDetail, QStringLiteral("whid"), text(qryMain, "factid"));
+}
+
+void TfrmDmGuanZhang::storeidPropertiesButtonClick() {
+    if (!opening())
+        return;
+    lib::CheckHeaderSaved(qryMain);
+    if (text(qryDetail, "whid").isEmpty()) {
+        ui::warning(QString::fromUtf16(kNoWarehouse));
+        return;
+    }
+    lib::PickStorageLocationDS(qryDetail, QStringLiteral("storeid"), text(qryDetail, "whid"));
+}
+
+}  // namespace torva::stores

@@ -1,0 +1,67 @@
+#pragma once
+// TfrmDmGuanZhang (系统关帐): the stores' month closing documents (Dm_GuanZhangZd kind '2' with the
+// lines Dm_GuanZhangMx that PDm_GuanZhangCalcMx computes). While a factory's closing document of a
+// month exists, the closed-month guard refuses changes to the stores documents of that month.
+// TfrmDmQiZhangZuoYe, the opening-stock screen, is the same document of kind '1' typed by hand.
+#include "framework/forms/UbaseGrid.h"
+
+class QLineEdit;
+class QToolButton;
+
+namespace torva::ui {
+class DateEdit;
+class DbComboBox;
+class DbLookupCombo;
+class GridBandedTableView;
+}  // namespace torva::ui
+
+namespace torva::stores {
+
+class TfrmDmGuanZhang : public forms::TfrmBaseGrid {
+    Q_OBJECT
+public:
+    explicit TfrmDmGuanZhang(QWidget* parent = nullptr);
+
+    QString Kind;  // djlx: '2' month close, '1' opening stock
+    db::Dataset qryDetail;
+    db::Dataset qryCompany, qryFactory, qryEmployee, qryMaterial, qryWarehouse, qryUnit, qryStore;
+    ui::GridBandedTableView* gdtvDetail = nullptr;
+    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
+    QLineEdit* edtPerson = nullptr;  // 关帐人员工号
+    ui::DbComboBox* cbYymm = nullptr;
+    ui::DbLookupCombo *dblcbFactory = nullptr, *dblcbCompany = nullptr, *dblcbPerson = nullptr;
+    QWidget* edtBNoZd = nullptr;
+    QToolButton *SpeedButton1 = nullptr, *spdDNew = nullptr, *spdDEdit = nullptr, *spdDSave = nullptr,
+                *spdDCancel = nullptr;
+
+    void FormCreate() override;
+    void FormShow() override;
+    void spdQueryClick() override;
+    void spdAddClick() override;
+    void spdDeleteClick() override;
+    void spdColWidthClick() override;
+    void qryMainBeforePost() override;
+    virtual void SpeedButton1Click();  // 计算(&A)
+    virtual void dstDetailBeforePost();
+    virtual void spdDNewClick();
+    virtual void spdDEditClick();
+    virtual void spdDSaveClick();
+    virtual void spdDCancelClick();
+    // The line pick buttons.
+    virtual void matidPropertiesButtonClick();
+    virtual void whidPropertiesButtonClick();
+    virtual void storeidPropertiesButtonClick();
+
+protected:
+    // Shows the header and line fields of the kind: the computed lines of a close, the typed
+    // balances of an opening.
+    void applyKind();
+    bool opening() const { return Kind == QLatin1String("1"); }
+    // The first day of the document's month.
+    QDate monthStart();
+
+private:
+    void lineButton(int column);
+};
+
+}  // namespace torva::stores
