@@ -4,11 +4,15 @@
 #include "stores/UDMmatClass.h"
 #include "stores/UDmBatchNumber.h"
 #include "stores/UDmBiBieSheZhi.h"
+#include "stores/UDmCaiGouDan.h"
+#include "stores/UDmCaiGouEdit.h"
+#include "stores/UDmCaiGouYiDong.h"
 #include "stores/UDmDefinAdjustReason.h"
 #include "stores/UDmDiaoBoDan.h"
 #include "stores/UDmGeneralData.h"
 #include "stores/UDmJiaoHuoFangShi.h"
 #include "stores/UDmJiaoYiFangShi.h"
+#include "stores/UDmJinHuoDan.h"
 #include "stores/UDmMatStoreQty.h"
 #include "stores/UDmMatTree.h"
 #include "stores/UDmPurParm.h"
@@ -20,6 +24,7 @@
 #include "stores/UDmTLingLiaoDan.h"
 #include "stores/UDmTTuiLiaoDan.h"
 #include "stores/UDmTiaoZhengDan.h"
+#include "stores/UDmXunJiaDan.h"
 #include "stores/UDmsWarehouse.h"
 
 namespace torva::stores {
@@ -56,6 +61,11 @@ void registerStores() {
     add<TfrmDmTCunHuoTiaoJian>(u"TfrmDmTCunHuoTiaoJian");
     add<TfrmDmsQingGou>(u"TfrmDmsQingGou");
     add<TfrmDmQingGouXuQiuFenXi>(u"TfrmDmQingGouXuQiuFenXi");
+    add<TfrmDmXunJiaDan>(u"TfrmDmXunJiaDan");
+    add<TfrmDmCaiGouDan>(u"TfrmDmCaiGouDan");
+    add<TfrmDmCaiGouYiDong>(u"TfrmDmCaiGouYiDong");
+    add<TfrmDmCaiGouEdit>(u"TfrmDmCaiGouEdit");
+    add<TfrmDmJinHuoDan>(u"TfrmDmJinHuoDan");
     // The parameter editor is a dialog: the menu shows it modally.
     forms::FormRegistry::instance().add(
         {QStringLiteral("TfrmDmPurParm"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {

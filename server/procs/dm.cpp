@@ -133,6 +133,8 @@ void convertUnit(ProcContext& c) {
 }  // namespace
 
 void registerDmRequisitions();
+// Inquiries to orders, orders and goods receipts (dm_purchase.cpp).
+void registerDmPurchasing();
 
 void registerDm() {
     db::ServerRegistry::instance().add({QStringLiteral("PDm_QueryStoreQty"),
@@ -152,6 +154,7 @@ void registerDm() {
                                         convertUnit});
     registerDmStock();
     registerDmRequisitions();
+    registerDmPurchasing();
 }
 
 }  // namespace torva::server::procs
