@@ -5,6 +5,7 @@
 #include "framework/db/storedproc.h"
 #include "framework/forms/UbaseData.h"
 #include "framework/ui/gridview.h"
+#include "server/server.h"
 #include "stores/UDmCaiGouDan.h"
 #include "stores/UDmCaiGouEdit.h"
 #include "stores/UDmCaiGouYiDong.h"
@@ -631,6 +632,95 @@ TEST_F(PurchasingTest, ChangeScreensListRecentUnreceivedOrders) {
         "0:1:30");
     dm->Dm_CGD_SH = false;
     EXPECT_EQ(listed(yidong), "PNULL | POLDRCPT | PUNAUD");
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- schema and demo
+
+TEST_F(PurchasingTest, UpgradeCompletesOlderOrderAndReceiptTablesAndKeepsTheirRows) {
+    db::Connection& biz = dm->dbcon;
+    EXPECT_DB(biz.exec(QStringLiteral("drop view if exists VuzDb.VDm_MatQty_BNO_UnCheck")));
+    for (const char* table : {"Dm_PurchaseZd", "Dm_PurchaseMx", "Dm_JinHuoDanMx", "Dm_JinHuoTempMx"})
+        EXPECT_DB(biz.exec(QStringLiteral("drop table VuzDb.%1").arg(QString::fromLatin1(table))));
+    EXPECT_DB(biz.execScript(server::portableTypes(
+        QStringLiteral(
+            "create table VuzDb.Dm_PurchaseZd (purid varchar(30) not null, pudate @DATETIME, factid "
+            "varchar(2), "
+            "compid varchar(2), shjg varchar(1), primary key (purid));"
+            "create table VuzDb.Dm_PurchaseMx (purid varchar(30) not null, itemid integer not null, matid "
+            "varchar(30), unitid varchar(10), cgqty numeric(18,4), price numeric(18,6), qgdh varchar(30), "
+            "qgxc "
+            "integer, primary key (purid, itemid));"
+            "create table VuzDb.Dm_JinHuoDanMx (jhdh varchar(30) not null, itemid integer not null, matid "
+            "varchar(30), unitid varchar(10), whid varchar(10), storeid varchar(10), iqty numeric(18,4), "
+            "iprice "
+            "numeric(18,6), iamt numeric(18,4), jhph varchar(30), cgdh varchar(30), cgxc integer, bzxx "
+            "varchar(200), primary key (jhdh, itemid));"
+            "insert into VuzDb.Dm_PurchaseZd (purid, factid, compid, shjg) values ('OLD1', '01', '01', '1');"
+            "insert into VuzDb.Dm_PurchaseMx (purid, itemid, matid, cgqty, price) values ('OLD1', 1, 'M1', "
+            "4, 2);"
+            "insert into VuzDb.Dm_JinHuoDanMx (jhdh, itemid, matid, iqty, cgdh, cgxc) values ('OLDJ', 1, "
+            "'M1', 4, "
+            "'OLD1', 1);"
+            "insert into VuzDb.Dm_JinHuoDanZd (jhdh, factid, compid, shjg) values ('OLDJ', '01', '01', '0')"),
+        biz.engine())));
+    biz.forgetTableInfo();
+    dm->conSys.forgetTableInfo();
+    server::BuildOptions options;
+    EXPECT_DB(server::applySchema(dm->conSys, biz, options));
+    const std::pair<const char*, std::vector<const char*>> expected[] = {
+        {"Dm_PurchaseZd", {"deptid", "sybm", "cgry", "csbm", "kslb", "jybb", "lydh", "jaf"}},
+        {"Dm_PurchaseMx", {"factid", "whid", "storeid", "amt", "yjsl", "zkbl", "ksje", "xjdh", "xjxc"}},
+        {"Dm_JinHuoDanMx", {"cgqty", "yjsl", "zkbl", "zkje", "qgdh", "qgxc", "txm", "zcbh", "gzbh", "jhzy"}},
+        {"Dm_JinHuoTempMx", {"ip", "chk", "purid", "ksje"}}};
+    for (const auto& [table, columns] : expected) {
+        const QStringList have =
+            biz.tableInfo(QStringLiteral("VuzDb.%1").arg(QString::fromLatin1(table))).columns;
+        for (const char* column : columns)
+            EXPECT_TRUE(have.contains(QString::fromLatin1(column), Qt::CaseInsensitive))
+                << table << "." << column;
+    }
+    EXPECT_EQ(
+        u8(column(QStringLiteral("select d.purid, d.cgqty, j.iqty from Dm_PurchaseMx d join Dm_JinHuoDanMx j "
+                                 "on j.cgdh = d.purid"))),
+        "OLD1:4:4");
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from VDm_MatQty_BNO_UnCheck where matid = 'M1'")),
+              QStringLiteral("1"));
+}
+
+TEST_F(PurchasingTest, DemoChainsInquiryOrdersAndBookedReceipts) {
+    server::BuildOptions options;
+    options.demo = true;
+    EXPECT_DB(server::applySchema(dm->conSys, dm->dbcon, options));
+    // The inquiry's lines carry three offers each, one chosen, and name the order they made.
+    EXPECT_EQ(u8(column(QStringLiteral(
+                  "select itemid, csbma, csbmb, csbmc, chka, chkb, chkc, cgdh from Dm_QGXunJiaDanMx "
+                  "where djbh = '01XJ002' order by itemid"))),
+              "1:01G0004:01G0007:01G0005:1:0:0:01CG001 | 2:01G0004:01G0007:01G0005:1:0:0:01CG001");
+    // Part received and open; received in full and closed: each received quantity is the sum of
+    // the receipt lines naming its order line.
+    EXPECT_EQ(
+        u8(column(QStringLiteral(
+            "select h.purid, h.shjg, h.jaf, d.itemid, d.cgqty, d.yjsl, coalesce((select sum(j.iqty) from "
+            "Dm_JinHuoDanMx j where j.cgdh = d.purid and j.cgxc = d.itemid), 0) from Dm_PurchaseZd h join "
+            "Dm_PurchaseMx d on d.purid = h.purid where h.purid in ('01CG001', '01CG002') order by h.purid, "
+            "d.itemid"))),
+        "01CG001:1:0:1:100:60:60 | 01CG001:1:0:2:50:0:0 | 01CG002:1:1:1:20:20:20");
+    // The audited receipts' batches are booked, and every balance of the ledger is the sum of its
+    // movements.
+    EXPECT_EQ(
+        u8(column(QStringLiteral("select q.bno, q.qty from Dm_StockQty q where q.bno in (select jhph from "
+                                 "Dm_JinHuoDanMx where jhdh in ('01JH002', '01JH003')) order by q.bno"))),
+        "JH01DEMO001:60 | JH01DEMO002:20");
+    EXPECT_EQ(
+        scalar(QStringLiteral(
+            "select count(*) from Dm_StockQty q where q.qty <> (select sum(m.qty) from Dm_StockMove m where "
+            "m.compid = q.compid and m.factid = q.factid and m.whid = q.whid and m.storeid = q.storeid and "
+            "m.matid = q.matid and m.bno = q.bno)")),
+        QStringLiteral("0"));
 }
 
 }  // namespace
