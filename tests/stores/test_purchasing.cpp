@@ -724,3 +724,28 @@ TEST_F(PurchasingTest, DemoChainsInquiryOrdersAndBookedReceipts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PurchasingTest, EveryPurchasingScreenOpensFromItsMenuNodeOnTheDemo) {
+    server::BuildOptions options;
+    options.demo = true;
+    EXPECT_DB(server::applySchema(dm->conSys, dm->dbcon, options));
+    dm->Dm_CGD_SH = true;
+    const std::tuple<int, const char*, int> nodes[] = {{6321, "询价(议比价)单", 4},
+                                                       {6322, "采购作业", 2},
+                                                       {6323, "采购异动作业", 0},
+                                                       {6324, "采购异动作业", 0},
+                                                       {6325, "进货单", 2}};
+    for (const auto& [node, caption, least] : nodes) {
+        std::unique_ptr<QWidget> widget = test::openMenuWidget(*dm, node);
+        auto* screen = dynamic_cast<forms::TfrmBaseGrid*>(widget.get());
+        ASSERT_TRUE(screen) << node;
+        EXPECT_EQ(screen->windowTitle(), QString::fromUtf8(caption));
+        screen->spdQueryClick();
+        EXPECT_GE(screen->qryMain.recordCount(), least) << node;
+    }
+    EXPECT_TRUE(user->texts().isEmpty()) << u8(user->texts());
+}
+
+}  // namespace
