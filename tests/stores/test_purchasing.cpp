@@ -410,6 +410,31 @@ TEST_F(ReceiptScreenTest, AmountsFollowTheDiscountRateOrAmount) {
               QStringLiteral("4"));
 }
 
+TEST_F(ReceiptScreenTest, BatchesComeFromTheHeaderOrPerLineByTheBatchType) {
+    // Type 1: the header draws its batch when first saved, and every line takes it.
+    dm->DM_BatchNumber_Type = 1;
+    form->spdAddClick();
+    const std::pair<const char*, const char*> header[] = {
+        {"csbm", "V1"}, {"jhbm", "D1"}, {"ordid", "X"}, {"jhry", "E1"}};
+    for (const auto& [field, value] : header)
+        form->qryMain.setValue(QString::fromLatin1(field), QString::fromUtf8(value));
+    form->spdSaveClick();
+    ASSERT_FALSE(form->qryMain.editing()) << u8(user->texts());
+    const QString headerBatch = form->qryMain.value(QStringLiteral("jhph")).toString();
+    EXPECT_TRUE(headerBatch.startsWith(QStringLiteral("JH01"))) << headerBatch.toStdString();
+    EXPECT_TRUE(form->qryMain.value(QStringLiteral("jhdh")).toString().startsWith(QStringLiteral("01JH")));
+    ASSERT_EQ(line({{"iqty", 1}, {"iprice", 1}}), "saved");
+    EXPECT_EQ(form->qryDetail.value(QStringLiteral("jhph")).toString(), headerBatch);
+    // Type 2: a line without a batch draws its own; one with a batch keeps it.
+    dm->DM_BatchNumber_Type = 2;
+    ASSERT_EQ(line({{"iqty", 1}, {"iprice", 1}}), "saved");
+    const QString own = form->qryDetail.value(QStringLiteral("jhph")).toString();
+    EXPECT_FALSE(own.isEmpty());
+    EXPECT_NE(own, headerBatch);
+    ASSERT_EQ(line({{"iqty", 1}, {"iprice", 1}, {"jhph", QStringLiteral("B-KEPT")}}), "saved");
+    EXPECT_EQ(form->qryDetail.value(QStringLiteral("jhph")).toString(), QStringLiteral("B-KEPT"));
+}
+
 TEST_F(ReceiptScreenTest, ReceivedQuantitiesCloseAndReopenOrders) {
     // The import refuses a receipt that has lines already.
     importOrder(QStringLiteral("CG1"));
