@@ -1,6 +1,8 @@
 #include "fleet/registry.h"
 
+#include "fleet/UVfGongWuWeiXiu.h"
 #include "fleet/UVfSheBeiBaoXiuDan.h"
+#include "fleet/UVfSheBeiWeiXiuDan.h"
 #include "fleet/UVfSheBeiWeiXiuJiLu.h"
 #include "fleet/UVfWeiXiuLeiBei.h"
 #include "fleet/UVfWeiXiuXiangMu.h"
@@ -24,6 +26,8 @@ void registerFleet() {
     add<TfrmVfSheBeiBaoXiuDan>(u"TfrmVfSheBeiBaoXiuDan");
     add<TfrmVfWeiXiuXiangMu>(u"TfrmVfWeiXiuXiangMu");
     add<TfrmVfWeiXiuLeiBei>(u"TfrmVfWeiXiuLeiBei");
+    add<TfrmVfSheBeiWeiXiuDan>(u"TfrmVfSheBeiWeiXiuDan");
+    add<TfrmVfGongWuWeiXiu>(u"TfrmVfGongWuWeiXiu");
     // From the menu the history is a dialog, which the menu shows and frees.
     forms::FormRegistry::instance().add(
         {QStringLiteral("TfrmVfSheBeiWeiXiuJiLu"),

@@ -139,7 +139,13 @@ TfrmDmDiaoBoDan::TfrmDmDiaoBoDan(QWidget* parent)
     block.add<ui::DbEdit>(2, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"))->keepReadOnly = true;
     block.add<ui::DbEdit>(3, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 3);
     block.stretchEditorColumns();
-    panel->addWidget(editors);
+    auto* top = new QHBoxLayout();
+    top->addWidget(editors, 1);
+    matPhoto = new lib::MaterialPhoto(pnlMain);
+    connect(matPhoto, &lib::MaterialPhoto::doubleClicked, this,
+            [this] { forms::runHandler([this] { matPhotoDblClick(); }); });
+    top->addWidget(matPhoto);
+    panel->addLayout(top);
 
     auto* tabs = new QTabWidget(pnlMain);
     auto* page = new QWidget(tabs);
@@ -186,6 +192,7 @@ TfrmDmDiaoBoDan::TfrmDmDiaoBoDan(QWidget* parent)
         d.setValue(QStringLiteral("itemid"), 0);
     });
     qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
+    matPhoto->follow(qryDetail);
     for (db::Dataset* d : {&qryFactory, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit, &qryAuditResult})
         d->setConnection(&dmod().dbcon);
     connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this,
@@ -244,6 +251,11 @@ void TfrmDmDiaoBoDan::FormShow() {
         if (const int at = columnOf(gdtvDetail, caption); at >= 0)
             gdtvDetail->column(at).visible = dmod().DM_Store_Enable;
     gdtvDetail->applyColumns();
+}
+
+void TfrmDmDiaoBoDan::matPhotoDblClick() {
+    if (!matPhoto->material().isEmpty())
+        lib::ShowMaterialCard(matPhoto->material());
 }
 
 void TfrmDmDiaoBoDan::spdQueryClick() {

@@ -4,7 +4,6 @@
 #include "framework/db/storedproc.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
-#include "framework/platform/jpeg.h"
 #include "framework/ui/busycursor.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
@@ -14,12 +13,10 @@
 #include "stores/UDmChainOpen.h"
 
 #include <QDate>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,8 +30,6 @@ constexpr char16_t kListSql[] =
 constexpr char16_t kPersonFilter[] = u" and qgry = :qgry";
 constexpr char16_t kOneSql[] = uR"(select * from Dm_QingGouZd where qgdh = :qgdh)";
 constexpr char16_t kLinesSql[] = uR"(select * from Dm_QingGouMx where qgdh = :qgdh order by itemid)";
-constexpr char16_t kPhotoSql[] =
-    uR"(select mPhoto from Dm_Mat_Photo where matid = :matid and compid = :compid)";
 constexpr char16_t kUsedSql[] =
     uR"(select lydh from Dm_QGXuQiuFenXiMx where lydh = :no
 union select qgdh from Dm_PurchaseMx where qgdh = :no
@@ -107,7 +102,6 @@ void setLookup(ui::GridTableView* view, const char16_t* caption, db::Dataset& li
 TfrmDmsQingGou::TfrmDmsQingGou(QWidget* parent)
     : forms::TfrmBaseGrid(parent),
       qryDetail(this),
-      qryPhoto(this),
       qryFactory(this),
       qryDept(this),
       qryEmployee(this),
@@ -181,12 +175,9 @@ TfrmDmsQingGou::TfrmDmsQingGou(QWidget* parent)
     block.add<ui::DbEdit>(5, 1, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
     block.stretchEditorColumns();
     top->addWidget(editors, 1);
-    matPhoto = new QLabel(pnlMain);
-    matPhoto->setObjectName(QStringLiteral("matPhoto"));
-    matPhoto->setFixedSize(160, 140);
-    matPhoto->setFrameShape(QFrame::Box);
-    matPhoto->setScaledContents(true);
-    matPhoto->installEventFilter(this);
+    matPhoto = new lib::MaterialPhoto(pnlMain);
+    connect(matPhoto, &lib::MaterialPhoto::doubleClicked, this,
+            [this] { forms::runHandler([this] { matPhotoDblClick(); }); });
     top->addWidget(matPhoto);
     panel->addLayout(top);
 
@@ -235,11 +226,10 @@ TfrmDmsQingGou::TfrmDmsQingGou(QWidget* parent)
         d.setValue(QStringLiteral("itemid"), 0);
     });
     qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
-    for (db::Dataset* d : {&qryPhoto, &qryFactory, &qryDept, &qryEmployee, &qryMaterial, &qryWarehouse,
-                           &qryUnit, &qryLocation, &qryType, &qryAuditResult})
+    for (db::Dataset* d : {&qryFactory, &qryDept, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit,
+                           &qryLocation, &qryType, &qryAuditResult})
         d->setConnection(&dmod().dbcon);
-    connect(&qryDetail, &db::Dataset::currentChanged, this, [this] { showPhoto(); });
-    connect(&qryDetail, &db::Dataset::reset, this, [this] { showPhoto(); });
+    matPhoto->follow(qryDetail);
 
     connect(btnXunJia, &QToolButton::clicked, this,
             [this] { forms::runHandler([this] { btnXunJiaClick(); }); });
@@ -315,7 +305,6 @@ void TfrmDmsQingGou::openList(const QString& sql, const db::Params& params) {
         return;
     qryDetail.close();
     qryDetail.open();
-    showPhoto();
     dmod().ReadColWidths(*gdtv, windowTitle());
     dmod().ReadColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
     SetBrowseButtons();
@@ -527,39 +516,8 @@ void TfrmDmsQingGou::wxdhPropertiesButtonClick() {
 }
 
 void TfrmDmsQingGou::matPhotoDblClick() {
-    if (!qryDetail.active() || qryDetail.isEmpty() || text(qryDetail, "matid").isEmpty())
-        return;
-    lib::ShowMaterialCard(text(qryDetail, "matid"));
-}
-
-void TfrmDmsQingGou::showPhoto() {
-    QImage picture;
-    const QString matid = qryDetail.active() && !qryDetail.isEmpty() ? text(qryDetail, "matid") : QString();
-    qryPhoto.close();
-    if (!matid.isEmpty()) {
-        qryPhoto.setSQL(QString::fromUtf16(kPhotoSql));
-        qryPhoto.setParam(QStringLiteral("matid"), matid);
-        qryPhoto.setParam(QStringLiteral("compid"), dmod().CompID);
-        try {
-            qryPhoto.open();
-            if (!qryPhoto.isEmpty())
-                picture = platform::decodeJpeg(qryPhoto.fieldByName(QStringLiteral("mPhoto")).asBytes());
-        } catch (const db::DbError&) {
-            // No photo is shown when it cannot be read.
-        }
-    }
-    if (picture.isNull())
-        matPhoto->clear();
-    else
-        matPhoto->setPixmap(QPixmap::fromImage(picture));
-}
-
-bool TfrmDmsQingGou::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == matPhoto && event->type() == QEvent::MouseButtonDblClick) {
-        forms::runHandler([this] { matPhotoDblClick(); });
-        return true;
-    }
-    return forms::TfrmBaseGrid::eventFilter(watched, event);
+    if (!matPhoto->material().isEmpty())
+        lib::ShowMaterialCard(matPhoto->material());
 }
 
 void TfrmDmsQingGou::btnXunJiaClick() {

@@ -139,7 +139,7 @@ TfrmDmTiaoZhengDan::TfrmDmTiaoZhengDan(QWidget* parent)
     grid->setContentsMargins(6, 6, 6, 6);
     ui::EditorGrid block(grid, &dsMain, 3, QStringLiteral("edt"));
     block.add<ui::DbEdit>(0, 0, QStringLiteral("单据编号"), QStringLiteral("djbh"))->keepReadOnly = true;
-    block.add<ui::DbDateEdit>(0, 1, QStringLiteral("调整日期"), QStringLiteral("llrq"));
+    edtLlrq = block.add<ui::DbDateEdit>(0, 1, QStringLiteral("调整日期"), QStringLiteral("llrq"));
     block.add<ui::DbDateEdit>(0, 2, QStringLiteral("帐载日期"), QStringLiteral("zzrq"));
     dblcbFactid =
         block.add<ui::DbLookupCombo>(1, 0, QStringLiteral("厂别代号"), QStringLiteral("factid"), true);
@@ -161,7 +161,13 @@ TfrmDmTiaoZhengDan::TfrmDmTiaoZhengDan(QWidget* parent)
     block.add<ui::DbEdit>(4, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"))->keepReadOnly = true;
     block.add<ui::DbEdit>(5, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 3);
     block.stretchEditorColumns();
-    panel->addWidget(editors);
+    auto* top = new QHBoxLayout();
+    top->addWidget(editors, 1);
+    matPhoto = new lib::MaterialPhoto(pnlMain);
+    connect(matPhoto, &lib::MaterialPhoto::doubleClicked, this,
+            [this] { forms::runHandler([this] { matPhotoDblClick(); }); });
+    top->addWidget(matPhoto);
+    panel->addLayout(top);
 
     auto* tabs = new QTabWidget(pnlMain);
     auto* page = new QWidget(tabs);
@@ -214,6 +220,7 @@ TfrmDmTiaoZhengDan::TfrmDmTiaoZhengDan(QWidget* parent)
             storedLine_.insert(QString::fromLatin1(field), d.value(QString::fromLatin1(field)));
     });
     qryDetail.afterInsert.add([this](db::Dataset&) { storedLine_.clear(); });
+    matPhoto->follow(qryDetail);
     for (db::Dataset* d : {&qryFactory, &qryDept, &qryEmployee, &qryReason, &qrySupplier, &qryMaterial,
                            &qryWarehouse, &qryUnit, &qryLocation, &qryAuditResult})
         d->setConnection(&dmod().dbcon);
@@ -290,18 +297,47 @@ void TfrmDmTiaoZhengDan::FormShow() {
     gdtvDetail->applyColumns();
 }
 
+QString TfrmDmTiaoZhengDan::kindWord() const {
+    if (Kind == QLatin1String("1"))
+        return QStringLiteral("领料");
+    if (Kind == QLatin1String("2"))
+        return QStringLiteral("退料");
+    if (Kind == QLatin1String("3"))
+        return QStringLiteral("报废");
+    return QStringLiteral("调整");
+}
+
 void TfrmDmTiaoZhengDan::showKindFields() {
     const auto show = [](QWidget* editor, bool visible) {
         editor->setVisible(visible);
         if (QWidget* box = editor->parentWidget(); box && box->layout() && box->layout()->count() == 2)
             box->setVisible(visible);
+        if (QLabel* label = ui::labelOf(editor))
+            label->setVisible(visible);
     };
+    const std::pair<QWidget*, const char16_t*> worded[] = {{edtLlrq, u"日期"},
+                                                           {dblcbDept, u"部门"},
+                                                           {dblcbPerson, u"人员"},
+                                                           {dblcbReason, u"原因"},
+                                                           {edtLlph, u"批号"}};
+    for (const auto& [editor, noun] : worded)
+        if (QLabel* label = ui::labelOf(editor))
+            label->setText(kindWord() + QString::fromUtf16(noun));
+    for (int at = 0; at < gdtv->columnCount(); ++at)
+        if (gdtv->column(at).fieldName == QLatin1String("llrq"))
+            gdtv->column(at).caption = kindWord() + QStringLiteral("日期");
+    gdtv->applyColumns();
     show(dblcbVendor, isReturn());
     show(edtWxdh, isIssue() && dmod().DV_Integer);
     show(edtSbbm, false);
     for (const char16_t* caption : {u"单价", u"金额"})
         if (const int at = columnOf(gdtvDetail, caption); at >= 0)
             gdtvDetail->column(at).visible = isReturn();
+}
+
+void TfrmDmTiaoZhengDan::matPhotoDblClick() {
+    if (!matPhoto->material().isEmpty())
+        lib::ShowMaterialCard(matPhoto->material());
 }
 
 void TfrmDmTiaoZhengDan::spdQueryClick() {

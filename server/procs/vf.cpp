@@ -1,11 +1,15 @@
 // Procedures of the fleet's repairs: the transfer of a repair request into a repair order
 // (PVf_SbbxZhuanSbwx), the deletes of a request (PVf_BaoXiuDanShanChu) and of a repair order with
 // the undo of the transfer that made it (PVf_WeiXiuDanShanChu), and the work cards made from the
-// lines of a request or an order (PVf_CreateWorkCardZd).
+// lines of a request or an order (PVf_CreateWorkCardZd); a repair order passed on to the works
+// department or an outside repairer (Vf_WeiXiuZhuanDan), the delete of an outside order
+// (PVf_WaiXiuDanShanChu), the closing of orders (PVf_CloseDocket) and the stores issue of an
+// order's materials (PVf_Dm_LingLiaoDan).
 #include "framework/db/storedproc.h"
 #include "server/procs/procs.h"
 
 #include <QDateTime>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -74,11 +78,82 @@ constexpr char16_t kInsertCardLine[] =
     uR"(insert into Vf_WorkCardMx (gkbh, itemid, wxdh, sbbm, wxxm, bzgs, gzzy, zcgz)
 values (:gkbh, :itemid, :wxdh, :sbbm, :wxxm, :bzgs, :gzzy, :zcgz))";
 
+// ---- passing an order on. %1 the new order's table and columns, %2 the copied source columns.
+constexpr char16_t kReadOnward[] = uR"(select factid, cwzdbh from Vf_SbwxZd where wxdh = :wxdh)";
+constexpr char16_t kCopyToWorks[] =
+    uR"(insert into Vf_SbwxZd (wxdh, djlx, jaf, bxdh, bxrq, factid, sscb, sbbm, sjgh, sblx, gzss, ssfl, xslc,
+  qxsm, wxdl, wxzl, wxxl, jcrq, wcrq, ygts, ygss, wxzg, dqzt, jjcd, zdlx, djbh, jxsm, compid, updid, updtime)
+select :newdh, '2', '0', bxdh, bxrq, factid, sscb, sbbm, sjgh, sblx, gzss, ssfl, xslc,
+  qxsm, wxdl, wxzl, wxxl, jcrq, wcrq, ygts, ygss, wxzg, dqzt, jjcd, zdlx, djbh, jxsm, :compid, :updid, :now
+from Vf_SbwxZd where wxdh = :wxdh)";
+constexpr char16_t kCopyToOutside[] =
+    uR"(insert into Vf_SbwwZd (wxdh, wxrq, jaf, bxdh, bxrq, factid, sbbm, sjgh, sblx, gzss, ssfl, xslc, qxsm, jxsm,
+  wxzg, jjcd, dqzt, compid, updid, updtime)
+select :newdh, :today, '0', bxdh, bxrq, factid, sbbm, sjgh, sblx, gzss, ssfl, xslc, qxsm, jxsm,
+  wxzg, jjcd, dqzt, :compid, :updid, :now
+from Vf_SbwxZd where wxdh = :wxdh)";
+constexpr char16_t kMarkPassedOn[] =
+    uR"(update Vf_SbwxZd set cwzdlx = :zdlx, cwzdbh = :newdh, zdsj = :now
+where wxdh = :wxdh and coalesce(cwzdbh, '') = '')";
+
+constexpr char16_t kDeleteOutsideLabour[] = uR"(delete from Vf_SbwwGsMx where wxdh = :wxdh)";
+constexpr char16_t kDeleteOutsideParts[] = uR"(delete from Vf_SbwwYlMx where wxdh = :wxdh)";
+constexpr char16_t kDeleteOutside[] = uR"(delete from Vf_SbwwZd where wxdh = :wxdh)";
+
+constexpr char16_t kCloseInHouse[] = uR"(update Vf_SbwxZd set jaf = :jaf where wxdh = :wxdh)";
+constexpr char16_t kCloseOutside[] = uR"(update Vf_SbwwZd set jaf = :jaf where wxdh = :wxdh)";
+
+// ---- the stores issue of an order's materials
+constexpr char16_t kLockIssue[] = uR"(update Dm_TiaoZhenDanZd set djbh = djbh where djbh = :lldh)";
+constexpr char16_t kReadIssue[] =
+    uR"(select factid, zzrq, llph, shjg, compid from Dm_TiaoZhenDanZd where djbh = :lldh)";
+// Lines never issued, or naming an issue that is gone.
+constexpr char16_t kMaterialToIssue[] =
+    uR"(select m.itemid, m.matid, m.unitid, m.qty, m.wxxm from Vf_SbwxYlMx m
+where m.wxdh = :wxdh
+  and (coalesce(m.lldh, '') = '' or not exists (select 1 from Dm_TiaoZhenDanZd d where d.djbh = m.lldh))
+order by m.itemid)";
+constexpr char16_t kLastIssueLine[] =
+    uR"(select coalesce(max(itemid), 0) from Dm_TiaoZhenDanMx where djbh = :lldh)";
+constexpr char16_t kMonthClosed[] =
+    uR"(select count(*) from Dm_GuanZhangZd where factid = :factid and compid = :compid and djlx = '2'
+and yymm = :yymm)";
+constexpr char16_t kParm[] =
+    uR"(select case pUseVal when 1 then pValue1 when 2 then pValue2 when 3 then pValue3 when 4 then pValue4
+ when 5 then pValue5 when 6 then pValue6 when 7 then pValue7 when 8 then pValue8 when 9 then pValue9 end
+from VDv_parm where PEnName = :name
+order by case when compid = :compid and factid = :factid then 0 else 1 end, compid, factid limit 1)";
+constexpr char16_t kMainUnit[] = uR"(select munitid from Dm_Material where matid = :matid limit 1)";
+constexpr char16_t kUnitConversion[] =
+    uR"(select count(*) from DM_Mat_Unit where matid = :matid and sunitid = :unitid and tunitid = :munitid)";
+constexpr char16_t kWarehouseOfFactory[] =
+    uR"(select count(*) from DM_WareHouseZd where factid = :factid and compid = :compid and whid = :whid)";
+constexpr char16_t kAreaFlag[] =
+    uR"(select areaflag from DM_WareHouseZd where compid = :compid and whid = :whid limit 1)";
+// %1: asc, or desc for the newest batch first.
+constexpr char16_t kProposeBatch[] =
+    uR"(select bno from VDm_MatQty_BNO
+where compid = :compid and factid = :factid and whid = :whid and matid = :matid and qty > 0
+  and coalesce(bno, '') <> '' and (:bystore = 0 or coalesce(storeid, '') = '')
+order by bno %1
+limit 1)";
+constexpr char16_t kStock[] =
+    uR"(select coalesce(sum(qty), 0) from VDm_MatQty_BNO_UnCheck
+where compid = :compid and factid = :factid and whid = :whid and matid = :matid
+  and (:bystore = 0 or coalesce(storeid, '') = '')
+  and (:bybatch = 0 or coalesce(bno, '') = :bno))";
+constexpr char16_t kInsertIssueLine[] =
+    uR"(insert into Dm_TiaoZhenDanMx (djbh, itemid, whid, storeid, matid, unitid, llqty, llxh, price, amt, lydh, wxxm)
+values (:lldh, :itemid, :whid, '', :matid, :unitid, :qty, :llxh, 0, 0, :wxdh, :wxxm))";
+constexpr char16_t kMarkIssued[] =
+    uR"(update Vf_SbwxYlMx set lldh = :lldh where wxdh = :wxdh and itemid = :itemid)";
+
 const char16_t kTransferred[] = u"此单已经转单，不能再编辑！";
 const char16_t kOrderClosed[] = u"此维修单已经结案，不能再编辑!";
 const char16_t kOrderPassedOn[] = u"此维修单已经转单，不能删除！";
 const char16_t kOrderIssued[] = u"此维修单已经领料，不能删除！";
 const char16_t kNoCardLines[] = u"没有可以生成工时卡的明细！";
+const char16_t kNothingToIssue[] = u"没有需要领料的明细！";
 
 QString sql(const char16_t* text) {
     return QString::fromUtf16(text);
@@ -223,6 +298,218 @@ void createWorkCards(ProcContext& c) {
     }
 }
 
+// Vf_WeiXiuZhuanDan: passes repair order @wxdh on, @zdlx '2' to a works order (djlx '2', numbered
+// under 工务维修) or '3' to an outside order (numbered under 设备外修, given out today, open), each
+// with the request's fields copied and no lines, both numbered for the order's factory; the order
+// then names it in cwzdlx, cwzdbh and zdsj. An order already passed on is refused. Whether the
+// order is closed is the caller's matter: the works screen passes closed orders on.
+void passOrderOn(ProcContext& c) {
+    const QString wxdh = c.text(QStringLiteral("@wxdh")).trimmed();
+    const QString type = c.text(QStringLiteral("@zdlx")).trimmed();
+    static const std::map<QString, std::pair<QString, const char16_t*>> targets{
+        {QStringLiteral("2"), {QStringLiteral("工务维修"), kCopyToWorks}},
+        {QStringLiteral("3"), {QStringLiteral("设备外修"), kCopyToOutside}}};
+    const auto target = targets.find(type);
+    if (target == targets.end())
+        throw RefusedError(QStringLiteral("转单类型应为 2 或 3，不能是“%1”").arg(type));
+    const Params key{{QStringLiteral("wxdh"), wxdh}};
+    c.db().exec(sql(kLockOrder), key);
+    const db::ResultSet order = c.db().select(sql(kReadOnward), key);
+    if (order.rows.empty())
+        throw RefusedError(QStringLiteral("维修单 %1 不存在").arg(wxdh));
+    if (!order.rows[0][1].toString().trimmed().isEmpty())
+        throw RefusedError(QString::fromUtf16(kTransferred));
+    const QString newdh = drawNumber(c.db(), target->second.first, order.rows[0][0].toString().trimmed());
+    const QDateTime now = QDateTime::currentDateTime();
+    c.db().exec(sql(target->second.second),
+                {{QStringLiteral("newdh"), newdh},
+                 {QStringLiteral("today"), QDateTime(now.date(), QTime(0, 0))},
+                 {QStringLiteral("compid"), c.text(QStringLiteral("@compid")).trimmed()},
+                 {QStringLiteral("updid"), updater(c)},
+                 {QStringLiteral("now"), now},
+                 {QStringLiteral("wxdh"), wxdh}});
+    if (c.db().exec(sql(kMarkPassedOn), {{QStringLiteral("zdlx"), type},
+                                         {QStringLiteral("newdh"), newdh},
+                                         {QStringLiteral("now"), now},
+                                         {QStringLiteral("wxdh"), wxdh}}) != 1)
+        throw RefusedError(QString::fromUtf16(kTransferred));
+}
+
+// PVf_WaiXiuDanShanChu: deletes outside order @wxdh with its labour-cost and parts lines and
+// clears the transfer on the repair order that named it.
+void deleteOutsideOrder(ProcContext& c) {
+    const QString wxdh = c.text(QStringLiteral("@wxdh")).trimmed();
+    const Params key{{QStringLiteral("wxdh"), wxdh}};
+    c.db().exec(sql(kDeleteOutsideLabour), key);
+    c.db().exec(sql(kDeleteOutsideParts), key);
+    if (c.db().exec(sql(kDeleteOutside), key) == 0)
+        throw RefusedError(QStringLiteral("外修单 %1 不存在").arg(wxdh));
+    c.db().exec(sql(kClearOrder), key);
+}
+
+// PVf_CloseDocket: @Flag '1' closes and '3' reopens repair order @wxdh (jaf of Vf_SbwxZd), '2'
+// and '4' the outside order (Vf_SbwwZd). An unknown order or flag is refused.
+void closeDocket(ProcContext& c) {
+    const QString wxdh = c.text(QStringLiteral("@wxdh")).trimmed();
+    const QString flag = c.text(QStringLiteral("@Flag")).trimmed();
+    static const std::map<QString, std::pair<const char16_t*, const char*>> actions{
+        {QStringLiteral("1"), {kCloseInHouse, "1"}},
+        {QStringLiteral("2"), {kCloseOutside, "1"}},
+        {QStringLiteral("3"), {kCloseInHouse, "0"}},
+        {QStringLiteral("4"), {kCloseOutside, "0"}}};
+    const auto action = actions.find(flag);
+    if (action == actions.end())
+        throw RefusedError(QStringLiteral("结案标志应为 1 至 4，不能是“%1”").arg(flag));
+    if (c.db().exec(sql(action->second.first),
+                    {{QStringLiteral("jaf"), QString::fromLatin1(action->second.second)},
+                     {QStringLiteral("wxdh"), wxdh}}) == 0)
+        throw RefusedError(QStringLiteral("维修单 %1 不存在").arg(wxdh));
+}
+
+// The stores parameters of the caller's company and factory, as the stores screens read them.
+struct StoreRules {
+    bool repairItems = false;  // DV_Integer: issue lines name their repair item
+    bool locations = false;    // DM_Store_Enable
+    bool negative = false;     // DM_YXFKC
+    int batchType = 3;         // DM_BatchNumber_Type, 3 for anything outside 1..5
+};
+
+StoreRules storeRules(ProcContext& c) {
+    const auto value = [&](const char* name) {
+        const QVariant v =
+            c.db().scalar(sql(kParm), {{QStringLiteral("name"), QString::fromLatin1(name)},
+                                       {QStringLiteral("compid"), c.session(QStringLiteral("compid"))},
+                                       {QStringLiteral("factid"), c.session(QStringLiteral("factid"))}});
+        return v.isValid() && !v.isNull() ? v.toString().trimmed() : QString();
+    };
+    StoreRules rules;
+    rules.repairItems = value("DV_Integer") == QLatin1String("1");
+    rules.locations = value("DM_Store_Enable") == QLatin1String("1");
+    rules.negative = value("DM_YXFKC") == QLatin1String("1");
+    bool ok = false;
+    const int type = value("DM_BatchNumber_Type").toInt(&ok);
+    rules.batchType = ok && type >= 1 && type <= 5 ? type : 3;
+    return rules;
+}
+
+double inMainUnit(ProcContext& c, const QString& matid, const QString& unitid, double qty) {
+    db::StoredProc convert(c.db(), QStringLiteral("FnConvertUnit"));
+    convert.addParam(QStringLiteral("@matid"), ParamType::Text, 30, ParamDir::Input, matid);
+    convert.addParam(QStringLiteral("@qty"), ParamType::Number, 0, ParamDir::Input, qty);
+    convert.addParam(QStringLiteral("@unitid"), ParamType::Text, 10, ParamDir::Input, unitid);
+    convert.addParam(QStringLiteral("@result"), ParamType::Number, 0, ParamDir::Output);
+    convert.execute();
+    return convert.value(QStringLiteral("@result")).toDouble();
+}
+
+// PVf_Dm_LingLiaoDan: fills stores issue @lldh (its header written by the caller) with the
+// material lines of repair order @wxdh not yet issued: each line becomes an issue line from
+// warehouse @whid (numbered on from the issue's last line, its repair item, lydh the order) and
+// then names the issue in lldh. Every line passes the issue's line rules first (repair item under
+// DV_Integer, unit conversion, warehouse of the issue's factory, storage location, batch by
+// DM_BatchNumber_Type, stock counting unaudited documents), so one refusal issues nothing.
+// @sbbm is the order's equipment code, already on the issue's header.
+void issueOrderMaterial(ProcContext& c) {
+    const QString lldh = c.text(QStringLiteral("@lldh")).trimmed();
+    const QString wxdh = c.text(QStringLiteral("@wxdh")).trimmed();
+    const QString whid = c.text(QStringLiteral("@whid")).trimmed();
+    const Params order{{QStringLiteral("wxdh"), wxdh}};
+    const Params issue{{QStringLiteral("lldh"), lldh}};
+    // The order's row lock makes a second issue of the same order wait, then find nothing left.
+    c.db().exec(sql(kLockOrder), order);
+    c.db().exec(sql(kLockIssue), issue);
+    const db::ResultSet header = c.db().select(sql(kReadIssue), issue);
+    if (header.rows.empty())
+        throw RefusedError(QStringLiteral("领料单 %1 不存在").arg(lldh));
+    const QString factid = header.rows[0][0].toString().trimmed();
+    const QVariant zzrq = header.rows[0][1];
+    const QString llph = header.rows[0][2].toString().trimmed();
+    const QString compid = header.rows[0][4].toString().trimmed();
+    if (header.rows[0][3].toString().trimmed() == QLatin1String("1"))
+        throw RefusedError(QStringLiteral("此单据已经审核，不允许再编辑！"));
+    const db::ResultSet lines = c.db().select(sql(kMaterialToIssue), order);
+    if (lines.rows.empty())
+        throw RefusedError(QString::fromUtf16(kNothingToIssue));
+    if (zzrq.isValid() && !zzrq.isNull() &&
+        c.db().scalar(sql(kMonthClosed),
+                      {{QStringLiteral("factid"), factid},
+                       {QStringLiteral("compid"), compid},
+                       {QStringLiteral("yymm"), zzrq.toDate().toString(QStringLiteral("yyyyMM"))}})
+                .toInt() > 0)
+        throw RefusedError(QStringLiteral("已经关帐，不允许再编辑！"));
+    const StoreRules rules = storeRules(c);
+    const Params warehouse{{QStringLiteral("factid"), factid},
+                           {QStringLiteral("compid"), compid},
+                           {QStringLiteral("whid"), whid}};
+    if (c.db().scalar(sql(kWarehouseOfFactory), warehouse).toInt() == 0)
+        throw RefusedError(QStringLiteral("厂别:%1 未设置, 仓库:%2").arg(factid, whid));
+    if (rules.locations &&
+        c.db().scalar(sql(kAreaFlag), {{QStringLiteral("compid"), compid}, {QStringLiteral("whid"), whid}})
+                .toString()
+                .trimmed() == QLatin1String("1"))
+        throw RefusedError(QStringLiteral("仓库:%1 必须输入库位，库位不能为空!").arg(whid));
+    int item = c.db().scalar(sql(kLastIssueLine), issue).toInt();
+    for (const db::Row& line : lines.rows) {
+        const QString matid = line[1].toString().trimmed();
+        const QString unitid = line[2].toString().trimmed();
+        const double qty = line[3].toDouble();
+        const QVariant wxxm = line[4];
+        if (rules.repairItems && wxxm.toString().trimmed().isEmpty())
+            throw RefusedError(QStringLiteral("请输入维修项目，否则不能保存！"));
+        const QVariant mainUnit = c.db().scalar(sql(kMainUnit), {{QStringLiteral("matid"), matid}});
+        if (!mainUnit.isValid() ||
+            (unitid != mainUnit.toString() &&
+             c.db().scalar(sql(kUnitConversion), {{QStringLiteral("matid"), matid},
+                                                  {QStringLiteral("unitid"), unitid},
+                                                  {QStringLiteral("munitid"), mainUnit}})
+                     .toInt() == 0))
+            throw RefusedError(QStringLiteral("物料:%1未设置单位转换比率:%2!").arg(matid, unitid));
+        QString bno;
+        if (rules.batchType == 1)
+            bno = llph;
+        else if (rules.batchType != 3)
+            bno = c.db()
+                      .scalar(sql(kProposeBatch)
+                                  .arg(rules.batchType == 5 ? QStringLiteral("desc") : QStringLiteral("asc")),
+                              {{QStringLiteral("compid"), compid},
+                               {QStringLiteral("factid"), factid},
+                               {QStringLiteral("whid"), whid},
+                               {QStringLiteral("matid"), matid},
+                               {QStringLiteral("bystore"), rules.locations ? 1 : 0}})
+                      .toString()
+                      .trimmed();
+        if (rules.batchType != 3 && bno.isEmpty())
+            throw RefusedError(QStringLiteral("请选择批号！"));
+        // Checked before the line is written, so the lines written before count as unaudited stock.
+        if (!rules.negative) {
+            const double stock =
+                c.db()
+                    .scalar(sql(kStock), {{QStringLiteral("compid"), compid},
+                                          {QStringLiteral("factid"), factid},
+                                          {QStringLiteral("whid"), whid},
+                                          {QStringLiteral("matid"), matid},
+                                          {QStringLiteral("bystore"), rules.locations ? 1 : 0},
+                                          {QStringLiteral("bybatch"), rules.batchType != 3 ? 1 : 0},
+                                          {QStringLiteral("bno"), bno}})
+                    .toDouble();
+            if (std::llround(stock * 1e6) < std::llround(inMainUnit(c, matid, unitid, qty) * 1e6))
+                throw RefusedError(QStringLiteral("仓库：%1 物料：%2 库存不足！").arg(whid, matid));
+        }
+        c.db().exec(sql(kInsertIssueLine), {{QStringLiteral("lldh"), lldh},
+                                            {QStringLiteral("itemid"), ++item},
+                                            {QStringLiteral("whid"), whid},
+                                            {QStringLiteral("matid"), matid},
+                                            {QStringLiteral("unitid"), unitid},
+                                            {QStringLiteral("qty"), line[3]},
+                                            {QStringLiteral("llxh"), bno},
+                                            {QStringLiteral("wxdh"), wxdh},
+                                            {QStringLiteral("wxxm"), wxxm}});
+        c.db().exec(sql(kMarkIssued), {{QStringLiteral("lldh"), lldh},
+                                       {QStringLiteral("wxdh"), wxdh},
+                                       {QStringLiteral("itemid"), line[0]}});
+    }
+}
+
 }  // namespace
 
 void registerVf() {
@@ -244,6 +531,25 @@ void registerVf() {
                    {QStringLiteral("@userid"), ParamType::Text, 30, ParamDir::Input},
                    {QStringLiteral("@flag"), ParamType::Text, 30, ParamDir::Input}},
                   createWorkCards});
+    registry.add({QStringLiteral("Vf_WeiXiuZhuanDan"),
+                  {{QStringLiteral("@compid"), ParamType::Text, 2, ParamDir::Input},
+                   {QStringLiteral("@wxdh"), ParamType::Text, 30, ParamDir::Input},
+                   {QStringLiteral("@zdlx"), ParamType::Text, 30, ParamDir::Input}},
+                  passOrderOn});
+    registry.add({QStringLiteral("PVf_WaiXiuDanShanChu"),
+                  {{QStringLiteral("@wxdh"), ParamType::Text, 30, ParamDir::Input}},
+                  deleteOutsideOrder});
+    registry.add({QStringLiteral("PVf_CloseDocket"),
+                  {{QStringLiteral("@wxdh"), ParamType::Text, 30, ParamDir::Input},
+                   {QStringLiteral("@userid"), ParamType::Text, 8, ParamDir::Input},
+                   {QStringLiteral("@Flag"), ParamType::Text, 10, ParamDir::Input}},
+                  closeDocket});
+    registry.add({QStringLiteral("PVf_Dm_LingLiaoDan"),
+                  {{QStringLiteral("@lldh"), ParamType::Text, 30, ParamDir::Input},
+                   {QStringLiteral("@wxdh"), ParamType::Text, 30, ParamDir::Input},
+                   {QStringLiteral("@sbbm"), ParamType::Text, 10, ParamDir::Input},
+                   {QStringLiteral("@whid"), ParamType::Text, 10, ParamDir::Input}},
+                  issueOrderMaterial});
 }
 
 }  // namespace torva::server::procs

@@ -1,0 +1,183 @@
+#include "fleet/UVfToDmBill.h"
+
+#include "framework/core/Udm.h"
+#include "framework/db/storedproc.h"
+#include "framework/lib/UDm_Vf_Pub.h"
+#include "framework/ui/busycursor.h"
+#include "framework/ui/dbform.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace torva::fleet {
+
+namespace {
+
+constexpr char16_t kEmptyHeaderSql[] = uR"(select * from Dm_TiaoZhenDanZd where 1 = 2)";
+constexpr char16_t kReasonsSql[] = uR"(select code, codename from pub_BaseData where ctype = '领料原因设置')";
+
+const char16_t kRequired[] = u"红色部分为必输项，不能为空";
+
+core::Tdm& dmod() {
+    return *core::dm;
+}
+
+}  // namespace
+
+TfrmVfToDmBill::TfrmVfToDmBill(QWidget* parent)
+    : forms::TfrmBaseSDI(parent),
+      qryMain(this),
+      dsMain(&qryMain, this),
+      qryFactory(this),
+      qryDepartment(this),
+      qryEmployee(this),
+      qryWarehouse(this),
+      qryReason(this) {
+    setObjectName(QStringLiteral("frmVfToDmBill"));
+    setWindowTitle(QStringLiteral("生成领料单"));
+    for (db::Dataset* d : {&qryMain, &qryFactory, &qryDepartment, &qryEmployee, &qryWarehouse, &qryReason})
+        d->setConnection(&dmod().dbcon);
+
+    auto* grid = new QGridLayout(pnlClient);
+    ui::EditorGrid block(grid, &dsMain, 2, QStringLiteral("dbedt"));
+    block.add<ui::DbDateEdit>(0, 0, QStringLiteral("领料日期"), QStringLiteral("llrq"));
+    block.add<ui::DbDateEdit>(0, 1, QStringLiteral("帐载日期"), QStringLiteral("zzrq"));
+    block.add<ui::DbEdit>(1, 0, QStringLiteral("领料单编号"), QStringLiteral("djbh"), true)->keepReadOnly =
+        true;
+    block.add<ui::DbLookupCombo>(1, 1, QStringLiteral("厂别代号"), QStringLiteral("factid"), true);
+    block.add<ui::DbLookupCombo>(2, 0, QStringLiteral("领料部门"), QStringLiteral("deptid"));
+    block.add<ui::DbLookupCombo>(2, 1, QStringLiteral("领料人员"), QStringLiteral("llry"), true);
+    block.addWithButton<ui::DbEdit>(3, 0, QStringLiteral("领料批号"), QStringLiteral("llph"), false, btnLlph,
+                                    QStringLiteral("btnLlph"));
+    block.add<ui::DbLookupCombo>(3, 1, QStringLiteral("领料原因"), QStringLiteral("llyy"), true);
+    cbbWarehouse = new QComboBox(pnlClient);
+    cbbWarehouse->setObjectName(QStringLiteral("cbbWarehouse"));
+    cbbWarehouse->setProperty("Tag", 1);
+    block.place(4, 0, QStringLiteral("仓库编号"), cbbWarehouse);
+    block.add<ui::DbEdit>(5, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
+    block.stretchEditorColumns();
+    // The labels of the fields OK requires are red.
+    for (int i = 0; i < grid->count(); ++i) {
+        QWidget* editor = grid->itemAt(i)->widget();
+        if (!editor || editor->property("Tag").toInt() != 1) {
+            const QList<QWidget*> inner = editor ? editor->findChildren<QWidget*>() : QList<QWidget*>();
+            if (std::none_of(inner.begin(), inner.end(),
+                             [](QWidget* w) { return w->property("Tag").toInt() == 1; }))
+                continue;
+        }
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        if (QLayoutItem* label = grid->itemAtPosition(row, column - 1); label && label->widget())
+            label->widget()->setStyleSheet(QStringLiteral("color: red"));
+    }
+    pnlClient->setMinimumWidth(560);
+}
+
+void TfrmVfToDmBill::showEvent(QShowEvent* event) {
+    forms::TfrmBaseSDI::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    forms::runHandler([this] { FormShow(); });
+}
+
+void TfrmVfToDmBill::FormShow() {
+    {
+        ui::BusyCursor busy;
+        lib::LoadFactories(qryFactory);
+        lib::LoadDepartments(qryDepartment);
+        lib::LoadEmployees(qryEmployee);
+        lib::LoadWarehouses(qryWarehouse);
+        dmod().OpenBizQuery(QString::fromUtf16(kReasonsSql), qryReason);
+    }
+    const auto lookup = [this](db::Dataset& list, const char* field) {
+        ui::showLookupItems(list,
+                            findChild<ui::DbLookupCombo*>(QStringLiteral("dbedt") + QLatin1String(field)),
+                            nullptr, QLatin1String(field));
+    };
+    lookup(qryFactory, "factid");
+    lookup(qryDepartment, "deptid");
+    lookup(qryEmployee, "llry");
+    lookup(qryReason, "llyy");
+    cbbWarehouse->clear();
+    for (int r = 0; qryWarehouse.active() && r < qryWarehouse.recordCount(); ++r)
+        cbbWarehouse->addItem(qryWarehouse.cell(r, 1).toString().trimmed() + QStringLiteral(" ") +
+                                  qryWarehouse.cell(r, 2).toString().trimmed(),
+                              qryWarehouse.cell(r, 1).toString().trimmed());
+    cbbWarehouse->setCurrentIndex(-1);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    IssueNo = dmod().NewBillNo(QStringLiteral("领料作业"), dmod().FactID, now);
+    const QDateTime today(now.date(), QTime(0, 0));
+    newHeader({{QStringLiteral("llrq"), today},
+               {QStringLiteral("zzrq"), today},
+               {QStringLiteral("factid"), dmod().FactID},
+               {QStringLiteral("djbh"), IssueNo},
+               {QStringLiteral("compid"), dmod().CompID},
+               {QStringLiteral("djlx"), QStringLiteral("1")},
+               {QStringLiteral("updid"), dmod().UserID},
+               {QStringLiteral("updtime"), now},
+               {QStringLiteral("wxdh"), RepairOrderNo},
+               {QStringLiteral("sbbm"), EquipmentCode}});
+}
+
+// The empty header result with one new row holding the values.
+void TfrmVfToDmBill::newHeader(const std::vector<std::pair<QString, QVariant>>& values) {
+    qryMain.close();
+    qryMain.setSQL(QString::fromUtf16(kEmptyHeaderSql));
+    qryMain.open();
+    qryMain.append();
+    for (const auto& [field, value] : values) qryMain.setValue(field, value);
+}
+
+// The header and its lines are written together: a refusal of any line rolls the header back
+// too, shows the server's text and keeps the dialog open with the values entered.
+void TfrmVfToDmBill::btnOKClick() {
+    if (!qryMain.active())
+        return;
+    const auto value = [this](const char* field) {
+        return qryMain.value(QString::fromLatin1(field)).toString().trimmed();
+    };
+    const QString whid = cbbWarehouse->currentData().toString().trimmed();
+    if (value("djbh").isEmpty() || value("factid").isEmpty() || value("llry").isEmpty() ||
+        value("llyy").isEmpty() || whid.isEmpty()) {
+        ui::warning(QString::fromUtf16(kRequired));
+        return;
+    }
+    std::vector<std::pair<QString, QVariant>> entered;
+    for (const db::FieldDef& f : qryMain.fieldDefs()) entered.emplace_back(f.name, qryMain.value(f.name));
+    IssueNo = IssueNo.trimmed();
+    RepairOrderNo = RepairOrderNo.trimmed();
+    EquipmentCode = EquipmentCode.trimmed();
+    try {
+        db::Transaction transaction(dmod().dbcon);
+        if (qryMain.editing())
+            qryMain.post();
+        db::StoredProc proc(dmod().dbcon, QStringLiteral("PVf_Dm_LingLiaoDan"));
+        proc.addParam(QStringLiteral("@lldh"), db::ParamType::Text, 30, db::ParamDir::Input, value("djbh"));
+        proc.addParam(QStringLiteral("@wxdh"), db::ParamType::Text, 30, db::ParamDir::Input, RepairOrderNo);
+        proc.addParam(QStringLiteral("@sbbm"), db::ParamType::Text, 10, db::ParamDir::Input, EquipmentCode);
+        proc.addParam(QStringLiteral("@whid"), db::ParamType::Text, 10, db::ParamDir::Input, whid);
+        proc.execute();
+        transaction.commit();
+    } catch (const db::DbError& e) {
+        newHeader(entered);
+        ui::errorBox(e.message());
+        return;
+    }
+    forms::TfrmBaseSDI::btnOKClick();
+}
+
+void TfrmVfToDmBill::btnCancelClick() {
+    if (qryMain.editing())
+        qryMain.cancel();
+    forms::TfrmBaseSDI::btnCancelClick();
+}
+
+}  // namespace torva::fleet
