@@ -493,12 +493,19 @@ void TfrmDmJinHuoDan::dstDetailBeforePost() {
             iamt *= 1 - rate / 100;
         qryDetail.setValue(QStringLiteral("iamt"), iamt);
         const QString cgdh = fieldText(qryDetail, "cgdh");
-        AdoCmdExecSQL(QString::fromUtf16(kOrderLineSql),
-                      {{QStringLiteral("purid"), cgdh},
-                       {QStringLiteral("itemid"), qryDetail.value(QStringLiteral("cgxc"))},
-                       {QStringLiteral("newqty"), newQty},
-                       {QStringLiteral("oldqty"), oldQty}});
-        AdoCmdExecSQL(QString::fromUtf16(kOrderClosedSql), {{QStringLiteral("purid"), cgdh}});
+        try {
+            AdoCmdExecSQL(QString::fromUtf16(kOrderLineSql),
+                          {{QStringLiteral("purid"), cgdh},
+                           {QStringLiteral("itemid"), qryDetail.value(QStringLiteral("cgxc"))},
+                           {QStringLiteral("newqty"), newQty},
+                           {QStringLiteral("oldqty"), oldQty}});
+            AdoCmdExecSQL(QString::fromUtf16(kOrderClosedSql), {{QStringLiteral("purid"), cgdh}});
+        } catch (const db::DbError& e) {
+            // The order cannot follow: the line's edit is given up and the server's message shown.
+            rollbackLine();
+            qryDetail.cancel();
+            throw db::RefusedError(e.message());
+        }
         db::Params line;
         for (const char* column : kLineColumns)
             line.set(QString::fromLatin1(column), qryDetail.value(QString::fromLatin1(column)));

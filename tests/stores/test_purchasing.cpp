@@ -475,6 +475,26 @@ TEST_F(ReceiptScreenTest, AuditBooksStockAndAnIssuedReceiptStaysAudited) {
     EXPECT_EQ(scalar(QStringLiteral("select sum(qty) from VDm_MatQty_BNO where matid = 'M1' and whid = 'W1'"))
                   .toDouble(),
               10.0);
+    // The stock query shows it too.
+    const db::ResultSet stock =
+        run(QStringLiteral("rpt_Dm_Mat_Qty"), {{"@factid", QStringLiteral("01")},
+                                               {"@ddate", QDate::currentDate().toString(Qt::ISODate)},
+                                               {"@whid", QString()},
+                                               {"@matid", QStringLiteral("M1")},
+                                               {"@matname", QString()},
+                                               {"@BClsid", QString()},
+                                               {"@MClsid", QString()},
+                                               {"@CClsID", QString()},
+                                               {"@compid", QStringLiteral("01")},
+                                               {"@flag", 3},
+                                               {"@djbh", QString()},
+                                               {"@tWhid", QStringLiteral("1")},
+                                               {"@tStoreID", QStringLiteral("0")},
+                                               {"@tBNO", QStringLiteral("0")}});
+    const int zzqty = stock.indexOf(QStringLiteral("zzqty"));
+    ASSERT_GE(zzqty, 0);
+    ASSERT_EQ(stock.rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(stock.rows.front()[size_t(zzqty)].toDouble(), 10.0);
     EXPECT_EQ(refusal([&] { editQty(0, 5); }), "此单据已经审核，不允许再编辑！");
     form->spdDCancelClick();
     EXPECT_DB(dm->dbcon.execScript(
