@@ -2,6 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/busycursor.h"
@@ -58,27 +59,21 @@ QString text(db::Dataset& d, const char* field) {
     return d.value(QString::fromLatin1(field)).toString().trimmed();
 }
 
-struct LineColumn {
-    const char16_t* caption;
-    const char16_t* field;
-    int width;
-    ui::EditorKind editor;
-    bool readOnly;
-};
-constexpr LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
-                                       {u"仓库编号", u"whid", 70, ui::EditorKind::ButtonEdit, false},
-                                       {u"仓库名称", u"whid", 130, ui::EditorKind::LookupCombo, true},
-                                       {u"库位编号", u"storeid", 70, ui::EditorKind::ButtonEdit, false},
-                                       {u"库位名称", u"storeid", 90, ui::EditorKind::LookupCombo, true},
-                                       {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
-                                       {u"物料名称", u"matid", 120, ui::EditorKind::LookupCombo, true},
-                                       {u"请购数量", u"qgqty", 70, ui::EditorKind::Text, false},
-                                       {u"单位", u"unitid", 50, ui::EditorKind::ButtonEdit, false},
-                                       {u"单位名称", u"unitid", 60, ui::EditorKind::LookupCombo, true},
-                                       {u"使用日期", u"syrq", 90, ui::EditorKind::Date, false},
-                                       {u"请购用途", u"qgyt", 110, ui::EditorKind::Text, false},
-                                       {u"维修项目", u"wxxm", 80, ui::EditorKind::Text, false},
-                                       {u"采购单号", u"cgdh", 110, ui::EditorKind::ButtonEdit, true}};
+constexpr forms::LineColumn kLineColumns[] = {
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"仓库编号", u"whid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"仓库名称", u"whid", 130, ui::EditorKind::LookupCombo, true},
+    {u"库位编号", u"storeid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"库位名称", u"storeid", 90, ui::EditorKind::LookupCombo, true},
+    {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
+    {u"物料名称", u"matid", 120, ui::EditorKind::LookupCombo, true},
+    {u"请购数量", u"qgqty", 70, ui::EditorKind::Text, false},
+    {u"单位", u"unitid", 50, ui::EditorKind::ButtonEdit, false},
+    {u"单位名称", u"unitid", 60, ui::EditorKind::LookupCombo, true},
+    {u"使用日期", u"syrq", 90, ui::EditorKind::Date, false},
+    {u"请购用途", u"qgyt", 110, ui::EditorKind::Text, false},
+    {u"维修项目", u"wxxm", 80, ui::EditorKind::Text, false},
+    {u"采购单号", u"cgdh", 110, ui::EditorKind::ButtonEdit, true}};
 
 int columnOf(ui::GridTableView* view, const char16_t* caption) {
     for (int i = 0; i < view->columnCount(); ++i)
@@ -182,40 +177,15 @@ TfrmDmsQingGou::TfrmDmsQingGou(QWidget* parent)
     panel->addLayout(top);
 
     auto* tabs = new QTabWidget(pnlMain);
-    auto* page = new QWidget(tabs);
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QHBoxLayout();
-    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmDmsQingGou::*)()> buttons[] =
-        {{&spdDNew, u"spdDNew", u"新增", &TfrmDmsQingGou::spdDNewClick},
-         {&spdDEdit, u"spdDEdit", u"修改", &TfrmDmsQingGou::spdDEditClick},
-         {&spdDDel, u"spdDDel", u"删除", &TfrmDmsQingGou::spdDDelClick},
-         {&spdDSave, u"spdDSave", u"保存", &TfrmDmsQingGou::spdDSaveClick},
-         {&spdDCancel, u"spdDCancel", u"取消", &TfrmDmsQingGou::spdDCancelClick}};
-    for (const auto& [button, name, caption, handler] : buttons) {
-        *button = new QToolButton(page);
-        (*button)->setObjectName(QString::fromUtf16(name));
-        (*button)->setText(QString::fromUtf16(caption));
-        (*button)->setAutoRaise(true);
-        tools->addWidget(*button);
-        connect(*button, &QToolButton::clicked, this,
-                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
-    }
-    tools->addStretch();
-    pageLayout->addLayout(tools);
-    auto* lines = new ui::Grid(page);
-    gdtvDetail = lines->view();
-    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
-    gdtvDetail->setDataset(&qryDetail);
-    for (const LineColumn& c : kLineColumns) {
-        ui::GridColumn& column =
-            gdtvDetail->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
-        column.editor = c.editor;
-        column.readOnly = c.readOnly;
-    }
-    gdtvDetail->applyColumns();
-    pageLayout->addWidget(lines);
-    tabs->addTab(page, QStringLiteral("物料请购明细"));
+    const forms::LinesPage lines =
+        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
+                             {{&spdDNew, u"spdDNew", u"新增", [this] { spdDNewClick(); }},
+                              {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
+                              {&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
+                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
+    gdtvDetail = lines.grid;
+    tabs->addTab(lines.page, QStringLiteral("物料请购明细"));
     panel->addWidget(tabs, 1);
 
     qryDetail.setConnection(&dmod().dbcon);

@@ -1,6 +1,7 @@
 #include "stores/UDmTiaoZhengDan.h"
 
 #include "framework/core/Udm.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/dateedit.h"
@@ -56,33 +57,26 @@ QString text(db::Dataset& d, const char* field) {
     return d.value(QString::fromLatin1(field)).toString().trimmed();
 }
 
-// Line columns: caption, field, width, editor.
-struct LineColumn {
-    const char16_t* caption;
-    const char16_t* field;
-    int width;
-    ui::EditorKind editor;
-    bool readOnly;
-};
-constexpr LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
-                                       {u"仓库编号", u"whid", 70, ui::EditorKind::ButtonEdit, false},
-                                       {u"仓库名称", u"whid", 90, ui::EditorKind::LookupCombo, true},
-                                       {u"储位编号", u"storeid", 70, ui::EditorKind::ButtonEdit, false},
-                                       {u"储位名称", u"storeid", 90, ui::EditorKind::LookupCombo, true},
-                                       {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
-                                       {u"物料名称", u"matid", 120, ui::EditorKind::LookupCombo, true},
-                                       {u"单位", u"unitid", 50, ui::EditorKind::ButtonEdit, false},
-                                       {u"单位名称", u"unitid", 60, ui::EditorKind::LookupCombo, true},
-                                       {u"数量", u"llqty", 70, ui::EditorKind::Text, false},
-                                       {u"批号", u"llxh", 110, ui::EditorKind::ButtonEdit, false},
-                                       {u"单价", u"price", 70, ui::EditorKind::Text, false},
-                                       {u"金额", u"amt", 80, ui::EditorKind::Text, true},
-                                       {u"用途", u"llyt", 100, ui::EditorKind::Text, false},
-                                       {u"来源单号", u"lydh", 90, ui::EditorKind::Text, true},
-                                       {u"维修项目", u"wxxm", 80, ui::EditorKind::Text, false},
-                                       {u"条形码", u"txm", 80, ui::EditorKind::Text, false},
-                                       {u"管制编号", u"gzbh", 80, ui::EditorKind::Text, false},
-                                       {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
+constexpr forms::LineColumn kLineColumns[] = {
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"仓库编号", u"whid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"仓库名称", u"whid", 90, ui::EditorKind::LookupCombo, true},
+    {u"储位编号", u"storeid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"储位名称", u"storeid", 90, ui::EditorKind::LookupCombo, true},
+    {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
+    {u"物料名称", u"matid", 120, ui::EditorKind::LookupCombo, true},
+    {u"单位", u"unitid", 50, ui::EditorKind::ButtonEdit, false},
+    {u"单位名称", u"unitid", 60, ui::EditorKind::LookupCombo, true},
+    {u"数量", u"llqty", 70, ui::EditorKind::Text, false},
+    {u"批号", u"llxh", 110, ui::EditorKind::ButtonEdit, false},
+    {u"单价", u"price", 70, ui::EditorKind::Text, false},
+    {u"金额", u"amt", 80, ui::EditorKind::Text, true},
+    {u"用途", u"llyt", 100, ui::EditorKind::Text, false},
+    {u"来源单号", u"lydh", 90, ui::EditorKind::Text, true},
+    {u"维修项目", u"wxxm", 80, ui::EditorKind::Text, false},
+    {u"条形码", u"txm", 80, ui::EditorKind::Text, false},
+    {u"管制编号", u"gzbh", 80, ui::EditorKind::Text, false},
+    {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
 
 int columnOf(ui::GridTableView* view, const char16_t* caption) {
     for (int i = 0; i < view->columnCount(); ++i)
@@ -170,40 +164,15 @@ TfrmDmTiaoZhengDan::TfrmDmTiaoZhengDan(QWidget* parent)
     panel->addLayout(top);
 
     auto* tabs = new QTabWidget(pnlMain);
-    auto* page = new QWidget(tabs);
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QHBoxLayout();
-    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmDmTiaoZhengDan::*)()>
-        buttons[] = {{&spdDNew, u"spdDNew", u"新增", &TfrmDmTiaoZhengDan::spdDNewClick},
-                     {&spdDEdit, u"spdDEdit", u"修改", &TfrmDmTiaoZhengDan::spdDEditClick},
-                     {&spdDDel, u"spdDDel", u"删除", &TfrmDmTiaoZhengDan::spdDDelClick},
-                     {&spdDSave, u"spdDSave", u"保存", &TfrmDmTiaoZhengDan::spdDSaveClick},
-                     {&spdDCancel, u"spdDCancel", u"取消", &TfrmDmTiaoZhengDan::spdDCancelClick}};
-    for (const auto& [button, name, caption, handler] : buttons) {
-        *button = new QToolButton(page);
-        (*button)->setObjectName(QString::fromUtf16(name));
-        (*button)->setText(QString::fromUtf16(caption));
-        (*button)->setAutoRaise(true);
-        tools->addWidget(*button);
-        connect(*button, &QToolButton::clicked, this,
-                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
-    }
-    tools->addStretch();
-    pageLayout->addLayout(tools);
-    auto* lines = new ui::Grid(page);
-    gdtvDetail = lines->view();
-    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
-    gdtvDetail->setDataset(&qryDetail);
-    for (const LineColumn& c : kLineColumns) {
-        ui::GridColumn& column =
-            gdtvDetail->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
-        column.editor = c.editor;
-        column.readOnly = c.readOnly;
-    }
-    gdtvDetail->applyColumns();
-    pageLayout->addWidget(lines);
-    tabs->addTab(page, QStringLiteral("调整明细"));
+    const forms::LinesPage lines =
+        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
+                             {{&spdDNew, u"spdDNew", u"新增", [this] { spdDNewClick(); }},
+                              {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
+                              {&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
+                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
+    gdtvDetail = lines.grid;
+    tabs->addTab(lines.page, QStringLiteral("调整明细"));
     panel->addWidget(tabs, 1);
 
     qryDetail.setConnection(&dmod().dbcon);
