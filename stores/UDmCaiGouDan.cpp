@@ -1,6 +1,7 @@
 #include "stores/UDmCaiGouDan.h"
 
 #include "framework/core/Udm.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/dateedit.h"
@@ -54,6 +55,32 @@ const char16_t kReceived[] = u"此项目已经产生进货，不能再次编辑�
 const char16_t kNoLineEdit[] = u"明细项目不能编辑！";
 const char16_t kLogic[] = u"你输入的的数据逻辑检查未通过，不能保存！";
 const char16_t kNoWarehouse[] = u"请先选择仓库！";
+
+constexpr forms::LineColumn kLineColumns[] = {
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"厂别代号", u"factid", 60, ui::EditorKind::ButtonEdit, false},
+    {u"厂别名称", u"factid", 90, ui::EditorKind::LookupCombo, true},
+    {u"仓库编号", u"whid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"仓库名称", u"whid", 90, ui::EditorKind::LookupCombo, true},
+    {u"储位编号", u"storeid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"储位名称", u"storeid", 90, ui::EditorKind::LookupCombo, true},
+    {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
+    {u"物料简称", u"matid", 110, ui::EditorKind::LookupCombo, true},
+    {u"单位", u"unitid", 50, ui::EditorKind::Text, true},
+    {u"采购数量", u"cgqty", 70, ui::EditorKind::Text, false},
+    {u"单价", u"price", 70, ui::EditorKind::Text, false},
+    {u"金额", u"amt", 80, ui::EditorKind::Text, true},
+    {u"交货日期", u"jhrq", 90, ui::EditorKind::Date, false},
+    {u"已交数量", u"yjsl", 70, ui::EditorKind::Text, true},
+    {u"折扣比率", u"zkbl", 60, ui::EditorKind::Text, false},
+    {u"扣税金额", u"ksje", 70, ui::EditorKind::Text, false},
+    {u"部门编号", u"qgbm", 70, ui::EditorKind::ButtonEdit, false},
+    {u"请购部门", u"qgbm", 90, ui::EditorKind::LookupCombo, true},
+    {u"请购单号", u"qgdh", 110, ui::EditorKind::ButtonEdit, true},
+    {u"请购单项次", u"qgxc", 60, ui::EditorKind::Text, true},
+    {u"询价单号", u"xjdh", 110, ui::EditorKind::ButtonEdit, true},
+    {u"询价单项次", u"xjxc", 60, ui::EditorKind::Text, true},
+    {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
 
 core::Tdm& dmod() {
     return *core::dm;
@@ -156,50 +183,16 @@ TfrmDmCaiGouDan::TfrmDmCaiGouDan(QWidget* parent)
     panel->addLayout(top);
 
     auto* tabs = new QTabWidget(pnlMain);
-    auto* page = new QWidget(tabs);
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    pnlLineTools = new QWidget(page);
-    auto* toolsLayout = new QVBoxLayout(pnlLineTools);
-    toolsLayout->setContentsMargins(0, 0, 0, 0);
-    addLineButtons(pnlLineTools, toolsLayout,
-                   {{&spdDNew, u"spdDNew", u"新增", [this] { spdDNewClick(); }},
-                    {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
-                    {&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
-                    {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
-                    {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
-    pageLayout->addWidget(pnlLineTools);
-    auto* lines = new ui::Grid(page);
-    gdtvDetail = lines->view();
-    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
-    gdtvDetail->setDataset(&qryDetail);
-    using K = ui::EditorKind;
-    addPurchaseColumns(gdtvDetail, {{u"项次", u"itemid", 40, K::Text, true},
-                                    {u"厂别代号", u"factid", 60, K::ButtonEdit, false},
-                                    {u"厂别名称", u"factid", 90, K::LookupCombo, true},
-                                    {u"仓库编号", u"whid", 70, K::ButtonEdit, false},
-                                    {u"仓库名称", u"whid", 90, K::LookupCombo, true},
-                                    {u"储位编号", u"storeid", 70, K::ButtonEdit, false},
-                                    {u"储位名称", u"storeid", 90, K::LookupCombo, true},
-                                    {u"物料编码", u"matid", 90, K::ButtonEdit, false},
-                                    {u"物料简称", u"matid", 110, K::LookupCombo, true},
-                                    {u"单位", u"unitid", 50, K::Text, true},
-                                    {u"采购数量", u"cgqty", 70, K::Text, false},
-                                    {u"单价", u"price", 70, K::Text, false},
-                                    {u"金额", u"amt", 80, K::Text, true},
-                                    {u"交货日期", u"jhrq", 90, K::Date, false},
-                                    {u"已交数量", u"yjsl", 70, K::Text, true},
-                                    {u"折扣比率", u"zkbl", 60, K::Text, false},
-                                    {u"扣税金额", u"ksje", 70, K::Text, false},
-                                    {u"部门编号", u"qgbm", 70, K::ButtonEdit, false},
-                                    {u"请购部门", u"qgbm", 90, K::LookupCombo, true},
-                                    {u"请购单号", u"qgdh", 110, K::ButtonEdit, true},
-                                    {u"请购单项次", u"qgxc", 60, K::Text, true},
-                                    {u"询价单号", u"xjdh", 110, K::ButtonEdit, true},
-                                    {u"询价单项次", u"xjxc", 60, K::Text, true},
-                                    {u"备注信息", u"bzxx", 120, K::Text, false}});
-    pageLayout->addWidget(lines);
-    tabs->addTab(page, QStringLiteral("采购明细"));
+    const forms::LinesPage lines =
+        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
+                             {{&spdDNew, u"spdDNew", u"新增", [this] { spdDNewClick(); }},
+                              {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
+                              {&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
+                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
+    gdtvDetail = lines.grid;
+    pnlLines = lines.page;
+    tabs->addTab(lines.page, QStringLiteral("采购明细"));
     panel->addWidget(tabs, 1);
 
     qryDetail.setConnection(&dmod().dbcon);

@@ -27,7 +27,7 @@ public:
         qryAuditResult, qryTaxClass, qryBuyClass, qryDelivery, qryTrade, qryCurrency, qrySupplier;
     ui::GridTableView* gdtvDetail = nullptr;
     QWidget* pnlFilter = nullptr;
-    QWidget* pnlLineTools = nullptr;
+    QWidget* pnlLines = nullptr;  // the lines page: line tools over the grid
     ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
     QLineEdit* edtPerson = nullptr;
     ui::DbLookupCombo *dblcbFactid = nullptr, *dblcbDept = nullptr, *dblcbSybm = nullptr,

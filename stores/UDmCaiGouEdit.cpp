@@ -5,7 +5,7 @@
 #include "framework/ui/gridview.h"
 #include "stores/UDmPurchaseGrid.h"
 
-#include <QLayout>
+#include <QBoxLayout>
 #include <QToolButton>
 
 namespace torva::stores {
@@ -23,10 +23,12 @@ TfrmDmCaiGouEdit::TfrmDmCaiGouEdit(QWidget* parent) : TfrmDmCaiGouDan(parent) {
     dblcbJhfs->setProperty("Tag", 1);
     setPurchaseReadOnly(gdtvDetail, {u"物料编码", u"仓库编号", u"厂别代号", u"折扣比率", u"扣税金额"}, true);
     setPurchaseReadOnly(gdtvDetail, {u"已交数量", u"采购数量", u"单价"}, false);
-    navDetail = new ui::DbNavigator(pnlLineTools);
+    navDetail = new ui::DbNavigator(pnlLines);
     navDetail->setObjectName(QStringLiteral("navDetail"));
     navDetail->setDataset(&qryDetail);
-    pnlLineTools->layout()->addWidget(navDetail);
+    // Between the line tools and the grid.
+    if (auto* layout = qobject_cast<QBoxLayout*>(pnlLines->layout()))
+        layout->insertWidget(1, navDetail);
 }
 
 void TfrmDmCaiGouEdit::FormShow() {

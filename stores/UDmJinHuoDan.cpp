@@ -2,6 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/dateedit.h"
@@ -56,7 +57,7 @@ constexpr char16_t kUpdateLineSql[] =
   iamt = :iamt, jhph = :jhph, cgdh = :cgdh, cgxc = :cgxc, qgdh = :qgdh, qgxc = :qgxc, txm = :txm, zcbh = :zcbh,
   gzbh = :gzbh, jhzy = :jhzy, bzxx = :bzxx
 where jhdh = :jhdh and itemid = :olditemid)";
-constexpr const char* kLineColumns[] = {
+constexpr const char* kWrittenColumns[] = {
     "jhdh", "itemid", "matid", "unitid", "whid", "storeid", "iqty", "iprice", "cgqty", "yjsl", "zkbl", "zkje",
     "iamt", "jhph",   "cgdh",  "cgxc",   "qgdh", "qgxc",    "txm",  "zcbh",   "gzbh",  "jhzy", "bzxx"};
 
@@ -71,6 +72,33 @@ const char16_t kLogic[] = u"你输入的的数据逻辑检查未通过，不能�
 const char16_t kNoFactory[] = u"请先选择拨出厂别！";
 const char16_t kNoWarehouse[] = u"请先选择仓库！";
 const char16_t kAskDelete[] = u"确定要删除当前进货项目吗？";
+
+constexpr forms::LineColumn kLineColumns[] = {
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
+    {u"物料名称", u"matid", 110, ui::EditorKind::LookupCombo, true},
+    {u"单位", u"unitid", 50, ui::EditorKind::LookupCombo, true},
+    {u"仓库编号", u"whid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"仓库名称", u"whid", 90, ui::EditorKind::LookupCombo, true},
+    {u"储位编号", u"storeid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"储位名称", u"storeid", 90, ui::EditorKind::LookupCombo, true},
+    {u"进货数量", u"iqty", 70, ui::EditorKind::Text, false},
+    {u"采购单价", u"iprice", 70, ui::EditorKind::Text, false},
+    {u"采购数量", u"cgqty", 70, ui::EditorKind::Text, false},
+    {u"已交数量", u"yjsl", 70, ui::EditorKind::Text, true},
+    {u"折扣比率", u"zkbl", 60, ui::EditorKind::Text, false},
+    {u"折扣金额", u"zkje", 70, ui::EditorKind::Text, false},
+    {u"进货金额", u"iamt", 80, ui::EditorKind::Text, true},
+    {u"进货批号", u"jhph", 100, ui::EditorKind::Text, true},
+    {u"采购单号", u"cgdh", 110, ui::EditorKind::Text, true},
+    {u"采购单项次", u"cgxc", 60, ui::EditorKind::Text, true},
+    {u"请购单号", u"qgdh", 110, ui::EditorKind::Text, true},
+    {u"请购单项次", u"qgxc", 60, ui::EditorKind::Text, true},
+    {u"条形码", u"txm", 90, ui::EditorKind::Text, false},
+    {u"资产编号", u"zcbh", 90, ui::EditorKind::Text, false},
+    {u"管制编号", u"gzbh", 90, ui::EditorKind::Text, false},
+    {u"进货摘要", u"jhzy", 110, ui::EditorKind::Text, false},
+    {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
 
 core::Tdm& dmod() {
     return *core::dm;
@@ -163,51 +191,19 @@ TfrmDmJinHuoDan::TfrmDmJinHuoDan(QWidget* parent)
     panel->addLayout(top);
 
     auto* tabs = new QTabWidget(pnlMain);
-    auto* page = new QWidget(tabs);
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    addLineButtons(page, pageLayout,
-                   {{&spdDNew, u"spdDNew", u"新增", [this] { spdDNewClick(); }},
-                    {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
-                    {&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
-                    {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
-                    {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
-    auto* lines = new ui::Grid(page);
-    gdtvDetail = lines->view();
-    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
-    gdtvDetail->setDataset(&qryDetail);
-    using K = ui::EditorKind;
-    addPurchaseColumns(gdtvDetail, {{u"项次", u"itemid", 40, K::Text, true},
-                                    {u"物料编码", u"matid", 90, K::ButtonEdit, false},
-                                    {u"物料名称", u"matid", 110, K::LookupCombo, true},
-                                    {u"单位", u"unitid", 50, K::LookupCombo, true},
-                                    {u"仓库编号", u"whid", 70, K::ButtonEdit, false},
-                                    {u"仓库名称", u"whid", 90, K::LookupCombo, true},
-                                    {u"储位编号", u"storeid", 70, K::ButtonEdit, false},
-                                    {u"储位名称", u"storeid", 90, K::LookupCombo, true},
-                                    {u"进货数量", u"iqty", 70, K::Text, false},
-                                    {u"采购单价", u"iprice", 70, K::Text, false},
-                                    {u"采购数量", u"cgqty", 70, K::Text, false},
-                                    {u"已交数量", u"yjsl", 70, K::Text, true},
-                                    {u"折扣比率", u"zkbl", 60, K::Text, false},
-                                    {u"折扣金额", u"zkje", 70, K::Text, false},
-                                    {u"进货金额", u"iamt", 80, K::Text, true},
-                                    {u"进货批号", u"jhph", 100, K::Text, true},
-                                    {u"采购单号", u"cgdh", 110, K::Text, true},
-                                    {u"采购单项次", u"cgxc", 60, K::Text, true},
-                                    {u"请购单号", u"qgdh", 110, K::Text, true},
-                                    {u"请购单项次", u"qgxc", 60, K::Text, true},
-                                    {u"条形码", u"txm", 90, K::Text, false},
-                                    {u"资产编号", u"zcbh", 90, K::Text, false},
-                                    {u"管制编号", u"gzbh", 90, K::Text, false},
-                                    {u"进货摘要", u"jhzy", 110, K::Text, false},
-                                    {u"备注信息", u"bzxx", 120, K::Text, false}});
+    const forms::LinesPage lines =
+        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
+                             {{&spdDNew, u"spdDNew", u"新增", [this] { spdDNewClick(); }},
+                              {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
+                              {&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
+                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
+    gdtvDetail = lines.grid;
     for (const char16_t* caption : {u"采购单价", u"折扣金额", u"进货金额"})
         if (const int at = purchaseColumn(gdtvDetail, QString::fromUtf16(caption)); at >= 0)
             gdtvDetail->column(at).displayFormat = QStringLiteral("0.00");
     gdtvDetail->applyColumns();
-    pageLayout->addWidget(lines);
-    tabs->addTab(page, QStringLiteral("进货明细"));
+    tabs->addTab(lines.page, QStringLiteral("进货明细"));
     panel->addWidget(tabs, 1);
 
     qryDetail.setConnection(&dmod().dbcon);
@@ -507,7 +503,7 @@ void TfrmDmJinHuoDan::dstDetailBeforePost() {
             throw db::RefusedError(e.message());
         }
         db::Params line;
-        for (const char* column : kLineColumns)
+        for (const char* column : kWrittenColumns)
             line.set(QString::fromLatin1(column), qryDetail.value(QString::fromLatin1(column)));
         const bool inserting = qryDetail.state() == db::Dataset::State::Insert;
         if (!inserting)

@@ -1,14 +1,10 @@
 #include "stores/UDmPurchaseGrid.h"
 
 #include "framework/core/Udm.h"
-#include "framework/forms/runhandler.h"
 #include "framework/platform/jpeg.h"
 
-#include <QBoxLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
-#include <QToolButton>
 
 namespace torva::stores {
 
@@ -18,16 +14,6 @@ constexpr char16_t kPhotoSql[] =
     uR"(select mPhoto from Dm_Mat_Photo where matid = :matid and compid = :compid)";
 
 }  // namespace
-
-void addPurchaseColumns(ui::GridTableView* view, std::initializer_list<PurchaseColumn> columns) {
-    for (const PurchaseColumn& c : columns) {
-        ui::GridColumn& column =
-            view->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
-        column.editor = c.editor;
-        column.readOnly = c.readOnly;
-    }
-    view->applyColumns();
-}
 
 int purchaseColumn(const ui::GridTableView* view, const QString& caption) {
     for (int i = 0; i < view->columnCount(); ++i)
@@ -58,22 +44,6 @@ void setPurchaseVisible(ui::GridTableView* view, std::initializer_list<const cha
         if (const int at = purchaseColumn(view, QString::fromUtf16(caption)); at >= 0)
             view->column(at).visible = on;
     view->applyColumns();
-}
-
-void addLineButtons(QWidget* page, QLayout* layout, std::initializer_list<LineButton> buttons) {
-    auto* row = new QHBoxLayout();
-    for (const LineButton& b : buttons) {
-        *b.button = new QToolButton(page);
-        (*b.button)->setObjectName(QString::fromUtf16(b.name));
-        (*b.button)->setText(QString::fromUtf16(b.caption));
-        (*b.button)->setAutoRaise(true);
-        row->addWidget(*b.button);
-        QObject::connect(*b.button, &QToolButton::clicked, page,
-                         [h = b.handler] { forms::runHandler([&] { h(); }); });
-    }
-    row->addStretch();
-    if (auto* box = qobject_cast<QBoxLayout*>(layout))
-        box->addLayout(row);
 }
 
 void showMaterialPhoto(QLabel* label, const QString& matid) {

@@ -1,47 +1,24 @@
 #pragma once
 // What the purchasing screens (inquiry, purchase order and its change screens, goods receipt)
-// share about their line grids: the column table each declares, finding a column by caption,
-// lookup items from a loaded list, switching columns read-only or hidden, the row of line
-// buttons above the grid, and the photo of the focused line's material.
+// share about their line grids beyond the lines page: finding a column by caption, lookup items
+// from a loaded list, switching columns read-only or hidden, and the photo of the focused line's
+// material.
 #include "framework/db/dataset.h"
 #include "framework/ui/gridview.h"
 
 #include <QString>
 
-#include <functional>
 #include <initializer_list>
 
 class QLabel;
-class QLayout;
-class QToolButton;
-class QWidget;
 
 namespace torva::stores {
 
-struct PurchaseColumn {
-    const char16_t* caption;
-    const char16_t* field;
-    int width;
-    ui::EditorKind editor;
-    bool readOnly;
-};
-
-// Adds the columns to the view (and applies them).
-void addPurchaseColumns(ui::GridTableView* view, std::initializer_list<PurchaseColumn> columns);
 int purchaseColumn(const ui::GridTableView* view, const QString& caption);
 // The list's first two columns (key, shown text) as the lookup items of the captioned column.
 void setPurchaseLookup(ui::GridTableView* view, const QString& caption, db::Dataset& list);
 void setPurchaseReadOnly(ui::GridTableView* view, std::initializer_list<const char16_t*> captions, bool on);
 void setPurchaseVisible(ui::GridTableView* view, std::initializer_list<const char16_t*> captions, bool on);
-
-struct LineButton {
-    QToolButton** button;
-    const char16_t* name;
-    const char16_t* caption;
-    std::function<void()> handler;  // run through forms::runHandler
-};
-// The row of line buttons, added to layout; returns the row's own layout.
-void addLineButtons(QWidget* page, QLayout* layout, std::initializer_list<LineButton> buttons);
 
 // Shows the photo of material matid (Dm_Mat_Photo of the login company) in the label; no photo,
 // or one that cannot be read, clears it.

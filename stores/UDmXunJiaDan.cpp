@@ -2,6 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/busycursor.h"
@@ -43,6 +44,51 @@ const char16_t kUsed[] = u"此项目已经生成采购单，不能编辑！";
 const char16_t kNoAdd[] = u"系统不允许在次作业中新增单据，只能从【询价单】中转入输入！";
 const char16_t kNotAudited[] = u"审核未通过，不能执行此操作！";
 const char16_t kNoWarehouse[] = u"请先选择仓库！";
+
+constexpr forms::LineColumn kLineColumns[] = {
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"厂别代号", u"factid", 60, ui::EditorKind::ButtonEdit, false},
+    {u"厂别名称", u"factid", 90, ui::EditorKind::LookupCombo, true},
+    {u"仓库编号", u"whid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"仓库名称", u"whid", 90, ui::EditorKind::LookupCombo, true},
+    {u"库位编码", u"storeid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"库位名称", u"storeid", 90, ui::EditorKind::LookupCombo, true},
+    {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
+    {u"物料简称", u"matid", 110, ui::EditorKind::LookupCombo, true},
+    {u"单位", u"unitid", 50, ui::EditorKind::Text, true},
+    {u"采购数量", u"cgqty", 70, ui::EditorKind::Text, false},
+    {u"请购数量", u"qgqty", 70, ui::EditorKind::Text, true},
+    {u"库存数量", u"kcqty", 70, ui::EditorKind::Text, true},
+    {u"可用数量", u"kyqty", 70, ui::EditorKind::Text, true},
+    {u"厂商甲", u"csbma", 80, ui::EditorKind::ButtonEdit, false},
+    {u"厂商甲名称", u"csbma", 100, ui::EditorKind::LookupCombo, true},
+    {u"厂商甲单价", u"pricea", 70, ui::EditorKind::Text, false},
+    {u"交货日期甲", u"jhrqa", 90, ui::EditorKind::Date, false},
+    {u"选择甲", u"chka", 50, ui::EditorKind::Check, false},
+    {u"厂商乙", u"csbmb", 80, ui::EditorKind::ButtonEdit, false},
+    {u"厂商乙名称", u"csbmb", 100, ui::EditorKind::LookupCombo, true},
+    {u"厂商乙单价", u"priceb", 70, ui::EditorKind::Text, false},
+    {u"交货日期乙", u"jhrqb", 90, ui::EditorKind::Date, false},
+    {u"选择乙", u"chkb", 50, ui::EditorKind::Check, false},
+    {u"厂商丙", u"csbmc", 80, ui::EditorKind::ButtonEdit, false},
+    {u"厂商丙名称", u"csbmc", 100, ui::EditorKind::LookupCombo, true},
+    {u"厂商丙单价", u"pricec", 70, ui::EditorKind::Text, false},
+    {u"交货日期丙", u"jhrqc", 90, ui::EditorKind::Date, false},
+    {u"选择丙", u"chkc", 50, ui::EditorKind::Check, false},
+    {u"请购单号", u"lydh", 110, ui::EditorKind::ButtonEdit, true},
+    {u"请购单项次", u"qgxc", 60, ui::EditorKind::Text, true},
+    {u"分析单号", u"fxdh", 110, ui::EditorKind::ButtonEdit, true},
+    {u"分析单项次", u"fxxc", 60, ui::EditorKind::Text, true},
+    {u"请购部门", u"qgbm", 80, ui::EditorKind::LookupCombo, true},
+    {u"采购单号", u"cgdh", 110, ui::EditorKind::ButtonEdit, true},
+    {u"最近采购日期", u"zjcgrq", 90, ui::EditorKind::Date, true},
+    {u"最近采购单价", u"zjcgdj", 80, ui::EditorKind::Text, true},
+    {u"最近采购单号", u"zjcgdh", 110, ui::EditorKind::ButtonEdit, true},
+    {u"历史最高单价", u"lszgdj", 80, ui::EditorKind::Text, true},
+    {u"历史最高价采购单号", u"gjcgdh", 110, ui::EditorKind::ButtonEdit, true},
+    {u"历史最低单价", u"lszddj", 80, ui::EditorKind::Text, true},
+    {u"历史最低价采购单号", u"djcgdh", 110, ui::EditorKind::ButtonEdit, true},
+    {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
 
 core::Tdm& dmod() {
     return *core::dm;
@@ -121,66 +167,15 @@ TfrmDmXunJiaDan::TfrmDmXunJiaDan(QWidget* parent)
     panel->addLayout(top);
 
     auto* tabs = new QTabWidget(pnlMain);
-    auto* page = new QWidget(tabs);
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    // 新增 and 修改 have no action: lines are appended and edited in the grid.
-    addLineButtons(page, pageLayout,
-                   {{&spdDNew, u"spdDNew", u"新增", [] {}},
-                    {&spdDEdit, u"spdDEdit", u"修改", [] {}},
-                    {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
-                    {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
-    auto* lines = new ui::Grid(page);
-    gdtvDetail = lines->view();
-    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
-    gdtvDetail->setDataset(&qryDetail);
-    using K = ui::EditorKind;
-    addPurchaseColumns(gdtvDetail, {{u"项次", u"itemid", 40, K::Text, true},
-                                    {u"厂别代号", u"factid", 60, K::ButtonEdit, false},
-                                    {u"厂别名称", u"factid", 90, K::LookupCombo, true},
-                                    {u"仓库编号", u"whid", 70, K::ButtonEdit, false},
-                                    {u"仓库名称", u"whid", 90, K::LookupCombo, true},
-                                    {u"库位编码", u"storeid", 70, K::ButtonEdit, false},
-                                    {u"库位名称", u"storeid", 90, K::LookupCombo, true},
-                                    {u"物料编码", u"matid", 90, K::ButtonEdit, false},
-                                    {u"物料简称", u"matid", 110, K::LookupCombo, true},
-                                    {u"单位", u"unitid", 50, K::Text, true},
-                                    {u"采购数量", u"cgqty", 70, K::Text, false},
-                                    {u"请购数量", u"qgqty", 70, K::Text, true},
-                                    {u"库存数量", u"kcqty", 70, K::Text, true},
-                                    {u"可用数量", u"kyqty", 70, K::Text, true},
-                                    {u"厂商甲", u"csbma", 80, K::ButtonEdit, false},
-                                    {u"厂商甲名称", u"csbma", 100, K::LookupCombo, true},
-                                    {u"厂商甲单价", u"pricea", 70, K::Text, false},
-                                    {u"交货日期甲", u"jhrqa", 90, K::Date, false},
-                                    {u"选择甲", u"chka", 50, K::Check, false},
-                                    {u"厂商乙", u"csbmb", 80, K::ButtonEdit, false},
-                                    {u"厂商乙名称", u"csbmb", 100, K::LookupCombo, true},
-                                    {u"厂商乙单价", u"priceb", 70, K::Text, false},
-                                    {u"交货日期乙", u"jhrqb", 90, K::Date, false},
-                                    {u"选择乙", u"chkb", 50, K::Check, false},
-                                    {u"厂商丙", u"csbmc", 80, K::ButtonEdit, false},
-                                    {u"厂商丙名称", u"csbmc", 100, K::LookupCombo, true},
-                                    {u"厂商丙单价", u"pricec", 70, K::Text, false},
-                                    {u"交货日期丙", u"jhrqc", 90, K::Date, false},
-                                    {u"选择丙", u"chkc", 50, K::Check, false},
-                                    {u"请购单号", u"lydh", 110, K::ButtonEdit, true},
-                                    {u"请购单项次", u"qgxc", 60, K::Text, true},
-                                    {u"分析单号", u"fxdh", 110, K::ButtonEdit, true},
-                                    {u"分析单项次", u"fxxc", 60, K::Text, true},
-                                    {u"请购部门", u"qgbm", 80, K::LookupCombo, true},
-                                    {u"采购单号", u"cgdh", 110, K::ButtonEdit, true},
-                                    {u"最近采购日期", u"zjcgrq", 90, K::Date, true},
-                                    {u"最近采购单价", u"zjcgdj", 80, K::Text, true},
-                                    {u"最近采购单号", u"zjcgdh", 110, K::ButtonEdit, true},
-                                    {u"历史最高单价", u"lszgdj", 80, K::Text, true},
-                                    {u"历史最高价采购单号", u"gjcgdh", 110, K::ButtonEdit, true},
-                                    {u"历史最低单价", u"lszddj", 80, K::Text, true},
-                                    {u"历史最低价采购单号", u"djcgdh", 110, K::ButtonEdit, true},
-                                    {u"备注信息", u"bzxx", 120, K::Text, false}});
+    const forms::LinesPage lines =
+        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
+                             {{&spdDNew, u"spdDNew", u"新增", [] {}},
+                              {&spdDEdit, u"spdDEdit", u"修改", [] {}},
+                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
+    gdtvDetail = lines.grid;
     setPurchaseVisible(gdtvDetail, {u"可用数量"}, false);
-    pageLayout->addWidget(lines);
-    tabs->addTab(page, QStringLiteral("询价明细"));
+    tabs->addTab(lines.page, QStringLiteral("询价明细"));
     panel->addWidget(tabs, 1);
 
     qryDetail.setConnection(&dmod().dbcon);

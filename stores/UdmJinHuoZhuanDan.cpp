@@ -2,12 +2,12 @@
 
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/platform/sysinfo.h"
 #include "framework/ui/busycursor.h"
 #include "framework/ui/dateedit.h"
-#include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "stores/UDmPurchaseGrid.h"
 
@@ -31,6 +31,40 @@ constexpr char16_t kWarehousesSql[] =
 left join pub_factory f on f.compid = w.compid and f.factid = w.factid where w.compid = :compid order by w.whid)";
 const char16_t kMasterKey[] = u"frmJinHuoMasterImport";
 const char16_t kDetailKey[] = u"frmJinHuoDetailImport";
+
+constexpr forms::LineColumn kMasterColumns[] = {
+    {u"采购单号", u"purid", 110, ui::EditorKind::Text, true},
+    {u"采购日期", u"pudate", 90, ui::EditorKind::Date, true},
+    {u"审核人员", u"shry", 70, ui::EditorKind::Text, true},
+    {u"审核日期", u"shrq", 90, ui::EditorKind::Date, true},
+    {u"审核结果", u"shjg", 60, ui::EditorKind::Text, true},
+    {u"采购部门", u"deptid", 90, ui::EditorKind::LookupCombo, true},
+    {u"交货日期", u"jhrq", 90, ui::EditorKind::Date, true},
+    {u"使用部门", u"sybm", 90, ui::EditorKind::LookupCombo, true},
+    {u"厂商编码", u"csbm", 80, ui::EditorKind::Text, true},
+    {u"受订单号", u"ordid", 90, ui::EditorKind::Text, true},
+    {u"采购批号", u"cgph", 90, ui::EditorKind::Text, true},
+    {u"采购类别", u"cglb", 70, ui::EditorKind::Text, true},
+    {u"扣税类别", u"kslb", 70, ui::EditorKind::Text, true}};
+constexpr forms::LineColumn kDetailColumns[] = {
+    {u"选择", u"chk", 40, ui::EditorKind::Check, false},
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"厂别代号", u"factid", 80, ui::EditorKind::LookupCombo, true},
+    {u"仓库编号", u"whid", 70, ui::EditorKind::Text, true},
+    {u"仓库名称", u"whid", 120, ui::EditorKind::LookupCombo, true},
+    {u"物料编码", u"matid", 90, ui::EditorKind::Text, true},
+    {u"物料名称", u"matid", 120, ui::EditorKind::LookupCombo, true},
+    {u"单位", u"unitid", 50, ui::EditorKind::LookupCombo, true},
+    {u"采购数量", u"cgqty", 70, ui::EditorKind::Text, true},
+    {u"已交数量", u"yjsl", 70, ui::EditorKind::Text, true},
+    {u"单价", u"price", 70, ui::EditorKind::Text, true},
+    {u"金额", u"amt", 80, ui::EditorKind::Text, true},
+    {u"交货日期", u"jhrq", 90, ui::EditorKind::Date, true},
+    {u"折扣比率", u"zkbl", 60, ui::EditorKind::Text, true},
+    {u"请购部门", u"qgbm", 80, ui::EditorKind::LookupCombo, true},
+    {u"请购单号", u"qgdh", 110, ui::EditorKind::Text, true},
+    {u"询价单号", u"xjdh", 110, ui::EditorKind::Text, true},
+    {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, true}};
 
 core::Tdm& dmod() {
     return *core::dm;
@@ -71,52 +105,17 @@ TfrmDmJinHuoZhuanDan::TfrmDmJinHuoZhuanDan(QWidget* parent)
     filter->addStretch();
     layout->addLayout(filter);
 
-    using K = ui::EditorKind;
-    auto* upper = new ui::Grid(pnlClient);
-    upper->setMinimumSize(860, 200);
-    gdtvMaster = upper->view();
-    gdtvMaster->setObjectName(QStringLiteral("gdtvMaster"));
-    gdtvMaster->setDataset(&qryMaster);
-    addPurchaseColumns(gdtvMaster, {{u"采购单号", u"purid", 110, K::Text, true},
-                                    {u"采购日期", u"pudate", 90, K::Date, true},
-                                    {u"审核人员", u"shry", 70, K::Text, true},
-                                    {u"审核日期", u"shrq", 90, K::Date, true},
-                                    {u"审核结果", u"shjg", 60, K::Text, true},
-                                    {u"采购部门", u"deptid", 90, K::LookupCombo, true},
-                                    {u"交货日期", u"jhrq", 90, K::Date, true},
-                                    {u"使用部门", u"sybm", 90, K::LookupCombo, true},
-                                    {u"厂商编码", u"csbm", 80, K::Text, true},
-                                    {u"受订单号", u"ordid", 90, K::Text, true},
-                                    {u"采购批号", u"cgph", 90, K::Text, true},
-                                    {u"采购类别", u"cglb", 70, K::Text, true},
-                                    {u"扣税类别", u"kslb", 70, K::Text, true}});
-    layout->addWidget(upper, 1);
+    const forms::LinesPage upper =
+        forms::makeLinesPage(pnlClient, qryMaster, kMasterColumns, {}, QStringLiteral("gdtvMaster"));
+    upper.page->setMinimumSize(860, 200);
+    gdtvMaster = upper.grid;
+    layout->addWidget(upper.page, 1);
 
-    auto* lower = new ui::Grid(pnlClient);
-    lower->setMinimumSize(860, 200);
-    gdtvDetail = lower->view();
-    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
-    gdtvDetail->setDataset(&qryDetail);
-    addPurchaseColumns(gdtvDetail, {{u"选择", u"chk", 40, K::Check, false},
-                                    {u"项次", u"itemid", 40, K::Text, true},
-                                    {u"厂别代号", u"factid", 80, K::LookupCombo, true},
-                                    {u"仓库编号", u"whid", 70, K::Text, true},
-                                    {u"仓库名称", u"whid", 120, K::LookupCombo, true},
-                                    {u"物料编码", u"matid", 90, K::Text, true},
-                                    {u"物料名称", u"matid", 120, K::LookupCombo, true},
-                                    {u"单位", u"unitid", 50, K::LookupCombo, true},
-                                    {u"采购数量", u"cgqty", 70, K::Text, true},
-                                    {u"已交数量", u"yjsl", 70, K::Text, true},
-                                    {u"单价", u"price", 70, K::Text, true},
-                                    {u"金额", u"amt", 80, K::Text, true},
-                                    {u"交货日期", u"jhrq", 90, K::Date, true},
-                                    {u"折扣比率", u"zkbl", 60, K::Text, true},
-                                    {u"请购部门", u"qgbm", 80, K::LookupCombo, true},
-                                    {u"请购单号", u"qgdh", 110, K::Text, true},
-                                    {u"询价单号", u"xjdh", 110, K::Text, true},
-                                    {u"备注信息", u"bzxx", 120, K::Text, true}});
+    const forms::LinesPage lower = forms::makeLinesPage(pnlClient, qryDetail, kDetailColumns, {});
+    lower.page->setMinimumSize(860, 200);
+    gdtvDetail = lower.grid;
     gdtvDetail->setAutoEdit(true);
-    layout->addWidget(lower, 1);
+    layout->addWidget(lower.page, 1);
 
     for (db::Dataset* d : {&qryMaster, &qryFactory, &qryDept, &qryMaterial, &qryWarehouse, &qryUnit})
         d->setConnection(&dmod().dbcon);
