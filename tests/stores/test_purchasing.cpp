@@ -639,7 +639,8 @@ TEST_F(PurchasingTest, ChangeScreensListRecentUnreceivedOrders) {
             "('PFACT2', %3, '02', 'V1', '1', '0', '01');"
             "insert into Dm_PurchaseMx (purid, itemid, factid, whid, matid, unitid, cgqty, price, yjsl) "
             "values "
-            "('POLDRCPT', 1, '01', 'W1', 'M1', '个', 10, 2, 0);"
+            "('POLDRCPT', 1, '01', 'W1', 'M1', '个', 10, 2, 0), ('PUNAUD', 1, '01', 'W1', 'M1', '个', 5, 2, "
+            "null);"
             "insert into Dm_JinHuoDanZd (jhdh, jhrq, zzrq, factid, compid, shjg) values "
             "('R1', %4, %4, '01', '01', '1'), ('R2', %5, %5, '01', '01', '1');"
             "insert into Dm_JinHuoDanMx (jhdh, itemid, matid, iqty, cgdh, cgxc) values "
@@ -677,6 +678,17 @@ TEST_F(PurchasingTest, ChangeScreensListRecentUnreceivedOrders) {
         "0:1:30");
     dm->Dm_CGD_SH = false;
     EXPECT_EQ(listed(yidong), "PNULL | POLDRCPT | PUNAUD");
+    // A received quantity typed in the order change screen closes the order as a receipt would.
+    ASSERT_TRUE(yidong->qryMain.locate({QStringLiteral("purid")}, {QStringLiteral("PUNAUD")}));
+    ASSERT_EQ(yidong->qryDetail.recordCount(), 1);
+    yidong->qryDetail.edit();
+    yidong->qryDetail.setValue(QStringLiteral("yjsl"), 5);
+    EXPECT_EQ(refusal([&] { yidong->spdDSaveClick(); }), "(accepted)") << u8(user->texts());
+    EXPECT_EQ(scalar(QStringLiteral("select jaf from Dm_PurchaseZd where purid = 'PUNAUD'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(yidong->qryMain.value(QStringLiteral("purid")).toString(), QStringLiteral("PUNAUD"));
+    EXPECT_EQ(yidong->qryMain.value(QStringLiteral("jaf")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(refusal([&] { yidong->spdDEditClick(); }), "此采购单已经结案，不能再次编辑！");
 }
 
 }  // namespace
