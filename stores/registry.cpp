@@ -4,12 +4,16 @@
 #include "stores/UDMmatClass.h"
 #include "stores/UDmBatchNumber.h"
 #include "stores/UDmBiBieSheZhi.h"
+#include "stores/UDmCaiGouDan.h"
+#include "stores/UDmCaiGouEdit.h"
+#include "stores/UDmCaiGouYiDong.h"
 #include "stores/UDmDefinAdjustReason.h"
 #include "stores/UDmDiaoBoDan.h"
 #include "stores/UDmGeneralData.h"
 #include "stores/UDmGuanZhang.h"
 #include "stores/UDmJiaoHuoFangShi.h"
 #include "stores/UDmJiaoYiFangShi.h"
+#include "stores/UDmJinHuoDan.h"
 #include "stores/UDmMatStoreQty.h"
 #include "stores/UDmMatTree.h"
 #include "stores/UDmPanDianZuoYe.h"
@@ -23,6 +27,7 @@
 #include "stores/UDmTLingLiaoDan.h"
 #include "stores/UDmTTuiLiaoDan.h"
 #include "stores/UDmTiaoZhengDan.h"
+#include "stores/UDmXunJiaDan.h"
 #include "stores/UDmsWarehouse.h"
 
 namespace torva::stores {
@@ -62,6 +67,11 @@ void registerStores() {
     add<TfrmDmPanDianZuoYe>(u"TfrmDmPanDianZuoYe");
     add<TfrmDmGuanZhang>(u"TfrmDmGuanZhang");
     add<TfrmDmQiZhangZuoYe>(u"TfrmDmQiZhangZuoYe");
+    add<TfrmDmXunJiaDan>(u"TfrmDmXunJiaDan");
+    add<TfrmDmCaiGouDan>(u"TfrmDmCaiGouDan");
+    add<TfrmDmCaiGouYiDong>(u"TfrmDmCaiGouYiDong");
+    add<TfrmDmCaiGouEdit>(u"TfrmDmCaiGouEdit");
+    add<TfrmDmJinHuoDan>(u"TfrmDmJinHuoDan");
     // The parameter editor is a dialog: the menu shows it modally.
     forms::FormRegistry::instance().add(
         {QStringLiteral("TfrmDmPurParm"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {

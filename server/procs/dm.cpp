@@ -134,6 +134,8 @@ void convertUnit(ProcContext& c) {
 }  // namespace
 
 void registerDmRequisitions();
+// Inquiries to orders, orders and goods receipts (dm_purchase.cpp).
+void registerDmPurchasing();
 
 void registerDm() {
     db::ServerRegistry::instance().add({QStringLiteral("PDm_QueryStoreQty"),
@@ -154,6 +156,7 @@ void registerDm() {
     registerDmStock();
     registerDmRequisitions();
     registerDmClosing();
+    registerDmPurchasing();
 }
 
 }  // namespace torva::server::procs

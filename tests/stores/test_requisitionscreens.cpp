@@ -319,7 +319,8 @@ TEST_F(RequisitionScreenTest, AnotherKindsDocumentOpensWithTheRightsOfItsOwnNode
     EXPECT_FALSE(forms::handOver().CanDelete);
     EXPECT_EQ(forms::handOver().NodeText, QStringLiteral("请购作业"));
     user->clear();
-    EXPECT_EQ(stores::OpenChainDocument(nullptr, QStringLiteral("询价(议比价)单"), QStringLiteral("XJ1")),
+    // A caption without a menu node opens nothing.
+    EXPECT_EQ(stores::OpenChainDocument(nullptr, QStringLiteral("没有此菜单的单据"), QStringLiteral("XJ1")),
               nullptr);
     EXPECT_TRUE(user->texts().isEmpty()) << u8(user->texts());
     EXPECT_DB(dm->conSys.exec(

@@ -1,0 +1,464 @@
+#include "stores/UDmXunJiaDan.h"
+
+#include "framework/core/Udm.h"
+#include "framework/db/storedproc.h"
+#include "framework/forms/linespage.h"
+#include "framework/forms/runhandler.h"
+#include "framework/lib/UDm_Vf_Pub.h"
+#include "framework/ui/busycursor.h"
+#include "framework/ui/dateedit.h"
+#include "framework/ui/dbform.h"
+#include "framework/ui/grid.h"
+#include "framework/ui/gridview.h"
+#include "framework/ui/messages.h"
+#include "stores/UDmChainOpen.h"
+#include "stores/UDmPurchaseGrid.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace torva::stores {
+
+namespace {
+
+constexpr char16_t kListSql[] =
+    uR"(select * from Dm_QGXunJiaDanZd where compid = :compid and xjrq >= :bdate and xjrq < :edate%1 order by djbh)";
+constexpr char16_t kPersonFilter[] = u" and xjry = :xjry";
+constexpr char16_t kOneSql[] = uR"(select * from Dm_QGXunJiaDanZd where djbh = :djbh)";
+constexpr char16_t kLinesSql[] = uR"(select * from Dm_QGXunJiaDanMx where djbh = :djbh order by itemid)";
+constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
+constexpr char16_t kWarehousesSql[] =
+    uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
+constexpr char16_t kLocationsSql[] =
+    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
+
+const char16_t kCaption[] = u"询价(议比价)单";
+const char16_t kUsed[] = u"此项目已经生成采购单，不能编辑！";
+const char16_t kNoAdd[] = u"系统不允许在次作业中新增单据，只能从【询价单】中转入输入！";
+const char16_t kNotAudited[] = u"审核未通过，不能执行此操作！";
+const char16_t kNoWarehouse[] = u"请先选择仓库！";
+
+constexpr forms::LineColumn kLineColumns[] = {
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"厂别代号", u"factid", 60, ui::EditorKind::ButtonEdit, false},
+    {u"厂别名称", u"factid", 90, ui::EditorKind::LookupCombo, true},
+    {u"仓库编号", u"whid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"仓库名称", u"whid", 90, ui::EditorKind::LookupCombo, true},
+    {u"库位编码", u"storeid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"库位名称", u"storeid", 90, ui::EditorKind::LookupCombo, true},
+    {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
+    {u"物料简称", u"matid", 110, ui::EditorKind::LookupCombo, true},
+    {u"单位", u"unitid", 50, ui::EditorKind::Text, true},
+    {u"采购数量", u"cgqty", 70, ui::EditorKind::Text, false},
+    {u"请购数量", u"qgqty", 70, ui::EditorKind::Text, true},
+    {u"库存数量", u"kcqty", 70, ui::EditorKind::Text, true},
+    {u"可用数量", u"kyqty", 70, ui::EditorKind::Text, true},
+    {u"厂商甲", u"csbma", 80, ui::EditorKind::ButtonEdit, false},
+    {u"厂商甲名称", u"csbma", 100, ui::EditorKind::LookupCombo, true},
+    {u"厂商甲单价", u"pricea", 70, ui::EditorKind::Text, false},
+    {u"交货日期甲", u"jhrqa", 90, ui::EditorKind::Date, false},
+    {u"选择甲", u"chka", 50, ui::EditorKind::Check, false},
+    {u"厂商乙", u"csbmb", 80, ui::EditorKind::ButtonEdit, false},
+    {u"厂商乙名称", u"csbmb", 100, ui::EditorKind::LookupCombo, true},
+    {u"厂商乙单价", u"priceb", 70, ui::EditorKind::Text, false},
+    {u"交货日期乙", u"jhrqb", 90, ui::EditorKind::Date, false},
+    {u"选择乙", u"chkb", 50, ui::EditorKind::Check, false},
+    {u"厂商丙", u"csbmc", 80, ui::EditorKind::ButtonEdit, false},
+    {u"厂商丙名称", u"csbmc", 100, ui::EditorKind::LookupCombo, true},
+    {u"厂商丙单价", u"pricec", 70, ui::EditorKind::Text, false},
+    {u"交货日期丙", u"jhrqc", 90, ui::EditorKind::Date, false},
+    {u"选择丙", u"chkc", 50, ui::EditorKind::Check, false},
+    {u"请购单号", u"lydh", 110, ui::EditorKind::ButtonEdit, true},
+    {u"请购单项次", u"qgxc", 60, ui::EditorKind::Text, true},
+    {u"分析单号", u"fxdh", 110, ui::EditorKind::ButtonEdit, true},
+    {u"分析单项次", u"fxxc", 60, ui::EditorKind::Text, true},
+    {u"请购部门", u"qgbm", 80, ui::EditorKind::LookupCombo, true},
+    {u"采购单号", u"cgdh", 110, ui::EditorKind::ButtonEdit, true},
+    {u"最近采购日期", u"zjcgrq", 90, ui::EditorKind::Date, true},
+    {u"最近采购单价", u"zjcgdj", 80, ui::EditorKind::Text, true},
+    {u"最近采购单号", u"zjcgdh", 110, ui::EditorKind::ButtonEdit, true},
+    {u"历史最高单价", u"lszgdj", 80, ui::EditorKind::Text, true},
+    {u"历史最高价采购单号", u"gjcgdh", 110, ui::EditorKind::ButtonEdit, true},
+    {u"历史最低单价", u"lszddj", 80, ui::EditorKind::Text, true},
+    {u"历史最低价采购单号", u"djcgdh", 110, ui::EditorKind::ButtonEdit, true},
+    {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
+
+core::Tdm& dmod() {
+    return *core::dm;
+}
+
+}  // namespace
+
+TfrmDmXunJiaDan::TfrmDmXunJiaDan(QWidget* parent)
+    : forms::TfrmBaseGrid(parent),
+      qryDetail(this),
+      qryEmployee(this),
+      qryFactory(this),
+      qryUnit(this),
+      qryDept(this),
+      qrySupplier(this),
+      qryMaterial(this),
+      qryAuditResult(this),
+      qryWarehouse(this),
+      qryLocation(this) {
+    setObjectName(QStringLiteral("frmDmXunJiaDan"));
+    setWindowTitle(QString::fromUtf16(kCaption));
+    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
+        {u"询价单号", u"djbh", 110}, {u"询价日期", u"xjrq", 90},  {u"询价人员", u"xjry", 70},
+        {u"制单日期", u"zdrq", 90},  {u"制单人员", u"updid", 70}, {u"审核人员", u"shry", 70},
+        {u"审核日期", u"shrq", 90},  {u"审核结果", u"shjg", 60},  {u"备注信息", u"bzxx", 150}};
+    for (const auto& [caption, field, width] : columns)
+        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+
+    auto* panel = new QVBoxLayout(pnlMain);
+    panel->setContentsMargins(0, 0, 0, 0);
+    auto* filter = new QHBoxLayout();
+    dtFrom = new ui::DateEdit(pnlMain);
+    dtFrom->setObjectName(QStringLiteral("dtFrom"));
+    dtTo = new ui::DateEdit(pnlMain);
+    dtTo->setObjectName(QStringLiteral("dtTo"));
+    edtPerson = new QLineEdit(pnlMain);
+    edtPerson->setObjectName(QStringLiteral("edtPerson"));
+    filter->addWidget(new QLabel(QStringLiteral("询价日期"), pnlMain));
+    filter->addWidget(dtFrom);
+    filter->addWidget(new QLabel(QStringLiteral("至"), pnlMain));
+    filter->addWidget(dtTo);
+    filter->addWidget(new QLabel(QStringLiteral("询价人员工号"), pnlMain));
+    filter->addWidget(edtPerson);
+    SpeedButton2 = new QToolButton(pnlMain);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setText(QStringLiteral("转采购单(&P)"));
+    filter->addWidget(SpeedButton2);
+    filter->addStretch();
+    panel->addLayout(filter);
+
+    auto* top = new QHBoxLayout();
+    auto* editors = new QWidget(pnlMain);
+    auto* grid = new QGridLayout(editors);
+    grid->setContentsMargins(6, 6, 6, 6);
+    ui::EditorGrid block(grid, &dsMain, 3, QStringLiteral("edt"));
+    block.add<ui::DbEdit>(0, 0, QStringLiteral("询价单号"), QStringLiteral("djbh"), true)->keepReadOnly =
+        true;
+    block.add<ui::DbDateEdit>(0, 1, QStringLiteral("询价日期"), QStringLiteral("xjrq"));
+    dblcbPerson =
+        block.add<ui::DbLookupCombo>(0, 2, QStringLiteral("询价人员"), QStringLiteral("xjry"), true);
+    block.add<ui::DbDateEdit>(1, 0, QStringLiteral("制单日期"), QStringLiteral("zdrq"))->keepReadOnly = true;
+    block.add<ui::DbEdit>(1, 1, QStringLiteral("制单人员"), QStringLiteral("updid"))->keepReadOnly = true;
+    block.add<ui::DbEdit>(1, 2, QStringLiteral("审核人员"), QStringLiteral("shry"))->keepReadOnly = true;
+    block.add<ui::DbDateEdit>(2, 0, QStringLiteral("审核日期"), QStringLiteral("shrq"))->keepReadOnly = true;
+    block.add<ui::DbEdit>(2, 1, QStringLiteral("审核结果"), QStringLiteral("shjg"))->keepReadOnly = true;
+    block.add<ui::DbEdit>(2, 2, QStringLiteral("备注信息"), QStringLiteral("bzxx"));
+    block.stretchEditorColumns();
+    top->addWidget(editors, 1);
+    matPhoto = new QLabel(pnlMain);
+    matPhoto->setObjectName(QStringLiteral("matPhoto"));
+    matPhoto->setFixedSize(160, 120);
+    matPhoto->setFrameShape(QFrame::Box);
+    matPhoto->setScaledContents(true);
+    matPhoto->installEventFilter(this);
+    top->addWidget(matPhoto);
+    panel->addLayout(top);
+
+    auto* tabs = new QTabWidget(pnlMain);
+    const forms::LinesPage lines =
+        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
+                             {{&spdDNew, u"spdDNew", u"新增", [] {}},
+                              {&spdDEdit, u"spdDEdit", u"修改", [] {}},
+                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
+    gdtvDetail = lines.grid;
+    setPurchaseVisible(gdtvDetail, {u"可用数量"}, false);
+    tabs->addTab(lines.page, QStringLiteral("询价明细"));
+    panel->addWidget(tabs, 1);
+
+    qryDetail.setConnection(&dmod().dbcon);
+    qryDetail.setSQL(QString::fromUtf16(kLinesSql));
+    qryDetail.setMaster(&qryMain, {{QStringLiteral("djbh"), QStringLiteral("djbh")}});
+    qryDetail.onNewRecord.add([this](db::Dataset& d) {
+        d.setValue(QStringLiteral("djbh"), qryMain.value(QStringLiteral("djbh")));
+        d.setValue(QStringLiteral("itemid"), 0);
+    });
+    qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
+    for (db::Dataset* d : {&qryEmployee, &qryFactory, &qryUnit, &qryDept, &qrySupplier, &qryMaterial,
+                           &qryAuditResult, &qryWarehouse, &qryLocation})
+        d->setConnection(&dmod().dbcon);
+    const auto photo = [this] {
+        showMaterialPhoto(
+            matPhoto, qryDetail.active() && !qryDetail.isEmpty() ? fieldText(qryDetail, "matid") : QString());
+    };
+    connect(&qryDetail, &db::Dataset::currentChanged, this, photo);
+    connect(&qryDetail, &db::Dataset::reset, this, photo);
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            [this] { forms::runHandler([this] { SpeedButton2Click(); }); });
+    connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this,
+            [this](int, int column) { forms::runHandler([this, column] { lineButton(column); }); });
+    connect(gdtvDetail, &ui::GridTableView::cellDoubleClicked, this,
+            [this](int, int column) { forms::runHandler([this, column] { linkClicked(column); }); });
+}
+
+void TfrmDmXunJiaDan::FormShow() {
+    forms::TfrmBaseGrid::FormShow();
+    const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
+    lib::LoadEmployees(qryEmployee);
+    ui::showLookupItems(qryEmployee, dblcbPerson, gdtv, QStringLiteral("xjry"));
+    lib::LoadFactories(qryFactory);
+    lib::LoadUnits(qryUnit);
+    lib::LoadDepartments(qryDept);
+    lib::LoadSuppliers(qrySupplier);
+    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
+    lib::LoadAuditResults(qryAuditResult);
+    ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
+    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
+    dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
+    setPurchaseLookup(gdtvDetail, QStringLiteral("厂别名称"), qryFactory);
+    setPurchaseLookup(gdtvDetail, QStringLiteral("仓库名称"), qryWarehouse);
+    setPurchaseLookup(gdtvDetail, QStringLiteral("库位名称"), qryLocation);
+    setPurchaseLookup(gdtvDetail, QStringLiteral("物料简称"), qryMaterial);
+    setPurchaseLookup(gdtvDetail, QStringLiteral("请购部门"), qryDept);
+    for (const char16_t* caption : {u"厂商甲名称", u"厂商乙名称", u"厂商丙名称"})
+        setPurchaseLookup(gdtvDetail, QString::fromUtf16(caption), qrySupplier);
+    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
+    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    manual_ = core::ReadParmBool(QStringLiteral("DM_XJD_NEW"));
+    // The columns that only manual entry makes editable.
+    setPurchaseReadOnly(gdtvDetail, {u"物料编码", u"采购数量", u"厂别代号", u"仓库编号", u"库位编码"},
+                        !manual_);
+    spdDNew->setEnabled(manual_);
+    gdtvDetail->setNewItemRowVisible(manual_);
+    gdtvDetail->setAppendingAllowed(manual_);
+    setPurchaseVisible(gdtvDetail, {u"库位编码", u"库位名称"}, dmod().DM_Store_Enable);
+    gdtv->applyColumns();
+}
+
+void TfrmDmXunJiaDan::openList(const QString& sql, const db::Params& params) {
+    dmod().OpenBizQuery(sql, qryMain, params);
+    if (!qryMain.active())
+        return;
+    reopenLines();
+    dmod().ReadColWidths(*gdtv, windowTitle());
+    dmod().ReadColWidths(*gdtvDetail, QString::fromUtf16(kCaption));
+    SetBrowseButtons();
+    dsMain.setAutoEdit(false);
+    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
+}
+
+void TfrmDmXunJiaDan::reopenLines() {
+    qryDetail.close();
+    qryDetail.open();
+}
+
+void TfrmDmXunJiaDan::ShowBill(const QString& number) {
+    openList(QString::fromUtf16(kOneSql), {{QStringLiteral("djbh"), number.trimmed()}});
+}
+
+void TfrmDmXunJiaDan::ShowCaiGouDan(const QString& number) {
+    if (!number.trimmed().isEmpty())
+        OpenChainDocument(this, QStringLiteral("采购作业"), number);
+}
+
+void TfrmDmXunJiaDan::ShowFenXiDan(const QString& number) {
+    if (!number.trimmed().isEmpty())
+        OpenChainDocument(this, QStringLiteral("请购需求分析"), number);
+}
+
+void TfrmDmXunJiaDan::ShowQingGouDan(const QString& number) {
+    if (!number.trimmed().isEmpty())
+        OpenChainDocument(this, QStringLiteral("请购作业"), number);
+}
+
+void TfrmDmXunJiaDan::spdQueryClick() {
+    const QString person = edtPerson->text().trimmed();
+    db::Params p{{QStringLiteral("compid"), dmod().CompID},
+                 {QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
+                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    if (!person.isEmpty())
+        p.set(QStringLiteral("xjry"), person);
+    openList(
+        QString::fromUtf16(kListSql).arg(person.isEmpty() ? QString() : QString::fromUtf16(kPersonFilter)),
+        p);
+}
+
+void TfrmDmXunJiaDan::spdAddClick() {
+    if (!manual_)
+        throw db::RefusedError(QString::fromUtf16(kNoAdd));
+    if (!qryMain.active())
+        spdQueryClick();
+    forms::TfrmBaseGrid::spdAddClick();
+    if (qryMain.state() != db::Dataset::State::Insert)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    qryMain.setValue(QStringLiteral("xjrq"), today);
+    qryMain.setValue(QStringLiteral("zdrq"), today);
+    qryMain.setValue(QStringLiteral("djbh"), dmod().NewBillNo(windowTitle().trimmed(), dmod().FactID, now));
+    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
+    qryMain.setValue(QStringLiteral("xjry"), dmod().UserID);
+    qryMain.setValue(QStringLiteral("shjg"), QStringLiteral("0"));
+    qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
+    qryMain.setValue(QStringLiteral("updtime"), now);
+}
+
+void TfrmDmXunJiaDan::CheckEditFlag() {
+    if (qryDetail.active() && !qryDetail.isEmpty() && !fieldText(qryDetail, "cgdh").isEmpty())
+        throw db::RefusedError(QString::fromUtf16(kUsed));
+}
+
+void TfrmDmXunJiaDan::spdEditClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    forms::TfrmBaseGrid::spdEditClick();
+}
+
+void TfrmDmXunJiaDan::spdSaveClick() {
+    if (!qryMain.active())
+        return;
+    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    forms::TfrmBaseGrid::spdSaveClick();
+}
+
+void TfrmDmXunJiaDan::spdDeleteClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    CheckEditFlag();
+    if (lib::ConfirmExecProc(QStringLiteral("PDm_XunJiaDan_Delete"), QStringLiteral("@xjdh"),
+                             fieldText(qryMain, "djbh")))
+        spdQueryClick();
+}
+
+// Inquiries are not booked to any month, so no closed-month guard applies.
+void TfrmDmXunJiaDan::spdAuditClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    lib::AuditHeader(qryMain, true);
+    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
+}
+
+void TfrmDmXunJiaDan::spdAntiAuditClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    CheckEditFlag();
+    lib::AuditHeader(qryMain, false);
+    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
+}
+
+void TfrmDmXunJiaDan::gdtvCellClick() {
+    forms::TfrmBaseGrid::gdtvCellClick();
+    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
+}
+
+void TfrmDmXunJiaDan::spdColWidthClick() {
+    if (gdtv->hasFocus())
+        forms::TfrmBaseGrid::spdColWidthClick();
+    else
+        dmod().SaveColWidths(*gdtvDetail, QString::fromUtf16(kCaption));
+}
+
+void TfrmDmXunJiaDan::SpeedButton2Click() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    if (dmod().DM_XJD_SH && fieldText(qryMain, "shjg") != QLatin1String("1"))
+        throw db::RefusedError(QString::fromUtf16(kNotAudited));
+    try {
+        ui::BusyCursor busy;
+        db::StoredProc proc(dmod().dbcon, QStringLiteral("PDm_QZhuanCaiGouDan"));
+        proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 10, db::ParamDir::Input, dmod().CompID);
+        proc.addParam(QStringLiteral("@factids"), db::ParamType::Text, 20, db::ParamDir::Input,
+                      dmod().FactID);
+        proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 10, db::ParamDir::Input, dmod().UserID);
+        proc.addParam(QStringLiteral("@djbh"), db::ParamType::Text, 20, db::ParamDir::Input,
+                      fieldText(qryMain, "djbh"));
+        proc.execute();
+    } catch (const db::DbError& e) {
+        ui::warning(e.message());
+        return;
+    }
+    reopenLines();
+    ui::information(QStringLiteral("转单成功！"));
+}
+
+void TfrmDmXunJiaDan::spdDSaveClick() {
+    if (qryDetail.editing())
+        qryDetail.post();
+}
+
+void TfrmDmXunJiaDan::spdDCancelClick() {
+    if (qryDetail.editing())
+        qryDetail.cancel();
+}
+
+void TfrmDmXunJiaDan::dstDetailBeforePost() {
+    CheckEditFlag();
+    if (qryDetail.value(QStringLiteral("itemid")).toInt() == 0)
+        qryDetail.setValue(QStringLiteral("itemid"), qryDetail.recordCount());
+    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+}
+
+void TfrmDmXunJiaDan::lineButton(int column) {
+    const QString caption = gdtvDetail->column(column).caption;
+    if (caption == QStringLiteral("厂商甲"))
+        lib::PickSupplierDS(qryDetail, QStringLiteral("csbma"));
+    else if (caption == QStringLiteral("厂商乙"))
+        lib::PickSupplierDS(qryDetail, QStringLiteral("csbmb"));
+    else if (caption == QStringLiteral("厂商丙"))
+        lib::PickSupplierDS(qryDetail, QStringLiteral("csbmc"));
+    else if (!manual_)
+        linkClicked(column);
+    else if (caption == QStringLiteral("厂别代号"))
+        lib::PickFactoryDS(qryDetail, QStringLiteral("factid"));
+    else if (caption == QStringLiteral("仓库编号"))
+        lib::PickWarehouseDS(qryDetail, QStringLiteral("whid"), fieldText(qryDetail, "factid"));
+    else if (caption == QStringLiteral("库位编码")) {
+        if (fieldText(qryDetail, "whid").isEmpty()) {
+            ui::warning(QString::fromUtf16(kNoWarehouse));
+            return;
+        }
+        lib::PickStorageLocationDS(qryDetail, QStringLiteral("storeid"), fieldText(qryDetail, "whid"));
+    } else if (caption == QStringLiteral("物料编码")) {
+        if (lib::PickMaterialDS(qryDetail, QStringLiteral("matid")))
+            qryDetail.setValue(QStringLiteral("unitid"),
+                               dmod().MaterialUnit(fieldText(qryDetail, "matid"), 1));
+    } else {
+        linkClicked(column);
+    }
+}
+
+void TfrmDmXunJiaDan::linkClicked(int column) {
+    if (!qryDetail.active() || qryDetail.isEmpty())
+        return;
+    const QString caption = gdtvDetail->column(column).caption;
+    const QString field = gdtvDetail->column(column).fieldName;
+    const QString number = qryDetail.value(field).toString().trimmed();
+    if (caption == QStringLiteral("请购单号"))
+        ShowQingGouDan(number);
+    else if (caption == QStringLiteral("分析单号"))
+        ShowFenXiDan(number);
+    else if (caption == QStringLiteral("采购单号") || caption == QStringLiteral("最近采购单号") ||
+             caption == QStringLiteral("历史最高价采购单号") ||
+             caption == QStringLiteral("历史最低价采购单号"))
+        ShowCaiGouDan(number);
+}
+
+void TfrmDmXunJiaDan::matPhotoDblClick() {
+    if (!qryDetail.active() || qryDetail.isEmpty() || fieldText(qryDetail, "matid").isEmpty())
+        return;
+    lib::ShowMaterialCard(fieldText(qryDetail, "matid"));
+}
+
+bool TfrmDmXunJiaDan::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == matPhoto && event->type() == QEvent::MouseButtonDblClick) {
+        forms::runHandler([this] { matPhotoDblClick(); });
+        return true;
+    }
+    return forms::TfrmBaseGrid::eventFilter(watched, event);
+}
+
+}  // namespace torva::stores

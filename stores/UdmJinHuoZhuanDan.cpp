@@ -1,0 +1,215 @@
+#include "stores/UdmJinHuoZhuanDan.h"
+
+#include "framework/core/Udm.h"
+#include "framework/db/storedproc.h"
+#include "framework/forms/linespage.h"
+#include "framework/forms/runhandler.h"
+#include "framework/lib/UDm_Vf_Pub.h"
+#include "framework/platform/sysinfo.h"
+#include "framework/ui/busycursor.h"
+#include "framework/ui/dateedit.h"
+#include "framework/ui/gridview.h"
+#include "stores/UDmPurchaseGrid.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace torva::stores {
+
+namespace {
+
+constexpr char16_t kScratchSql[] =
+    uR"(select * from Dm_JinHuoTempMx where ip = :ip and userid = :userid and purid = :purid order by itemid)";
+constexpr char16_t kDeptSql[] =
+    uR"(select deptid, name from pub_dept where compid = :compid order by deptid)";
+constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
+constexpr char16_t kWarehousesSql[] =
+    uR"(select w.whid, w.whname || ' ' || coalesce(f.factname, '') from DM_WareHouseZd w
+left join pub_factory f on f.compid = w.compid and f.factid = w.factid where w.compid = :compid order by w.whid)";
+const char16_t kMasterKey[] = u"frmJinHuoMasterImport";
+const char16_t kDetailKey[] = u"frmJinHuoDetailImport";
+
+constexpr forms::LineColumn kMasterColumns[] = {
+    {u"采购单号", u"purid", 110, ui::EditorKind::Text, true},
+    {u"采购日期", u"pudate", 90, ui::EditorKind::Date, true},
+    {u"审核人员", u"shry", 70, ui::EditorKind::Text, true},
+    {u"审核日期", u"shrq", 90, ui::EditorKind::Date, true},
+    {u"审核结果", u"shjg", 60, ui::EditorKind::Text, true},
+    {u"采购部门", u"deptid", 90, ui::EditorKind::LookupCombo, true},
+    {u"交货日期", u"jhrq", 90, ui::EditorKind::Date, true},
+    {u"使用部门", u"sybm", 90, ui::EditorKind::LookupCombo, true},
+    {u"厂商编码", u"csbm", 80, ui::EditorKind::Text, true},
+    {u"受订单号", u"ordid", 90, ui::EditorKind::Text, true},
+    {u"采购批号", u"cgph", 90, ui::EditorKind::Text, true},
+    {u"采购类别", u"cglb", 70, ui::EditorKind::Text, true},
+    {u"扣税类别", u"kslb", 70, ui::EditorKind::Text, true}};
+constexpr forms::LineColumn kDetailColumns[] = {
+    {u"选择", u"chk", 40, ui::EditorKind::Check, false},
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"厂别代号", u"factid", 80, ui::EditorKind::LookupCombo, true},
+    {u"仓库编号", u"whid", 70, ui::EditorKind::Text, true},
+    {u"仓库名称", u"whid", 120, ui::EditorKind::LookupCombo, true},
+    {u"物料编码", u"matid", 90, ui::EditorKind::Text, true},
+    {u"物料名称", u"matid", 120, ui::EditorKind::LookupCombo, true},
+    {u"单位", u"unitid", 50, ui::EditorKind::LookupCombo, true},
+    {u"采购数量", u"cgqty", 70, ui::EditorKind::Text, true},
+    {u"已交数量", u"yjsl", 70, ui::EditorKind::Text, true},
+    {u"单价", u"price", 70, ui::EditorKind::Text, true},
+    {u"金额", u"amt", 80, ui::EditorKind::Text, true},
+    {u"交货日期", u"jhrq", 90, ui::EditorKind::Date, true},
+    {u"折扣比率", u"zkbl", 60, ui::EditorKind::Text, true},
+    {u"请购部门", u"qgbm", 80, ui::EditorKind::LookupCombo, true},
+    {u"请购单号", u"qgdh", 110, ui::EditorKind::Text, true},
+    {u"询价单号", u"xjdh", 110, ui::EditorKind::Text, true},
+    {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, true}};
+
+core::Tdm& dmod() {
+    return *core::dm;
+}
+
+}  // namespace
+
+TfrmDmJinHuoZhuanDan::TfrmDmJinHuoZhuanDan(QWidget* parent)
+    : forms::TfrmBaseSDI(parent),
+      qryMaster(this),
+      qryDetail(this),
+      qryFactory(this),
+      qryDept(this),
+      qryMaterial(this),
+      qryWarehouse(this),
+      qryUnit(this) {
+    setObjectName(QStringLiteral("frmDmJinHuoZhuanDan"));
+    setWindowTitle(QStringLiteral("进货转入数据"));
+    auto* layout = new QVBoxLayout(pnlClient);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* filter = new QHBoxLayout();
+    dtFrom = new ui::DateEdit(pnlClient);
+    dtFrom->setObjectName(QStringLiteral("dtFrom"));
+    dtTo = new ui::DateEdit(pnlClient);
+    dtTo->setObjectName(QStringLiteral("dtTo"));
+    SpeedButton1 = new QToolButton(pnlClient);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("查询(&Q)"));
+    btnDetailWidth = new QToolButton(pnlClient);
+    btnDetailWidth->setObjectName(QStringLiteral("btnDetailWidth"));
+    btnDetailWidth->setText(QStringLiteral("列宽(&C)"));
+    filter->addWidget(new QLabel(QStringLiteral("采购日期"), pnlClient));
+    filter->addWidget(dtFrom);
+    filter->addWidget(new QLabel(QStringLiteral("至"), pnlClient));
+    filter->addWidget(dtTo);
+    filter->addWidget(SpeedButton1);
+    filter->addWidget(btnDetailWidth);
+    filter->addStretch();
+    layout->addLayout(filter);
+
+    const forms::LinesPage upper =
+        forms::makeLinesPage(pnlClient, qryMaster, kMasterColumns, {}, QStringLiteral("gdtvMaster"));
+    upper.page->setMinimumSize(860, 200);
+    gdtvMaster = upper.grid;
+    layout->addWidget(upper.page, 1);
+
+    const forms::LinesPage lower = forms::makeLinesPage(pnlClient, qryDetail, kDetailColumns, {});
+    lower.page->setMinimumSize(860, 200);
+    gdtvDetail = lower.grid;
+    gdtvDetail->setAutoEdit(true);
+    layout->addWidget(lower.page, 1);
+
+    for (db::Dataset* d : {&qryMaster, &qryFactory, &qryDept, &qryMaterial, &qryWarehouse, &qryUnit})
+        d->setConnection(&dmod().dbcon);
+    qryDetail.setConnection(&dmod().dbcon);
+    qryDetail.setSQL(QString::fromUtf16(kScratchSql));
+    qryDetail.setParam(QStringLiteral("ip"), platform::workstationAddress());
+    qryDetail.setParam(QStringLiteral("userid"), dmod().UserID);
+    qryDetail.setMaster(&qryMaster, {{QStringLiteral("purid"), QStringLiteral("purid")}});
+
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            [this] { forms::runHandler([this] { SpeedButton1Click(); }); });
+    connect(btnDetailWidth, &QToolButton::clicked, this,
+            [this] { forms::runHandler([this] { btnDetailWidthClick(); }); });
+}
+
+void TfrmDmJinHuoZhuanDan::showEvent(QShowEvent* event) {
+    forms::TfrmBaseSDI::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    forms::runHandler([this] { FormShow(); });
+}
+
+void TfrmDmJinHuoZhuanDan::FormShow() {
+    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-7), QTime(0, 0)));
+    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    ui::BusyCursor busy;
+    const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
+    lib::LoadFactories(qryFactory);
+    dmod().OpenBizQuery(QString::fromUtf16(kDeptSql), qryDept, company);
+    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
+    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
+    lib::LoadUnits(qryUnit);
+    setPurchaseLookup(gdtvMaster, QStringLiteral("采购部门"), qryDept);
+    setPurchaseLookup(gdtvMaster, QStringLiteral("使用部门"), qryDept);
+    setPurchaseLookup(gdtvDetail, QStringLiteral("厂别代号"), qryFactory);
+    setPurchaseLookup(gdtvDetail, QStringLiteral("仓库名称"), qryWarehouse);
+    setPurchaseLookup(gdtvDetail, QStringLiteral("物料名称"), qryMaterial);
+    setPurchaseLookup(gdtvDetail, QStringLiteral("单位"), qryUnit);
+    setPurchaseLookup(gdtvDetail, QStringLiteral("请购部门"), qryDept);
+    gdtvMaster->applyColumns();
+    gdtvDetail->applyColumns();
+}
+
+void TfrmDmJinHuoZhuanDan::runPick(int flag) {
+    db::StoredProc proc(dmod().dbcon, QStringLiteral("PDm_JinHuoZhuanDan"));
+    proc.addParam(QStringLiteral("@csbm"), db::ParamType::Text, 30, db::ParamDir::Input, Vendor);
+    proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 20, db::ParamDir::Input, dmod().CompID);
+    proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 10, db::ParamDir::Input, dmod().UserID);
+    proc.addParam(QStringLiteral("@ipid"), db::ParamType::Text, 30, db::ParamDir::Input,
+                  platform::workstationAddress());
+    proc.addParam(QStringLiteral("@bdate"), db::ParamType::Text, 20, db::ParamDir::Input,
+                  dtFrom->value().date().toString(Qt::ISODate));
+    proc.addParam(QStringLiteral("@edate"), db::ParamType::Text, 20, db::ParamDir::Input,
+                  dtTo->value().date().toString(Qt::ISODate));
+    proc.addParam(QStringLiteral("@jhdh"), db::ParamType::Text, 30, db::ParamDir::Input, ReceiptNo);
+    proc.addParam(QStringLiteral("@flag"), db::ParamType::Integer, 5, db::ParamDir::Input, flag);
+    if (flag != 1) {
+        proc.execute();
+        return;
+    }
+    proc.open();
+    qryMaster.close();
+    qryMaster.openResult(proc.takeResult(0));
+}
+
+// The query (查询): the vendor's audited open orders, their open lines as scratch rows.
+void TfrmDmJinHuoZhuanDan::SpeedButton1Click() {
+    ui::BusyCursor busy;
+    runPick(1);
+    if (!qryDetail.active())
+        qryDetail.open();
+    dmod().ReadColWidths(*gdtvMaster, QString::fromUtf16(kMasterKey));
+    dmod().ReadColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
+}
+
+void TfrmDmJinHuoZhuanDan::btnDetailWidthClick() {
+    if (gdtvMaster->hasFocus())
+        dmod().SaveColWidths(*gdtvMaster, QString::fromUtf16(kMasterKey));
+    else
+        dmod().SaveColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
+}
+
+void TfrmDmJinHuoZhuanDan::btnOKClick() {
+    if (qryDetail.editing())
+        qryDetail.post();
+    runPick(2);
+    qryDetail.close();
+    qryMaster.close();
+    forms::TfrmBaseSDI::btnOKClick();
+}
+
+void TfrmDmJinHuoZhuanDan::FormClose() {
+    runPick(0);
+}
+
+}  // namespace torva::stores
