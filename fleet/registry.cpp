@@ -2,6 +2,7 @@
 
 #include "fleet/UVfGongWuWeiXiu.h"
 #include "fleet/UVfSheBeiBaoXiuDan.h"
+#include "fleet/UVfSheBeiWaiXiuDan.h"
 #include "fleet/UVfSheBeiWeiXiuDan.h"
 #include "fleet/UVfSheBeiWeiXiuJiLu.h"
 #include "fleet/UVfWeiXiuLeiBei.h"
@@ -28,6 +29,7 @@ void registerFleet() {
     add<TfrmVfWeiXiuLeiBei>(u"TfrmVfWeiXiuLeiBei");
     add<TfrmVfSheBeiWeiXiuDan>(u"TfrmVfSheBeiWeiXiuDan");
     add<TfrmVfGongWuWeiXiu>(u"TfrmVfGongWuWeiXiu");
+    add<TfrmVfSheBeiWaiXiuDan>(u"TfrmVfSheBeiWaiXiuDan");
     // From the menu the history is a dialog, which the menu shows and frees.
     forms::FormRegistry::instance().add(
         {QStringLiteral("TfrmVfSheBeiWeiXiuJiLu"),
