@@ -1,5 +1,6 @@
 #include "fleet/registry.h"
 
+#include "fleet/UVfFixGroup.h"
 #include "fleet/UVfGongWuWeiXiu.h"
 #include "fleet/UVfSheBeiBaoXiuDan.h"
 #include "fleet/UVfSheBeiWaiXiuDan.h"
@@ -7,6 +8,8 @@
 #include "fleet/UVfSheBeiWeiXiuJiLu.h"
 #include "fleet/UVfWeiXiuLeiBei.h"
 #include "fleet/UVfWeiXiuXiangMu.h"
+#include "fleet/UVfWorkCard.h"
+#include "fleet/UVfWorkCardPg.h"
 #include "framework/forms/formregistry.h"
 
 namespace torva::fleet {
@@ -30,6 +33,9 @@ void registerFleet() {
     add<TfrmVfSheBeiWeiXiuDan>(u"TfrmVfSheBeiWeiXiuDan");
     add<TfrmVfGongWuWeiXiu>(u"TfrmVfGongWuWeiXiu");
     add<TfrmVfSheBeiWaiXiuDan>(u"TfrmVfSheBeiWaiXiuDan");
+    add<TfrmVfWorkCard>(u"TfrmVfWorkCard");
+    add<TfrmVfWorkCardPg>(u"TfrmVfWorkCardPg");
+    add<TfrmVfFixGroup>(u"TfrmVfFixGroup");
     // From the menu the history is a dialog, which the menu shows and frees.
     forms::FormRegistry::instance().add(
         {QStringLiteral("TfrmVfSheBeiWeiXiuJiLu"),
