@@ -2,6 +2,7 @@
 
 #include "fleet/UVfFixGroup.h"
 #include "fleet/UVfGongWuWeiXiu.h"
+#include "fleet/UVfSbbyyb.h"
 #include "fleet/UVfSheBeiBaoXiuDan.h"
 #include "fleet/UVfSheBeiWaiXiuDan.h"
 #include "fleet/UVfSheBeiWeiXiuDan.h"
@@ -36,6 +37,7 @@ void registerFleet() {
     add<TfrmVfWorkCard>(u"TfrmVfWorkCard");
     add<TfrmVfWorkCardPg>(u"TfrmVfWorkCardPg");
     add<TfrmVfFixGroup>(u"TfrmVfFixGroup");
+    add<TfrmVfSbbyyb>(u"TfrmVfSbbyyb");
     // From the menu the history is a dialog, which the menu shows and frees.
     forms::FormRegistry::instance().add(
         {QStringLiteral("TfrmVfSheBeiWeiXiuJiLu"),
