@@ -3,6 +3,7 @@
 #include "fleet/UVfSheBeiWeiXiuJiLu.h"
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/busycursor.h"
@@ -57,22 +58,15 @@ QString text(db::Dataset& d, const char* field) {
     return d.value(QString::fromLatin1(field)).toString().trimmed();
 }
 
-struct LineColumn {
-    const char16_t* caption;
-    const char16_t* field;
-    int width;
-    ui::EditorKind editor;
-    bool readOnly;
-};
-constexpr LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
-                                       {u"检修人员", u"jxry", 70, ui::EditorKind::ButtonEdit, false},
-                                       {u"人员名称", u"jxry", 80, ui::EditorKind::LookupCombo, true},
-                                       {u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
-                                       {u"项目内容", u"wxxm", 140, ui::EditorKind::LookupCombo, true},
-                                       {u"标准工时", u"bzgs", 70, ui::EditorKind::Text, true},
-                                       {u"实际工时", u"jcgs", 70, ui::EditorKind::Text, false},
-                                       {u"检查内容", u"jcnr", 200, ui::EditorKind::Text, false},
-                                       {u"工时卡编号", u"gskh", 110, ui::EditorKind::Text, true}};
+constexpr forms::LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+                                              {u"检修人员", u"jxry", 70, ui::EditorKind::ButtonEdit, false},
+                                              {u"人员名称", u"jxry", 80, ui::EditorKind::LookupCombo, true},
+                                              {u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
+                                              {u"项目内容", u"wxxm", 140, ui::EditorKind::LookupCombo, true},
+                                              {u"标准工时", u"bzgs", 70, ui::EditorKind::Text, true},
+                                              {u"实际工时", u"jcgs", 70, ui::EditorKind::Text, false},
+                                              {u"检查内容", u"jcnr", 200, ui::EditorKind::Text, false},
+                                              {u"工时卡编号", u"gskh", 110, ui::EditorKind::Text, true}};
 
 void setLineLookup(ui::GridTableView* view, int column, db::Dataset& list) {
     std::vector<std::pair<QVariant, QString>> items;
@@ -207,40 +201,15 @@ TfrmVfSheBeiBaoXiuDan::TfrmVfSheBeiBaoXiuDan(QWidget* parent)
     panel->addLayout(actions);
 
     auto* tabs = new QTabWidget(pnlMain);
-    auto* page = new QWidget(tabs);
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QHBoxLayout();
-    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmVfSheBeiBaoXiuDan::*)()>
-        lineButtons[] = {{&spdDNew, u"spdDNew", u"新增(&N)", &TfrmVfSheBeiBaoXiuDan::spdDNewClick},
-                         {&spdDEdit, u"spdDEdit", u"修改(&E)", &TfrmVfSheBeiBaoXiuDan::spdDEditClick},
-                         {&spdDDel, u"spdDDel", u"删除(&D)", &TfrmVfSheBeiBaoXiuDan::spdDDelClick},
-                         {&spdDSave, u"spdDSave", u"保存(&S)", &TfrmVfSheBeiBaoXiuDan::spdDSaveClick},
-                         {&spdDCancel, u"spdDCancel", u"取消(&C)", &TfrmVfSheBeiBaoXiuDan::spdDCancelClick}};
-    for (const auto& [button, name, caption, handler] : lineButtons) {
-        *button = new QToolButton(page);
-        (*button)->setObjectName(QString::fromUtf16(name));
-        (*button)->setText(QString::fromUtf16(caption));
-        (*button)->setAutoRaise(true);
-        tools->addWidget(*button);
-        connect(*button, &QToolButton::clicked, this,
-                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
-    }
-    tools->addStretch();
-    pageLayout->addLayout(tools);
-    auto* lines = new ui::Grid(page);
-    gdtvDetail = lines->view();
-    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
-    gdtvDetail->setDataset(&qryDetail);
-    for (const LineColumn& c : kLineColumns) {
-        ui::GridColumn& column =
-            gdtvDetail->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
-        column.editor = c.editor;
-        column.readOnly = c.readOnly;
-    }
-    gdtvDetail->applyColumns();
-    pageLayout->addWidget(lines);
-    tabs->addTab(page, QStringLiteral("检修明细"));
+    const forms::LinesPage lines =
+        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
+                             {{&spdDNew, u"spdDNew", u"新增(&N)", [this] { spdDNewClick(); }},
+                              {&spdDEdit, u"spdDEdit", u"修改(&E)", [this] { spdDEditClick(); }},
+                              {&spdDDel, u"spdDDel", u"删除(&D)", [this] { spdDDelClick(); }},
+                              {&spdDSave, u"spdDSave", u"保存(&S)", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消(&C)", [this] { spdDCancelClick(); }}});
+    gdtvDetail = lines.grid;
+    tabs->addTab(lines.page, QStringLiteral("检修明细"));
     panel->addWidget(tabs, 1);
 
     qryDetail.setConnection(&dmod().dbcon);

@@ -5,6 +5,7 @@
 #include "fleet/UVfToDmBill.h"
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/busycursor.h"
@@ -53,34 +54,29 @@ QString text(db::Dataset& d, const char* field) {
     return d.value(QString::fromLatin1(field)).toString().trimmed();
 }
 
-struct LineColumn {
-    const char16_t* caption;
-    const char16_t* field;
-    int width;
-    ui::EditorKind editor;
-    bool readOnly;
-};
-constexpr LineColumn kLabourColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
-                                         {u"维修人员", u"wxry", 70, ui::EditorKind::ButtonEdit, false},
-                                         {u"人员名称", u"wxry", 80, ui::EditorKind::LookupCombo, true},
-                                         {u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
-                                         {u"项目内容", u"wxxm", 140, ui::EditorKind::LookupCombo, true},
-                                         {u"标准工时", u"bzgs", 70, ui::EditorKind::Text, true},
-                                         {u"实际工时", u"sjgs", 70, ui::EditorKind::Text, false},
-                                         {u"维修内容", u"wxnr", 200, ui::EditorKind::Text, false},
-                                         {u"工时卡编号", u"gskbh", 110, ui::EditorKind::Text, true},
-                                         {u"验收人员", u"ysry", 70, ui::EditorKind::ButtonEdit, false},
-                                         {u"验收人员名称", u"ysry", 80, ui::EditorKind::LookupCombo, true}};
-constexpr LineColumn kMaterialColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
-                                           {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
-                                           {u"物料名称", u"matid", 140, ui::EditorKind::LookupCombo, true},
-                                           {u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
-                                           {u"使用数量", u"qty", 70, ui::EditorKind::Text, false},
-                                           {u"计量单位", u"unitid", 70, ui::EditorKind::ButtonEdit, false},
-                                           {u"单位名称", u"unitid", 70, ui::EditorKind::LookupCombo, true},
-                                           {u"领料单号", u"lldh", 110, ui::EditorKind::Text, true},
-                                           {u"领料人员", u"llry", 70, ui::EditorKind::ButtonEdit, false},
-                                           {u"人员名称", u"llry", 80, ui::EditorKind::LookupCombo, true}};
+constexpr forms::LineColumn kLabourColumns[] = {
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"维修人员", u"wxry", 70, ui::EditorKind::ButtonEdit, false},
+    {u"人员名称", u"wxry", 80, ui::EditorKind::LookupCombo, true},
+    {u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
+    {u"项目内容", u"wxxm", 140, ui::EditorKind::LookupCombo, true},
+    {u"标准工时", u"bzgs", 70, ui::EditorKind::Text, true},
+    {u"实际工时", u"sjgs", 70, ui::EditorKind::Text, false},
+    {u"维修内容", u"wxnr", 200, ui::EditorKind::Text, false},
+    {u"工时卡编号", u"gskbh", 110, ui::EditorKind::Text, true},
+    {u"验收人员", u"ysry", 70, ui::EditorKind::ButtonEdit, false},
+    {u"验收人员名称", u"ysry", 80, ui::EditorKind::LookupCombo, true}};
+constexpr forms::LineColumn kMaterialColumns[] = {
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
+    {u"物料名称", u"matid", 140, ui::EditorKind::LookupCombo, true},
+    {u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
+    {u"使用数量", u"qty", 70, ui::EditorKind::Text, false},
+    {u"计量单位", u"unitid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"单位名称", u"unitid", 70, ui::EditorKind::LookupCombo, true},
+    {u"领料单号", u"lldh", 110, ui::EditorKind::Text, true},
+    {u"领料人员", u"llry", 70, ui::EditorKind::ButtonEdit, false},
+    {u"人员名称", u"llry", 80, ui::EditorKind::LookupCombo, true}};
 
 void setLookup(ui::GridTableView* view, int column, db::Dataset& list, int key = 0, int name = 1) {
     std::vector<std::pair<QVariant, QString>> items;
@@ -248,59 +244,31 @@ TfrmVfSheBeiWeiXiuDan::TfrmVfSheBeiWeiXiuDan(QWidget* parent)
 
     pgcLines = new QTabWidget(pnlMain);
     pgcLines->setObjectName(QStringLiteral("pgcLines"));
-    using Handler = void (TfrmVfSheBeiWeiXiuDan::*)();
-    const auto linePage =
-        [&](const QString& caption, db::Dataset& lines, ui::GridTableView*& view, const QString& viewName,
-            const LineColumn* first, const LineColumn* last,
-            const std::tuple<QToolButton**, const char16_t*, const char16_t*, Handler>(&tools)[5]) {
-            auto* page = new QWidget(pgcLines);
-            auto* layout = new QVBoxLayout(page);
-            layout->setContentsMargins(0, 0, 0, 0);
-            auto* bar = new QHBoxLayout();
-            for (const auto& [button, name, text, handler] : tools) {
-                *button = new QToolButton(page);
-                (*button)->setObjectName(QString::fromUtf16(name));
-                (*button)->setText(QString::fromUtf16(text));
-                (*button)->setAutoRaise(true);
-                bar->addWidget(*button);
-                connect(*button, &QToolButton::clicked, this,
-                        [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
-            }
-            bar->addStretch();
-            layout->addLayout(bar);
-            auto* grid = new ui::Grid(page);
-            view = grid->view();
-            view->setObjectName(viewName);
-            view->setDataset(&lines);
-            for (const LineColumn* c = first; c != last; ++c) {
-                ui::GridColumn& column =
-                    view->addColumn(QString::fromUtf16(c->caption), QString::fromUtf16(c->field), c->width);
-                column.editor = c->editor;
-                column.readOnly = c->readOnly;
-            }
-            view->applyColumns();
-            layout->addWidget(grid);
-            pgcLines->addTab(page, caption);
-            connect(view, &ui::GridTableView::editButtonClicked, this, [this, view](int, int column) {
-                forms::runHandler([this, view, column] { lineButton(view, column); });
-            });
-        };
-    const std::tuple<QToolButton**, const char16_t*, const char16_t*, Handler> labourTools[5] = {
-        {&spdDNew, u"spdDNew", u"新增(&N)", &TfrmVfSheBeiWeiXiuDan::spdDNewClick},
-        {&spdDEdit, u"spdDEdit", u"修改(&E)", &TfrmVfSheBeiWeiXiuDan::spdDEditClick},
-        {&SpeedButton2, u"SpeedButton2", u"删除(&D)", &TfrmVfSheBeiWeiXiuDan::SpeedButton2Click},
-        {&spdDSave, u"spdDSave", u"保存(&S)", &TfrmVfSheBeiWeiXiuDan::spdDSaveClick},
-        {&spdDCancel, u"spdDCancel", u"取消(&C)", &TfrmVfSheBeiWeiXiuDan::spdDCancelClick}};
-    const std::tuple<QToolButton**, const char16_t*, const char16_t*, Handler> materialTools[5] = {
-        {&SpeedButton1, u"SpeedButton1", u"新增", &TfrmVfSheBeiWeiXiuDan::SpeedButton1Click},
-        {&SpeedButton4, u"SpeedButton4", u"修改", &TfrmVfSheBeiWeiXiuDan::SpeedButton4Click},
-        {&SpeedButton3, u"SpeedButton3", u"删除", &TfrmVfSheBeiWeiXiuDan::SpeedButton3Click},
-        {&SpeedButton5, u"SpeedButton5", u"保存", &TfrmVfSheBeiWeiXiuDan::SpeedButton5Click},
-        {&SpeedButton6, u"SpeedButton6", u"取消", &TfrmVfSheBeiWeiXiuDan::SpeedButton6Click}};
-    linePage(QStringLiteral("维修工时明细"), dstDetail, gdtvDetail, QStringLiteral("gdtvDetail"),
-             std::begin(kLabourColumns), std::end(kLabourColumns), labourTools);
-    linePage(QStringLiteral("维修用料明细"), dstUseMat, gdtvMatDetail, QStringLiteral("gdtvMatDetail"),
-             std::begin(kMaterialColumns), std::end(kMaterialColumns), materialTools);
+    const auto linePage = [&](const QString& caption, const forms::LinesPage& made) {
+        pgcLines->addTab(made.page, caption);
+        connect(made.grid, &ui::GridTableView::editButtonClicked, this,
+                [this, view = made.grid](int, int column) {
+                    forms::runHandler([this, view, column] { lineButton(view, column); });
+                });
+        return made.grid;
+    };
+    gdtvDetail = linePage(
+        QStringLiteral("维修工时明细"),
+        forms::makeLinesPage(pgcLines, dstDetail, kLabourColumns,
+                             {{&spdDNew, u"spdDNew", u"新增(&N)", [this] { spdDNewClick(); }},
+                              {&spdDEdit, u"spdDEdit", u"修改(&E)", [this] { spdDEditClick(); }},
+                              {&SpeedButton2, u"SpeedButton2", u"删除(&D)", [this] { SpeedButton2Click(); }},
+                              {&spdDSave, u"spdDSave", u"保存(&S)", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消(&C)", [this] { spdDCancelClick(); }}}));
+    gdtvMatDetail = linePage(
+        QStringLiteral("维修用料明细"),
+        forms::makeLinesPage(pgcLines, dstUseMat, kMaterialColumns,
+                             {{&SpeedButton1, u"SpeedButton1", u"新增", [this] { SpeedButton1Click(); }},
+                              {&SpeedButton4, u"SpeedButton4", u"修改", [this] { SpeedButton4Click(); }},
+                              {&SpeedButton3, u"SpeedButton3", u"删除", [this] { SpeedButton3Click(); }},
+                              {&SpeedButton5, u"SpeedButton5", u"保存", [this] { SpeedButton5Click(); }},
+                              {&SpeedButton6, u"SpeedButton6", u"取消", [this] { SpeedButton6Click(); }}},
+                             QStringLiteral("gdtvMatDetail")));
     panel->addWidget(pgcLines, 1);
 
     for (auto& [lines, sql] : {std::pair<db::Dataset*, const char16_t*>{&dstDetail, kLabourSql},

@@ -1,6 +1,7 @@
 #include "stores/UDmDiaoBoDan.h"
 
 #include "framework/core/Udm.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/dateedit.h"
@@ -46,33 +47,27 @@ QString text(db::Dataset& d, const char* field) {
     return d.value(QString::fromLatin1(field)).toString().trimmed();
 }
 
-struct LineColumn {
-    const char16_t* caption;
-    const char16_t* field;
-    int width;
-    ui::EditorKind editor;
-    bool readOnly;
-};
-constexpr LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
-                                       {u"拨出仓库", u"owhid", 70, ui::EditorKind::ButtonEdit, false},
-                                       {u"拨出仓库名称", u"owhid", 90, ui::EditorKind::LookupCombo, true},
-                                       {u"拨出库位", u"oStoreid", 70, ui::EditorKind::ButtonEdit, false},
-                                       {u"拨入仓库", u"iwhid", 70, ui::EditorKind::ButtonEdit, false},
-                                       {u"拨入仓库名称", u"iwhid", 90, ui::EditorKind::LookupCombo, true},
-                                       {u"拨入库位", u"iStoreid", 70, ui::EditorKind::ButtonEdit, false},
-                                       {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
-                                       {u"物料名称", u"matid", 120, ui::EditorKind::LookupCombo, true},
-                                       {u"单位", u"unitid", 50, ui::EditorKind::ButtonEdit, false},
-                                       {u"单位名称", u"unitid", 60, ui::EditorKind::LookupCombo, true},
-                                       {u"数量", u"dbqty", 70, ui::EditorKind::Text, false},
-                                       {u"拨出批号", u"dbph", 110, ui::EditorKind::ButtonEdit, false},
-                                       {u"拨入批号", u"BNoIN", 110, ui::EditorKind::Text, true},
-                                       {u"单价", u"price", 70, ui::EditorKind::Text, true},
-                                       {u"金额", u"amt", 80, ui::EditorKind::Text, true},
-                                       {u"调拨用途", u"dbyt", 100, ui::EditorKind::Text, false},
-                                       {u"条形码", u"txm", 80, ui::EditorKind::Text, false},
-                                       {u"资产编号", u"zcbh", 80, ui::EditorKind::Text, false},
-                                       {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
+constexpr forms::LineColumn kLineColumns[] = {
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"拨出仓库", u"owhid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"拨出仓库名称", u"owhid", 90, ui::EditorKind::LookupCombo, true},
+    {u"拨出库位", u"oStoreid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"拨入仓库", u"iwhid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"拨入仓库名称", u"iwhid", 90, ui::EditorKind::LookupCombo, true},
+    {u"拨入库位", u"iStoreid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
+    {u"物料名称", u"matid", 120, ui::EditorKind::LookupCombo, true},
+    {u"单位", u"unitid", 50, ui::EditorKind::ButtonEdit, false},
+    {u"单位名称", u"unitid", 60, ui::EditorKind::LookupCombo, true},
+    {u"数量", u"dbqty", 70, ui::EditorKind::Text, false},
+    {u"拨出批号", u"dbph", 110, ui::EditorKind::ButtonEdit, false},
+    {u"拨入批号", u"BNoIN", 110, ui::EditorKind::Text, true},
+    {u"单价", u"price", 70, ui::EditorKind::Text, true},
+    {u"金额", u"amt", 80, ui::EditorKind::Text, true},
+    {u"调拨用途", u"dbyt", 100, ui::EditorKind::Text, false},
+    {u"条形码", u"txm", 80, ui::EditorKind::Text, false},
+    {u"资产编号", u"zcbh", 80, ui::EditorKind::Text, false},
+    {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
 
 int columnOf(ui::GridTableView* view, const char16_t* caption) {
     for (int i = 0; i < view->columnCount(); ++i)
@@ -139,43 +134,24 @@ TfrmDmDiaoBoDan::TfrmDmDiaoBoDan(QWidget* parent)
     block.add<ui::DbEdit>(2, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"))->keepReadOnly = true;
     block.add<ui::DbEdit>(3, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 3);
     block.stretchEditorColumns();
-    panel->addWidget(editors);
+    auto* top = new QHBoxLayout();
+    top->addWidget(editors, 1);
+    matPhoto = new lib::MaterialPhoto(pnlMain);
+    connect(matPhoto, &lib::MaterialPhoto::doubleClicked, this,
+            [this] { forms::runHandler([this] { matPhotoDblClick(); }); });
+    top->addWidget(matPhoto);
+    panel->addLayout(top);
 
     auto* tabs = new QTabWidget(pnlMain);
-    auto* page = new QWidget(tabs);
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QHBoxLayout();
-    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmDmDiaoBoDan::*)()> buttons[] =
-        {{&spdDNew, u"spdDNew", u"新增", &TfrmDmDiaoBoDan::spdDNewClick},
-         {&spdDEdit, u"spdDEdit", u"修改", &TfrmDmDiaoBoDan::spdDEditClick},
-         {&spdDDel, u"spdDDel", u"删除", &TfrmDmDiaoBoDan::spdDDelClick},
-         {&spdDSave, u"spdDSave", u"保存", &TfrmDmDiaoBoDan::spdDSaveClick},
-         {&spdDCancel, u"spdDCancel", u"取消", &TfrmDmDiaoBoDan::spdDCancelClick}};
-    for (const auto& [button, name, caption, handler] : buttons) {
-        *button = new QToolButton(page);
-        (*button)->setObjectName(QString::fromUtf16(name));
-        (*button)->setText(QString::fromUtf16(caption));
-        (*button)->setAutoRaise(true);
-        tools->addWidget(*button);
-        connect(*button, &QToolButton::clicked, this,
-                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
-    }
-    tools->addStretch();
-    pageLayout->addLayout(tools);
-    auto* lines = new ui::Grid(page);
-    gdtvDetail = lines->view();
-    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
-    gdtvDetail->setDataset(&qryDetail);
-    for (const LineColumn& c : kLineColumns) {
-        ui::GridColumn& column =
-            gdtvDetail->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
-        column.editor = c.editor;
-        column.readOnly = c.readOnly;
-    }
-    gdtvDetail->applyColumns();
-    pageLayout->addWidget(lines);
-    tabs->addTab(page, QStringLiteral("调拨明细"));
+    const forms::LinesPage lines =
+        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
+                             {{&spdDNew, u"spdDNew", u"新增", [this] { spdDNewClick(); }},
+                              {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
+                              {&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
+                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
+    gdtvDetail = lines.grid;
+    tabs->addTab(lines.page, QStringLiteral("调拨明细"));
     panel->addWidget(tabs, 1);
 
     qryDetail.setConnection(&dmod().dbcon);
@@ -186,6 +162,7 @@ TfrmDmDiaoBoDan::TfrmDmDiaoBoDan(QWidget* parent)
         d.setValue(QStringLiteral("itemid"), 0);
     });
     qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
+    matPhoto->follow(qryDetail);
     for (db::Dataset* d : {&qryFactory, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit, &qryAuditResult})
         d->setConnection(&dmod().dbcon);
     connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this,
@@ -244,6 +221,11 @@ void TfrmDmDiaoBoDan::FormShow() {
         if (const int at = columnOf(gdtvDetail, caption); at >= 0)
             gdtvDetail->column(at).visible = dmod().DM_Store_Enable;
     gdtvDetail->applyColumns();
+}
+
+void TfrmDmDiaoBoDan::matPhotoDblClick() {
+    if (!matPhoto->material().isEmpty())
+        lib::ShowMaterialCard(matPhoto->material());
 }
 
 void TfrmDmDiaoBoDan::spdQueryClick() {

@@ -4,6 +4,7 @@
 // and an incoming batch drawn on every post of a line. Every guard checks the months of both
 // factories; the audit books the ledger through PDm_StockAudit.
 #include "framework/forms/UbaseGrid.h"
+#include "framework/lib/matphoto.h"
 
 class QLineEdit;
 class QToolButton;
@@ -30,6 +31,7 @@ public:
     ui::DbLookupCombo *dblcbOut = nullptr, *dblcbIn = nullptr, *dblcbPerson = nullptr;
     QToolButton *spdDNew = nullptr, *spdDEdit = nullptr, *spdDDel = nullptr, *spdDSave = nullptr,
                 *spdDCancel = nullptr;
+    lib::MaterialPhoto* matPhoto = nullptr;  // photo of the current line's material
 
     void FormCreate() override;
     void FormShow() override;
@@ -58,6 +60,7 @@ public:
     virtual void matidPropertiesButtonClick();
     virtual void unitidPropertiesButtonClick();
     virtual void dbphPropertiesButtonClick();
+    virtual void matPhotoDblClick();
 
 private:
     void checkMonths();

@@ -5,13 +5,11 @@
 #include "framework/forms/handover.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
-#include "framework/platform/jpeg.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 
 #include <QDate>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +29,6 @@ constexpr char16_t kWarehousesSql[] =
 from DM_WareHouseZd w left join pub_factory f on f.compid = w.compid and f.factid = w.factid
 where w.compid = :compid order by w.factid, w.whid)";
 constexpr char16_t kClassesSql[] = uR"(select id, clsNO, clsName from DM_MatClass order by clsNO)";
-constexpr char16_t kPhotoSql[] = uR"(select * from Dm_Mat_Photo where matid = :matid and compid = :compid)";
 
 // The result columns: caption, field, width, and which switch shows them (W warehouse, S location,
 // B batch, M movements while "仅显示账载数据" is off; empty always).
@@ -86,15 +83,9 @@ QString TfrmDmMatStoreQty::caption() {
 }
 
 TfrmDmMatStoreQty::TfrmDmMatStoreQty(QWidget* parent)
-    : forms::TfrmBase(parent),
-      qryFactory(this),
-      qryWarehouse(this),
-      qryClass(this),
-      qryResult(this),
-      qryPhoto(this) {
+    : forms::TfrmBase(parent), qryFactory(this), qryWarehouse(this), qryClass(this), qryResult(this) {
     setObjectName(QStringLiteral("frmDmMatStoreQty"));
-    for (db::Dataset* d : {&qryMain, &qryFactory, &qryWarehouse, &qryClass, &qryPhoto})
-        d->setConnection(&dmod().dbcon);
+    for (db::Dataset* d : {&qryMain, &qryFactory, &qryWarehouse, &qryClass}) d->setConnection(&dmod().dbcon);
     qryMain.setSQL(QString::fromUtf16(kFilterSql));
 
     auto* layout = new QVBoxLayout(pnlClient);
@@ -147,19 +138,16 @@ TfrmDmMatStoreQty::TfrmDmMatStoreQty(QWidget* parent)
     }
     gdtvResult->applyColumns();
     body->addWidget(resultGrid, 1);
-    cxDBImage1 = new QLabel(pnlClient);
+    cxDBImage1 = new lib::MaterialPhoto(pnlClient);
     cxDBImage1->setObjectName(QStringLiteral("cxDBImage1"));
     cxDBImage1->setFixedSize(160, 120);
-    cxDBImage1->setScaledContents(true);
-    cxDBImage1->setFrameShape(QFrame::Box);
-    cxDBImage1->installEventFilter(this);
+    connect(cxDBImage1, &lib::MaterialPhoto::doubleClicked, this,
+            [this] { forms::runHandler([this] { cxDBImage1DblClick(); }); });
     body->addWidget(cxDBImage1, 0, Qt::AlignTop);
     layout->addLayout(body, 1);
 
     qryResult.setReadOnly(true);
-    connect(&qryResult, &db::Dataset::currentChanged, this,
-            [this] { forms::runHandler([this] { showPhoto(); }); });
-    connect(&qryResult, &db::Dataset::reset, this, [this] { forms::runHandler([this] { showPhoto(); }); });
+    cxDBImage1->follow(qryResult);
     connect(&dsMain, &ui::DataSource::changed, this, [this] { showClassNames(); });
     const std::pair<QToolButton*, void (TfrmDmMatStoreQty::*)()> buttons[] = {
         {btnMatid, &TfrmDmMatStoreQty::matidPropertiesButtonClick},
@@ -260,7 +248,6 @@ void TfrmDmMatStoreQty::spdQueryClick() {
     qryResult.openResult(proc.takeResult());
     dmod().ReadColWidths(*gdtvResult, caption());
     showColumns();
-    showPhoto();
 }
 
 void TfrmDmMatStoreQty::showColumns() {
@@ -378,32 +365,9 @@ void TfrmDmMatStoreQty::showClassNames() {
     }
 }
 
-void TfrmDmMatStoreQty::showPhoto() {
-    QImage picture;
-    if (qryResult.active() && !qryResult.isEmpty()) {
-        dmod().OpenBizQuery(QString::fromUtf16(kPhotoSql), qryPhoto,
-                            {{QStringLiteral("matid"), qryResult.value(QStringLiteral("matid"))},
-                             {QStringLiteral("compid"), dmod().CompID}});
-        if (qryPhoto.active() && !qryPhoto.isEmpty())
-            picture = platform::decodeJpeg(qryPhoto.fieldByName(QStringLiteral("mPhoto")).asBytes());
-    }
-    if (picture.isNull())
-        cxDBImage1->clear();
-    else
-        cxDBImage1->setPixmap(QPixmap::fromImage(picture));
-}
-
 void TfrmDmMatStoreQty::cxDBImage1DblClick() {
-    if (qryResult.active() && !qryResult.isEmpty())
-        lib::ShowMaterialCard(qryResult.value(QStringLiteral("matid")).toString());
-}
-
-bool TfrmDmMatStoreQty::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cxDBImage1 && event->type() == QEvent::MouseButtonDblClick) {
-        forms::runHandler([this] { cxDBImage1DblClick(); });
-        return true;
-    }
-    return forms::TfrmBase::eventFilter(watched, event);
+    if (!cxDBImage1->material().isEmpty())
+        lib::ShowMaterialCard(cxDBImage1->material());
 }
 
 }  // namespace torva::stores

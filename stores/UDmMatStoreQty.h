@@ -3,6 +3,7 @@
 // down by warehouse, storage location and batch as the user chooses (rpt_Dm_Mat_Qty, flag 3). The
 // filter is the user's row of Dm_MatStoreQtyParm, kept between runs and always editable.
 #include "framework/forms/Ubase.h"
+#include "framework/lib/matphoto.h"
 
 class QLabel;
 class QToolButton;
@@ -23,14 +24,13 @@ public:
 
     db::Dataset qryFactory, qryWarehouse, qryClass;
     db::Dataset qryResult;  // the stock rows of the last query
-    db::Dataset qryPhoto;   // photo of the current result row's material
     ui::GridTableView* gdtvResult = nullptr;
     ui::DbLookupCombo *factid = nullptr, *whid = nullptr;
     ui::DbEdit *matid = nullptr, *BClsID = nullptr, *MClsID = nullptr, *SClsID = nullptr;
     QToolButton *btnMatid = nullptr, *btnBClsID = nullptr, *btnMClsID = nullptr, *btnSClsID = nullptr;
     QLabel *lblBCls = nullptr, *lblMCls = nullptr, *lblSCls = nullptr;
     ui::DbCheckBox *TWHID = nullptr, *TStoreID = nullptr, *TBNO = nullptr, *TZData = nullptr;
-    QLabel* cxDBImage1 = nullptr;
+    lib::MaterialPhoto* cxDBImage1 = nullptr;  // photo of the current result row's material
 
     void FormCreate() override;
     void FormShow() override;
@@ -46,13 +46,9 @@ public:
     void SClsIDPropertiesButtonClick();
     void cxDBImage1DblClick();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     static QString caption();
     void showClassNames();
-    void showPhoto();
     void showColumns();
 };
 

@@ -2,6 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/busycursor.h"
@@ -55,37 +56,31 @@ QString text(db::Dataset& d, const char* field) {
     return d.value(QString::fromLatin1(field)).toString().trimmed();
 }
 
-struct LineColumn {
-    const char16_t* caption;
-    const char16_t* field;
-    int width;
-    ui::EditorKind editor;
-    bool readOnly;
-};
-constexpr LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
-                                       {u"请购厂别", u"factid", 60, ui::EditorKind::Text, true},
-                                       {u"厂别名称", u"factid", 90, ui::EditorKind::LookupCombo, true},
-                                       {u"请购单号", u"lydh", 110, ui::EditorKind::ButtonEdit, true},
-                                       {u"请购单项次", u"sitemid", 60, ui::EditorKind::Text, false},
-                                       {u"请购部门", u"qgbm", 80, ui::EditorKind::LookupCombo, true},
-                                       {u"仓库编号", u"whid", 70, ui::EditorKind::Text, true},
-                                       {u"仓库名称", u"whid", 90, ui::EditorKind::LookupCombo, true},
-                                       {u"库位编号", u"storeid", 70, ui::EditorKind::Text, true},
-                                       {u"库位名称", u"storeid", 90, ui::EditorKind::LookupCombo, true},
-                                       {u"物料编码", u"matid", 90, ui::EditorKind::Text, true},
-                                       {u"物料名称", u"matid", 120, ui::EditorKind::LookupCombo, true},
-                                       {u"请购数量", u"qgqty", 70, ui::EditorKind::Text, true},
-                                       {u"库存数量", u"kcqty", 70, ui::EditorKind::Text, true},
-                                       {u"可用数量", u"kyqty", 70, ui::EditorKind::Text, true},
-                                       {u"单位", u"unitid", 50, ui::EditorKind::LookupCombo, true},
-                                       {u"采购数量", u"cgqty", 70, ui::EditorKind::Text, false},
-                                       {u"厂商编码", u"csbm", 80, ui::EditorKind::ButtonEdit, false},
-                                       {u"厂商名称", u"csbm", 100, ui::EditorKind::LookupCombo, true},
-                                       {u"交货日期", u"jhrq", 90, ui::EditorKind::Date, false},
-                                       {u"使用日期", u"syrq", 90, ui::EditorKind::Date, true},
-                                       {u"请购用途", u"qgyt", 100, ui::EditorKind::Text, true},
-                                       {u"询价单号", u"xjdh", 110, ui::EditorKind::ButtonEdit, true},
-                                       {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
+constexpr forms::LineColumn kLineColumns[] = {
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"请购厂别", u"factid", 60, ui::EditorKind::Text, true},
+    {u"厂别名称", u"factid", 90, ui::EditorKind::LookupCombo, true},
+    {u"请购单号", u"lydh", 110, ui::EditorKind::ButtonEdit, true},
+    {u"请购单项次", u"sitemid", 60, ui::EditorKind::Text, false},
+    {u"请购部门", u"qgbm", 80, ui::EditorKind::LookupCombo, true},
+    {u"仓库编号", u"whid", 70, ui::EditorKind::Text, true},
+    {u"仓库名称", u"whid", 90, ui::EditorKind::LookupCombo, true},
+    {u"库位编号", u"storeid", 70, ui::EditorKind::Text, true},
+    {u"库位名称", u"storeid", 90, ui::EditorKind::LookupCombo, true},
+    {u"物料编码", u"matid", 90, ui::EditorKind::Text, true},
+    {u"物料名称", u"matid", 120, ui::EditorKind::LookupCombo, true},
+    {u"请购数量", u"qgqty", 70, ui::EditorKind::Text, true},
+    {u"库存数量", u"kcqty", 70, ui::EditorKind::Text, true},
+    {u"可用数量", u"kyqty", 70, ui::EditorKind::Text, true},
+    {u"单位", u"unitid", 50, ui::EditorKind::LookupCombo, true},
+    {u"采购数量", u"cgqty", 70, ui::EditorKind::Text, false},
+    {u"厂商编码", u"csbm", 80, ui::EditorKind::ButtonEdit, false},
+    {u"厂商名称", u"csbm", 100, ui::EditorKind::LookupCombo, true},
+    {u"交货日期", u"jhrq", 90, ui::EditorKind::Date, false},
+    {u"使用日期", u"syrq", 90, ui::EditorKind::Date, true},
+    {u"请购用途", u"qgyt", 100, ui::EditorKind::Text, true},
+    {u"询价单号", u"xjdh", 110, ui::EditorKind::ButtonEdit, true},
+    {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
 
 int columnOf(ui::GridTableView* view, const char16_t* caption) {
     for (int i = 0; i < view->columnCount(); ++i)
@@ -176,40 +171,16 @@ TfrmDmQingGouXuQiuFenXi::TfrmDmQingGouXuQiuFenXi(QWidget* parent)
     panel->addWidget(editors);
 
     auto* tabs = new QTabWidget(pnlMain);
-    auto* page = new QWidget(tabs);
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QHBoxLayout();
-    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmDmQingGouXuQiuFenXi::*)()>
-        buttons[] = {{&spdDDel, u"spdDDel", u"删除", &TfrmDmQingGouXuQiuFenXi::spdDDelClick},
-                     {&spdDSave, u"spdDSave", u"保存", &TfrmDmQingGouXuQiuFenXi::spdDSaveClick},
-                     {&spdDCancel, u"spdDCancel", u"取消", &TfrmDmQingGouXuQiuFenXi::spdDCancelClick}};
-    for (const auto& [button, name, caption, handler] : buttons) {
-        *button = new QToolButton(page);
-        (*button)->setObjectName(QString::fromUtf16(name));
-        (*button)->setText(QString::fromUtf16(caption));
-        (*button)->setAutoRaise(true);
-        tools->addWidget(*button);
-        connect(*button, &QToolButton::clicked, this,
-                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
-    }
-    tools->addStretch();
-    pageLayout->addLayout(tools);
-    auto* lines = new ui::Grid(page);
-    gdtvDetail = lines->view();
-    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
-    gdtvDetail->setDataset(&qryDetail);
-    for (const LineColumn& c : kLineColumns) {
-        ui::GridColumn& column =
-            gdtvDetail->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
-        column.editor = c.editor;
-        column.readOnly = c.readOnly;
-    }
+    const forms::LinesPage lines =
+        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
+                             {{&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
+                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
+    gdtvDetail = lines.grid;
     gdtvDetail->column(columnOf(gdtvDetail, u"可用数量")).visible = false;
     gdtvDetail->applyColumns();
     gdtvDetail->setAutoEdit(true);
-    pageLayout->addWidget(lines);
-    tabs->addTab(page, QStringLiteral("需求分析明细"));
+    tabs->addTab(lines.page, QStringLiteral("需求分析明细"));
     panel->addWidget(tabs, 1);
 
     qryDetail.setConnection(&dmod().dbcon);

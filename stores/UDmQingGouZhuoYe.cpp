@@ -2,9 +2,9 @@
 
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
-#include "framework/platform/jpeg.h"
 #include "framework/ui/busycursor.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
@@ -14,12 +14,10 @@
 #include "stores/UDmChainOpen.h"
 
 #include <QDate>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,8 +31,6 @@ constexpr char16_t kListSql[] =
 constexpr char16_t kPersonFilter[] = u" and qgry = :qgry";
 constexpr char16_t kOneSql[] = uR"(select * from Dm_QingGouZd where qgdh = :qgdh)";
 constexpr char16_t kLinesSql[] = uR"(select * from Dm_QingGouMx where qgdh = :qgdh order by itemid)";
-constexpr char16_t kPhotoSql[] =
-    uR"(select mPhoto from Dm_Mat_Photo where matid = :matid and compid = :compid)";
 constexpr char16_t kUsedSql[] =
     uR"(select lydh from Dm_QGXuQiuFenXiMx where lydh = :no
 union select qgdh from Dm_PurchaseMx where qgdh = :no
@@ -63,27 +59,21 @@ QString text(db::Dataset& d, const char* field) {
     return d.value(QString::fromLatin1(field)).toString().trimmed();
 }
 
-struct LineColumn {
-    const char16_t* caption;
-    const char16_t* field;
-    int width;
-    ui::EditorKind editor;
-    bool readOnly;
-};
-constexpr LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
-                                       {u"仓库编号", u"whid", 70, ui::EditorKind::ButtonEdit, false},
-                                       {u"仓库名称", u"whid", 130, ui::EditorKind::LookupCombo, true},
-                                       {u"库位编号", u"storeid", 70, ui::EditorKind::ButtonEdit, false},
-                                       {u"库位名称", u"storeid", 90, ui::EditorKind::LookupCombo, true},
-                                       {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
-                                       {u"物料名称", u"matid", 120, ui::EditorKind::LookupCombo, true},
-                                       {u"请购数量", u"qgqty", 70, ui::EditorKind::Text, false},
-                                       {u"单位", u"unitid", 50, ui::EditorKind::ButtonEdit, false},
-                                       {u"单位名称", u"unitid", 60, ui::EditorKind::LookupCombo, true},
-                                       {u"使用日期", u"syrq", 90, ui::EditorKind::Date, false},
-                                       {u"请购用途", u"qgyt", 110, ui::EditorKind::Text, false},
-                                       {u"维修项目", u"wxxm", 80, ui::EditorKind::Text, false},
-                                       {u"采购单号", u"cgdh", 110, ui::EditorKind::ButtonEdit, true}};
+constexpr forms::LineColumn kLineColumns[] = {
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"仓库编号", u"whid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"仓库名称", u"whid", 130, ui::EditorKind::LookupCombo, true},
+    {u"库位编号", u"storeid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"库位名称", u"storeid", 90, ui::EditorKind::LookupCombo, true},
+    {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
+    {u"物料名称", u"matid", 120, ui::EditorKind::LookupCombo, true},
+    {u"请购数量", u"qgqty", 70, ui::EditorKind::Text, false},
+    {u"单位", u"unitid", 50, ui::EditorKind::ButtonEdit, false},
+    {u"单位名称", u"unitid", 60, ui::EditorKind::LookupCombo, true},
+    {u"使用日期", u"syrq", 90, ui::EditorKind::Date, false},
+    {u"请购用途", u"qgyt", 110, ui::EditorKind::Text, false},
+    {u"维修项目", u"wxxm", 80, ui::EditorKind::Text, false},
+    {u"采购单号", u"cgdh", 110, ui::EditorKind::ButtonEdit, true}};
 
 int columnOf(ui::GridTableView* view, const char16_t* caption) {
     for (int i = 0; i < view->columnCount(); ++i)
@@ -107,7 +97,6 @@ void setLookup(ui::GridTableView* view, const char16_t* caption, db::Dataset& li
 TfrmDmsQingGou::TfrmDmsQingGou(QWidget* parent)
     : forms::TfrmBaseGrid(parent),
       qryDetail(this),
-      qryPhoto(this),
       qryFactory(this),
       qryDept(this),
       qryEmployee(this),
@@ -181,50 +170,22 @@ TfrmDmsQingGou::TfrmDmsQingGou(QWidget* parent)
     block.add<ui::DbEdit>(5, 1, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
     block.stretchEditorColumns();
     top->addWidget(editors, 1);
-    matPhoto = new QLabel(pnlMain);
-    matPhoto->setObjectName(QStringLiteral("matPhoto"));
-    matPhoto->setFixedSize(160, 140);
-    matPhoto->setFrameShape(QFrame::Box);
-    matPhoto->setScaledContents(true);
-    matPhoto->installEventFilter(this);
+    matPhoto = new lib::MaterialPhoto(pnlMain);
+    connect(matPhoto, &lib::MaterialPhoto::doubleClicked, this,
+            [this] { forms::runHandler([this] { matPhotoDblClick(); }); });
     top->addWidget(matPhoto);
     panel->addLayout(top);
 
     auto* tabs = new QTabWidget(pnlMain);
-    auto* page = new QWidget(tabs);
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QHBoxLayout();
-    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmDmsQingGou::*)()> buttons[] =
-        {{&spdDNew, u"spdDNew", u"新增", &TfrmDmsQingGou::spdDNewClick},
-         {&spdDEdit, u"spdDEdit", u"修改", &TfrmDmsQingGou::spdDEditClick},
-         {&spdDDel, u"spdDDel", u"删除", &TfrmDmsQingGou::spdDDelClick},
-         {&spdDSave, u"spdDSave", u"保存", &TfrmDmsQingGou::spdDSaveClick},
-         {&spdDCancel, u"spdDCancel", u"取消", &TfrmDmsQingGou::spdDCancelClick}};
-    for (const auto& [button, name, caption, handler] : buttons) {
-        *button = new QToolButton(page);
-        (*button)->setObjectName(QString::fromUtf16(name));
-        (*button)->setText(QString::fromUtf16(caption));
-        (*button)->setAutoRaise(true);
-        tools->addWidget(*button);
-        connect(*button, &QToolButton::clicked, this,
-                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
-    }
-    tools->addStretch();
-    pageLayout->addLayout(tools);
-    auto* lines = new ui::Grid(page);
-    gdtvDetail = lines->view();
-    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
-    gdtvDetail->setDataset(&qryDetail);
-    for (const LineColumn& c : kLineColumns) {
-        ui::GridColumn& column =
-            gdtvDetail->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
-        column.editor = c.editor;
-        column.readOnly = c.readOnly;
-    }
-    gdtvDetail->applyColumns();
-    pageLayout->addWidget(lines);
-    tabs->addTab(page, QStringLiteral("物料请购明细"));
+    const forms::LinesPage lines =
+        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
+                             {{&spdDNew, u"spdDNew", u"新增", [this] { spdDNewClick(); }},
+                              {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
+                              {&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
+                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
+    gdtvDetail = lines.grid;
+    tabs->addTab(lines.page, QStringLiteral("物料请购明细"));
     panel->addWidget(tabs, 1);
 
     qryDetail.setConnection(&dmod().dbcon);
@@ -235,11 +196,10 @@ TfrmDmsQingGou::TfrmDmsQingGou(QWidget* parent)
         d.setValue(QStringLiteral("itemid"), 0);
     });
     qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
-    for (db::Dataset* d : {&qryPhoto, &qryFactory, &qryDept, &qryEmployee, &qryMaterial, &qryWarehouse,
-                           &qryUnit, &qryLocation, &qryType, &qryAuditResult})
+    for (db::Dataset* d : {&qryFactory, &qryDept, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit,
+                           &qryLocation, &qryType, &qryAuditResult})
         d->setConnection(&dmod().dbcon);
-    connect(&qryDetail, &db::Dataset::currentChanged, this, [this] { showPhoto(); });
-    connect(&qryDetail, &db::Dataset::reset, this, [this] { showPhoto(); });
+    matPhoto->follow(qryDetail);
 
     connect(btnXunJia, &QToolButton::clicked, this,
             [this] { forms::runHandler([this] { btnXunJiaClick(); }); });
@@ -315,7 +275,6 @@ void TfrmDmsQingGou::openList(const QString& sql, const db::Params& params) {
         return;
     qryDetail.close();
     qryDetail.open();
-    showPhoto();
     dmod().ReadColWidths(*gdtv, windowTitle());
     dmod().ReadColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
     SetBrowseButtons();
@@ -527,39 +486,8 @@ void TfrmDmsQingGou::wxdhPropertiesButtonClick() {
 }
 
 void TfrmDmsQingGou::matPhotoDblClick() {
-    if (!qryDetail.active() || qryDetail.isEmpty() || text(qryDetail, "matid").isEmpty())
-        return;
-    lib::ShowMaterialCard(text(qryDetail, "matid"));
-}
-
-void TfrmDmsQingGou::showPhoto() {
-    QImage picture;
-    const QString matid = qryDetail.active() && !qryDetail.isEmpty() ? text(qryDetail, "matid") : QString();
-    qryPhoto.close();
-    if (!matid.isEmpty()) {
-        qryPhoto.setSQL(QString::fromUtf16(kPhotoSql));
-        qryPhoto.setParam(QStringLiteral("matid"), matid);
-        qryPhoto.setParam(QStringLiteral("compid"), dmod().CompID);
-        try {
-            qryPhoto.open();
-            if (!qryPhoto.isEmpty())
-                picture = platform::decodeJpeg(qryPhoto.fieldByName(QStringLiteral("mPhoto")).asBytes());
-        } catch (const db::DbError&) {
-            // No photo is shown when it cannot be read.
-        }
-    }
-    if (picture.isNull())
-        matPhoto->clear();
-    else
-        matPhoto->setPixmap(QPixmap::fromImage(picture));
-}
-
-bool TfrmDmsQingGou::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == matPhoto && event->type() == QEvent::MouseButtonDblClick) {
-        forms::runHandler([this] { matPhotoDblClick(); });
-        return true;
-    }
-    return forms::TfrmBaseGrid::eventFilter(watched, event);
+    if (!matPhoto->material().isEmpty())
+        lib::ShowMaterialCard(matPhoto->material());
 }
 
 void TfrmDmsQingGou::btnXunJiaClick() {

@@ -3,6 +3,7 @@
 // requisition that a demand analysis, an inquiry or a purchase order refers to is frozen; one can
 // be turned into an inquiry (PDm_QingGouZhuanXunJiaDan), and a line's purchase order opened.
 #include "framework/forms/UbaseGrid.h"
+#include "framework/lib/matphoto.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,7 +24,6 @@ public:
     explicit TfrmDmsQingGou(QWidget* parent = nullptr);
 
     db::Dataset qryDetail;  // lines of the current requisition
-    db::Dataset qryPhoto;   // photo of the current line's material
     db::Dataset qryFactory, qryDept, qryEmployee, qryMaterial, qryWarehouse, qryUnit, qryLocation, qryType,
         qryAuditResult;
     ui::GridTableView* gdtvDetail = nullptr;
@@ -36,7 +36,7 @@ public:
     QToolButton* btnXunJia = nullptr;
     QToolButton *spdDNew = nullptr, *spdDEdit = nullptr, *spdDDel = nullptr, *spdDSave = nullptr,
                 *spdDCancel = nullptr;
-    QLabel* matPhoto = nullptr;
+    lib::MaterialPhoto* matPhoto = nullptr;  // photo of the current line's material
 
     // Loads requisition number alone with its lines, browsing.
     Q_INVOKABLE void ShowBill(const QString& number);
@@ -72,13 +72,9 @@ public:
     void CheckDateFlag();
     void SetDetailEdit();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void openList(const QString& sql, const db::Params& params);
     void lineButton(int column);
-    void showPhoto();
 };
 
 }  // namespace torva::stores

@@ -1,6 +1,7 @@
 #include "stores/UDmTiaoZhengDan.h"
 
 #include "framework/core/Udm.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/dateedit.h"
@@ -56,33 +57,26 @@ QString text(db::Dataset& d, const char* field) {
     return d.value(QString::fromLatin1(field)).toString().trimmed();
 }
 
-// Line columns: caption, field, width, editor.
-struct LineColumn {
-    const char16_t* caption;
-    const char16_t* field;
-    int width;
-    ui::EditorKind editor;
-    bool readOnly;
-};
-constexpr LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
-                                       {u"仓库编号", u"whid", 70, ui::EditorKind::ButtonEdit, false},
-                                       {u"仓库名称", u"whid", 90, ui::EditorKind::LookupCombo, true},
-                                       {u"储位编号", u"storeid", 70, ui::EditorKind::ButtonEdit, false},
-                                       {u"储位名称", u"storeid", 90, ui::EditorKind::LookupCombo, true},
-                                       {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
-                                       {u"物料名称", u"matid", 120, ui::EditorKind::LookupCombo, true},
-                                       {u"单位", u"unitid", 50, ui::EditorKind::ButtonEdit, false},
-                                       {u"单位名称", u"unitid", 60, ui::EditorKind::LookupCombo, true},
-                                       {u"数量", u"llqty", 70, ui::EditorKind::Text, false},
-                                       {u"批号", u"llxh", 110, ui::EditorKind::ButtonEdit, false},
-                                       {u"单价", u"price", 70, ui::EditorKind::Text, false},
-                                       {u"金额", u"amt", 80, ui::EditorKind::Text, true},
-                                       {u"用途", u"llyt", 100, ui::EditorKind::Text, false},
-                                       {u"来源单号", u"lydh", 90, ui::EditorKind::Text, true},
-                                       {u"维修项目", u"wxxm", 80, ui::EditorKind::Text, false},
-                                       {u"条形码", u"txm", 80, ui::EditorKind::Text, false},
-                                       {u"管制编号", u"gzbh", 80, ui::EditorKind::Text, false},
-                                       {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
+constexpr forms::LineColumn kLineColumns[] = {
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"仓库编号", u"whid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"仓库名称", u"whid", 90, ui::EditorKind::LookupCombo, true},
+    {u"储位编号", u"storeid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"储位名称", u"storeid", 90, ui::EditorKind::LookupCombo, true},
+    {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
+    {u"物料名称", u"matid", 120, ui::EditorKind::LookupCombo, true},
+    {u"单位", u"unitid", 50, ui::EditorKind::ButtonEdit, false},
+    {u"单位名称", u"unitid", 60, ui::EditorKind::LookupCombo, true},
+    {u"数量", u"llqty", 70, ui::EditorKind::Text, false},
+    {u"批号", u"llxh", 110, ui::EditorKind::ButtonEdit, false},
+    {u"单价", u"price", 70, ui::EditorKind::Text, false},
+    {u"金额", u"amt", 80, ui::EditorKind::Text, true},
+    {u"用途", u"llyt", 100, ui::EditorKind::Text, false},
+    {u"来源单号", u"lydh", 90, ui::EditorKind::Text, true},
+    {u"维修项目", u"wxxm", 80, ui::EditorKind::Text, false},
+    {u"条形码", u"txm", 80, ui::EditorKind::Text, false},
+    {u"管制编号", u"gzbh", 80, ui::EditorKind::Text, false},
+    {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
 
 int columnOf(ui::GridTableView* view, const char16_t* caption) {
     for (int i = 0; i < view->columnCount(); ++i)
@@ -139,7 +133,7 @@ TfrmDmTiaoZhengDan::TfrmDmTiaoZhengDan(QWidget* parent)
     grid->setContentsMargins(6, 6, 6, 6);
     ui::EditorGrid block(grid, &dsMain, 3, QStringLiteral("edt"));
     block.add<ui::DbEdit>(0, 0, QStringLiteral("单据编号"), QStringLiteral("djbh"))->keepReadOnly = true;
-    block.add<ui::DbDateEdit>(0, 1, QStringLiteral("调整日期"), QStringLiteral("llrq"));
+    edtLlrq = block.add<ui::DbDateEdit>(0, 1, QStringLiteral("调整日期"), QStringLiteral("llrq"));
     block.add<ui::DbDateEdit>(0, 2, QStringLiteral("帐载日期"), QStringLiteral("zzrq"));
     dblcbFactid =
         block.add<ui::DbLookupCombo>(1, 0, QStringLiteral("厂别代号"), QStringLiteral("factid"), true);
@@ -161,43 +155,24 @@ TfrmDmTiaoZhengDan::TfrmDmTiaoZhengDan(QWidget* parent)
     block.add<ui::DbEdit>(4, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"))->keepReadOnly = true;
     block.add<ui::DbEdit>(5, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 3);
     block.stretchEditorColumns();
-    panel->addWidget(editors);
+    auto* top = new QHBoxLayout();
+    top->addWidget(editors, 1);
+    matPhoto = new lib::MaterialPhoto(pnlMain);
+    connect(matPhoto, &lib::MaterialPhoto::doubleClicked, this,
+            [this] { forms::runHandler([this] { matPhotoDblClick(); }); });
+    top->addWidget(matPhoto);
+    panel->addLayout(top);
 
     auto* tabs = new QTabWidget(pnlMain);
-    auto* page = new QWidget(tabs);
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QHBoxLayout();
-    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmDmTiaoZhengDan::*)()>
-        buttons[] = {{&spdDNew, u"spdDNew", u"新增", &TfrmDmTiaoZhengDan::spdDNewClick},
-                     {&spdDEdit, u"spdDEdit", u"修改", &TfrmDmTiaoZhengDan::spdDEditClick},
-                     {&spdDDel, u"spdDDel", u"删除", &TfrmDmTiaoZhengDan::spdDDelClick},
-                     {&spdDSave, u"spdDSave", u"保存", &TfrmDmTiaoZhengDan::spdDSaveClick},
-                     {&spdDCancel, u"spdDCancel", u"取消", &TfrmDmTiaoZhengDan::spdDCancelClick}};
-    for (const auto& [button, name, caption, handler] : buttons) {
-        *button = new QToolButton(page);
-        (*button)->setObjectName(QString::fromUtf16(name));
-        (*button)->setText(QString::fromUtf16(caption));
-        (*button)->setAutoRaise(true);
-        tools->addWidget(*button);
-        connect(*button, &QToolButton::clicked, this,
-                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
-    }
-    tools->addStretch();
-    pageLayout->addLayout(tools);
-    auto* lines = new ui::Grid(page);
-    gdtvDetail = lines->view();
-    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
-    gdtvDetail->setDataset(&qryDetail);
-    for (const LineColumn& c : kLineColumns) {
-        ui::GridColumn& column =
-            gdtvDetail->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
-        column.editor = c.editor;
-        column.readOnly = c.readOnly;
-    }
-    gdtvDetail->applyColumns();
-    pageLayout->addWidget(lines);
-    tabs->addTab(page, QStringLiteral("调整明细"));
+    const forms::LinesPage lines =
+        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
+                             {{&spdDNew, u"spdDNew", u"新增", [this] { spdDNewClick(); }},
+                              {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
+                              {&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
+                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
+    gdtvDetail = lines.grid;
+    tabs->addTab(lines.page, QStringLiteral("调整明细"));
     panel->addWidget(tabs, 1);
 
     qryDetail.setConnection(&dmod().dbcon);
@@ -214,6 +189,7 @@ TfrmDmTiaoZhengDan::TfrmDmTiaoZhengDan(QWidget* parent)
             storedLine_.insert(QString::fromLatin1(field), d.value(QString::fromLatin1(field)));
     });
     qryDetail.afterInsert.add([this](db::Dataset&) { storedLine_.clear(); });
+    matPhoto->follow(qryDetail);
     for (db::Dataset* d : {&qryFactory, &qryDept, &qryEmployee, &qryReason, &qrySupplier, &qryMaterial,
                            &qryWarehouse, &qryUnit, &qryLocation, &qryAuditResult})
         d->setConnection(&dmod().dbcon);
@@ -290,18 +266,47 @@ void TfrmDmTiaoZhengDan::FormShow() {
     gdtvDetail->applyColumns();
 }
 
+QString TfrmDmTiaoZhengDan::kindWord() const {
+    if (Kind == QLatin1String("1"))
+        return QStringLiteral("领料");
+    if (Kind == QLatin1String("2"))
+        return QStringLiteral("退料");
+    if (Kind == QLatin1String("3"))
+        return QStringLiteral("报废");
+    return QStringLiteral("调整");
+}
+
 void TfrmDmTiaoZhengDan::showKindFields() {
     const auto show = [](QWidget* editor, bool visible) {
         editor->setVisible(visible);
         if (QWidget* box = editor->parentWidget(); box && box->layout() && box->layout()->count() == 2)
             box->setVisible(visible);
+        if (QLabel* label = ui::labelOf(editor))
+            label->setVisible(visible);
     };
+    const std::pair<QWidget*, const char16_t*> worded[] = {{edtLlrq, u"日期"},
+                                                           {dblcbDept, u"部门"},
+                                                           {dblcbPerson, u"人员"},
+                                                           {dblcbReason, u"原因"},
+                                                           {edtLlph, u"批号"}};
+    for (const auto& [editor, noun] : worded)
+        if (QLabel* label = ui::labelOf(editor))
+            label->setText(kindWord() + QString::fromUtf16(noun));
+    for (int at = 0; at < gdtv->columnCount(); ++at)
+        if (gdtv->column(at).fieldName == QLatin1String("llrq"))
+            gdtv->column(at).caption = kindWord() + QStringLiteral("日期");
+    gdtv->applyColumns();
     show(dblcbVendor, isReturn());
     show(edtWxdh, isIssue() && dmod().DV_Integer);
     show(edtSbbm, false);
     for (const char16_t* caption : {u"单价", u"金额"})
         if (const int at = columnOf(gdtvDetail, caption); at >= 0)
             gdtvDetail->column(at).visible = isReturn();
+}
+
+void TfrmDmTiaoZhengDan::matPhotoDblClick() {
+    if (!matPhoto->material().isEmpty())
+        lib::ShowMaterialCard(matPhoto->material());
 }
 
 void TfrmDmTiaoZhengDan::spdQueryClick() {

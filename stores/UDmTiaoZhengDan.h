@@ -6,6 +6,7 @@
 // stock ledger through PDm_StockAudit. A document is frozen while audited or while its posting
 // month is closed.
 #include "framework/forms/UbaseGrid.h"
+#include "framework/lib/matphoto.h"
 
 #include <QHash>
 
@@ -14,6 +15,7 @@ class QToolButton;
 
 namespace torva::ui {
 class DateEdit;
+class DbDateEdit;
 class DbEdit;
 class DbLookupCombo;
 class GridTableView;
@@ -37,10 +39,12 @@ public:
     QLineEdit* edtPerson = nullptr;
     ui::DbLookupCombo *dblcbFactid = nullptr, *dblcbDept = nullptr, *dblcbPerson = nullptr,
                       *dblcbReason = nullptr, *dblcbVendor = nullptr;
+    ui::DbDateEdit* edtLlrq = nullptr;
     ui::DbEdit *edtLlph = nullptr, *edtWxdh = nullptr, *edtSbbm = nullptr;
     QToolButton *btnLlph = nullptr, *btnWxdh = nullptr;
     QToolButton *spdDNew = nullptr, *spdDEdit = nullptr, *spdDDel = nullptr, *spdDSave = nullptr,
                 *spdDCancel = nullptr;
+    lib::MaterialPhoto* matPhoto = nullptr;  // photo of the current line's material
 
     void FormCreate() override;
     void FormShow() override;
@@ -68,10 +72,14 @@ public:
     virtual void matidPropertiesButtonClick();
     virtual void unitidPropertiesButtonClick();
     virtual void llxhPropertiesButtonClick();
+    virtual void matPhotoDblClick();
 
 protected:
     // The kind's own fields: the issue's repair order, the return's vendor, price and amount.
     virtual void showKindFields();
+    // The kind's word in the captions of date, department, person, reason and batch: 领料, 退料,
+    // 报废, and 调整 for the increase, the decrease and the base.
+    QString kindWord() const;
     bool isIssue() const { return Kind == QLatin1String("1"); }
     bool isReturn() const { return Kind == QLatin1String("2"); }
     bool isIncrease() const { return Kind == QLatin1String("4"); }

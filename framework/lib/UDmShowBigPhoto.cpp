@@ -1,6 +1,6 @@
 #include "framework/lib/UDmShowBigPhoto.h"
 
-#include "framework/platform/jpeg.h"
+#include "framework/lib/matphoto.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,16 +26,7 @@ TfrmDmShowBigPhoto::TfrmDmShowBigPhoto(QWidget* parent) : TfrmBaseSDI(parent), q
 }
 
 void TfrmDmShowBigPhoto::showPhoto() {
-    QImage picture;
-    if (qryPhoto.active() && !qryPhoto.isEmpty()) {
-        const db::Field photo = qryPhoto.findField(QStringLiteral("mPhoto"));
-        if (photo.isValid())
-            picture = platform::decodeJpeg(photo.asBytes());
-    }
-    if (picture.isNull())
-        mPhoto->clear();
-    else
-        mPhoto->setPixmap(QPixmap::fromImage(picture));
+    ShowPhotoColumn(*mPhoto, qryPhoto);
 }
 
 }  // namespace torva::lib

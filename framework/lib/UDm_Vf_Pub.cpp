@@ -872,9 +872,13 @@ void ShowMaterialCard(const QString& matId) {
     ui::runModal(card);
 }
 
-void LoadMaterialPhoto(TfrmDmShowBigPhoto& dialog, const QString& matId) {
-    dm().OpenBizQuery(QString::fromUtf16(kMaterialPhotoSql), dialog.qryPhoto,
+void OpenMaterialPhoto(db::Dataset& query, const QString& matId) {
+    dm().OpenBizQuery(QString::fromUtf16(kMaterialPhotoSql), query,
                       {{QStringLiteral("matid"), matId}, {QStringLiteral("compid"), dm().CompID}});
+}
+
+void LoadMaterialPhoto(TfrmDmShowBigPhoto& dialog, const QString& matId) {
+    OpenMaterialPhoto(dialog.qryPhoto, matId);
 }
 
 // ---------------------------------------------------------------- combo fillers

@@ -188,6 +188,8 @@ QString RepairItemHours(const QString& wxxm);
 
 // The material card of a stores material, modally.
 void ShowMaterialCard(const QString& matId);
+// Opens the photo row of a material of the login company in a query.
+void OpenMaterialPhoto(db::Dataset& query, const QString& matId);
 // Opens the photo of a material of the login company in the photo dialog.
 void LoadMaterialPhoto(TfrmDmShowBigPhoto& dialog, const QString& matId);
 

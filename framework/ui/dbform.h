@@ -103,8 +103,11 @@ public:
 
     // A widget the caller made, with its label; an empty label leaves the label's place empty.
     void place(int row, int pair, const QString& label, QWidget* widget, int pairs = 1) {
-        if (!label.isEmpty())
-            grid_->addWidget(new QLabel(label, page()), row, pair * 2, labelAlignment_);
+        if (!label.isEmpty()) {
+            auto* caption = new QLabel(label, page());
+            caption->setBuddy(widget);
+            grid_->addWidget(caption, row, pair * 2, labelAlignment_);
+        }
         grid_->addWidget(widget, row, pair * 2 + 1, 1, pairs * 2 - 1);
     }
     void place(const QString& label, QWidget* widget) {
@@ -141,6 +144,19 @@ private:
     Qt::Alignment labelAlignment_ = Qt::AlignRight;
     int next_ = 0;
 };
+
+// The label an editor grid placed with an editor, or with the box holding the editor and its button;
+// null when it has none.
+inline QLabel* labelOf(QWidget* editor) {
+    for (QWidget* placed : {editor, editor ? editor->parentWidget() : nullptr}) {
+        if (!placed || !placed->parentWidget())
+            continue;
+        for (QLabel* label : placed->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->buddy() == placed)
+                return label;
+    }
+    return nullptr;
+}
 
 // Puts the rows of an open (key, name) list into a lookup editor and the grid column of a field,
 // which then shows the names; either may be missing.

@@ -4,11 +4,13 @@
 #include "framework/forms/UbaseData.h"
 #include "framework/forms/formregistry.h"
 #include "framework/forms/handover.h"
+#include "framework/ui/dbform.h"
 #include "stores/UDmDiaoBoDan.h"
 #include "stores/UDmTCunHuoTiaoZeng.h"
 #include "stores/UDmTLingLiaoDan.h"
 #include "stores/UDmTTuiLiaoDan.h"
 #include "tests/support/menuscreen.h"
+#include "tests/support/pictures.h"
 #include "tests/support/testdb.h"
 
 #include <QDate>
@@ -252,3 +254,44 @@ TEST_F(MovementTest, TransfersMoveStockBetweenFactoriesUnderANewBatch) {
 }
 
 }  // namespace
+
+TEST_F(MovementTest, KindsCaptionTheirFieldsAndTheLinesShowTheMaterialPhoto) {
+    const struct {
+        int node;
+        const char16_t* word;
+        bool vendor;
+    } kinds[] = {{6301, u"领料", false},
+                 {6302, u"退料", true},
+                 {6303, u"报废", false},
+                 {6304, u"调整", false},
+                 {6305, u"调整", false}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.node);
+        auto form = open<stores::TfrmDmTiaoZhengDan>(kind.node);
+        ASSERT_TRUE(form);
+        const QString word = QString::fromUtf16(kind.word);
+        const std::pair<QWidget*, const char16_t*> labelled[] = {{form->edtLlrq, u"日期"},
+                                                                 {form->dblcbDept, u"部门"},
+                                                                 {form->dblcbPerson, u"人员"},
+                                                                 {form->dblcbReason, u"原因"},
+                                                                 {form->edtLlph, u"批号"}};
+        for (const auto& [editor, noun] : labelled) {
+            ASSERT_TRUE(ui::labelOf(editor));
+            EXPECT_EQ(ui::labelOf(editor)->text(), word + QString::fromUtf16(noun));
+        }
+        EXPECT_EQ(ui::labelOf(form->dblcbVendor)->isVisible(), kind.vendor);
+    }
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("insert into Dm_Mat_Photo (matid, compid, mPhoto) values ('M1', "
+                                            "'01', :p)"),
+                             {{QStringLiteral("p"), test::jpegOf(Qt::red)}}));
+    auto form = open<stores::TfrmDmTLingLiaoDan>(6301);
+    ASSERT_TRUE(form);
+    newHeader(*form);
+    EXPECT_TRUE(form->matPhoto->pixmap().isNull());
+    EXPECT_EQ(line(*form, 2), "saved");
+    EXPECT_FALSE(form->matPhoto->pixmap().isNull());
+    EXPECT_EQ(form->matPhoto->material(), QStringLiteral("M1"));
+    user->answer(ui::mbYes);
+    form->spdDDelClick();
+    EXPECT_TRUE(form->matPhoto->pixmap().isNull());
+}

@@ -1,0 +1,48 @@
+#include "framework/forms/linespage.h"
+
+#include "framework/db/dataset.h"
+#include "framework/forms/runhandler.h"
+#include "framework/ui/grid.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace torva::forms {
+
+LinesPage makeLinesPage(QWidget* parent, db::Dataset& lines, std::span<const LineColumn> columns,
+                        std::initializer_list<LineTool> tools, const QString& gridName) {
+    LinesPage made;
+    made.page = new QWidget(parent);
+    auto* layout = new QVBoxLayout(made.page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout();
+    for (const LineTool& tool : tools) {
+        auto* button = new QToolButton(made.page);
+        button->setObjectName(QString::fromUtf16(tool.name));
+        button->setText(QString::fromUtf16(tool.text));
+        button->setAutoRaise(true);
+        bar->addWidget(button);
+        QObject::connect(button, &QToolButton::clicked, made.page,
+                         [run = tool.run] { runHandler([&] { run(); }); });
+        if (tool.button)
+            *tool.button = button;
+    }
+    bar->addStretch();
+    layout->addLayout(bar);
+    auto* grid = new ui::Grid(made.page);
+    made.grid = grid->view();
+    made.grid->setObjectName(gridName);
+    made.grid->setDataset(&lines);
+    for (const LineColumn& c : columns) {
+        ui::GridColumn& column =
+            made.grid->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
+        column.editor = c.editor;
+        column.readOnly = c.readOnly;
+    }
+    made.grid->applyColumns();
+    layout->addWidget(grid);
+    return made;
+}
+
+}  // namespace torva::forms

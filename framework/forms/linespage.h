@@ -1,0 +1,46 @@
+#pragma once
+// The lines page of a document screen: a row of line tools (新增, 修改, 删除, 保存, 取消 or the
+// screen's own) over the grid of the lines, its columns given as a table. Each tool runs its
+// handler through the handler guard, so a refusal shows as a message.
+#include "framework/ui/gridview.h"
+
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+#include <span>
+
+class QToolButton;
+class QWidget;
+
+namespace torva::db {
+class Dataset;
+}
+
+namespace torva::forms {
+
+struct LineColumn {
+    const char16_t* caption;
+    const char16_t* field;
+    int width;
+    ui::EditorKind editor;
+    bool readOnly;
+};
+
+struct LineTool {
+    QToolButton** button;  // receives the button made
+    const char16_t* name;
+    const char16_t* text;
+    std::function<void()> run;
+};
+
+struct LinesPage {
+    QWidget* page = nullptr;
+    ui::GridTableView* grid = nullptr;
+};
+
+LinesPage makeLinesPage(QWidget* parent, db::Dataset& lines, std::span<const LineColumn> columns,
+                        std::initializer_list<LineTool> tools,
+                        const QString& gridName = QStringLiteral("gdtvDetail"));
+
+}  // namespace torva::forms
