@@ -2,6 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/db/connection.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/busycursor.h"
@@ -55,23 +56,17 @@ core::Tdm& dmod() {
     return *core::dm;
 }
 
-struct LineColumn {
-    const char16_t* caption;
-    const char16_t* field;
-    int width;
-    ui::EditorKind editor;
-    bool readOnly;
-};
-constexpr LineColumn kItemColumns[] = {{u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
-                                       {u"项目内容", u"wxxm", 160, ui::EditorKind::LookupCombo, true},
-                                       {u"标准工时", u"wxxm", 70, ui::EditorKind::LookupCombo, true},
-                                       {u"备注信息", u"bzxx", 200, ui::EditorKind::Text, false}};
-constexpr LineColumn kMaterialColumns[] = {{u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
-                                           {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
-                                           {u"物料名称", u"matid", 140, ui::EditorKind::LookupCombo, true},
-                                           {u"使用数量", u"qty", 70, ui::EditorKind::Text, false},
-                                           {u"计量单位", u"unitid", 70, ui::EditorKind::Text, true},
-                                           {u"单位名称", u"unitid", 70, ui::EditorKind::LookupCombo, true}};
+constexpr forms::LineColumn kItemColumns[] = {{u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
+                                              {u"项目内容", u"wxxm", 160, ui::EditorKind::LookupCombo, true},
+                                              {u"标准工时", u"wxxm", 70, ui::EditorKind::LookupCombo, true},
+                                              {u"备注信息", u"bzxx", 200, ui::EditorKind::Text, false}};
+constexpr forms::LineColumn kMaterialColumns[] = {
+    {u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
+    {u"物料编码", u"matid", 90, ui::EditorKind::ButtonEdit, false},
+    {u"物料名称", u"matid", 140, ui::EditorKind::LookupCombo, true},
+    {u"使用数量", u"qty", 70, ui::EditorKind::Text, false},
+    {u"计量单位", u"unitid", 70, ui::EditorKind::Text, true},
+    {u"单位名称", u"unitid", 70, ui::EditorKind::LookupCombo, true}};
 
 void setLookup(ui::GridTableView* view, int column, db::Dataset& list, int key, int name) {
     std::vector<std::pair<QVariant, QString>> items;
@@ -125,55 +120,29 @@ TfrmVfFixGroup::TfrmVfFixGroup(QWidget* parent)
 
     auto* pages = new QTabWidget(pnlMain);
     pages->setObjectName(QStringLiteral("pgcLines"));
-    using Handler = void (TfrmVfFixGroup::*)();
-    using Tool = std::tuple<QToolButton**, const char16_t*, const char16_t*, Handler>;
-    const auto linePage = [&](const QString& caption, db::Dataset& lines, ui::GridTableView*& view,
-                              const QString& viewName, const LineColumn* first, const LineColumn* last,
-                              const Tool(&tools)[5]) {
-        auto* page = new QWidget(pages);
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* bar = new QHBoxLayout();
-        for (const auto& [button, name, label, handler] : tools) {
-            *button = new QToolButton(page);
-            (*button)->setObjectName(QString::fromUtf16(name));
-            (*button)->setText(QString::fromUtf16(label));
-            (*button)->setAutoRaise(true);
-            bar->addWidget(*button);
-            connect(*button, &QToolButton::clicked, this,
-                    [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
-        }
-        bar->addStretch();
-        layout->addLayout(bar);
-        auto* grid = new ui::Grid(page);
-        view = grid->view();
-        view->setObjectName(viewName);
-        view->setDataset(&lines);
-        for (const LineColumn* c = first; c != last; ++c) {
-            ui::GridColumn& column =
-                view->addColumn(QString::fromUtf16(c->caption), QString::fromUtf16(c->field), c->width);
-            column.editor = c->editor;
-            column.readOnly = c->readOnly;
-        }
-        view->applyColumns();
-        layout->addWidget(grid);
-        pages->addTab(page, caption);
+    const auto linePage = [&](const QString& caption, forms::LinesPage made, ui::GridTableView*& view) {
+        view = made.grid;
+        pages->addTab(made.page, caption);
     };
-    const Tool itemTools[5] = {{&spdDNew, u"spdDNew", u"新增", &TfrmVfFixGroup::spdDNewClick},
-                               {&spdDEdit, u"spdDEdit", u"修改", &TfrmVfFixGroup::spdDEditClick},
-                               {&spdDDel, u"spdDDel", u"删除", &TfrmVfFixGroup::spdDDelClick},
-                               {&spdDSave, u"spdDSave", u"保存", &TfrmVfFixGroup::spdDSaveClick},
-                               {&spdDCancel, u"spdDCancel", u"取消", &TfrmVfFixGroup::spdDCancelClick}};
-    const Tool materialTools[5] = {
-        {&SpeedButton5, u"SpeedButton5", u"新增", &TfrmVfFixGroup::SpeedButton5Click},
-        {&SpeedButton1, u"SpeedButton1", u"修改", &TfrmVfFixGroup::SpeedButton1Click},
-        {&SpeedButton2, u"SpeedButton2", u"删除", &TfrmVfFixGroup::SpeedButton2Click},
-        {&SpeedButton3, u"SpeedButton3", u"保存", &TfrmVfFixGroup::SpeedButton3Click},
-        {&SpeedButton4, u"SpeedButton4", u"取消", &TfrmVfFixGroup::SpeedButton4Click}};
-    linePage(QStringLiteral("维修项目明细"), dstWxxmMx, gdtvItemMx, QStringLiteral("gdtvItemMx"),
-             std::begin(kItemColumns), std::end(kItemColumns), itemTools);
-    linePage(QStringLiteral("维修项目用料明细"), dstMatMx, gdtvMatMx, QStringLiteral("gdtvMatMx"),
-             std::begin(kMaterialColumns), std::end(kMaterialColumns), materialTools);
+    linePage(QStringLiteral("维修项目明细"),
+             forms::makeLinesPage(pages, dstWxxmMx, kItemColumns,
+                                  {{&spdDNew, u"spdDNew", u"新增", [this] { spdDNewClick(); }},
+                                   {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
+                                   {&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
+                                   {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
+                                   {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}},
+                                  QStringLiteral("gdtvItemMx")),
+             gdtvItemMx);
+    linePage(
+        QStringLiteral("维修项目用料明细"),
+        forms::makeLinesPage(pages, dstMatMx, kMaterialColumns,
+                             {{&SpeedButton5, u"SpeedButton5", u"新增", [this] { SpeedButton5Click(); }},
+                              {&SpeedButton1, u"SpeedButton1", u"修改", [this] { SpeedButton1Click(); }},
+                              {&SpeedButton2, u"SpeedButton2", u"删除", [this] { SpeedButton2Click(); }},
+                              {&SpeedButton3, u"SpeedButton3", u"保存", [this] { SpeedButton3Click(); }},
+                              {&SpeedButton4, u"SpeedButton4", u"取消", [this] { SpeedButton4Click(); }}},
+                             QStringLiteral("gdtvMatMx")),
+        gdtvMatMx);
     panel->addWidget(pages, 1);
     connect(gdtvItemMx, &ui::GridTableView::editButtonClicked, this,
             [this](int, int) { forms::runHandler([this] { btvItemMxColumn1PropertiesButtonClick(); }); });

@@ -2,6 +2,7 @@
 
 #include "fleet/UVfSheBeiWeiXiuJiLu.h"
 #include "framework/core/Udm.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/busycursor.h"
@@ -59,36 +60,31 @@ QString text(db::Dataset& d, const char* field) {
     return d.value(QString::fromLatin1(field)).toString().trimmed();
 }
 
-struct LineColumn {
-    const char16_t* caption;
-    const char16_t* field;
-    int width;
-    ui::EditorKind editor;
-    bool readOnly;
-};
-constexpr LineColumn kLabourColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
-                                         {u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
-                                         {u"项目内容", u"wxxm", 140, ui::EditorKind::LookupCombo, true},
-                                         {u"标准工时", u"bzgs", 70, ui::EditorKind::Text, true},
-                                         {u"外修工时", u"wxgs", 70, ui::EditorKind::Text, false},
-                                         {u"外修人数", u"wxrs", 70, ui::EditorKind::Text, false},
-                                         {u"外修费用", u"wxfy", 80, ui::EditorKind::Text, false},
-                                         {u"验收人员", u"ysry", 70, ui::EditorKind::ButtonEdit, false},
-                                         {u"人员名称", u"ysry", 80, ui::EditorKind::LookupCombo, true},
-                                         {u"备注信息", u"bzxx", 160, ui::EditorKind::Text, false}};
-constexpr LineColumn kPartsColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
-                                        {u"物料编码", u"matid", 90, ui::EditorKind::Text, false},
-                                        {u"物料名称", u"matname", 120, ui::EditorKind::Text, false},
-                                        {u"物料规格", u"matspc", 90, ui::EditorKind::Text, false},
-                                        {u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
-                                        {u"使用数量", u"sysl", 70, ui::EditorKind::Text, false},
-                                        {u"计量单位", u"unitid", 70, ui::EditorKind::ButtonEdit, false},
-                                        {u"单位名称", u"unitid", 70, ui::EditorKind::LookupCombo, true},
-                                        {u"零件费用", u"matfy", 80, ui::EditorKind::Text, false},
-                                        {u"保修日期", u"bxrq", 90, ui::EditorKind::Date, false},
-                                        {u"验收人员", u"ysry", 70, ui::EditorKind::ButtonEdit, false},
-                                        {u"人员名称", u"ysry", 80, ui::EditorKind::LookupCombo, true},
-                                        {u"备注信息", u"bzxx", 160, ui::EditorKind::Text, false}};
+constexpr forms::LineColumn kLabourColumns[] = {
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
+    {u"项目内容", u"wxxm", 140, ui::EditorKind::LookupCombo, true},
+    {u"标准工时", u"bzgs", 70, ui::EditorKind::Text, true},
+    {u"外修工时", u"wxgs", 70, ui::EditorKind::Text, false},
+    {u"外修人数", u"wxrs", 70, ui::EditorKind::Text, false},
+    {u"外修费用", u"wxfy", 80, ui::EditorKind::Text, false},
+    {u"验收人员", u"ysry", 70, ui::EditorKind::ButtonEdit, false},
+    {u"人员名称", u"ysry", 80, ui::EditorKind::LookupCombo, true},
+    {u"备注信息", u"bzxx", 160, ui::EditorKind::Text, false}};
+constexpr forms::LineColumn kPartsColumns[] = {
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"物料编码", u"matid", 90, ui::EditorKind::Text, false},
+    {u"物料名称", u"matname", 120, ui::EditorKind::Text, false},
+    {u"物料规格", u"matspc", 90, ui::EditorKind::Text, false},
+    {u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
+    {u"使用数量", u"sysl", 70, ui::EditorKind::Text, false},
+    {u"计量单位", u"unitid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"单位名称", u"unitid", 70, ui::EditorKind::LookupCombo, true},
+    {u"零件费用", u"matfy", 80, ui::EditorKind::Text, false},
+    {u"保修日期", u"bxrq", 90, ui::EditorKind::Date, false},
+    {u"验收人员", u"ysry", 70, ui::EditorKind::ButtonEdit, false},
+    {u"人员名称", u"ysry", 80, ui::EditorKind::LookupCombo, true},
+    {u"备注信息", u"bzxx", 160, ui::EditorKind::Text, false}};
 
 void setLookup(ui::GridTableView* view, int column, db::Dataset& list, int key = 0, int name = 1) {
     std::vector<std::pair<QVariant, QString>> items;
@@ -235,59 +231,33 @@ TfrmVfSheBeiWaiXiuDan::TfrmVfSheBeiWaiXiuDan(QWidget* parent)
 
     pgcLines = new QTabWidget(pnlMain);
     pgcLines->setObjectName(QStringLiteral("pgcLines"));
-    using Handler = void (TfrmVfSheBeiWaiXiuDan::*)();
-    using Tool = std::tuple<QToolButton**, const char16_t*, const char16_t*, Handler>;
-    const auto linePage = [&](const QString& caption, db::Dataset& lines, ui::GridTableView*& view,
-                              const QString& viewName, const LineColumn* first, const LineColumn* last,
-                              const Tool(&tools)[5]) {
-        auto* page = new QWidget(pgcLines);
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* bar = new QHBoxLayout();
-        for (const auto& [button, name, label, handler] : tools) {
-            *button = new QToolButton(page);
-            (*button)->setObjectName(QString::fromUtf16(name));
-            (*button)->setText(QString::fromUtf16(label));
-            (*button)->setAutoRaise(true);
-            bar->addWidget(*button);
-            connect(*button, &QToolButton::clicked, this,
-                    [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
-        }
-        bar->addStretch();
-        layout->addLayout(bar);
-        auto* grid = new ui::Grid(page);
-        view = grid->view();
-        view->setObjectName(viewName);
-        view->setDataset(&lines);
-        for (const LineColumn* c = first; c != last; ++c) {
-            ui::GridColumn& column =
-                view->addColumn(QString::fromUtf16(c->caption), QString::fromUtf16(c->field), c->width);
-            column.editor = c->editor;
-            column.readOnly = c->readOnly;
-        }
-        view->applyColumns();
-        layout->addWidget(grid);
-        pgcLines->addTab(page, caption);
+    const auto linePage = [&](const QString& caption, forms::LinesPage made, ui::GridTableView*& view) {
+        view = made.grid;
+        pgcLines->addTab(made.page, caption);
         connect(view, &ui::GridTableView::editButtonClicked, this, [this, view](int, int column) {
             forms::runHandler([this, view, column] { lineButton(view, column); });
         });
     };
-    const Tool labourTools[5] = {
-        {&spdDNew, u"spdDNew", u"新增(&N)", &TfrmVfSheBeiWaiXiuDan::spdDNewClick},
-        {&spdDEdit, u"spdDEdit", u"修改(&E)", &TfrmVfSheBeiWaiXiuDan::spdDEditClick},
-        {&SpeedButton2, u"SpeedButton2", u"删除(&D)", &TfrmVfSheBeiWaiXiuDan::SpeedButton2Click},
-        {&spdDSave, u"spdDSave", u"保存(&S)", &TfrmVfSheBeiWaiXiuDan::spdDSaveClick},
-        {&spdDCancel, u"spdDCancel", u"取消(&C)", &TfrmVfSheBeiWaiXiuDan::spdDCancelClick}};
-    const Tool partsTools[5] = {
-        {&SpeedButton6, u"SpeedButton6", u"新增", &TfrmVfSheBeiWaiXiuDan::SpeedButton6Click},
-        {&SpeedButton1, u"SpeedButton1", u"修改", &TfrmVfSheBeiWaiXiuDan::SpeedButton1Click},
-        {&SpeedButton3, u"SpeedButton3", u"删除", &TfrmVfSheBeiWaiXiuDan::SpeedButton3Click},
-        {&SpeedButton4, u"SpeedButton4", u"保存", &TfrmVfSheBeiWaiXiuDan::SpeedButton4Click},
-        {&SpeedButton5, u"SpeedButton5", u"取消", &TfrmVfSheBeiWaiXiuDan::SpeedButton5Click}};
-    linePage(QStringLiteral("外修人工费用明细"), dstRgMx, gdtvRgMx, QStringLiteral("gdtvRgMx"),
-             std::begin(kLabourColumns), std::end(kLabourColumns), labourTools);
-    linePage(QStringLiteral("外修零件费用明细"), dstYlMx, gdtvYlMx, QStringLiteral("gdtvYlMx"),
-             std::begin(kPartsColumns), std::end(kPartsColumns), partsTools);
+    linePage(
+        QStringLiteral("外修人工费用明细"),
+        forms::makeLinesPage(pgcLines, dstRgMx, kLabourColumns,
+                             {{&spdDNew, u"spdDNew", u"新增(&N)", [this] { spdDNewClick(); }},
+                              {&spdDEdit, u"spdDEdit", u"修改(&E)", [this] { spdDEditClick(); }},
+                              {&SpeedButton2, u"SpeedButton2", u"删除(&D)", [this] { SpeedButton2Click(); }},
+                              {&spdDSave, u"spdDSave", u"保存(&S)", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消(&C)", [this] { spdDCancelClick(); }}},
+                             QStringLiteral("gdtvRgMx")),
+        gdtvRgMx);
+    linePage(
+        QStringLiteral("外修零件费用明细"),
+        forms::makeLinesPage(pgcLines, dstYlMx, kPartsColumns,
+                             {{&SpeedButton6, u"SpeedButton6", u"新增", [this] { SpeedButton6Click(); }},
+                              {&SpeedButton1, u"SpeedButton1", u"修改", [this] { SpeedButton1Click(); }},
+                              {&SpeedButton3, u"SpeedButton3", u"删除", [this] { SpeedButton3Click(); }},
+                              {&SpeedButton4, u"SpeedButton4", u"保存", [this] { SpeedButton4Click(); }},
+                              {&SpeedButton5, u"SpeedButton5", u"取消", [this] { SpeedButton5Click(); }}},
+                             QStringLiteral("gdtvYlMx")),
+        gdtvYlMx);
     panel->addWidget(pgcLines, 1);
 
     for (auto& [lines, sql] : {std::pair<db::Dataset*, const char16_t*>{&dstRgMx, kLabourSql},

@@ -1,6 +1,7 @@
 #include "fleet/UVfWorkCard.h"
 
 #include "framework/core/Udm.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/busycursor.h"
@@ -33,36 +34,28 @@ core::Tdm& dmod() {
     return *core::dm;
 }
 
-struct LineColumn {
-    const char16_t* caption;
-    const char16_t* field;
-    int width;
-    ui::EditorKind editor;
-    bool readOnly;
-    bool visible;
-};
 // The assessment columns come last (TfrmVfWorkCard::kFirstAssessmentColumn) and show on the
 // assessment screen only.
-constexpr LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true, false},
-                                       {u"维修单号", u"wxdh", 110, ui::EditorKind::Text, true, true},
-                                       {u"设备编码", u"sbbm", 70, ui::EditorKind::Text, true, true},
-                                       {u"设备名称", u"sbbm", 80, ui::EditorKind::LookupCombo, true, true},
-                                       {u"维修项目", u"wxxm", 70, ui::EditorKind::Text, true, true},
-                                       {u"项目内容", u"wxxm", 130, ui::EditorKind::LookupCombo, true, true},
-                                       {u"标准工时", u"bzgs", 60, ui::EditorKind::Text, true, true},
-                                       {u"工作摘要", u"gzzy", 160, ui::EditorKind::Text, false, true},
-                                       {u"正常待工", u"zcdg", 60, ui::EditorKind::Text, false, true},
-                                       {u"待料时间", u"dlsj", 60, ui::EditorKind::Text, false, true},
-                                       {u"正常在途", u"zczt", 60, ui::EditorKind::Text, false, true},
-                                       {u"正常工作", u"zcgz", 60, ui::EditorKind::Text, false, true},
-                                       {u"加班在途", u"jbzt", 60, ui::EditorKind::Text, false, true},
-                                       {u"加班工作", u"jbgz", 60, ui::EditorKind::Text, false, true},
-                                       {u"特加在途", u"tjzt", 60, ui::EditorKind::Text, false, true},
-                                       {u"特加工作", u"tjgz", 60, ui::EditorKind::Text, false, true},
-                                       {u"评估人员", u"pgry", 70, ui::EditorKind::ButtonEdit, false, false},
-                                       {u"人员名称", u"pgry", 80, ui::EditorKind::LookupCombo, true, false},
-                                       {u"评估结果", u"pgjg", 60, ui::EditorKind::Check, false, false},
-                                       {u"评估内容", u"pgnr", 160, ui::EditorKind::Text, false, false}};
+constexpr forms::LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+                                              {u"维修单号", u"wxdh", 110, ui::EditorKind::Text, true},
+                                              {u"设备编码", u"sbbm", 70, ui::EditorKind::Text, true},
+                                              {u"设备名称", u"sbbm", 80, ui::EditorKind::LookupCombo, true},
+                                              {u"维修项目", u"wxxm", 70, ui::EditorKind::Text, true},
+                                              {u"项目内容", u"wxxm", 130, ui::EditorKind::LookupCombo, true},
+                                              {u"标准工时", u"bzgs", 60, ui::EditorKind::Text, true},
+                                              {u"工作摘要", u"gzzy", 160, ui::EditorKind::Text, false},
+                                              {u"正常待工", u"zcdg", 60, ui::EditorKind::Text, false},
+                                              {u"待料时间", u"dlsj", 60, ui::EditorKind::Text, false},
+                                              {u"正常在途", u"zczt", 60, ui::EditorKind::Text, false},
+                                              {u"正常工作", u"zcgz", 60, ui::EditorKind::Text, false},
+                                              {u"加班在途", u"jbzt", 60, ui::EditorKind::Text, false},
+                                              {u"加班工作", u"jbgz", 60, ui::EditorKind::Text, false},
+                                              {u"特加在途", u"tjzt", 60, ui::EditorKind::Text, false},
+                                              {u"特加工作", u"tjgz", 60, ui::EditorKind::Text, false},
+                                              {u"评估人员", u"pgry", 70, ui::EditorKind::ButtonEdit, false},
+                                              {u"人员名称", u"pgry", 80, ui::EditorKind::LookupCombo, true},
+                                              {u"评估结果", u"pgjg", 60, ui::EditorKind::Check, false},
+                                              {u"评估内容", u"pgnr", 160, ui::EditorKind::Text, false}};
 
 void setLookup(ui::GridTableView* view, int column, db::Dataset& list) {
     std::vector<std::pair<QVariant, QString>> items;
@@ -148,38 +141,19 @@ TfrmVfWorkCard::TfrmVfWorkCard(QWidget* parent)
     connect(btnSpry, &QToolButton::clicked, this,
             [this] { forms::runHandler([this] { spryPropertiesButtonClick(); }); });
 
-    auto* bar = new QHBoxLayout();
-    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmVfWorkCard::*)()> tools[] = {
-        {&spdDEdit, u"spdDEdit", u"修改(&E)", &TfrmVfWorkCard::spdDEditClick},
-        {&spdDDelete, u"spdDDelete", u"删除(&D)", &TfrmVfWorkCard::btnDetailWidthClick},
-        {&spdDSave, u"spdDSave", u"保存(&S)", &TfrmVfWorkCard::spdDSaveClick},
-        {&spdDCancel, u"spdDCancel", u"取消(&C)", &TfrmVfWorkCard::spdDCancelClick}};
-    for (const auto& [button, objectName, label, handler] : tools) {
-        *button = new QToolButton(pnlMain);
-        (*button)->setObjectName(QString::fromUtf16(objectName));
-        (*button)->setText(QString::fromUtf16(label));
-        (*button)->setAutoRaise(true);
-        bar->addWidget(*button);
-        // Dispatched through the virtual handler, so the assessment screen's own handler runs.
-        connect(*button, &QToolButton::clicked, this,
-                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
-    }
-    bar->addStretch();
-    panel->addLayout(bar);
-    auto* grid = new ui::Grid(pnlMain);
-    gdtvDetail = grid->view();
-    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
-    gdtvDetail->setDataset(&dstDetail);
-    for (const LineColumn& c : kLineColumns) {
-        ui::GridColumn& column =
-            gdtvDetail->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
-        column.editor = c.editor;
-        column.readOnly = c.readOnly;
-        column.visible = c.visible;
-    }
+    const forms::LinesPage lines =
+        forms::makeLinesPage(pnlMain, dstDetail, kLineColumns,
+                             {{&spdDEdit, u"spdDEdit", u"修改(&E)", [this] { spdDEditClick(); }},
+                              {&spdDDelete, u"spdDDelete", u"删除(&D)", [this] { btnDetailWidthClick(); }},
+                              {&spdDSave, u"spdDSave", u"保存(&S)", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消(&C)", [this] { spdDCancelClick(); }}});
+    gdtvDetail = lines.grid;
+    // The line number and the assessment columns are hidden here; the assessment screen shows the latter.
+    for (int c = 0; c < gdtvDetail->columnCount(); ++c)
+        gdtvDetail->column(c).visible = c > 0 && c < kFirstAssessmentColumn;
     gdtvDetail->applyColumns();
     gdtvDetail->setAutoEdit(false);
-    panel->addWidget(grid, 1);
+    panel->addWidget(lines.page, 1);
     connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this, [this](int, int column) {
         if (gdtvDetail->column(column).fieldName == QLatin1String("pgry"))
             forms::runHandler([this] { btvDetailColumn15PropertiesButtonClick(); });
