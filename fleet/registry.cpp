@@ -1,11 +1,16 @@
 #include "fleet/registry.h"
 
+#include "fleet/UVfFixGroup.h"
 #include "fleet/UVfGongWuWeiXiu.h"
+#include "fleet/UVfSbbyyb.h"
 #include "fleet/UVfSheBeiBaoXiuDan.h"
+#include "fleet/UVfSheBeiWaiXiuDan.h"
 #include "fleet/UVfSheBeiWeiXiuDan.h"
 #include "fleet/UVfSheBeiWeiXiuJiLu.h"
 #include "fleet/UVfWeiXiuLeiBei.h"
 #include "fleet/UVfWeiXiuXiangMu.h"
+#include "fleet/UVfWorkCard.h"
+#include "fleet/UVfWorkCardPg.h"
 #include "framework/forms/formregistry.h"
 
 namespace torva::fleet {
@@ -28,6 +33,11 @@ void registerFleet() {
     add<TfrmVfWeiXiuLeiBei>(u"TfrmVfWeiXiuLeiBei");
     add<TfrmVfSheBeiWeiXiuDan>(u"TfrmVfSheBeiWeiXiuDan");
     add<TfrmVfGongWuWeiXiu>(u"TfrmVfGongWuWeiXiu");
+    add<TfrmVfSheBeiWaiXiuDan>(u"TfrmVfSheBeiWaiXiuDan");
+    add<TfrmVfWorkCard>(u"TfrmVfWorkCard");
+    add<TfrmVfWorkCardPg>(u"TfrmVfWorkCardPg");
+    add<TfrmVfFixGroup>(u"TfrmVfFixGroup");
+    add<TfrmVfSbbyyb>(u"TfrmVfSbbyyb");
     // From the menu the history is a dialog, which the menu shows and frees.
     forms::FormRegistry::instance().add(
         {QStringLiteral("TfrmVfSheBeiWeiXiuJiLu"),

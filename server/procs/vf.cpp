@@ -4,13 +4,16 @@
 // lines of a request or an order (PVf_CreateWorkCardZd); a repair order passed on to the works
 // department or an outside repairer (Vf_WeiXiuZhuanDan), the delete of an outside order
 // (PVf_WaiXiuDanShanChu), the closing of orders (PVf_CloseDocket) and the stores issue of an
-// order's materials (PVf_Dm_LingLiaoDan).
+// order's materials (PVf_Dm_LingLiaoDan); the deletes of a work card and of its assessment
+// (PVf_WorkCardDelete, PVf_WorkCardPGDelete), the generation of a month's maintenance plan
+// (PVf_SbbyYpNew) and the requisition of its materials (PVf_SbYpbyQingGou).
 #include "framework/db/storedproc.h"
 #include "server/procs/procs.h"
 
 #include <QDateTime>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace torva::server::procs {
@@ -510,6 +513,201 @@ void issueOrderMaterial(ProcContext& c) {
     }
 }
 
+// ---- work cards, maintenance plans and the requisition of a plan's materials
+constexpr char16_t kCardExists[] = uR"(select count(*) from Vf_WorkCardZd where gkbh = :gkbh)";
+constexpr char16_t kDeleteCardLines[] = uR"(delete from Vf_WorkCardMx where gkbh = :gkbh)";
+constexpr char16_t kDeleteCard[] = uR"(delete from Vf_WorkCardZd where gkbh = :gkbh)";
+constexpr char16_t kFreeRequestLines[] = uR"(update Vf_SbbxMx set gskh = null where gskh = :gkbh)";
+constexpr char16_t kFreeOrderLines[] = uR"(update Vf_SbwxGsMx set gskbh = null where gskbh = :gkbh)";
+constexpr char16_t kClearAssessment[] =
+    uR"(update Vf_WorkCardMx set pgry = null, pgjg = null, pgnr = null where gkbh = :gkbh)";
+
+constexpr char16_t kPlanRows[] =
+    uR"(select * from Vf_SbYbby where compid = :compid and factid = :factid and yymm = :yymm order by sbbm)";
+constexpr char16_t kDeletePlan[] =
+    uR"(delete from Vf_SbYbby where compid = :compid and factid = :factid and yymm = :yymm)";
+constexpr char16_t kDeleteExecution[] =
+    uR"(delete from Vf_SbYbbyZx where compid = :compid and factid = :factid and yymm = :yymm)";
+// The vehicles in use of the company that serve the factory on the month's first day: their latest
+// configuration row on or before it, else their using factory.
+constexpr char16_t kPlanVehicles[] =
+    uR"(select c.carid from pub_car c
+where c.compid = :compid and c.useing = '1'
+  and coalesce((select p.factid from Vf_CarPeiZhi p where p.carid = c.carid and p.bdate <= :first
+                order by p.bdate desc limit 1), c.sycb) = :factid
+order by c.carid)";
+// %1: the table, %2: its day columns, %3: as many '0'.
+constexpr char16_t kInsertPlanRow[] =
+    uR"(insert into %1 (compid, factid, yymm, sbbm, %2, updid, updtime)
+values (:compid, :factid, :yymm, :sbbm, %3, :updid, :now))";
+
+constexpr char16_t kLockRequisition[] = uR"(update Dm_QingGouZd set qgdh = qgdh where qgdh = :qgdh)";
+constexpr char16_t kReadRequisition[] =
+    uR"(select compid, factid, yjrq from Dm_QingGouZd where qgdh = :qgdh)";
+// %1: the day columns.
+constexpr char16_t kPlanGroups[] =
+    uR"(select code, %1 from Vf_SbYbby
+where compid = :compid and factid = :factid and yymm = :yymm and coalesce(code, '') <> '')";
+constexpr char16_t kGroupMaterials[] =
+    uR"(select matid, unitid, wxxm, qty from VF_FixGroupMatMx where code = :code and coalesce(matid, '') <> '')";
+constexpr char16_t kLastRequisitionLine[] =
+    uR"(select coalesce(max(itemid), 0) from Dm_QingGouMx where qgdh = :qgdh)";
+constexpr char16_t kInsertRequisitionLine[] =
+    uR"(insert into Dm_QingGouMx (qgdh, itemid, whid, storeid, matid, qgqty, unitid, syrq, wxxm)
+values (:qgdh, :itemid, :whid, '', :matid, :qty, :unitid, :syrq, :wxxm))";
+
+const char16_t kNoCard[] = u"工时卡 %1 不存在";
+const char16_t kPastMonth[] = u"不能生成以前月份的预排保养！";
+const char16_t kNothingToRequest[] = u"本月预排保养没有需要请购的物料！";
+
+QString dayColumns() {
+    QStringList days;
+    for (int d = 1; d <= 31; ++d) days << QStringLiteral("N%1").arg(d, 2, 10, QLatin1Char('0'));
+    return days.join(QStringLiteral(", "));
+}
+
+// The month 'yyyyMM' as its first day; refused when it is not one.
+QDate monthStart(const QString& yymm) {
+    const QDate first = QDate::fromString(yymm + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+    if (yymm.size() != 6 || !first.isValid())
+        throw RefusedError(QStringLiteral("年月“%1”不正确").arg(yymm));
+    return first;
+}
+
+// PVf_WorkCardDelete: deletes work card @gskbh with its lines and frees the request and order lines
+// that named it, so a new card can be made from them.
+void deleteWorkCard(ProcContext& c) {
+    const QString gkbh = c.text(QStringLiteral("@gskbh")).trimmed();
+    const Params key{{QStringLiteral("gkbh"), gkbh}};
+    c.db().exec(sql(kDeleteCardLines), key);
+    if (c.db().exec(sql(kDeleteCard), key) == 0)
+        throw RefusedError(QString::fromUtf16(kNoCard).arg(gkbh));
+    c.db().exec(sql(kFreeRequestLines), key);
+    c.db().exec(sql(kFreeOrderLines), key);
+}
+
+// PVf_WorkCardPGDelete: clears the assessment (assessor, result, remarks) of work card @gskbh's
+// lines; the card stays.
+void deleteCardAssessment(ProcContext& c) {
+    const QString gkbh = c.text(QStringLiteral("@gskbh")).trimmed();
+    const Params key{{QStringLiteral("gkbh"), gkbh}};
+    if (c.db().scalar(sql(kCardExists), key).toInt() == 0)
+        throw RefusedError(QString::fromUtf16(kNoCard).arg(gkbh));
+    c.db().exec(sql(kClearAssessment), key);
+}
+
+// PVf_SbbyYpNew: @flag '1' returns the plan rows of (@compid, @factid, @yymm); '0' replaces the
+// month's plan and execution rows by one of each per vehicle serving the factory on the month's
+// first day, no day ticked and no group. A month before the current one is refused.
+void newMaintenancePlan(ProcContext& c) {
+    const QString compid = c.text(QStringLiteral("@compid")).trimmed();
+    const QString factid = c.text(QStringLiteral("@factid")).trimmed();
+    const QString yymm = c.text(QStringLiteral("@yymm")).trimmed();
+    const QString flag = c.text(QStringLiteral("@flag")).trimmed();
+    const Params key{{QStringLiteral("compid"), compid},
+                     {QStringLiteral("factid"), factid},
+                     {QStringLiteral("yymm"), yymm}};
+    if (flag == QLatin1String("1")) {
+        c.select(sql(kPlanRows), key);
+        return;
+    }
+    if (flag != QLatin1String("0"))
+        throw RefusedError(QStringLiteral("标志应为 0 或 1，不能是“%1”").arg(flag));
+    const QDate first = monthStart(yymm);
+    if (yymm < QDate::currentDate().toString(QStringLiteral("yyyyMM")))
+        throw RefusedError(QString::fromUtf16(kPastMonth));
+    c.db().exec(sql(kDeletePlan), key);
+    c.db().exec(sql(kDeleteExecution), key);
+    const db::ResultSet vehicles =
+        c.db().select(sql(kPlanVehicles), {{QStringLiteral("compid"), compid},
+                                           {QStringLiteral("factid"), factid},
+                                           {QStringLiteral("first"), QDateTime(first, QTime(0, 0))}});
+    QStringList zeros;
+    for (int d = 1; d <= 31; ++d) zeros << QStringLiteral("'0'");
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const char* table : {"Vf_SbYbby", "Vf_SbYbbyZx"}) {
+        const QString insert =
+            sql(kInsertPlanRow).arg(QLatin1String(table), dayColumns(), zeros.join(QStringLiteral(", ")));
+        for (const db::Row& vehicle : vehicles.rows) {
+            Params p = key;
+            p.set(QStringLiteral("sbbm"), vehicle[0]);
+            p.set(QStringLiteral("updid"), updater(c));
+            p.set(QStringLiteral("now"), now);
+            c.db().exec(insert, p);
+        }
+    }
+}
+
+// PVf_SbYpbyQingGou: fills requisition @qgdh (its header written by the caller) from the plan of
+// its company, @factid and @yymm. Each plan row with a group counts its ticked days that exist in
+// the month; each material line of the group adds its quantity times that count. The sums per
+// (material, unit, repair item) become the requisition's lines from warehouse @whid, used on the
+// header's date of use, each passing the unit-conversion and warehouse rules of requisition lines.
+void requisitionFromPlan(ProcContext& c) {
+    const QString qgdh = c.text(QStringLiteral("@qgdh")).trimmed();
+    const QString factid = c.text(QStringLiteral("@factid")).trimmed();
+    const QString yymm = c.text(QStringLiteral("@yymm")).trimmed();
+    const QString whid = c.text(QStringLiteral("@whid")).trimmed();
+    const Params key{{QStringLiteral("qgdh"), qgdh}};
+    c.db().exec(sql(kLockRequisition), key);
+    const db::ResultSet header = c.db().select(sql(kReadRequisition), key);
+    if (header.rows.empty())
+        throw RefusedError(QStringLiteral("请购单 %1 不存在").arg(qgdh));
+    const QString compid = header.rows[0][0].toString().trimmed();
+    const QString headerFactory = header.rows[0][1].toString().trimmed();
+    const QVariant yjrq = header.rows[0][2];
+    const int days = monthStart(yymm).daysInMonth();
+
+    std::map<std::tuple<QString, QString, QString>, double> sums;
+    const db::ResultSet plan =
+        c.db().select(sql(kPlanGroups).arg(dayColumns()), {{QStringLiteral("compid"), compid},
+                                                           {QStringLiteral("factid"), factid},
+                                                           {QStringLiteral("yymm"), yymm}});
+    for (const db::Row& row : plan.rows) {
+        int ticked = 0;
+        for (int d = 1; d <= days; ++d)
+            if (row[size_t(d)].toString().trimmed() == QLatin1String("1"))
+                ++ticked;
+        if (ticked == 0)
+            continue;
+        const db::ResultSet materials =
+            c.db().select(sql(kGroupMaterials), {{QStringLiteral("code"), row[0].toString().trimmed()}});
+        for (const db::Row& m : materials.rows)
+            sums[{m[0].toString().trimmed(), m[1].toString().trimmed(), m[2].toString().trimmed()}] +=
+                m[3].toDouble() * ticked;
+    }
+    std::erase_if(sums, [](const auto& s) { return std::llround(s.second * 1e6) == 0; });
+    if (sums.empty())
+        throw RefusedError(QString::fromUtf16(kNothingToRequest));
+    if (c.db()
+            .scalar(sql(kWarehouseOfFactory), {{QStringLiteral("factid"), headerFactory},
+                                               {QStringLiteral("compid"), compid},
+                                               {QStringLiteral("whid"), whid}})
+            .toInt() == 0)
+        throw RefusedError(QStringLiteral("厂别:%1 未设置, 仓库:%2").arg(headerFactory, whid));
+    int item = c.db().scalar(sql(kLastRequisitionLine), key).toInt();
+    for (const auto& [line, qty] : sums) {
+        const auto& [matid, unitid, wxxm] = line;
+        const QVariant mainUnit = c.db().scalar(sql(kMainUnit), {{QStringLiteral("matid"), matid}});
+        if (!mainUnit.isValid() ||
+            (unitid != mainUnit.toString().trimmed() &&
+             c.db().scalar(sql(kUnitConversion), {{QStringLiteral("matid"), matid},
+                                                  {QStringLiteral("unitid"), unitid},
+                                                  {QStringLiteral("munitid"), mainUnit}})
+                     .toInt() == 0))
+            throw RefusedError(QStringLiteral("物料:%1未设置单位转换比率:%2!").arg(matid, unitid));
+        c.db().exec(sql(kInsertRequisitionLine),
+                    {{QStringLiteral("qgdh"), qgdh},
+                     {QStringLiteral("itemid"), ++item},
+                     {QStringLiteral("whid"), whid},
+                     {QStringLiteral("matid"), matid},
+                     {QStringLiteral("qty"), qty},
+                     {QStringLiteral("unitid"), unitid},
+                     {QStringLiteral("syrq"), yjrq},
+                     {QStringLiteral("wxxm"), wxxm.isEmpty() ? QVariant() : QVariant(wxxm)}});
+    }
+}
+
 }  // namespace
 
 void registerVf() {
@@ -550,6 +748,24 @@ void registerVf() {
                    {QStringLiteral("@sbbm"), ParamType::Text, 10, ParamDir::Input},
                    {QStringLiteral("@whid"), ParamType::Text, 10, ParamDir::Input}},
                   issueOrderMaterial});
+    registry.add({QStringLiteral("PVf_WorkCardDelete"),
+                  {{QStringLiteral("@gskbh"), ParamType::Text, 30, ParamDir::Input}},
+                  deleteWorkCard});
+    registry.add({QStringLiteral("PVf_WorkCardPGDelete"),
+                  {{QStringLiteral("@gskbh"), ParamType::Text, 30, ParamDir::Input}},
+                  deleteCardAssessment});
+    registry.add({QStringLiteral("PVf_SbbyYpNew"),
+                  {{QStringLiteral("@compid"), ParamType::Text, 2, ParamDir::Input},
+                   {QStringLiteral("@factid"), ParamType::Text, 2, ParamDir::Input},
+                   {QStringLiteral("@yymm"), ParamType::Text, 6, ParamDir::Input},
+                   {QStringLiteral("@flag"), ParamType::Text, 1, ParamDir::Input}},
+                  newMaintenancePlan});
+    registry.add({QStringLiteral("PVf_SbYpbyQingGou"),
+                  {{QStringLiteral("@qgdh"), ParamType::Text, 30, ParamDir::Input},
+                   {QStringLiteral("@factid"), ParamType::Text, 2, ParamDir::Input},
+                   {QStringLiteral("@yymm"), ParamType::Text, 6, ParamDir::Input},
+                   {QStringLiteral("@whid"), ParamType::Text, 10, ParamDir::Input}},
+                  requisitionFromPlan});
 }
 
 }  // namespace torva::server::procs

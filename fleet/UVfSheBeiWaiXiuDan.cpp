@@ -1,0 +1,536 @@
+#include "fleet/UVfSheBeiWaiXiuDan.h"
+
+#include "fleet/UVfSheBeiWeiXiuJiLu.h"
+#include "framework/core/Udm.h"
+#include "framework/forms/linespage.h"
+#include "framework/forms/runhandler.h"
+#include "framework/lib/UDm_Vf_Pub.h"
+#include "framework/ui/busycursor.h"
+#include "framework/ui/dateedit.h"
+#include "framework/ui/dbform.h"
+#include "framework/ui/grid.h"
+#include "framework/ui/gridview.h"
+#include "framework/ui/messages.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace torva::fleet {
+
+namespace {
+
+constexpr char16_t kListSql[] =
+    uR"(select * from Vf_SbwwZd where bxrq >= :bdate and bxrq < :edate%1 order by wxdh)";
+constexpr char16_t kEquipmentFilter[] = u" and sbbm = :sbbm";
+constexpr char16_t kLabourSql[] = uR"(select * from Vf_SbwwGsMx where wxdh = :wxdh order by itemid)";
+constexpr char16_t kPartsSql[] = uR"(select * from Vf_SbwwYlMx where wxdh = :wxdh order by itemid)";
+constexpr char16_t kOutsideTypesSql[] =
+    uR"(select code 代码, codename 描述 from pub_BaseData where ctype = '外修类型设置')";
+// The repair items of this outside order's labour-cost lines.
+constexpr lib::PickList kOutsideOrderItemList{
+    uR"(select wxxm as 维修项目, xmmc as 项目描述, bzgs as 标准工时
+from (select u.wxxm, x.xmmc, x.bzgs
+      from (select distinct wxxm from Vf_SbwwGsMx where wxdh = :wxdh and coalesce(wxxm, '') <> '') u
+      left join vf_wxxm x on x.wxxm = u.wxxm and x.compid = :compid) t
+where 1 = 1
+order by wxxm)",
+    u"维修项目",
+    u"项目描述",
+    u"wxxm",
+    u"维修项目",
+    u"xmmc",
+    u"项目描述"};
+
+const char16_t kNoPart[] = u"请先输入物料！";
+const char16_t kClose[] = u"维修结案";
+const char16_t kReopen[] = u"维修反结案";
+
+core::Tdm& dmod() {
+    return *core::dm;
+}
+
+QString text(db::Dataset& d, const char* field) {
+    return d.value(QString::fromLatin1(field)).toString().trimmed();
+}
+
+constexpr forms::LineColumn kLabourColumns[] = {
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
+    {u"项目内容", u"wxxm", 140, ui::EditorKind::LookupCombo, true},
+    {u"标准工时", u"bzgs", 70, ui::EditorKind::Text, true},
+    {u"外修工时", u"wxgs", 70, ui::EditorKind::Text, false},
+    {u"外修人数", u"wxrs", 70, ui::EditorKind::Text, false},
+    {u"外修费用", u"wxfy", 80, ui::EditorKind::Text, false},
+    {u"验收人员", u"ysry", 70, ui::EditorKind::ButtonEdit, false},
+    {u"人员名称", u"ysry", 80, ui::EditorKind::LookupCombo, true},
+    {u"备注信息", u"bzxx", 160, ui::EditorKind::Text, false}};
+constexpr forms::LineColumn kPartsColumns[] = {
+    {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
+    {u"物料编码", u"matid", 90, ui::EditorKind::Text, false},
+    {u"物料名称", u"matname", 120, ui::EditorKind::Text, false},
+    {u"物料规格", u"matspc", 90, ui::EditorKind::Text, false},
+    {u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
+    {u"使用数量", u"sysl", 70, ui::EditorKind::Text, false},
+    {u"计量单位", u"unitid", 70, ui::EditorKind::ButtonEdit, false},
+    {u"单位名称", u"unitid", 70, ui::EditorKind::LookupCombo, true},
+    {u"零件费用", u"matfy", 80, ui::EditorKind::Text, false},
+    {u"保修日期", u"bxrq", 90, ui::EditorKind::Date, false},
+    {u"验收人员", u"ysry", 70, ui::EditorKind::ButtonEdit, false},
+    {u"人员名称", u"ysry", 80, ui::EditorKind::LookupCombo, true},
+    {u"备注信息", u"bzxx", 160, ui::EditorKind::Text, false}};
+
+void setLookup(ui::GridTableView* view, int column, db::Dataset& list, int key = 0, int name = 1) {
+    std::vector<std::pair<QVariant, QString>> items;
+    for (int r = 0; list.active() && r < list.recordCount(); ++r)
+        items.emplace_back(list.cell(r, key), list.cell(r, name).toString());
+    view->column(column).lookupItems = items;
+}
+
+void reopen(db::Dataset& d) {
+    if (!d.active())
+        return;
+    d.close();
+    d.open();
+}
+
+}  // namespace
+
+TfrmVfSheBeiWaiXiuDan::TfrmVfSheBeiWaiXiuDan(QWidget* parent)
+    : forms::TfrmBaseGrid(parent),
+      dstRgMx(this),
+      dstYlMx(this),
+      qryFactory(this),
+      qryEmployee(this),
+      qryState(this),
+      qryUrgency(this),
+      qryProgress(this),
+      qryEquipmentClass(this),
+      qryVehicle(this),
+      qrySupplier(this),
+      qryRepairItem(this),
+      qryUnit(this),
+      qryOutsideType(this) {
+    setObjectName(QStringLiteral("frmVfSheBeiWaiXiuDan"));
+    setWindowTitle(QStringLiteral("设备外修"));
+
+    auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
+    dtFrom = new ui::DateEdit(pnlQry);
+    dtFrom->setObjectName(QStringLiteral("dtFrom"));
+    dtTo = new ui::DateEdit(pnlQry);
+    dtTo->setObjectName(QStringLiteral("dtTo"));
+    edtEquipment = new QLineEdit(pnlQry);
+    edtEquipment->setObjectName(QStringLiteral("edtEquipment"));
+    int at = 0;
+    for (QWidget* w :
+         {static_cast<QWidget*>(new QLabel(QStringLiteral("报修日期"), pnlQry)),
+          static_cast<QWidget*>(dtFrom), static_cast<QWidget*>(new QLabel(QStringLiteral("至"), pnlQry)),
+          static_cast<QWidget*>(dtTo), static_cast<QWidget*>(new QLabel(QStringLiteral("设备编码"), pnlQry)),
+          static_cast<QWidget*>(edtEquipment)})
+        query->insertWidget(at++, w);
+
+    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
+        {u"外修单号", u"wxdh", 110}, {u"外修日期", u"wxrq", 90}, {u"报修单号", u"bxdh", 110},
+        {u"报修日期", u"bxrq", 90},  {u"设备编码", u"sbbm", 80}, {u"承修厂商", u"cxcs", 90},
+        {u"外修类型", u"wxlx", 80},  {u"实际金额", u"sjje", 80}, {u"结案否", u"jaf", 50},
+        {u"外修说明", u"wxsm", 160}};
+    for (const auto& [caption, field, width] : columns)
+        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+
+    auto* panel = new QVBoxLayout(pnlMain);
+    panel->setContentsMargins(0, 0, 0, 0);
+    pgcHeader = new QTabWidget(pnlMain);
+    pgcHeader->setObjectName(QStringLiteral("pgcHeader"));
+    const auto shown = [](auto* editor) {
+        editor->keepReadOnly = true;
+        return editor;
+    };
+
+    auto* outside = new QWidget(pgcHeader);
+    auto* outsideGrid = new QGridLayout(outside);
+    outsideGrid->setContentsMargins(6, 6, 6, 6);
+    ui::EditorGrid order(outsideGrid, &dsMain, 3, QStringLiteral("dbedt"));
+    shown(order.add<ui::DbEdit>(0, 0, QStringLiteral("外修单号"), QStringLiteral("wxdh")));
+    order.add<ui::DbDateEdit>(0, 1, QStringLiteral("外修日期"), QStringLiteral("wxrq"));
+    order.add<ui::DbDateEdit>(0, 2, QStringLiteral("完成日期"), QStringLiteral("wcrq"));
+    order.addWithButton<ui::DbEdit>(1, 0, QStringLiteral("承修厂商"), QStringLiteral("cxcs"), false, btnCxcs,
+                                    QStringLiteral("btnCxcs"));
+    order.place(1, 1, QStringLiteral("厂商名称"),
+                shown(ui::boundEditor<ui::DbLookupCombo>(outside, &dsMain, QStringLiteral("cxcs"),
+                                                         QStringLiteral("dblcbNamecxcs"))));
+    order.add<ui::DbDateEdit>(1, 2, QStringLiteral("保修截止日期"), QStringLiteral("bxjzrq"));
+    order.addWithButton<ui::DbEdit>(2, 0, QStringLiteral("保险公司"), QStringLiteral("bxgs"), false, btnBxgs,
+                                    QStringLiteral("btnBxgs"));
+    order.place(2, 1, QStringLiteral("公司名称"),
+                shown(ui::boundEditor<ui::DbLookupCombo>(outside, &dsMain, QStringLiteral("bxgs"),
+                                                         QStringLiteral("dblcbNamebxgs"))));
+    order.add<ui::DbLookupCombo>(2, 2, QStringLiteral("外修类型"), QStringLiteral("wxlx"));
+    order.add<ui::DbEdit>(3, 0, QStringLiteral("预估金额"), QStringLiteral("ygje"));
+    order.add<ui::DbEdit>(3, 1, QStringLiteral("实际金额"), QStringLiteral("sjje"));
+    order.add<ui::DbEdit>(3, 2, QStringLiteral("定准金额"), QStringLiteral("dzje"));
+    order.add<ui::DbEdit>(4, 0, QStringLiteral("外修说明"), QStringLiteral("wxsm"), false, 3);
+    chkJaf = shown(order.addCheck(5, 0, QStringLiteral("结案否"), QStringLiteral("jaf")));
+    shown(order.add<ui::DbEdit>(5, 1, QStringLiteral("更新人员"), QStringLiteral("updid")));
+    shown(order.add<ui::DbDateEdit>(5, 2, QStringLiteral("更新时间"), QStringLiteral("updtime")))
+        ->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    order.stretchEditorColumns();
+    outsideGrid->setRowStretch(6, 1);
+    pgcHeader->addTab(outside, QStringLiteral("设备外修信息"));
+
+    // The request's fields as the transfer copied them.
+    auto* request = new QWidget(pgcHeader);
+    auto* requestGrid = new QGridLayout(request);
+    requestGrid->setContentsMargins(6, 6, 6, 6);
+    ui::EditorGrid copied(requestGrid, &dsMain, 3, QStringLiteral("dbedt"));
+    const std::tuple<int, int, const char16_t*, const char16_t*, bool> requestFields[] = {
+        {0, 0, u"报修单号", u"bxdh", false},       {0, 1, u"报修日期", u"bxrq", false},
+        {0, 2, u"报修厂别", u"factid", true},      {1, 0, u"设备编码", u"sbbm", false},
+        {1, 1, u"设备类型", u"sblx", true},        {1, 2, u"司机工号", u"sjgh", true},
+        {2, 0, u"行驶里程(公里)", u"xslc", false}, {2, 1, u"输送方量(方)", u"ssfl", false},
+        {2, 2, u"工作时数(小时)", u"gzss", false}, {3, 0, u"检修主管", u"wxzg", true},
+        {3, 1, u"紧急程度", u"jjcd", true},        {3, 2, u"当前状态", u"dqzt", true}};
+    for (const auto& [row, pair, label, field, lookup] : requestFields) {
+        const QString name = QString::fromUtf16(field);
+        if (lookup)
+            copied.place(row, pair, QString::fromUtf16(label),
+                         shown(ui::boundEditor<ui::DbLookupCombo>(request, &dsMain, name,
+                                                                  QStringLiteral("dbedt") + name)));
+        else if (name == QLatin1String("bxrq"))
+            shown(copied.add<ui::DbDateEdit>(row, pair, QString::fromUtf16(label), name));
+        else
+            shown(copied.add<ui::DbEdit>(row, pair, QString::fromUtf16(label), name));
+    }
+    shown(copied.add<ui::DbEdit>(4, 0, QStringLiteral("报修说明"), QStringLiteral("qxsm"), false, 3));
+    shown(copied.add<ui::DbEdit>(5, 0, QStringLiteral("检查结果"), QStringLiteral("jxsm"), false, 3));
+    copied.stretchEditorColumns();
+    requestGrid->setRowStretch(6, 1);
+    pgcHeader->addTab(request, QStringLiteral("设备报修信息"));
+    panel->addWidget(pgcHeader);
+
+    auto* actions = new QHBoxLayout();
+    BitBtn4 = new QPushButton(QStringLiteral("维修结案(&E)"), pnlMain);
+    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    BitBtn5 = new QPushButton(QStringLiteral("维修记录(&F)"), pnlMain);
+    BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
+    actions->addWidget(BitBtn4);
+    actions->addWidget(BitBtn5);
+    actions->addStretch();
+    panel->addLayout(actions);
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { forms::runHandler([this] { BitBtn4Click(); }); });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { forms::runHandler([this] { BitBtn5Click(); }); });
+    connect(btnCxcs, &QToolButton::clicked, this,
+            [this] { forms::runHandler([this] { cxcsPropertiesButtonClick(); }); });
+    connect(btnBxgs, &QToolButton::clicked, this,
+            [this] { forms::runHandler([this] { bxgsPropertiesButtonClick(); }); });
+
+    pgcLines = new QTabWidget(pnlMain);
+    pgcLines->setObjectName(QStringLiteral("pgcLines"));
+    const auto linePage = [&](const QString& caption, forms::LinesPage made, ui::GridTableView*& view) {
+        view = made.grid;
+        pgcLines->addTab(made.page, caption);
+        connect(view, &ui::GridTableView::editButtonClicked, this, [this, view](int, int column) {
+            forms::runHandler([this, view, column] { lineButton(view, column); });
+        });
+    };
+    linePage(
+        QStringLiteral("外修人工费用明细"),
+        forms::makeLinesPage(pgcLines, dstRgMx, kLabourColumns,
+                             {{&spdDNew, u"spdDNew", u"新增(&N)", [this] { spdDNewClick(); }},
+                              {&spdDEdit, u"spdDEdit", u"修改(&E)", [this] { spdDEditClick(); }},
+                              {&SpeedButton2, u"SpeedButton2", u"删除(&D)", [this] { SpeedButton2Click(); }},
+                              {&spdDSave, u"spdDSave", u"保存(&S)", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消(&C)", [this] { spdDCancelClick(); }}},
+                             QStringLiteral("gdtvRgMx")),
+        gdtvRgMx);
+    linePage(
+        QStringLiteral("外修零件费用明细"),
+        forms::makeLinesPage(pgcLines, dstYlMx, kPartsColumns,
+                             {{&SpeedButton6, u"SpeedButton6", u"新增", [this] { SpeedButton6Click(); }},
+                              {&SpeedButton1, u"SpeedButton1", u"修改", [this] { SpeedButton1Click(); }},
+                              {&SpeedButton3, u"SpeedButton3", u"删除", [this] { SpeedButton3Click(); }},
+                              {&SpeedButton4, u"SpeedButton4", u"保存", [this] { SpeedButton4Click(); }},
+                              {&SpeedButton5, u"SpeedButton5", u"取消", [this] { SpeedButton5Click(); }}},
+                             QStringLiteral("gdtvYlMx")),
+        gdtvYlMx);
+    panel->addWidget(pgcLines, 1);
+
+    for (auto& [lines, sql] : {std::pair<db::Dataset*, const char16_t*>{&dstRgMx, kLabourSql},
+                               std::pair<db::Dataset*, const char16_t*>{&dstYlMx, kPartsSql}}) {
+        lines->setConnection(&dmod().dbcon);
+        lines->setSQL(QString::fromUtf16(sql));
+        lines->setMaster(&qryMain, {{QStringLiteral("wxdh"), QStringLiteral("wxdh")}});
+        lines->onNewRecord.add([this](db::Dataset& d) {
+            d.setValue(QStringLiteral("wxdh"), qryMain.value(QStringLiteral("wxdh")));
+            d.setValue(QStringLiteral("itemid"), 0);
+        });
+    }
+    dstRgMx.beforePost.add([this](db::Dataset&) { dstRgMxBeforePost(); });
+    dstYlMx.beforePost.add([this](db::Dataset&) { dstYlMxBeforePost(); });
+    for (db::Dataset* d :
+         {&qryFactory, &qryEmployee, &qryState, &qryUrgency, &qryProgress, &qryEquipmentClass, &qryVehicle,
+          &qrySupplier, &qryRepairItem, &qryUnit, &qryOutsideType})
+        d->setConnection(&dmod().dbcon);
+    connect(chkJaf, &QCheckBox::stateChanged, this, [this] { jafPropertiesChange(); });
+}
+
+void TfrmVfSheBeiWaiXiuDan::FormShow() {
+    forms::TfrmBaseGrid::FormShow();
+    {
+        ui::BusyCursor busy;
+        lib::LoadFactories(qryFactory);
+        lib::LoadEmployees(qryEmployee);
+        lib::LoadRepairStates(qryState);
+        lib::LoadRepairUrgencies(qryUrgency);
+        lib::LoadRepairProgress(qryProgress);
+        lib::LoadEquipmentClasses(qryEquipmentClass);
+        lib::LoadVehicles(qryVehicle);
+        lib::LoadSuppliers(qrySupplier);
+        lib::LoadRepairItems(qryRepairItem);
+        lib::LoadUnits(qryUnit);
+        dmod().OpenBizQuery(QString::fromUtf16(kOutsideTypesSql), qryOutsideType);
+    }
+    const auto lookup = [this](db::Dataset& list, const QString& name, const QString& field) {
+        for (ui::DbLookupCombo* combo : findChildren<ui::DbLookupCombo*>(name))
+            ui::showLookupItems(list, combo, nullptr, field);
+    };
+    lookup(qrySupplier, QStringLiteral("dblcbNamecxcs"), QStringLiteral("cxcs"));
+    lookup(qrySupplier, QStringLiteral("dblcbNamebxgs"), QStringLiteral("bxgs"));
+    lookup(qryOutsideType, QStringLiteral("dbedtwxlx"), QStringLiteral("wxlx"));
+    lookup(qryFactory, QStringLiteral("dbedtfactid"), QStringLiteral("factid"));
+    lookup(qryEquipmentClass, QStringLiteral("dbedtsblx"), QStringLiteral("sblx"));
+    lookup(qryEmployee, QStringLiteral("dbedtsjgh"), QStringLiteral("sjgh"));
+    lookup(qryEmployee, QStringLiteral("dbedtwxzg"), QStringLiteral("wxzg"));
+    lookup(qryUrgency, QStringLiteral("dbedtjjcd"), QStringLiteral("jjcd"));
+    lookup(qryState, QStringLiteral("dbedtdqzt"), QStringLiteral("dqzt"));
+    ui::showLookupItems(qrySupplier, nullptr, gdtv, QStringLiteral("cxcs"));
+    ui::showLookupItems(qryOutsideType, nullptr, gdtv, QStringLiteral("wxlx"));
+    setLookup(gdtvRgMx, 2, qryRepairItem);
+    setLookup(gdtvRgMx, 8, qryEmployee);
+    gdtvRgMx->applyColumns();
+    setLookup(gdtvYlMx, 7, qryUnit);
+    setLookup(gdtvYlMx, 11, qryEmployee);
+    gdtvYlMx->applyColumns();
+    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
+    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+}
+
+// The filter reads the request date, as the in-house orders' lists do.
+void TfrmVfSheBeiWaiXiuDan::spdQueryClick() {
+    ui::BusyCursor busy;
+    const QString equipment = edtEquipment->text().trimmed();
+    db::Params p{{QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
+                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    if (!equipment.isEmpty())
+        p.set(QStringLiteral("sbbm"), equipment);
+    dmod().OpenBizQuery(QString::fromUtf16(kListSql).arg(
+                            equipment.isEmpty() ? QString() : QString::fromUtf16(kEquipmentFilter)),
+                        qryMain, p);
+    dmod().ReadColWidths(*gdtv, windowTitle());
+    if (!qryMain.active())
+        return;
+    for (db::Dataset* lines : {&dstRgMx, &dstYlMx}) {
+        lines->close();
+        lines->open();
+    }
+    dmod().ReadColWidths(*gdtvRgMx, windowTitle() + QStringLiteral("RgMx"));
+    dmod().ReadColWidths(*gdtvYlMx, windowTitle() + QStringLiteral("YlMx"));
+    SetBrowseButtons();
+    dsMain.setAutoEdit(false);
+    jafPropertiesChange();
+}
+
+// An order added by hand is numbered under the screen's rule, open, with the request date today.
+void TfrmVfSheBeiWaiXiuDan::spdAddClick() {
+    if (!qryMain.active())
+        spdQueryClick();
+    forms::TfrmBaseGrid::spdAddClick();
+    if (qryMain.state() != db::Dataset::State::Insert)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime today(now.date(), QTime(0, 0));
+    qryMain.setValue(QStringLiteral("wxdh"),
+                     dmod().NewBillNo(QStringLiteral("设备外修"), dmod().FactID, now));
+    qryMain.setValue(QStringLiteral("wxrq"), today);
+    qryMain.setValue(QStringLiteral("bxrq"), today);
+    qryMain.setValue(QStringLiteral("factid"), dmod().FactID);
+    qryMain.setValue(QStringLiteral("jaf"), QStringLiteral("0"));
+    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
+    qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
+    qryMain.setValue(QStringLiteral("updtime"), now);
+}
+
+bool TfrmVfSheBeiWaiXiuDan::hasOrder() {
+    return qryMain.active() && !qryMain.isEmpty();
+}
+
+void TfrmVfSheBeiWaiXiuDan::spdDeleteClick() {
+    if (!hasOrder())
+        return;
+    if (lib::ConfirmExecProc(QStringLiteral("PVf_WaiXiuDanShanChu"), QStringLiteral("@wxdh"),
+                             text(qryMain, "wxdh")))
+        spdQueryClick();
+}
+
+void TfrmVfSheBeiWaiXiuDan::spdColWidthClick() {
+    if (gdtvRgMx->hasFocus())
+        dmod().SaveColWidths(*gdtvRgMx, windowTitle() + QStringLiteral("RgMx"));
+    else if (gdtvYlMx->hasFocus())
+        dmod().SaveColWidths(*gdtvYlMx, windowTitle() + QStringLiteral("YlMx"));
+    else
+        forms::TfrmBaseGrid::spdColWidthClick();
+}
+
+void TfrmVfSheBeiWaiXiuDan::dstRgMxBeforePost() {
+    if (dstRgMx.value(QStringLiteral("itemid")).toInt() == 0)
+        dstRgMx.setValue(QStringLiteral("itemid"), dstRgMx.recordCount());
+}
+
+void TfrmVfSheBeiWaiXiuDan::dstYlMxBeforePost() {
+    if (dstYlMx.value(QStringLiteral("itemid")).toInt() == 0)
+        dstYlMx.setValue(QStringLiteral("itemid"), dstYlMx.recordCount());
+}
+
+void TfrmVfSheBeiWaiXiuDan::cxcsPropertiesButtonClick() {
+    if (qryMain.editing())
+        lib::PickSupplier(qryMain, QStringLiteral("cxcs"));
+}
+
+void TfrmVfSheBeiWaiXiuDan::bxgsPropertiesButtonClick() {
+    if (qryMain.editing())
+        lib::PickSupplier(qryMain, QStringLiteral("bxgs"));
+}
+
+void TfrmVfSheBeiWaiXiuDan::lineButton(ui::GridTableView* view, int column) {
+    const QString field = view->column(column).fieldName;
+    if (view == gdtvRgMx) {
+        if (field == QLatin1String("wxxm"))
+            cxGridDBBandedColumn4PropertiesButtonClick();
+        else if (field == QLatin1String("ysry"))
+            btvDetailColumn1PropertiesButtonClick();
+        return;
+    }
+    if (field == QLatin1String("wxxm"))
+        cxGridDBBandedColumn13PropertiesButtonClick();
+    else if (field == QLatin1String("unitid"))
+        cxGridDBBandedColumn17PropertiesButtonClick();
+    else if (field == QLatin1String("ysry"))
+        btvMatDetailColumn1PropertiesButtonClick();
+}
+
+void TfrmVfSheBeiWaiXiuDan::cxGridDBBandedColumn4PropertiesButtonClick() {
+    if (dstRgMx.editing() && lib::PickRepairItemDS(dstRgMx, QStringLiteral("wxxm")))
+        dstRgMx.setValue(QStringLiteral("bzgs"), lib::RepairItemHours(text(dstRgMx, "wxxm")));
+}
+
+void TfrmVfSheBeiWaiXiuDan::btvDetailColumn1PropertiesButtonClick() {
+    if (dstRgMx.editing())
+        lib::PickEmployeeDS(dstRgMx, QStringLiteral("ysry"));
+}
+
+void TfrmVfSheBeiWaiXiuDan::cxGridDBBandedColumn13PropertiesButtonClick() {
+    if (dstYlMx.editing() && hasOrder())
+        lib::Pick(
+            kOutsideOrderItemList, dstYlMx, QStringLiteral("wxxm"),
+            {{QStringLiteral("wxdh"), text(qryMain, "wxdh")}, {QStringLiteral("compid"), dmod().CompID}});
+}
+
+void TfrmVfSheBeiWaiXiuDan::cxGridDBBandedColumn17PropertiesButtonClick() {
+    if (!dstYlMx.editing())
+        return;
+    if (text(dstYlMx, "matid").isEmpty()) {
+        ui::warning(QString::fromUtf16(kNoPart));
+        return;
+    }
+    lib::PickUnitDS(dstYlMx, QStringLiteral("unitid"));
+}
+
+void TfrmVfSheBeiWaiXiuDan::btvMatDetailColumn1PropertiesButtonClick() {
+    if (dstYlMx.editing())
+        lib::PickEmployeeDS(dstYlMx, QStringLiteral("ysry"));
+}
+
+// The order's flag decides, as on the in-house orders: a closed order is reopened, an open one closed.
+void TfrmVfSheBeiWaiXiuDan::BitBtn4Click() {
+    if (!hasOrder())
+        return;
+    const bool closed = text(qryMain, "jaf") == QLatin1String("1");
+    lib::CloseDocket(text(qryMain, "wxdh"), closed ? QStringLiteral("4") : QStringLiteral("2"));
+    spdQueryClick();
+}
+
+void TfrmVfSheBeiWaiXiuDan::jafPropertiesChange() {
+    const bool closed = hasOrder() && text(qryMain, "jaf") == QLatin1String("1");
+    BitBtn4->setText(QString::fromUtf16(closed ? kReopen : kClose));
+}
+
+void TfrmVfSheBeiWaiXiuDan::BitBtn5Click() {
+    auto* history = new TfrmVfSheBeiWeiXiuJiLu(this);
+    history->setAttribute(Qt::WA_DeleteOnClose);
+    history->setWindowFlag(Qt::Window);
+    history->show();
+}
+
+void TfrmVfSheBeiWaiXiuDan::spdDNewClick() {
+    if (hasOrder() && dstRgMx.active())
+        dstRgMx.append();
+}
+
+void TfrmVfSheBeiWaiXiuDan::spdDEditClick() {
+    if (dstRgMx.active() && !dstRgMx.isEmpty())
+        dstRgMx.edit();
+}
+
+// The focused line's own number is deleted, so a sorted grid never deletes another line.
+void TfrmVfSheBeiWaiXiuDan::deleteLine(db::Dataset& lines, const QString& table) {
+    if (!hasOrder() || !lines.active() || lines.isEmpty())
+        return;
+    lib::DeleteDetailLine(table, QStringLiteral("wxdh"), qryMain.value(QStringLiteral("wxdh")),
+                          lines.value(QStringLiteral("itemid")).toInt());
+    reopen(lines);
+}
+
+void TfrmVfSheBeiWaiXiuDan::SpeedButton2Click() {
+    deleteLine(dstRgMx, QStringLiteral("Vf_SbwwGsMx"));
+}
+
+void TfrmVfSheBeiWaiXiuDan::spdDSaveClick() {
+    if (dstRgMx.editing())
+        dstRgMx.post();
+}
+
+void TfrmVfSheBeiWaiXiuDan::spdDCancelClick() {
+    if (dstRgMx.editing())
+        dstRgMx.cancel();
+}
+
+void TfrmVfSheBeiWaiXiuDan::SpeedButton6Click() {
+    if (hasOrder() && dstYlMx.active())
+        dstYlMx.append();
+}
+
+void TfrmVfSheBeiWaiXiuDan::SpeedButton1Click() {
+    if (dstYlMx.active() && !dstYlMx.isEmpty())
+        dstYlMx.edit();
+}
+
+void TfrmVfSheBeiWaiXiuDan::SpeedButton3Click() {
+    deleteLine(dstYlMx, QStringLiteral("Vf_SbwwYlMx"));
+}
+
+void TfrmVfSheBeiWaiXiuDan::SpeedButton4Click() {
+    if (dstYlMx.editing())
+        dstYlMx.post();
+}
+
+void TfrmVfSheBeiWaiXiuDan::SpeedButton5Click() {
+    if (dstYlMx.editing())
+        dstYlMx.cancel();
+}
+
+}  // namespace torva::fleet
