@@ -14,5 +14,7 @@ void registerContractScreens();
 void registerContractWorkScreens();
 // Customer evaluation, sign-off flows and complaints (registry_crmeval.cpp).
 void registerEvaluationScreens();
+// Case profit evaluation, acceptance and its parameters (registry_caseeval.cpp).
+void registerCaseEvaluationScreens();
 
 }  // namespace torva::sales

@@ -2,9 +2,19 @@
 // (PSd_GetOrderInfo) block by block on one worked case, its acceptance into a contract
 // (PSd_AcceptOrder) and its rejection into the evaluation history (PSd_SavePredictionHistory).
 #include "framework/db/storedproc.h"
+#include "framework/forms/handover.h"
+#include "sales/USdEvaluateCheck.h"
+#include "sales/USdPredictionMemo.h"
+#include "sales/USdsCustTotalInfo.h"
+#include "sales/registry.h"
+#include "tests/support/menuscreen.h"
 #include "tests/support/testdb.h"
 
+#include <QComboBox>
 #include <QDateTime>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace torva;
 using db::ParamDir;
@@ -48,7 +58,8 @@ insert into SD_Ordh (ordid, compid, ordfactid, Custid, ordqty, ordamt, ordchk, c
 insert into Sd_OrderProfit (ordid, compid, ygwjbfl, ygwjcfl) values ('TK9901', '01', 0, 0);
 insert into sd_Price (stgid, strength, stdprice) values ('TKP30B', 'C30', 350);
 insert into sd_Price (stgid, strength, stdprice) values ('TKP30A', 'C30', 355);
-insert into sd_Price (stgid, strength, stdprice) values ('TKP35', 'C35', 380))";
+insert into sd_Price (stgid, strength, stdprice) values ('TKP35', 'C35', 380);
+insert into hr_employee (compid, empid, empname) values ('01', 'E001', '九九评估员'))";
 
 template <class F>
 QString refusal(F&& operation) {
@@ -303,6 +314,187 @@ TEST_F(CaseProfitTest, RejectionWritesHistoryOnce) {
     EXPECT_EQ(
         value(QStringLiteral("select count(*) from Sd_Order_Pred_History where OrdID = 'TK9901'")).toInt(),
         1);
+}
+
+// ---- the screens.
+
+class CaseScreensTest : public CaseProfitTest {
+protected:
+    void SetUp() override {
+        CaseProfitTest::SetUp();
+        sales::registerCaseEvaluationScreens();
+    }
+    void TearDown() override {
+        forms::handOver() = forms::HandOver{};
+        CaseProfitTest::TearDown();
+    }
+    QString flagAndCount() {
+        return value(QStringLiteral(
+                         "select EvFlag || '/' || evTime from Sd_Order_Prediction where ordid = 'TK9901'"))
+            .toString();
+    }
+    std::unique_ptr<sales::TfrmSdsCustTotalInfo> openProfit() {
+        auto f = test::openMenuScreen<sales::TfrmSdsCustTotalInfo>(*dm, QStringLiteral("案件盈利评估"));
+        if (f) {
+            f->edtOrdid->setText(QStringLiteral("TK9901"));
+            f->spdQueryClick();
+        }
+        return f;
+    }
+    std::unique_ptr<sales::TfrmSdEvaluateCheck> openCheck(test::MenuRights rights = {}) {
+        auto f =
+            test::openMenuScreen<sales::TfrmSdEvaluateCheck>(*dm, QStringLiteral("案件承接评估"), rights);
+        if (f) {
+            f->edtCustid->setText(QStringLiteral("K99"));
+            f->spdQueryClick();
+        }
+        return f;
+    }
+};
+
+// The estimate from the screen, then submission and withdrawal in every state: the case's flag
+// and count after each step, and the message each refusal shows.
+TEST_F(CaseScreensTest, ProfitScreenEstimatesSubmitsAndWithdraws) {
+    exec(QStringLiteral("update Sd_OrderProfit set ybbl = 50, dcjl = 15, ygyj = 7.6, ywjj = 3, qtbdfy = 2"));
+    auto f = openProfit();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->qryMain.recordCount(), 1);
+    f->btnCalc->click();
+    EXPECT_TRUE(user->texts().isEmpty()) << user->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(f->qryMain.value(QStringLiteral("ljyy")).toDouble(), 1980);
+    EXPECT_DOUBLE_EQ(f->qryMain.value(QStringLiteral("bdfy")).toDouble(), 27048);
+    EXPECT_EQ(f->qryCostMx.recordCount(), 2);
+
+    struct Step {
+        const char* flagBefore;
+        QToolButton* sales::TfrmSdsCustTotalInfo::*button;
+        ui::MsgButton answer;
+        const char16_t* message;  // the warning, or null when it asks and goes on
+        const char* after;
+    };
+    const Step steps[] = {
+        {"0", &sales::TfrmSdsCustTotalInfo::btnWithdraw, ui::mbYes, u"此案件尚未送审，不能执行此操作！",
+         "0/0"},
+        {"0", &sales::TfrmSdsCustTotalInfo::btnSubmit, ui::mbNo, nullptr, "0/0"},
+        {"0", &sales::TfrmSdsCustTotalInfo::btnSubmit, ui::mbYes, nullptr, "1/1"},
+        {"1", &sales::TfrmSdsCustTotalInfo::btnSubmit, ui::mbYes, u"此案件已经送审！", "1/1"},
+        {"1", &sales::TfrmSdsCustTotalInfo::btnCalc, ui::mbYes, u"此案件已经送审，不能编辑！", "1/1"},
+        {"1", &sales::TfrmSdsCustTotalInfo::btnWithdraw, ui::mbYes, nullptr, "0/0"},
+    };
+    for (const Step& step : steps) {
+        user->clear();
+        user->answer(step.answer);
+        ((*f).*(step.button))->click();
+        const QStringList shown = user->texts();
+        if (step.message)
+            EXPECT_EQ(shown, QStringList{QString::fromUtf16(step.message)}) << step.after;
+        else
+            EXPECT_EQ(shown.size(), 1) << step.after;  // the question
+        EXPECT_EQ(flagAndCount(), QString::fromLatin1(step.after));
+    }
+
+    // An accepted case is neither withdrawn nor submitted again.
+    setFlag("2", 1);
+    for (QToolButton* button : {f->btnWithdraw, f->btnSubmit}) {
+        user->clear();
+        button->click();
+        EXPECT_EQ(user->texts(), QStringList{QStringLiteral("此案件已经承接，不能再编辑！")});
+        EXPECT_EQ(flagAndCount(), QStringLiteral("2/1"));
+    }
+}
+
+// Accepting with the transfer off still accepts, warns, then reports success; a second acceptance
+// and a rejection of the accepted case are refused.
+TEST_F(CaseScreensTest, AcceptanceScreenAccepts) {
+    setTransfer("0");
+    setFlag("1");
+    auto f = openCheck();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->qryMain.recordCount(), 1);
+    EXPECT_EQ(f->spdAudit->text(), QStringLiteral("承接"));
+    EXPECT_EQ(f->spdAntiAudit->text(), QStringLiteral("放弃"));
+    f->spdAuditClick();
+    EXPECT_EQ(
+        user->texts(),
+        (QStringList{QStringLiteral("在系统参数设置中未启用合同抛砖功能，请在【签约合同管理】中新建该合同！"),
+                     QStringLiteral("合同承接成功！")}));
+    EXPECT_EQ(flagAndCount(), QStringLiteral("2/1"));
+    EXPECT_EQ(f->qryMain.value(QStringLiteral("EvFlag")).toString(), QStringLiteral("2"));
+    user->clear();
+    f->spdAuditClick();
+    EXPECT_EQ(user->texts(), QStringList{QStringLiteral("此案件已经承接，不能再次承接！")});
+    user->clear();
+    f->spdAntiAuditClick();
+    EXPECT_EQ(user->texts(), QStringList{QStringLiteral("此案件已经承接，不能再次编辑！")});
+
+    // Without the audit right neither button is offered.
+    test::MenuRights rights;
+    rights.audit = false;
+    auto g = openCheck(rights);
+    ASSERT_TRUE(g);
+    EXPECT_FALSE(g->spdAudit->isVisibleTo(g.get()));
+    EXPECT_FALSE(g->spdAntiAudit->isVisibleTo(g.get()));
+}
+
+// A procedure's refusal shows as an error box with the server's text and nothing changes.
+TEST_F(CaseScreensTest, AcceptanceShowsTheServersRefusal) {
+    setTransfer("1");
+    setFlag("1");
+    exec(QStringLiteral("delete from sd_Price where strength = 'C35'"));
+    auto f = openCheck();
+    ASSERT_TRUE(f);
+    f->spdAuditClick();
+    ASSERT_EQ(user->messages.size(), 1u);
+    EXPECT_EQ(user->messages.front().kind, ui::MsgKind::Error);
+    EXPECT_TRUE(
+        user->messages.front().text.contains(QStringLiteral("报价单中没有强度C35的商品，不能承接！")));
+    EXPECT_EQ(flagAndCount(), QStringLiteral("1/1"));
+}
+
+// The opinion dialog: OK needs both fields, Cancel then No keeps it open, OK with both rejects.
+TEST_F(CaseScreensTest, RejectionDialogThenReject) {
+    setFlag("1");
+    auto f = openCheck();
+    ASSERT_TRUE(f);
+    user->onDialog(QStringLiteral("frmSdPredictionMemo"), [this](QDialog& d) {
+        auto& m = static_cast<sales::TfrmSdPredictionMemo&>(d);
+        ASSERT_EQ(m.cbbPreMan->findText(QStringLiteral("E001   九九评估员")) > 0, true);
+        m.memPreMemo->setPlainText(QStringLiteral("价格偏低"));
+        m.btnOK->click();
+        EXPECT_EQ(user->texts().value(0), QStringLiteral("请填写评估意见和评估人员！"));
+        EXPECT_FALSE(m.result() == QDialog::Accepted);
+        user->answer(ui::mbNo);
+        m.btnCancel->click();
+        EXPECT_EQ(m.result(), 0);
+        m.cbbPreMan->setCurrentIndex(m.cbbPreMan->findText(QStringLiteral("E001   九九评估员")));
+        m.btnOK->click();
+    });
+    f->spdAntiAuditClick();
+    EXPECT_EQ(user->dialogsShown, QStringList{QStringLiteral("frmSdPredictionMemo")});
+    EXPECT_EQ(flagAndCount(), QStringLiteral("0/1"));
+    EXPECT_EQ(value(QStringLiteral(
+                        "select PreMan || '/' || perMemo from Sd_Order_Pred_History where OrdID = 'TK9901'"))
+                  .toString(),
+              QStringLiteral("E001/价格偏低"));
+}
+
+// Cancel then Yes closes the dialog and leaves the case as it was.
+TEST_F(CaseScreensTest, RejectionDialogCancelled) {
+    setFlag("1");
+    auto f = openCheck();
+    ASSERT_TRUE(f);
+    user->onDialog(QStringLiteral("frmSdPredictionMemo"), [this](QDialog& d) {
+        auto& m = static_cast<sales::TfrmSdPredictionMemo&>(d);
+        m.memPreMemo->setPlainText(QStringLiteral("不放弃"));
+        user->answer(ui::mbYes);
+        m.btnCancel->click();
+    });
+    f->spdAntiAuditClick();
+    EXPECT_EQ(user->texts(), QStringList{QStringLiteral("确定放弃此操作吗？")});
+    EXPECT_EQ(flagAndCount(), QStringLiteral("1/1"));
+    EXPECT_EQ(
+        value(QStringLiteral("select count(*) from Sd_Order_Pred_History where OrdID = 'TK9901'")).toInt(),
+        0);
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// What the case evaluation screens share: read-only line pages bound to the current case, and
+// the re-read of a case's submission state.
+#include "framework/db/dataset.h"
+
+#include <initializer_list>
+
+class QTabWidget;
+
+namespace torva::core {
+class Tdm;
+}
+namespace torva::ui {
+class GridTableView;
+}
+
+namespace torva::sales {
+
+struct CaseColumn {
+    const char16_t* caption;
+    const char* field;
+    int width;
+};
+
+// A page of tabs holding a read-only grid over lines; the lines follow master through :ordid
+// bound to the master's field.
+ui::GridTableView* caseLinesPage(QTabWidget* tabs, const QString& objectName, const QString& title,
+                                 db::Dataset& lines, std::initializer_list<CaseColumn> columns);
+void bindCaseLines(core::Tdm& dm, db::Dataset& lines, const QString& sql, db::Dataset& master,
+                   const QString& masterField);
+
+// EvFlag of case ordid as it stands in the database now ('0', '1', '2'; empty when missing).
+QString CaseFlagNow(core::Tdm& dm, const QString& ordid);
+
+// The case lines both screens show: deliveries, payments and the evaluation history.
+constexpr char16_t kCaseGoodsSql[] =
+    uR"(select yymm, tqd, qty, price, amt from Sd_Order_GoodsMx where OrderID = :ordid order by yymm, tqd)";
+constexpr char16_t kCasePaysSql[] =
+    uR"(select yymm, pyymm, pDate, pRate, pamt from Sd_Order_PayMx where OrderID = :ordid order by yymm, pyymm)";
+constexpr char16_t kCaseHistorySql[] =
+    uR"(select EvTime, EvFlag, perMemo, PreMan, Pretime from Sd_Order_Pred_History where OrdID = :ordid
+order by EvTime, id)";
+void addCaseGoodsPage(QTabWidget* tabs, db::Dataset& lines);
+void addCasePaysPage(QTabWidget* tabs, db::Dataset& lines);
+void addCaseHistoryPage(QTabWidget* tabs, db::Dataset& lines);
+
+}  // namespace torva::sales
