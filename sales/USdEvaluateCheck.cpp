@@ -30,8 +30,8 @@ constexpr char16_t kProfitSql[] =
 constexpr char16_t kCustomerSql[] =
     uR"(select custid, longname, shortname, tel, addr, contack, cmotel, crlevel from CRM_Customer where custid = :ordid)";
 constexpr char16_t kCustHistorySql[] =
-    uR"(select ordid, ordfactid, orddate, closed, status, ordqty, ordamt, saleqty, saleamt, rec_amt,
-  saleamt - rec_amt as pay_amt, empid, engname, sendaddr, workpart, paytype, payment
+    uR"(select ordid, ordfactid, orddate, closed, status, ordqty, ordamt, saleqty, saleamt, rec_amt, pay_amt,
+  empid, engname, sendaddr, workpart, paytype, payment
 from VSd_CustHistory where custid = :ordid order by ordid)";
 constexpr char16_t kCustEvaluateSql[] =
     uR"(select idtype, iddesc, idmark, siddesc, idscore, ddate from VSd_CustEvaluate where custid = :ordid

@@ -21,6 +21,14 @@ using db::ParamDir;
 using db::ParamType;
 using db::StoredProc;
 
+// Stops the test with the driver's message when a database call throws.
+#define ASSERT_DB(statement)                                         \
+    try {                                                            \
+        statement;                                                   \
+    } catch (const torva::db::DbError& e) {                          \
+        FAIL() << "database error: " << qUtf8Printable(e.details()); \
+    }
+
 namespace {
 
 // Case TK9901 of plant 03: C30 400 + 600 at 360, C35 200 at 390 (Q 1,200, A 438,000), introducer
@@ -316,6 +324,60 @@ TEST_F(CaseProfitTest, RejectionWritesHistoryOnce) {
         1);
 }
 
+// The customer's contracts with the receivable rule: the opening row, then from its month on the
+// sales-confirmed sheets and the audited receipts; and the initial evaluation with option texts.
+TEST_F(CaseProfitTest, CustomerViews) {
+    exec(
+        QStringLiteral("insert into sd_ordAmt (ordid, yyyymm, custid, saleQty, saleamt, recamt, leftamt) "
+                       "values ('TKO1', '202610', 'K99', 100, 30000, 5000, 25000)"));
+    exec(QStringLiteral(
+        "insert into pd_shiph (compid, factid, shipid, saletype, shipdate, ordid, custid, chk1, chk2, "
+        "ph28, sumprice, ph19) values ('01', '03', 'TKS1', 'SH', '20261105', 'TKO1', 'K99', 'Y', 'Y', "
+        "10, 360, 3600)"));
+    exec(QStringLiteral(
+        "insert into pd_shiph (compid, factid, shipid, saletype, shipdate, ordid, custid, chk1, chk2, "
+        "ph28, sumprice, ph19) values ('01', '03', 'TKS2', 'SH', '20261106', 'TKO1', 'K99', 'Y', 'N', "
+        "50, 360, 18000)"));
+    const char* receipts[][4] = {{"TKR1", "2026-11-05 10:00:00", "10000", "1"},
+                                 {"TKR2", "2026-09-05 10:00:00", "999", "1"},
+                                 {"TKR3", "2026-11-06 10:00:00", "777", "0"}};
+    for (const auto& r : receipts)
+        exec(QStringLiteral("insert into AR_Rec (BillNO, BillDate, Custid, OrdID, RecMoney, isaudit) "
+                            "values (:no, :d, 'K99', 'TKO1', :m, :a)"),
+             {{QStringLiteral("no"), QString::fromLatin1(r[0])},
+              {QStringLiteral("d"),
+               QDateTime::fromString(QString::fromLatin1(r[1]), QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+              {QStringLiteral("m"), QString::fromLatin1(r[2]).toDouble()},
+              {QStringLiteral("a"), QString::fromLatin1(r[3])}});
+    EXPECT_EQ(value(QStringLiteral(
+                        "select cast(saleqty as integer) || '/' || cast(saleamt as integer) || '/' || "
+                        "cast(rec_amt as integer) || '/' || cast(pay_amt as integer) from VSd_CustHistory "
+                        "where ordid = 'TKO1'"))
+                  .toString(),
+              QStringLiteral("110/33600/15000/18600"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from VSd_CustHistory where custid = 'K99'")).toInt(), 3);
+
+    exec(QStringLiteral(
+        "insert into CRM_EvaluateMx (sidno, IDNO, SIDDesc, SMark) values (99001, 9901, '信誉良好', 20)"));
+    exec(
+        QStringLiteral("insert into CRM_CustEvaluateZd (djbh, ddate, custID, cType) values ('TKE1', "
+                       "'20261020', 'K99', '1')"));
+    exec(
+        QStringLiteral("insert into CRM_CustEvaluateZd (djbh, ddate, custID, cType) values ('TKE2', "
+                       "'20261021', 'K99', '2')"));
+    exec(QStringLiteral(
+        "insert into CRM_CustEvaluateMx (djbh, IDNO, IDType, IDDesc, idmark, idresult, IdScore) "
+        "values ('TKE1', 9901, '信用', '付款信誉', 20, 99001, 20)"));
+    exec(QStringLiteral(
+        "insert into CRM_CustEvaluateMx (djbh, IDNO, IDType, IDDesc, idmark, idresult, IdScore) "
+        "values ('TKE2', 9901, '信用', '付款信誉', 20, 99001, 10)"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from VSd_CustEvaluate where custid = 'K99'")).toInt(), 1);
+    EXPECT_EQ(
+        value(QStringLiteral("select iddesc || '/' || siddesc from VSd_CustEvaluate where custid = 'K99'"))
+            .toString(),
+        QStringLiteral("付款信誉/信誉良好"));
+}
+
 // ---- the screens.
 
 class CaseScreensTest : public CaseProfitTest {
@@ -383,7 +445,8 @@ TEST_F(CaseScreensTest, ProfitScreenEstimatesSubmitsAndWithdraws) {
     };
     for (const Step& step : steps) {
         user->clear();
-        user->answer(step.answer);
+        if (!step.message)
+            user->answer(step.answer);
         ((*f).*(step.button))->click();
         const QStringList shown = user->texts();
         if (step.message)
