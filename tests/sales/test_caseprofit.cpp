@@ -7,6 +7,7 @@
 #include "sales/USdPredictionMemo.h"
 #include "sales/USdsCustTotalInfo.h"
 #include "sales/registry.h"
+#include "server/server.h"
 #include "tests/support/menuscreen.h"
 #include "tests/support/testdb.h"
 
@@ -84,9 +85,10 @@ protected:
     void SetUp() override {
         test::DbTest::SetUp();
         for (const QString& s : QString::fromUtf16(kRows).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            if (!s.trimmed().isEmpty())
+            if (withRows && !s.trimmed().isEmpty())
                 EXPECT_DB(dm->dbcon.exec(s));
     }
+    bool withRows = true;  // the worked case; the demo test goes without it
     void exec(const QString& text, const db::Params& params = {}) { EXPECT_DB(dm->dbcon.exec(text, params)); }
     QVariant value(const QString& text, const db::Params& params = {}) {
         QVariant v;
@@ -558,6 +560,46 @@ TEST_F(CaseScreensTest, RejectionDialogCancelled) {
     EXPECT_EQ(
         value(QStringLiteral("select count(*) from Sd_Order_Pred_History where OrdID = 'TK9901'")).toInt(),
         0);
+}
+
+// The demo rows: the estimated case's stored figures are those the server computes again, the
+// accepted case lists with its contract, the rejected one keeps its history.
+class CaseDemoTest : public CaseScreensTest {
+protected:
+    CaseDemoTest() { withRows = false; }
+};
+
+TEST_F(CaseDemoTest, DemoRowsAreWhatTheServerWrites) {
+    server::BuildOptions options;
+    options.demo = true;
+    EXPECT_DB(server::applySchema(dm->conSys, dm->dbcon, options));
+    const QString figures = QStringLiteral(
+        "select jbcyy || '/' || bcyy || '/' || ljyy || '/' || mfyhcb || '/' || bdfy || '/' || zdysk"
+        " || '/' || xybl || '/' || pjzzts || '/' || zl || '/' || cklxzc || '/' || hzzgs || '/' || hzzje"
+        " || '/' || hzggs || '/' || hzgfl || '/' || hzgje || '/' || thkflr || '/' || mfhl"
+        " from Sd_OrderProfit where ordid = 'AJ2612010001'");
+    const QString before = value(figures).toString();
+    StoredProc p(dm->dbcon, QStringLiteral("PSd_GetOrderInfo"));
+    p.addParam(QStringLiteral("@ordid"), ParamType::Text, 30, ParamDir::Input,
+               QStringLiteral("AJ2612010001"));
+    for (const auto& [name, v] :
+         {std::pair{"@ybbl", 50.0}, {"@dcjl", 15.0}, {"@ywjj", 3.0}, {"@ygyj", 7.6}, {"@qtbdfy", 2.0}})
+        p.addParam(QString::fromLatin1(name), ParamType::Number, 0, ParamDir::Input, v);
+    ASSERT_DB(p.execute());
+    EXPECT_EQ(value(figures).toString(), before);
+
+    auto f = test::openMenuScreen<sales::TfrmSdEvaluateCheck>(*dm, QStringLiteral("案件承接评估"));
+    ASSERT_TRUE(f);
+    f->spdQueryClick();
+    ASSERT_EQ(f->qryMain.recordCount(), 1);
+    EXPECT_EQ(f->qryMain.value(QStringLiteral("ordid")).toString(), QStringLiteral("AJ2611200001"));
+    EXPECT_EQ(
+        value(QStringLiteral("select ordchk || EvFlag from SD_Ordh where ordid = 'AJ2611200001'")).toString(),
+        QStringLiteral("N2"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Sd_Order_Pred_History where OrdID = 'AJ2611050001'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(value(QStringLiteral("select count(distinct factid) from Sd_Order_ParmC")).toInt(), 2);
 }
 
 }  // namespace

@@ -691,7 +691,8 @@ TEST_F(ContractsTest, DemoContractsBackTheDemoTaskSheets) {
     server::BuildOptions options;
     options.demo = true;
     EXPECT_DB(server::applySchema(dm->conSys, dm->dbcon, options));
-    EXPECT_EQ(stored(QStringLiteral("select count(*) from SD_Ordh")).toInt(), 6);
+    // Six contracts signed, and one made unconfirmed from an accepted case.
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from SD_Ordh")).toInt(), 7);
     EXPECT_EQ(stored(QStringLiteral("select count(*) from SD_Ordh where ordchk = 'Y'")).toInt(), 5);
     EXPECT_EQ(
         stored(QStringLiteral("select count(*) from SD_Ordh where ordchk = 'Y' and closed = '1'")).toInt(),

@@ -25,7 +25,7 @@ insert into Sd_OrderProfit (ordid, compid, ybbl, dcjl, ygyj, qtbdfy, ywjj, phfy,
   updid, updtime) values
   ('AJ2612010001', '01', 50, 15, 7.6, 2, 3, 0, '城建市政工程公司', 'C0004', '北环路 520 号', '管廊侧墙',
    '202612', '202612', 1000, 0.3, 2.5, 8, 1500, 150, 1650, 12540, 12.54, 0, 0, 0, 0,
-   17540, 340000, 100, 31, 1.03, 1232.5, 0, 0, 0, 0, 0, 0, 312460, 312.46, 312460, 312.46,
+   17540, 340000, 100, 31, 1.03, 1232.5, 0, 0, 0, 1, 1500, 510000, 312460, 312.46, 312460, 312.46,
    '0001', '2026-12-02 10:00:00')
 on conflict do nothing;
 insert into Sd_Order_CostMx (ordid, stgid, uniprice, qty, hamt, wamt, gdfy, bdfy, qtybl, hkflr, wkflr, thkflr, twkflr) values
@@ -45,6 +45,8 @@ select ordid, compid, '0001', '2026-11-28 09:00:00', Custid, custName, EngName, 
 from Sd_Order_Prediction p where ordid = 'AJ2611200001'
   and not exists (select 1 from SD_Ordh h where h.ordid = p.ordid);
 insert into SD_ordb (ordid, stgid, strength, uniprice, qty) values ('AJ2611200001', 'C30', 'C30', 365, 3000)
+on conflict do nothing;
+insert into SD_ordg (ordid, factid, begdate, regid, distance) values ('AJ2611200001', '01', '20261120', 'A', 12)
 on conflict do nothing;
 
 -- AJ2611050001 rejected after its first submission.
