@@ -3,6 +3,8 @@
 // (PSd_AcceptOrder) and its rejection into the evaluation history (PSd_SavePredictionHistory).
 #include "framework/db/storedproc.h"
 #include "framework/forms/handover.h"
+#include "framework/ui/gridview.h"
+#include "sales/USDSEvaluateParm.h"
 #include "sales/USdEvaluateCheck.h"
 #include "sales/USdPredictionMemo.h"
 #include "sales/USdsCustTotalInfo.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 using namespace torva;
 using db::ParamDir;
@@ -600,6 +603,40 @@ TEST_F(CaseDemoTest, DemoRowsAreWhatTheServerWrites) {
                   .toInt(),
               1);
     EXPECT_EQ(value(QStringLiteral("select count(distinct factid) from Sd_Order_ParmC")).toInt(), 2);
+}
+
+// The parameter dialog: each tab opens its table; a fee posted without a kind is a fixed fee,
+// a default posted without a company the login company's; the grade and mix drop-downs are filled.
+TEST_F(CaseScreensTest, ParameterScreenTablesAndDefaults) {
+    exec(QStringLiteral("insert into pub_strength (strength, memo) values ('C30', '')"));
+    exec(QStringLiteral(
+        "insert into QS_BOM (compid, factid, formulaid, strength) values ('01', '03', 'TKH30', 'C30')"));
+    sales::TfrmSDSEvaluateParm f;
+    f.show();
+    EXPECT_TRUE(f.qryNKF.active());
+    EXPECT_EQ(f.qryNKF.recordCount(), 1);
+    EXPECT_TRUE(f.gdtvNKF->column(0).comboItems.contains(QStringLiteral("C30")));
+    EXPECT_TRUE(f.gdtvNKF->column(2).comboItems.contains(QStringLiteral("TKH30")));
+    EXPECT_FALSE(f.qryFix.active());
+    f.pgcParm->setCurrentIndex(1);
+    ASSERT_TRUE(f.qryFix.active());
+    EXPECT_EQ(f.qryFix.recordCount(), 2);
+    ASSERT_DB(f.qryFix.append());
+    f.qryFix.setValue(QStringLiteral("idno"), QStringLiteral("9903"));
+    f.qryFix.setValue(QStringLiteral("idname"), QStringLiteral("其它"));
+    f.qryFix.setValue(QStringLiteral("idvalue"), 1.5);
+    ASSERT_DB(f.qryFix.post());
+    EXPECT_EQ(value(QStringLiteral("select ctype from SD_FixFees where idno = '9903'")).toString(),
+              QStringLiteral("固定费用"));
+    f.pgcParm->setCurrentIndex(4);
+    ASSERT_TRUE(f.qryDef.active());
+    EXPECT_EQ(f.qryDef.value(QStringLiteral("yymm")).toString(), QStringLiteral("202612"));  // newest first
+    ASSERT_DB(f.qryDef.append());
+    f.qryDef.setValue(QStringLiteral("factid"), QStringLiteral("04"));
+    f.qryDef.setValue(QStringLiteral("yymm"), QStringLiteral("202701"));
+    ASSERT_DB(f.qryDef.post());
+    EXPECT_EQ(value(QStringLiteral("select compid from Sd_Order_ParmC where factid = '04'")).toString(),
+              dm->CompID);
 }
 
 }  // namespace
