@@ -113,32 +113,36 @@ TfrmSdEvaluateCheck::TfrmSdEvaluateCheck(QWidget* parent)
                    {u"联系人", "contack", 70},
                    {u"联系人电话", "cmotel", 100},
                    {u"信用状态", "crlevel", 70}});
-    addCaseGoodsPage(pgcDetail, qryGoods);
-    addCasePaysPage(pgcDetail, qryPays);
-    caseLinesPage(pgcDetail, QStringLiteral("tsHistoryMx"), QStringLiteral("客户历史交易"), qryCustHistory,
-                  {{u"合同编号", "ordid", 90},
-                   {u"厂别", "ordfactid", 40},
-                   {u"签约日期", "orddate", 80},
-                   {u"案件状态", "closed", 60},
-                   {u"状态", "status", 50},
-                   {u"合同方量", "ordqty", 80},
-                   {u"合同金额", "ordamt", 90},
-                   {u"已售方量", "saleqty", 80},
-                   {u"应收金额", "saleamt", 90},
-                   {u"已收金额", "rec_amt", 90},
-                   {u"欠款金额", "pay_amt", 90},
-                   {u"业务员", "empid", 70},
-                   {u"工程名称", "engname", 140},
-                   {u"送货地址", "sendaddr", 140},
-                   {u"施工部位", "workpart", 100},
-                   {u"付款方式", "paytype", 90},
-                   {u"付款条件", "payment", 140}});
-    caseLinesPage(pgcDetail, QStringLiteral("tsEvaluateMx"), QStringLiteral("客户初评"), qryCustEvaluate,
-                  {{u"项目类别", "idtype", 90},
-                   {u"项目描述", "iddesc", 200},
-                   {u"项目满分", "idmark", 70},
-                   {u"项目初评结果", "siddesc", 160},
-                   {u"项目得分", "idscore", 70}});
+    layouts_.emplace_back(addCaseGoodsPage(pgcDetail, qryGoods), QStringLiteral("GoodsMx"));
+    layouts_.emplace_back(addCasePaysPage(pgcDetail, qryPays), QStringLiteral("PayMx"));
+    ui::GridTableView* history = caseLinesPage(pgcDetail, QStringLiteral("tsHistoryMx"),
+                                               QStringLiteral("客户历史交易"), qryCustHistory,
+                                               {{u"合同编号", "ordid", 90},
+                                                {u"厂别", "ordfactid", 40},
+                                                {u"签约日期", "orddate", 80},
+                                                {u"案件状态", "closed", 60},
+                                                {u"状态", "status", 50},
+                                                {u"合同方量", "ordqty", 80},
+                                                {u"合同金额", "ordamt", 90},
+                                                {u"已售方量", "saleqty", 80},
+                                                {u"应收金额", "saleamt", 90},
+                                                {u"已收金额", "rec_amt", 90},
+                                                {u"欠款金额", "pay_amt", 90},
+                                                {u"业务员", "empid", 70},
+                                                {u"工程名称", "engname", 140},
+                                                {u"送货地址", "sendaddr", 140},
+                                                {u"施工部位", "workpart", 100},
+                                                {u"付款方式", "paytype", 90},
+                                                {u"付款条件", "payment", 140}});
+    layouts_.emplace_back(history, QStringLiteral("HistoryMx"));
+    ui::GridTableView* evaluate =
+        caseLinesPage(pgcDetail, QStringLiteral("tsEvaluateMx"), QStringLiteral("客户初评"), qryCustEvaluate,
+                      {{u"项目类别", "idtype", 90},
+                       {u"项目描述", "iddesc", 200},
+                       {u"项目满分", "idmark", 70},
+                       {u"项目初评结果", "siddesc", 160},
+                       {u"项目得分", "idscore", 70}});
+    layouts_.emplace_back(evaluate, QStringLiteral("EvaluateMx"));
     addCaseHistoryPage(pgcDetail, qryHistory);
     panel->addWidget(pgcDetail, 1);
 
@@ -180,6 +184,12 @@ void TfrmSdEvaluateCheck::spdQueryClick() {
         else
             lines->open();
     }
+    readCaseLayouts(dm(), windowTitle(), layouts_);
+}
+
+void TfrmSdEvaluateCheck::spdColWidthClick() {
+    if (!saveFocusedCaseLayout(dm(), windowTitle(), layouts_))
+        forms::TfrmBaseGrid::spdColWidthClick();
 }
 
 void TfrmSdEvaluateCheck::reReadRow() {

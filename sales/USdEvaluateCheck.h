@@ -6,6 +6,9 @@
 // after the opinion dialog; both need the node's audit right.
 #include "framework/forms/UbaseGrid.h"
 
+#include <utility>
+#include <vector>
+
 class QLineEdit;
 class QTabWidget;
 
@@ -27,9 +30,11 @@ public:
     void spdDeleteClick() override {}
     void spdAuditClick() override;      // 承接
     void spdAntiAuditClick() override;  // 放弃
+    void spdColWidthClick() override;
 
 private:
     void reReadRow();
+    std::vector<std::pair<ui::GridTableView*, QString>> layouts_;
 };
 
 }  // namespace torva::sales

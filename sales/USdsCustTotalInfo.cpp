@@ -175,34 +175,39 @@ TfrmSdsCustTotalInfo::TfrmSdsCustTotalInfo(QWidget* parent)
 
     pgcDetail = new QTabWidget(pnlMain);
     pgcDetail->setObjectName(QStringLiteral("pgcDetail"));
-    caseLinesPage(pgcDetail, QStringLiteral("tsCostMx"), QStringLiteral("每方成本及利润"), qryCostMx,
-                  {{u"砼强度", "stgid", 70},
-                   {u"单价", "uniprice", 70},
-                   {u"方量", "qty", 80},
-                   {u"含矿粉材料成本", "hamt", 90},
-                   {u"无矿粉材料成本", "wamt", 90},
-                   {u"固定费用", "gdfy", 70},
-                   {u"变动费用", "bdfy", 70},
-                   {u"方量比例(%)", "qtybl", 80},
-                   {u"含矿粉每方利润", "hkflr", 90},
-                   {u"无矿粉每方利润", "wkflr", 90},
-                   {u"含矿粉利润", "thkflr", 90},
-                   {u"无矿粉利润", "twkflr", 90}});
-    caseLinesPage(pgcDetail, QStringLiteral("tsMatPrice"), QStringLiteral("材料单价"), qryMatPrice,
-                  {{u"材料编号", "matid", 80},
-                   {u"材料名称", "matname", 120},
-                   {u"规格", "matspec", 100},
-                   {u"单价(元/吨)", "price", 80}});
-    for (auto [page, title, lines] : {std::tuple{u"tsHKFPB", u"含矿粉配比成本", &qryHKFPB},
-                                      std::tuple{u"tsWKFPB", u"无矿粉配比成本", &qryWKFPB}})
-        caseLinesPage(pgcDetail, QString::fromUtf16(page), QString::fromUtf16(title), *lines,
-                      {{u"砼强度", "tqd", 70},
-                       {u"配比编号", "formulaid", 90},
-                       {u"材料编号", "matid", 80},
+    ui::GridTableView* costMx =
+        caseLinesPage(pgcDetail, QStringLiteral("tsCostMx"), QStringLiteral("每方成本及利润"), qryCostMx,
+                      {{u"砼强度", "stgid", 70},
+                       {u"单价", "uniprice", 70},
+                       {u"方量", "qty", 80},
+                       {u"含矿粉材料成本", "hamt", 90},
+                       {u"无矿粉材料成本", "wamt", 90},
+                       {u"固定费用", "gdfy", 70},
+                       {u"变动费用", "bdfy", 70},
+                       {u"方量比例(%)", "qtybl", 80},
+                       {u"含矿粉每方利润", "hkflr", 90},
+                       {u"无矿粉每方利润", "wkflr", 90},
+                       {u"含矿粉利润", "thkflr", 90},
+                       {u"无矿粉利润", "twkflr", 90}});
+    ui::GridTableView* matPrice =
+        caseLinesPage(pgcDetail, QStringLiteral("tsMatPrice"), QStringLiteral("材料单价"), qryMatPrice,
+                      {{u"材料编号", "matid", 80},
                        {u"材料名称", "matname", 120},
-                       {u"用量(公斤/方)", "qty", 80},
-                       {u"单价(元/吨)", "price", 80},
-                       {u"金额(元/方)", "amt", 80}});
+                       {u"规格", "matspec", 100},
+                       {u"单价(元/吨)", "price", 80}});
+    layouts_ = {{costMx, QStringLiteral("CostMx")}, {matPrice, QStringLiteral("MatPrice")}};
+    for (auto [page, title, lines, suffix] : {std::tuple{u"tsHKFPB", u"含矿粉配比成本", &qryHKFPB, u"HKFPB"},
+                                              std::tuple{u"tsWKFPB", u"无矿粉配比成本", &qryWKFPB, u"WKFPB"}})
+        layouts_.emplace_back(
+            caseLinesPage(pgcDetail, QString::fromUtf16(page), QString::fromUtf16(title), *lines,
+                          {{u"砼强度", "tqd", 70},
+                           {u"配比编号", "formulaid", 90},
+                           {u"材料编号", "matid", 80},
+                           {u"材料名称", "matname", 120},
+                           {u"用量(公斤/方)", "qty", 80},
+                           {u"单价(元/吨)", "price", 80},
+                           {u"金额(元/方)", "amt", 80}}),
+            QString::fromUtf16(suffix));
     addCaseGoodsPage(pgcDetail, qryGoods);
     addCasePaysPage(pgcDetail, qryPays);
     addCaseHistoryPage(pgcDetail, qryHistory);
@@ -253,6 +258,12 @@ void TfrmSdsCustTotalInfo::spdQueryClick() {
         else
             lines->open();
     }
+    readCaseLayouts(dm(), windowTitle(), layouts_);
+}
+
+void TfrmSdsCustTotalInfo::spdColWidthClick() {
+    if (!saveFocusedCaseLayout(dm(), windowTitle(), layouts_))
+        forms::TfrmBaseGrid::spdColWidthClick();
 }
 
 void TfrmSdsCustTotalInfo::reopenResults() {

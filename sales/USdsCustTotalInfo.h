@@ -4,6 +4,9 @@
 // cost lines; "送审" submits the case for acceptance, "撤审" withdraws the submission.
 #include "framework/forms/UbaseGrid.h"
 
+#include <utility>
+#include <vector>
+
 class QLineEdit;
 class QTabWidget;
 class QToolButton;
@@ -26,12 +29,14 @@ public:
 
     void spdQueryClick() override;
     void spdAddClick() override;
+    void spdColWidthClick() override;
     void btnCalcClick();
     void btnSubmitClick();
     void btnWithdrawClick();
 
 private:
     void reopenResults();
+    std::vector<std::pair<ui::GridTableView*, QString>> layouts_;
     QString currentCase();
 };
 

@@ -4,6 +4,8 @@
 #include "framework/db/dataset.h"
 
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 class QTabWidget;
 
@@ -29,6 +31,12 @@ ui::GridTableView* caseLinesPage(QTabWidget* tabs, const QString& objectName, co
 void bindCaseLines(core::Tdm& dm, db::Dataset& lines, const QString& sql, db::Dataset& master,
                    const QString& masterField);
 
+// The column layouts of a screen's line grids, each keyed by the screen's caption and its suffix.
+using CaseLayouts = std::vector<std::pair<ui::GridTableView*, QString>>;
+void readCaseLayouts(core::Tdm& dm, const QString& caption, const CaseLayouts& grids);
+// Saves the layout of the grid that has the focus; false when none of them has it.
+bool saveFocusedCaseLayout(core::Tdm& dm, const QString& caption, const CaseLayouts& grids);
+
 // EvFlag of case ordid as it stands in the database now ('0', '1', '2'; empty when missing).
 QString CaseFlagNow(core::Tdm& dm, const QString& ordid);
 
@@ -40,8 +48,8 @@ constexpr char16_t kCasePaysSql[] =
 constexpr char16_t kCaseHistorySql[] =
     uR"(select EvTime, EvFlag, perMemo, PreMan, Pretime from Sd_Order_Pred_History where OrdID = :ordid
 order by EvTime, id)";
-void addCaseGoodsPage(QTabWidget* tabs, db::Dataset& lines);
-void addCasePaysPage(QTabWidget* tabs, db::Dataset& lines);
-void addCaseHistoryPage(QTabWidget* tabs, db::Dataset& lines);
+ui::GridTableView* addCaseGoodsPage(QTabWidget* tabs, db::Dataset& lines);
+ui::GridTableView* addCasePaysPage(QTabWidget* tabs, db::Dataset& lines);
+ui::GridTableView* addCaseHistoryPage(QTabWidget* tabs, db::Dataset& lines);
 
 }  // namespace torva::sales
