@@ -10,6 +10,7 @@
 #include "framework/report/report.h"
 #include "framework/ui/qttranslations.h"
 #include "materials/registry.h"
+#include "quality/registry.h"
 #include "sales/registry.h"
 #include "stores/registry.h"
 #include "server/server.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
     torva::materials::registerMaterials();
     torva::dispatch::registerDispatch();
     torva::fleet::registerFleet();
+    torva::quality::registerQuality();
 
     torva::core::Tdm dm;
     dm.DataModuleCreate();

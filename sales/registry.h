@@ -14,6 +14,9 @@ void registerContractScreens();
 void registerContractWorkScreens();
 // Customer evaluation, sign-off flows and complaints (registry_crmeval.cpp).
 void registerEvaluationScreens();
+// Receipts, invoices, opening receivables, statements and the payment screens
+// (registry_receivables.cpp).
+void registerReceivableScreens();
 // Case profit evaluation, acceptance and its parameters (registry_caseeval.cpp).
 void registerCaseEvaluationScreens();
 

@@ -97,6 +97,24 @@ void replaceMonthWords(QString& sql) {
     sql.replace(QLatin1String("@PREVMONTH"), first.toString(QStringLiteral("yyyyMM")));
 }
 
+// @TODAY is the day the rows are loaded as date-time text; @TODAY+n and @TODAY-n are n days later
+// or earlier.
+void replaceDayWords(QString& sql) {
+    if (!sql.contains(QLatin1String("@TODAY")))
+        return;
+    static const QRegularExpression word(QStringLiteral("@TODAY([+-]\\d+)?"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = word.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += sql.mid(from, m.capturedStart() - from);
+        const int days = m.captured(1).isEmpty() ? 0 : m.captured(1).toInt();
+        out += QDate::currentDate().addDays(days).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+        from = m.capturedEnd();
+    }
+    sql = out + sql.mid(from);
+}
+
 void applyScript(Connection& c, const QString& script, const BuildOptions& options) {
     static const QRegularExpression table(
         QStringLiteral("^create\\s+table\\s+(\\w+)\\s*\\((.*)\\)$"),
@@ -113,6 +131,7 @@ void applyScript(Connection& c, const QString& script, const BuildOptions& optio
         sql = portableTypes(sql, c.engine());
         sql.replace(QLatin1String("@VERSION"), options.versionText);
         replaceMonthWords(sql);
+        replaceDayWords(sql);
         if (const auto m = table.match(sql); m.hasMatch()) {
             const QString name = m.captured(1);
             const db::TableInfo& info = c.tableInfo(alias + QLatin1Char('.') + name);

@@ -201,11 +201,14 @@ int main(int argc, char* argv[]) {
                 QStringLiteral("insert into SYS_users (userid, Username, deptid, roleid, Password) "
                                "values ('0001', :name, '', '1', :hash)"),
                 {{QStringLiteral("name"), QStringLiteral("系统管理员")}, {QStringLiteral("hash"), hash}});
-            // The demonstration's users log in with the administrator's password.
-            if (options.demo)
+            // The demonstration's users log in with the administrator's password; the administrator
+            // works in the laboratory (department 04), whose staff the laboratory's screens list.
+            if (options.demo) {
                 sys.exec(
                     QStringLiteral("update SYS_users set Password = :hash where coalesce(Password, '') = ''"),
                     {{QStringLiteral("hash"), hash}});
+                sys.exec(QStringLiteral("update SYS_users set deptid = '04' where userid = '0001'"));
+            }
             const QString base = settings.engine() == torva::db::Engine::SQLite
                                      ? QFileInfo(settings.sqliteFolder()).absolutePath()
                                      : QFileInfo(dm.iniPath()).absolutePath();

@@ -3,6 +3,7 @@
 #include "framework/ui/dbedits.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,16 +34,6 @@ void increment(std::string& digits) {
     digits.insert(digits.begin(), '1');
 }
 
-double readNumber(const QString& text) {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double value = locale.toDouble(text.trimmed(), &ok);
-    if (!ok)
-        throw std::invalid_argument(QStringLiteral("'%1' 不是有效的浮点数").arg(text).toStdString());
-    return value;
-}
-
 enum class Combine { Ratio, Difference, Mean };
 
 QString calcEdits(const QWidget* a, const QWidget* b, int t, Combine how) {
@@ -50,13 +41,11 @@ QString calcEdits(const QWidget* a, const QWidget* b, int t, Combine how) {
     const auto* editA = qobject_cast<const ui::DbEdit*>(a);
     const auto* editB = qobject_cast<const ui::DbEdit*>(b);
     if (editA && editB && !editA->text().isEmpty() && !editB->text().isEmpty()) {
-        const long double x = readNumber(editA->text());
-        const long double y = readNumber(editB->text());
+        const long double x = ReadNumber(editA->text());
+        const long double y = ReadNumber(editB->text());
         switch (how) {
             case Combine::Ratio:
-                if (x == 0)
-                    throw std::domain_error(QStringLiteral("浮点数除数为零").toStdString());
-                value = y / x;
+                value = DivideNumbers(y, x);
                 break;
             case Combine::Difference:
                 value = y - x;
@@ -72,6 +61,41 @@ QString calcEdits(const QWidget* a, const QWidget* b, int t, Combine how) {
 }
 
 }  // namespace
+
+long double ReadNumber(const QString& text) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    locale.toDouble(trimmed, &ok);
+    if (!ok)
+        throw std::invalid_argument(QStringLiteral("'%1' 不是有效的浮点数").arg(text).toStdString());
+    // The locale accepted it; read it again in full precision in the C notation.
+    QString c = trimmed;
+    c.replace(locale.decimalPoint(), QStringLiteral("."));
+    if (c.startsWith(QLatin1Char('+')))
+        c.remove(0, 1);
+    const QByteArray digits = c.toLatin1();
+    long double value = 0;
+    std::from_chars(digits.constData(), digits.constData() + digits.size(), value);
+    return value;
+}
+
+long double DivideNumbers(long double a, long double b) {
+    if (b == 0)
+        throw std::domain_error(QStringLiteral("浮点数除数为零").toStdString());
+    return a / b;
+}
+
+QString WholeNumber(long double value) {
+    constexpr long long kScale = 1000000000LL;
+    const long long units = std::llround(value * kScale);
+    long long whole = units / kScale;
+    const long long rest = std::llabs(units % kScale);
+    if (rest * 2 > kScale || (rest * 2 == kScale && whole % 2 != 0))
+        whole += units < 0 ? -1 : 1;
+    return QString::number(whole);
+}
 
 QString FormatHalfAway(long double value, int decimals) {
     if (std::isnan(value))

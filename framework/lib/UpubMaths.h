@@ -15,6 +15,19 @@ namespace torva::lib {
 // decimals <= 0). A value that rounds to zero shows no sign.
 QString FormatHalfAway(long double value, int decimals);
 
+// The number in an edit's text, blanks trimmed, the workstation's decimal separator, in extended
+// precision. A text that is not a number throws std::invalid_argument with the message users see.
+long double ReadNumber(const QString& text);
+
+// a / b in extended precision; a zero b throws std::domain_error with the message users see, as
+// the edit functions below do.
+long double DivideNumbers(long double a, long double b);
+
+// The whole number nearest to value, an exact half going to the even number, without decimals.
+// The value is first taken to nine decimals, so a sum of decimal texts that lands a hair off a
+// half counts as the half.
+QString WholeNumber(long double value);
+
 // value with exactly n decimals. A remainder beyond the n-th decimal that formats as "0.5" at
 // one decimal (from 0.45 up to, not including, 0.55 of the last kept digit) is decided by the
 // n-th decimal digit: odd rounds up, even drops the rest. Negative values never take that rule

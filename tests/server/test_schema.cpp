@@ -149,6 +149,9 @@ TEST(TorvaDbProgram, InitCreatesDatabasesAndSysIni) {
         sys.scalar(QStringLiteral("select Password from SYS_users where userid = '0001'")).toString();
     EXPECT_TRUE(hash.startsWith(QStringLiteral("$argon2id$")));
     EXPECT_TRUE(core::checkPassword(hash, QStringLiteral("first-Pass")).ok);
+    // The demonstration's administrator works in the laboratory.
+    EXPECT_EQ(sys.scalar(QStringLiteral("select deptid from SYS_users where userid = '0001'")).toString(),
+              QStringLiteral("04"));
     sys.close();
     {
         // The demonstration's closed month: last month of the first branch plant.
@@ -163,6 +166,29 @@ TEST(TorvaDbProgram, InitCreatesDatabasesAndSysIni) {
         EXPECT_EQ(rs.rows[0][0].toDateTime(), QDateTime(last, QTime(0, 0)));
         EXPECT_EQ(rs.rows[0][1].toDateTime(), QDateTime(last.addMonths(1).addDays(-1), QTime(0, 0)));
         EXPECT_EQ(rs.rows[0][2].toString(), QStringLiteral("1"));
+        // Each demonstration cement sample has its test, with the strength rows 3 and 28 days on.
+        const db::ResultSet tests = biz.select(
+            QStringLiteral("select s.DemoNo, t.SYRQ, a.sSYRQ, b.eSYRQ from QS_YCQYJL s join QS_SNSY t on "
+                           "t.DemoNO = s.DemoNo "
+                           "join QS_SNSYQD_3D a on a.sybh = t.SYBH join QS_SNSYQD_28D b on b.sybh = t.SYBH "
+                           "where s.matType = '水泥' order by s.DemoNo"));
+        ASSERT_EQ(tests.rows.size(), 2u);
+        const QDate today = QDate::currentDate();
+        const auto day = [](const QVariant& v) { return v.toString().left(10); };
+        EXPECT_EQ(day(tests.rows[0][1]), today.toString(Qt::ISODate));
+        EXPECT_EQ(day(tests.rows[0][2]), today.addDays(3).toString(Qt::ISODate));
+        EXPECT_EQ(day(tests.rows[1][3]), today.addDays(28).toString(Qt::ISODate));
+        // And each demonstration sample of fly ash, slag, sand and stone its test.
+        for (const auto& [table, kind] : {std::pair{"QS_FMHSY", "粉煤灰"}, std::pair{"QS_KFSY", "矿粉"},
+                                          std::pair{"QS_SHASY", "黄砂"}, std::pair{"QS_SHISY", "石子"}})
+            EXPECT_EQ(
+                biz.scalar(QStringLiteral("select count(*) from %1 t join QS_YCQYJL s on s.DemoNo = t.DemoNO "
+                                          "where s.matType = :kind")
+                               .arg(QLatin1String(table)),
+                           {{QStringLiteral("kind"), QString::fromUtf8(kind)}})
+                    .toInt(),
+                1)
+                << table;
     }
 
     // A second init refuses; upgrade goes through.

@@ -3,6 +3,7 @@
 #include "admin/registry.h"
 #include "finance/registry.h"
 #include "materials/registry.h"
+#include "quality/registry.h"
 #include "dispatch/registry.h"
 #include "fleet/registry.h"
 #include "sales/registry.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     torva::materials::registerMaterials();
     torva::dispatch::registerDispatch();
     torva::fleet::registerFleet();
+    torva::quality::registerQuality();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

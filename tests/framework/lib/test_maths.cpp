@@ -113,4 +113,32 @@ TEST(LabRounding, BadEditTextsRaiseToTheCaller) {
     EXPECT_THROW(lib::CalcEditDifference(&a, &b, 1), std::invalid_argument);
 }
 
+// Inputs are read in extended precision, so the laboratory's constants and typed values combine
+// to the digits a person computing by hand sees.
+TEST(LabRounding, NumbersAreReadInExtendedPrecision) {
+    EXPECT_EQ(lib::ReadNumber(QStringLiteral(" 0.42 ")), 0.42L);
+    EXPECT_EQ(lib::ReadNumber(QStringLiteral("+48.08")), 48.08L);
+    EXPECT_EQ(lib::ReadNumber(QStringLiteral("-1.5")), -1.5L);
+    EXPECT_EQ(lib::FormatHalfAway(33.4L - 0.185L * lib::ReadNumber(QStringLiteral("30")), 1),
+              QStringLiteral("27.9"));
+    EXPECT_EQ(lib::FormatHalfAway(lib::DivideNumbers(lib::ReadNumber(QStringLiteral("48.08")), 1.6L), 1),
+              QStringLiteral("30.1"));
+    try {
+        lib::ReadNumber(QStringLiteral("abc"));
+        ADD_FAILURE() << "no conversion error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("'abc' 不是有效的浮点数"));
+    }
+    EXPECT_THROW(lib::DivideNumbers(1, 0), std::domain_error);
+}
+
+TEST(LabRounding, WholeNumbersTakeExactHalvesToTheEvenNumber) {
+    const std::pair<long double, const char*> cases[] = {
+        {42.5L, "42"},  {43.5L, "44"},  {2.5L, "2"},
+        {99.7L, "100"}, {14.49L, "14"}, {0.1L + 0.2L + 14.2L, "14"},
+        {-2.5L, "-2"},  {-3.5L, "-4"},  {-0.4L, "0"}};
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(lib::WholeNumber(value), QString::fromLatin1(expected)) << double(value);
+}
+
 }  // namespace

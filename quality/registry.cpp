@@ -1,0 +1,34 @@
+#include "quality/registry.h"
+
+#include "framework/forms/formregistry.h"
+#include "quality/UQMcement.h"
+#include "quality/UQMcoalAsh.h"
+#include "quality/UQMmaterialSample.h"
+#include "quality/UQMpowder.h"
+#include "quality/UQMsand.h"
+#include "quality/UQMstone.h"
+
+namespace torva::quality {
+
+namespace {
+
+template <class T>
+void add(const char16_t* className) {
+    forms::FormRegistry::instance().add(
+        {QString::fromUtf16(className), {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
+             return forms::TfrmBase::create<T>(parent);
+         }});
+}
+
+}  // namespace
+
+void registerQuality() {
+    add<TfrmQMmaterialSample>(u"TfrmQMmaterialSample");
+    add<TfrmQMcement>(u"TfrmQMcement");
+    add<TfrmQMcoalAsh>(u"TfrmQMcoalAsh");
+    add<TfrmQMpowder>(u"TfrmQMpowder");
+    add<TfrmQMsand>(u"TfrmQMsand");
+    add<TfrmQMstone>(u"TfrmQMstone");
+}
+
+}  // namespace torva::quality

@@ -1,0 +1,21 @@
+-- A stone test of the demonstration's stone sample with its sieve analysis, on the day the demo
+-- was built.
+insert into QS_SHISY (SYBH, DemoNO, SYRQ, QYRQ, BGRQ, CBDH, SYRY, JSRY, SHRY, JL,
+  HNL_SYZL1, HNL_XJHGZ1, HNL_HNL1, HNL_SYZL2, HNL_XJHGZ2, HNL_HNL2, HNL_PJHNL,
+  NKHL_YSYZ50, NKHL_YSYZ25, NKHL_YNKHL, NKHL_ESYZ50, NKHL_ESYZ25, NKHL_ENKHL, NKHL_PJNKHL,
+  ZPZ_SYZL, ZPZ_ZZKLZ, ZPZ_PZKLZ, ZPZ_ZPZZZ, ZPZ_ZPZHL,
+  YS_SYZL1, YS_SYSYZL1, YS_ZBZ1, YS_SYZL2, YS_SYSYZL2, YS_ZBZ2, YS_SYZL3, YS_SYSYZL3, YS_ZBZ3, YS_PJZBZ, ZDLJ, compid) values
+  ('SZ0001', 'YP0003', '@TODAY', '@TODAY', '@TODAY', '01', 'T003', 'T001', 'T002', '符合5-25mm碎石要求',
+   5000, 4960, '0.8', 5000, 4965, '0.7', '0.8',
+   5000, 4990, '0.2', 5000, 4985, '0.3', '0.2',
+   2000, 60, 85, 145, '7.2',
+   3000, 2730, '9.0', 3000, 2745, '8.5', 3000, 2700, '10.0', '9.2', '31.5', '01')
+on conflict do nothing;
+
+insert into QS_SHISY_SFX (sybh, SYZL, FJSYL315, FJSYL250, FJSYL200, FJSYL160, FJSYL100, FJSYL050, FJSYL025, FJSYLSD,
+  FJSY315, FJSY250, FJSY200, FJSY160, FJSY100, FJSY050, FJSY025, FJSYSD,
+  LJSY315, LJSY250, LJSY200, LJSY160, LJSY100, LJSY050, LJSY025, LJSYSD) values
+  ('SZ0001', 5000, 125, 600, 800, 1000, 1200, 1000, 200, 60,
+   '2.5', '12.0', '16.0', '20.0', '24.0', '20.0', '4.0', '1.2',
+   '2', '14', '30', '50', '74', '94', '98', '100')
+on conflict do nothing;
