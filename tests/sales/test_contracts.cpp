@@ -663,6 +663,7 @@ TEST_F(ContractsTest, LineNavigatorsFollowTheContractAndItsGuard) {
 
 TEST_F(ContractsTest, UpgradeCompletesAnOlderContractTableAndKeepsItsRows) {
     db::Connection& biz = dm->dbcon;
+    EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VSd_CustHistory")));  // reads SD_Ordh
     EXPECT_DB(biz.exec(QStringLiteral("drop table VuzDb.SD_Ordh")));
     EXPECT_DB(biz.exec(server::portableTypes(
         QStringLiteral(
