@@ -9,6 +9,7 @@ void registerSales() {
     registerContractWorkScreens();
     registerEvaluationScreens();
     registerReceivableScreens();
+    registerCaseEvaluationScreens();
 }
 
 }  // namespace torva::sales

@@ -17,5 +17,7 @@ void registerEvaluationScreens();
 // Receipts, invoices, opening receivables, statements and the payment screens
 // (registry_receivables.cpp).
 void registerReceivableScreens();
+// Case profit evaluation, acceptance and its parameters (registry_caseeval.cpp).
+void registerCaseEvaluationScreens();
 
 }  // namespace torva::sales

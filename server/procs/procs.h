@@ -15,6 +15,8 @@ void registerMm();
 void registerSd();
 // Sales: the lines and the audit of the customer evaluations (sd.cpp), called by registerSd.
 void registerCustomerEvaluation();
+// Sales: profit estimate, acceptance and rejection of the cases (sd_caseprofit.cpp), by registerSd.
+void registerSdCaseProfit();
 // Alert settings: role permissions, assignments and subscriptions (wn.cpp).
 void registerWn();
 // Fleet: repair requests, their transfer to repair orders and the work cards (vf.cpp).

@@ -268,6 +268,7 @@ void registerSd() {
         registerAuditAction(caption, confirmContract);
     registerSdContractWork();
     registerCustomerEvaluation();
+    registerSdCaseProfit();
 }
 
 // ---- customer evaluation: the lines of an evaluation and its audit.

@@ -867,7 +867,8 @@ TEST_F(ShippingTest, UpgradeCompletesOlderSheetAndTripTablesWithTheirTotals) {
     db::Connection& biz = dm->dbcon;
     EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VPm_CarDriver")));
     EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VPm_CarStates")));
-    EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VAR_InvA")));  // reads pd_shiph
+    EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VAR_InvA")));         // reads pd_shiph
+    EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VSd_CustHistory")));  // reads pd_shiph
     EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VPm_ShipLeaderQuery")));
     EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VPm_ShipLeaderDetail")));
     for (const char* table : {"pd_shiph", "pd_shipb", "PD_ShipA", "PD_ShipC"})

@@ -663,6 +663,7 @@ TEST_F(ContractsTest, LineNavigatorsFollowTheContractAndItsGuard) {
 
 TEST_F(ContractsTest, UpgradeCompletesAnOlderContractTableAndKeepsItsRows) {
     db::Connection& biz = dm->dbcon;
+    EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VSd_CustHistory")));  // reads SD_Ordh
     EXPECT_DB(biz.exec(QStringLiteral("drop table VuzDb.SD_Ordh")));
     EXPECT_DB(biz.exec(server::portableTypes(
         QStringLiteral(
@@ -691,7 +692,8 @@ TEST_F(ContractsTest, DemoContractsBackTheDemoTaskSheets) {
     server::BuildOptions options;
     options.demo = true;
     EXPECT_DB(server::applySchema(dm->conSys, dm->dbcon, options));
-    EXPECT_EQ(stored(QStringLiteral("select count(*) from SD_Ordh")).toInt(), 6);
+    // Six contracts signed, and one made unconfirmed from an accepted case.
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from SD_Ordh")).toInt(), 7);
     EXPECT_EQ(stored(QStringLiteral("select count(*) from SD_Ordh where ordchk = 'Y'")).toInt(), 5);
     EXPECT_EQ(
         stored(QStringLiteral("select count(*) from SD_Ordh where ordchk = 'Y' and closed = '1'")).toInt(),

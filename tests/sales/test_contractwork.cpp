@@ -935,7 +935,7 @@ TEST_F(ContractWorkTest, DemoRowsOpenInTheirScreens) {
     ASSERT_TRUE(cases);
     cases->edtQryDate->setText(QStringLiteral("2026"));
     cases->spdQueryClick();
-    EXPECT_EQ(columnValues(cases->qryMain, QStringLiteral("EvFlag")), (QStringList{"0", "1", "0"}));
+    EXPECT_EQ(columnValues(cases->qryMain, QStringLiteral("EvFlag")), (QStringList{"0", "2", "0"}));
     // No sales month is paid above 100 % (one is still partly planned, for the split), every
     // amount is its share of the month, and the header's totals are its deliveries'.
     EXPECT_EQ(stored(QStringLiteral("select count(*) from (select OrderID, yymm from Sd_Order_PayMx "

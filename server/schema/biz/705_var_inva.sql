@@ -19,3 +19,27 @@ from (
 ) m
 where not exists (select 1 from sd_ordAmt o where o.ordid = m.ordid and o.yyyymm > m.yyyymm)
 group by m.ordid, m.yyyymm;
+
+-- A customer's contracts with their receivable totals: the opening row and, from its month on, the
+-- sales-confirmed sheets (SH, AD) and the audited receipts; pay_amt = saleamt - rec_amt.
+create view VSd_CustHistory as
+select x.*, x.saleamt - x.rec_amt as pay_amt from (
+select h.ordid, h.ordfactid, h.orddate, h.closed, h.status, h.ordqty, h.ordamt, h.Custid as custid,
+  coalesce((select o.saleQty from sd_ordAmt o where o.ordid = h.ordid), 0)
+    + coalesce((select sum(coalesce(s.ph28, 0)) from pd_shiph s
+        where s.ordid = h.ordid and s.chk2 = 'Y' and s.saletype in ('SH', 'AD')
+          and not exists (select 1 from sd_ordAmt o where o.ordid = h.ordid
+            and o.yyyymm > substr(s.shipdate, 1, 6))), 0) as saleqty,
+  coalesce((select o.saleamt from sd_ordAmt o where o.ordid = h.ordid), 0)
+    + coalesce((select sum(coalesce(s.ph19, round(coalesce(s.ph28, 0) * coalesce(s.sumprice, 0), 2)))
+        from pd_shiph s
+        where s.ordid = h.ordid and s.chk2 = 'Y' and s.saletype in ('SH', 'AD')
+          and not exists (select 1 from sd_ordAmt o where o.ordid = h.ordid
+            and o.yyyymm > substr(s.shipdate, 1, 6))), 0) as saleamt,
+  coalesce((select o.recamt from sd_ordAmt o where o.ordid = h.ordid), 0)
+    + coalesce((select sum(coalesce(r.RecMoney, 0)) from AR_Rec r
+        where r.OrdID = h.ordid and r.isaudit = '1'
+          and not exists (select 1 from sd_ordAmt o where o.ordid = h.ordid
+            and o.yyyymm > replace(left(cast(r.BillDate as varchar(30)), 7), '-', ''))), 0) as rec_amt,
+  h.empid, h.EngName as engname, h.SendAddr as sendaddr, h.workpart, h.payType as paytype, h.payment
+from SD_Ordh h) x;
