@@ -277,7 +277,7 @@ TEST_F(PeriodsTest, RuleIsStoredOnlyWithItsRequiredFieldsAndPlainNames) {
 }
 
 TEST_F(PeriodsTest, QueryListsTheRulesWhoseKeyHoldsTheText) {
-    for (const char* caption : {"请购作业", "请购单审核", "采购作业", "物料请购"})
+    for (const char* caption : {"请购作业", "请购单审核", "盘盈测试", "物料请购"})
         addRule(QString::fromUtf8(caption), QStringLiteral("前缀+流水号"));
     auto f = open<TfrmSYSBillIDsetup>(1050);
     ASSERT_TRUE(f);
