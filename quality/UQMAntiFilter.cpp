@@ -120,8 +120,10 @@ TfrmQMAntiFilter::TfrmQMAntiFilter(QWidget* parent)
     qryKSSYJL.beforePost.add([this](db::Dataset&) { qryKSSYJLBeforePost(); });
     // The line written by the post's own insert is not written again.
     qryKSSYJL.afterPost.add([this](db::Dataset& d) {
-        if (lineWritten_)
+        if (lineWritten_) {
             d.setReadOnly(false);
+            navKSSYJL->updateButtons();
+        }
         lineWritten_ = false;
     });
 
