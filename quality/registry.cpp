@@ -3,6 +3,8 @@
 #include "framework/forms/formregistry.h"
 #include "quality/UQMAntiFilter.h"
 #include "quality/UQMAntiPress.h"
+#include "quality/UQMQsCheck.h"
+#include "quality/UQMStrengthJudge.h"
 #include "quality/UQMantiFold.h"
 #include "quality/UQMcement.h"
 #include "quality/UQMcoalAsh.h"
@@ -11,7 +13,9 @@
 #include "quality/UQMmaterialSample.h"
 #include "quality/UQMpowder.h"
 #include "quality/UQMsand.h"
+#include "quality/UQMstht.h"
 #include "quality/UQMstone.h"
+#include "quality/UQMtldCheck.h"
 #include "quality/UQMwjj.h"
 #include "quality/UQMwjjxm.h"
 
@@ -43,6 +47,10 @@ void registerQuality() {
     add<TfrmQMAntiPress>(u"TfrmQMAntiPress");
     add<TfrmQMAntiFilter>(u"TfrmQMAntiFilter");
     add<TfrmQMantiFold>(u"TfrmQMantiFold");
+    add<TfrmQMstht>(u"TfrmQMstht");
+    add<TfrmQMtldCheck>(u"TfrmQMtldCheck");
+    add<TfrmQMStrengthJudge>(u"TfrmQMStrengthJudge");
+    add<TfrmQMQsCheck>(u"TfrmQMQsCheck");
 }
 
 }  // namespace torva::quality

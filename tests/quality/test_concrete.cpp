@@ -1,10 +1,12 @@
 // The concrete specimens: the register's pick of the unconfirmed task sheets of a day, the cube
 // test's load rule and strength conversions, and the impermeability test's pressure log (ids,
 // saved report, deleted with it, another station's id, rights).
+#include "framework/ui/chart.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbnavigator.h"
 #include "quality/UQMAntiFilter.h"
 #include "quality/UQMAntiPress.h"
+#include "quality/UQMStrengthJudge.h"
 #include "quality/UQMantiFold.h"
 #include "quality/UQMconcreteSample.h"
 #include "tests/quality/qualitytest.h"
@@ -299,6 +301,40 @@ TEST_F(PressureLog, NavigatorFollowsTheRights) {
     ASSERT_TRUE(g);
     EXPECT_TRUE(g->navKSSYJL->btnAppend->isVisibleTo(g.get()));
     EXPECT_TRUE(g->navKSSYJL->btnDelete->isVisibleTo(g.get()));
+}
+
+}  // namespace
+
+namespace {
+
+using quality::TfrmQMStrengthJudge;
+
+TEST_F(ConcreteTest, FormOnlyScreensOpenAndTheEvaluationChartsTheListedRows) {
+    for (const char* caption : {"混凝土实体回弹", "混凝土坍落度抽检", "质量检查表"}) {
+        auto f = open<forms::TfrmBaseGrid>(QString::fromUtf8(caption));
+        ASSERT_TRUE(f) << caption;
+        EXPECT_TRUE(f->qryMain.active()) << caption;
+    }
+    run(
+        QStringLiteral("insert into QS_KYSY (BGBH, SYRQ, QDDJ, ZHBZQD, DDSJQD) values "
+                       "('Q9K1', '2026-05-01 00:00:00', 'C30', '27.6', '92'), "
+                       "('Q9K2', '2026-05-03 00:00:00', 'C30', '31.5', '105'), "
+                       "('Q9K3', '2026-05-09 00:00:00', 'C30', '33.0', '110')"));
+    auto f = test::openMenuScreen<TfrmQMStrengthJudge>(*dm, QStringLiteral("强度统计评定"));
+    ASSERT_TRUE(f);
+    for (QToolButton* b : {f->spdAdd, f->spdEdit, f->spdDelete, f->spdRefresh, f->spdSave, f->spdCancel})
+        EXPECT_FALSE(b->isVisibleTo(f.get())) << b->objectName().toStdString();
+    EXPECT_TRUE(f->spdQuery->isVisibleTo(f.get()));
+    EXPECT_FALSE(f->pnlMain->isVisibleTo(f.get()));
+    f->bdate->setValue(QDateTime(QDate(2026, 5, 1), QTime(0, 0)));
+    f->edate->setValue(QDateTime(QDate(2026, 5, 3), QTime(0, 0)));
+    f->spdQueryClick();
+    EXPECT_EQ(columnValues(f->qryMain, QStringLiteral("BGBH")),
+              (QStringList{QStringLiteral("Q9K1"), QStringLiteral("Q9K2")}));
+    EXPECT_EQ(f->chtStrength->categories(), (QStringList{QStringLiteral("Q9K1"), QStringLiteral("Q9K2")}));
+    EXPECT_EQ(f->chtStrength->values(0), (std::vector<double>{27.6, 31.5}));
+    f->gdtv->sortBy(1, Qt::DescendingOrder);
+    EXPECT_EQ(f->chtStrength->categories(), (QStringList{QStringLiteral("Q9K2"), QStringLiteral("Q9K1")}));
 }
 
 }  // namespace

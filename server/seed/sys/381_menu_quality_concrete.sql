@@ -10,3 +10,9 @@ insert into S_Tree (NodeID, Text, ParentID, OrderID, FrmName, MainSQL, OrderSQL,
   (4015, '混凝土抗渗试验', 4000, 15, 'TfrmQMAntiFilter', 'select * from QS_KSSY', 'order by JYRQ desc', 4, '1', '1', '1', '1', '1', '1', '1'),
   (4016, '混凝土抗折试验', 4000, 16, 'TfrmQMantiFold', 'select * from QS_KZSY', 'order by QYRQ desc', 4, '1', '1', '1', '1', '1', '1', '1')
 on conflict do nothing;
+insert into S_Tree (NodeID, Text, ParentID, OrderID, FrmName, MainSQL, OrderSQL, SubSysID, Visible, showt, shows, showc, azxt, azxs, azxc) values
+  (4017, '混凝土实体回弹', 4000, 17, 'TfrmQMstht', 'select * from QS_STHT', 'order by RQ desc', 4, '1', '1', '1', '1', '1', '1', '1'),
+  (4018, '混凝土坍落度抽检', 4000, 18, 'TfrmQMtldCheck', 'select * from QS_TLDCJ', 'order by RQ desc', 4, '1', '1', '1', '1', '1', '1', '1'),
+  (4019, '强度统计评定', 4000, 19, 'TfrmQMStrengthJudge', 'select SYRQ, BGBH, QDDJ, ZHBZQD, DDSJQD from QS_KYSY', 'order by SYRQ, BGBH', 4, '1', '1', '1', '1', '1', '1', '1'),
+  (4020, '质量检查表', 4000, 20, 'TfrmQMQsCheck', 'select * from QS_QSCheck', 'order by QYRQ desc', 4, '1', '1', '1', '1', '1', '1', '1')
+on conflict do nothing;
