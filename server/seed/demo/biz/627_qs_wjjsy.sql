@@ -1,5 +1,4 @@
--- The admixture test catalogue, a test of the demonstration's admixture sample with its items, and
--- moisture records of the day the demo was built for the specifications of the demo sand and stone.
+-- The admixture test catalogue and a test of the demonstration's admixture sample with its items.
 insert into qs_wjjsy_items (ItemName, ItemType, ItemMat)
 select f.ItemName, f.ItemType, '聚羧酸减水剂' from (
   select '减水率' as ItemName, '物理性能' as ItemType union all select '泌水率比', '物理性能'
@@ -12,7 +11,3 @@ insert into QS_WJJSY (SYBH, DemoNO, SYRQ, QYRQ, BGRQ, Factid, SYRY, JSRY, SHRY, 
   ('WJ0001', 'YP0006', '@TODAY', '@TODAY', '@TODAY', '01', 'T001', 'T003', 'T002', '减水率', '26', '泌水率比', '45',
    '含气量', '3.2', '凝结时间差', '+60', '固含量', '20.1', '符合GB 8076-2008标准要求', '01')
 on conflict do nothing;
-insert into QS_HSLTZ (BH, RQ, SJ, YPMC, YPGG, YPSZ, YMGZ1, YMGZ2, HSL1, HSL2, PJHSL, QW, TQQK, compid)
-select 'HSL000' || m.matid, '@TODAY', '08:00:00', m.matname, m.matspec, 500, 480, 481, '4.17', '3.95', '4.06', '18', '晴', '01'
-from MM_Material m where m.matid in ('S1', 'S2', 'G1', 'G2')
-  and not exists (select 1 from QS_HSLTZ h where h.BH = 'HSL000' || m.matid);
