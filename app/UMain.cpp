@@ -336,14 +336,33 @@ bool TfrmMain::rowRight(db::Dataset& menuRow, const char* field) {
     return f.isValid() && !f.isNull() && f.asInteger() == 1;
 }
 
-QWidget* TfrmMain::findOpenScreen(const QString& caption) {
+namespace {
+
+// Each screen the menu opens keeps the node text and the class it was opened as, so that two
+// nodes of one caption (or one class under two texts) each get their own screen.
+constexpr char kOpenedText[] = "torvaNodeText";
+constexpr char kOpenedClass[] = "torvaFormClass";
+
+bool openedAs(const QWidget* w, const QString& nodeText, const QString& frmName) {
+    return w && w->property(kOpenedText).toString() == nodeText &&
+           w->property(kOpenedClass).toString() == frmName;
+}
+
+void markOpened(QWidget* w, const QString& nodeText, const QString& frmName) {
+    w->setProperty(kOpenedText, nodeText);
+    w->setProperty(kOpenedClass, frmName);
+}
+
+}  // namespace
+
+QWidget* TfrmMain::findOpenScreen(const QString& nodeText, const QString& frmName) {
     QList<QMdiSubWindow*> windows = mdi->subWindowList(QMdiArea::StackingOrder);
     std::reverse(windows.begin(), windows.end());  // front first
     for (QMdiSubWindow* w : windows)
-        if (w->widget() && w->widget() != frmFlow && w->widget()->windowTitle() == caption)
+        if (w->widget() && w->widget() != frmFlow && openedAs(w->widget(), nodeText, frmName))
             return w;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->windowTitle() == caption && !qobject_cast<QMenu*>(w))
+        if (w != this && openedAs(w, nodeText, frmName) && !qobject_cast<QMenu*>(w))
             return w;
     return nullptr;
 }
@@ -376,7 +395,7 @@ void TfrmMain::OpenNode(const QString& nodeText, db::Dataset& menuRow) {
     const forms::FormClass* formClass = forms::FormRegistry::instance().find(frmName);
     if (!formClass || !formClass->create)
         return;
-    if (QWidget* open = findOpenScreen(ctx.NodeText)) {
+    if (QWidget* open = findOpenScreen(ctx.NodeText, formClass->className)) {
         open->show();
         open->raise();
         open->activateWindow();
@@ -394,6 +413,7 @@ void TfrmMain::OpenNode(const QString& nodeText, db::Dataset& menuRow) {
             case forms::FormStyle::Child: {
                 setUpdatesEnabled(false);
                 QWidget* screen = formClass->create(nullptr);
+                markOpened(screen, ctx.NodeText, formClass->className);
                 if (screen->windowTitle().isEmpty())
                     screen->setWindowTitle(ctx.NodeText);
                 screen->setAttribute(Qt::WA_DeleteOnClose);
@@ -405,6 +425,7 @@ void TfrmMain::OpenNode(const QString& nodeText, db::Dataset& menuRow) {
             }
             case forms::FormStyle::Normal: {
                 std::unique_ptr<QWidget> screen(formClass->create(this));
+                markOpened(screen.get(), ctx.NodeText, formClass->className);
                 if (screen->windowTitle().isEmpty())
                     screen->setWindowTitle(ctx.NodeText);
                 if (auto* dialog = qobject_cast<QDialog*>(screen.get())) {

@@ -88,7 +88,8 @@ private:
     void terminate();
     QString levelText() const;
     static bool rowRight(db::Dataset& menuRow, const char* field);
-    QWidget* findOpenScreen(const QString& caption);
+    // The open screen made for the node text as a screen of the class frmName.
+    QWidget* findOpenScreen(const QString& nodeText, const QString& frmName);
 
     core::Tdm& dm_;
     bool shown_ = false;

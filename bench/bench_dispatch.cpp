@@ -3,7 +3,10 @@
 // the same statements in the same run: lock the sheet, read the highest trip number, insert the
 // trip, recompute the sheet's totals, in one transaction (sqlite3's C API; libpq when TORVA_TEST_PG
 // names a server). Each added trip is deleted again outside the timing, so every save meets a
-// 60-trip sheet. A table of ours/raw ratios (median wall time) ends the output.
+// 60-trip sheet. Beside the history, a dispatch day of 200 sheets, 150 trucks and 3,000 trips: the
+// dispatch board's query with its first page, a page turn, the dispatch screen's sheet list, a
+// sheet's trips, the truck states and the rota, each beside the raw engine running the same
+// statements. A table of ours/raw ratios (median wall time) ends the output.
 #include "bench/benchraw.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
@@ -38,6 +41,50 @@ constexpr int kTripsPerSheet = 60;
 // The sheet saved on: one in the middle of the year (the removal statements name it too).
 constexpr const char* kSheet = "PH0005000";
 
+// The dispatch day: 200 sheets of plant 01, 15 trips each over 150 trucks, every other truck out.
+constexpr const char* kDay = "20270105";
+constexpr int kDaySheets = 200;
+constexpr int kDayTrucks = 150;
+constexpr int kDayTrips = 3000;
+
+void fillDay(Connection& biz) {
+    biz.exec(
+        QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+            "insert into pd_shiph (compid, factid, shipid, saletype, shipdate, ordid, custid, custName, "
+            "engname, workpart, sendaddr, stgid, formulaid, preQty, sumqty, shipcount, miles, POND, slump, "
+            "shiptime, chk1, closed) "
+            "select '01', '01', 'PD' || right('000' || i, 4), 'SH', '%2', 'HT0001', 'C0001', '客户', "
+            "'工程' || (i % 20), '部位', '地址', 'C30', 'C30-01', 150, 120, 15, 12, 'Y', '180', '0800', "
+            "'N', '0' from n")
+            .arg(kDaySheets)
+            .arg(QLatin1String(kDay)));
+    biz.exec(
+        QStringLiteral(
+            "with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) "
+            "insert into pd_shipb (compid, factid, shipid, bodyno, serino, shipdate, formulaid, shipqty, "
+            "carid, empid, banji, mixqty, pb22, shiptime, atime, updid) "
+            "select '01', '01', 'PD' || right('000' || (1 + i / 15), 4), 1 + i % 15, i % 15, '%2', "
+            "'C30-01', 8, 'T' || right('00' || (1 + i % %3), 3), 'D' || (i % 40), '1', 8, 0, getdate(), "
+            "getdate(), 'bench' from n")
+            .arg(kDayTrips - 1)
+            .arg(QLatin1String(kDay))
+            .arg(kDayTrucks));
+    biz.exec(QStringLiteral(
+                 "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                 "insert into pub_car (compid, carid, carlist, useing, cphm, carv, car12, car16, shipid, "
+                 "shipfactid, shippb12, shippb13) "
+                 "select '01', 'T' || right('00' || i, 3), '1', '1', '沪A' || i, 12, 'x', "
+                 "case when i % 2 = 1 then 'U' else 'P' end, 'PD' || right('000' || (1 + i % %2), 4), '01', "
+                 "getdate(), i from n")
+                 .arg(kDayTrucks)
+                 .arg(kDaySheets));
+    biz.exec(
+        QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < 39) "
+                       "insert into hr_employee (compid, empid, empname, driver, onoff) "
+                       "select '01', 'D' || i, '司机' || i, '1', '1' from n"));
+}
+
 // A year of sheets and their trips, built by the database itself.
 void fillHistory(Connection& biz) {
     biz.begin();
@@ -59,6 +106,7 @@ void fillHistory(Connection& biz) {
             .arg(kSheets * kTripsPerSheet - 1)
             .arg(kTripsPerSheet));
     biz.exec(QStringLiteral("update pd_shiph set sumqty = 480, shipcount = 60"));
+    fillDay(biz);
     biz.commit();
 }
 
@@ -145,6 +193,155 @@ std::string format(const char* pattern, std::initializer_list<std::string> parts
     return out;
 }
 
+// ---------------------------------------------------------------- dispatch day
+
+// The statements of the dispatch screens, as they run them; ":x" parameters bound on our side,
+// literals on the raw side.
+constexpr const char* kSheetList =
+    "select h.*, case when coalesce(h.preQty, 0) <= coalesce(h.sumqty, 0) then '1' else '0' end as isDone, "
+    "f.factname, e.empname from %spd_shiph h left join %spub_factory f on f.factid = h.factid "
+    "left join %shr_employee e on e.empid = h.empid "
+    "where h.shipdate between %s and %s and h.factid = %s order by h.shipid";
+constexpr const char* kSheetTrips =
+    "select * from %spd_shipb where compid = %s and factid = %s and shipid = %s order by bodyno desc";
+constexpr const char* kCarStates =
+    "select * from %sVPm_CarStates where shipdate between %s and %s and factid = %s "
+    "order by factid, shipid, bodyno";
+constexpr const char* kRotaOut =
+    "select t.*, e.empname from (select c.carid, c.cphm, c.carv, c.shipid, c.shipfactid, c.shippb12, "
+    "(select x.empid from %spd_shipb x where x.carid = c.carid and x.shiptime is not null "
+    "order by x.shiptime desc, x.bodyno desc limit 1) as empid, h.sendaddr, h.miles, h.engname, h.ordid "
+    "from %spub_car c left join %spd_shiph h on h.shipid = c.shipid and h.factid = c.shipfactid "
+    "where c.car12 = 'x' and c.car16 = 'U') t left join %shr_employee e on e.empid = t.empid order by "
+    "t.carid";
+constexpr const char* kRotaIn =
+    "select carid, cphm, carv, shippb13 from %spub_car where car12 = 'x' and car16 = 'P' "
+    "order by coalesce(shippb13, 0), carid";
+constexpr const char* kPages = "select * from %sPm_ShipLeader where userid = %s and ipid = %s order by qkey";
+constexpr const char* kCards =
+    "select * from %sVPm_ShipLeaderQuery where factid = %s and shipid in (%s, %s, %s, %s, %s, %s)";
+constexpr const char* kCardTrips =
+    "select * from %sVPm_ShipLeaderDetail where factid = %s and shipid in (%s, %s, %s, %s, %s, %s) "
+    "order by shipid, bodyno desc";
+constexpr const char* kDaySheetsSql =
+    "select shipid, engname, coalesce(sumqty, 0), coalesce(preQty, 0), coalesce(shipcount, 0) from "
+    "%spd_shiph "
+    "where factid = %s and shipdate = %s and saletype = 'SH' order by shipid";
+
+// Our side: the text with ":p0", ":p1", ... in place of the values, which are bound.
+QString oursSql(const char* pattern, const std::string& schema, int values, int schemas) {
+    std::vector<std::string> parts;
+    for (int i = 0; i < schemas; ++i) parts.push_back(schema);
+    for (int i = 0; i < values; ++i) parts.push_back(":p" + std::to_string(i));
+    std::string out;
+    size_t k = 0;
+    for (const char* p = pattern; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's' && k < parts.size()) {
+            out += parts[k++];
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return QString::fromStdString(out);
+}
+
+torva::db::Params oursParams(const std::vector<std::string>& values) {
+    torva::db::Params p;
+    for (size_t i = 0; i < values.size(); ++i)
+        p.set(QStringLiteral("p%1").arg(i), QString::fromStdString(values[i]));
+    return p;
+}
+
+// The raw side: the text with the schema and the values as quoted literals.
+std::string rawSql(const char* pattern, const std::string& schema, const std::vector<std::string>& values,
+                   int schemas) {
+    std::vector<std::string> parts;
+    for (int i = 0; i < schemas; ++i) parts.push_back(schema);
+    for (const std::string& v : values) parts.push_back("'" + v + "'");
+    std::string out;
+    size_t k = 0;
+    for (const char* p = pattern; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's' && k < parts.size()) {
+            out += parts[k++];
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+struct DayPath {
+    const char* name;
+    const char* pattern;
+    int schemas;
+    std::vector<std::string> values;
+};
+const std::vector<DayPath>& dayPaths() {
+    static const std::vector<DayPath> paths{
+        {"SheetList", kSheetList, 3, {kDay, kDay, "01"}},
+        {"SheetTrips", kSheetTrips, 1, {"01", "01", "PD0100"}},
+        {"CarStates", kCarStates, 1, {kDay, kDay, "01"}},
+        {"RotaOut", kRotaOut, 4, {}},
+        {"RotaIn", kRotaIn, 1, {}},
+    };
+    return paths;
+}
+
+std::vector<std::string> pageSlots(int page) {
+    std::vector<std::string> ids{"01"};
+    for (int i = 0; i < 6; ++i) {
+        const int n = page * 6 + i + 1;
+        char id[16];
+        std::snprintf(id, sizeof id, "PD%04d", n);
+        ids.push_back(n <= kDaySheets ? id : "");
+    }
+    return ids;
+}
+
+// Our board query: the procedure, the pages, the first page's cards and trips.
+void boardOurs(Connection& biz, const std::string& schema) {
+    using torva::db::ParamDir;
+    using torva::db::ParamType;
+    torva::db::StoredProc proc(biz, QStringLiteral("PPm_ShipLeaderQuery"));
+    proc.addParam(QStringLiteral("@ipid"), ParamType::Text, 30, ParamDir::Input, QStringLiteral("10.0.0.1"));
+    proc.addParam(QStringLiteral("@userid"), ParamType::Text, 8, ParamDir::Input, QStringLiteral("0001"));
+    proc.addParam(QStringLiteral("@factid"), ParamType::Text, 30, ParamDir::Input, QStringLiteral("01"));
+    proc.addParam(
+        QStringLiteral("@ddate"), ParamType::Date, 0, ParamDir::Input,
+        QDateTime(QDate::fromString(QString::fromLatin1(kDay), QStringLiteral("yyyyMMdd")), QTime(0, 0)));
+    proc.addParam(QStringLiteral("@engName"), ParamType::Text, 100, ParamDir::Input, QString());
+    proc.execute();
+    benchmark::DoNotOptimize(biz.select(oursSql(kPages, schema, 2, 1), oursParams({"0001", "10.0.0.1"})));
+    benchmark::DoNotOptimize(biz.select(oursSql(kCards, schema, 7, 1), oursParams(pageSlots(0))));
+    benchmark::DoNotOptimize(biz.select(oursSql(kCardTrips, schema, 7, 1), oursParams(pageSlots(0))));
+}
+
+void pageOurs(Connection& biz, const std::string& schema, int page) {
+    benchmark::DoNotOptimize(biz.select(oursSql(kCards, schema, 7, 1), oursParams(pageSlots(page))));
+    benchmark::DoNotOptimize(biz.select(oursSql(kCardTrips, schema, 7, 1), oursParams(pageSlots(page))));
+}
+
+// The board's pages as the procedure writes them, for the raw sides.
+std::vector<std::string> boardInserts(const std::string& schema, const std::vector<std::string>& shipids) {
+    std::vector<std::string> out;
+    const size_t pages = (shipids.size() + 5) / 6;
+    for (size_t page = 0; page < pages; ++page) {
+        std::string sql = "insert into " + schema +
+                          "Pm_ShipLeader (ipid, userid, qkey, factid, shipid1, shipid2, shipid3, shipid4, "
+                          "shipid5, shipid6, tShipCount, tQty, tPreQty, tCar) values ('10.0.0.1', '0001', " +
+                          std::to_string(page + 1) + ", '01'";
+        for (size_t slot = 0; slot < 6; ++slot) {
+            const size_t at = page * 6 + slot;
+            sql += ", '" + (at < shipids.size() ? shipids[at] : std::string()) + "'";
+        }
+        sql += ", " + std::to_string(shipids.size()) + ", 24000, 30000, 3000)";
+        out.push_back(sql);
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- SQLite
 
 struct SqliteEnv {
@@ -215,6 +412,75 @@ void BM_SQLite_TripSave_Raw(benchmark::State& state) {
         sqliteRemoveAdded(env.raw);
         state.ResumeTiming();
     }
+}
+
+// Every row and column of a statement, read as text.
+std::vector<std::string> sqliteRows(sqlite3* db, const std::string& sql, int keep = -1) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string(sqlite3_errmsg(db)) + ": " + sql);
+    std::vector<std::string> kept;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const int columns = sqlite3_column_count(s);
+        for (int c = 0; c < columns; ++c) {
+            const unsigned char* text = sqlite3_column_text(s, c);
+            if (c == keep)
+                kept.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    sqlite3_finalize(s);
+    return kept;
+}
+
+void sqliteBoardRaw(sqlite3* db) {
+    sqliteExec(db, "begin immediate");
+    sqliteExec(db, "delete from Pm_ShipLeader where ipid = '10.0.0.1' and userid = '0001'");
+    const std::vector<std::string> shipids = sqliteRows(db, rawSql(kDaySheetsSql, "", {"01", kDay}, 1), 0);
+    for (const std::string& insert : boardInserts("", shipids)) sqliteExec(db, insert);
+    sqliteExec(db, "commit");
+    sqliteRows(db, rawSql(kPages, "", {"0001", "10.0.0.1"}, 1));
+    sqliteRows(db, rawSql(kCards, "", pageSlots(0), 1));
+    sqliteRows(db, rawSql(kCardTrips, "", pageSlots(0), 1));
+}
+
+void BM_SQLite_Board_Ours(benchmark::State& state) {
+    SqliteEnv& env = sqlite();
+    for (auto _ : state) boardOurs(*env.biz, "");
+}
+
+void BM_SQLite_Board_Raw(benchmark::State& state) {
+    SqliteEnv& env = sqlite();
+    for (auto _ : state) sqliteBoardRaw(env.raw);
+}
+
+void BM_SQLite_PageTurn_Ours(benchmark::State& state) {
+    SqliteEnv& env = sqlite();
+    int page = 0;
+    for (auto _ : state) pageOurs(*env.biz, "", ++page % 34);
+}
+
+void BM_SQLite_PageTurn_Raw(benchmark::State& state) {
+    SqliteEnv& env = sqlite();
+    int page = 0;
+    for (auto _ : state) {
+        ++page;
+        sqliteRows(env.raw, rawSql(kCards, "", pageSlots(page % 34), 1));
+        sqliteRows(env.raw, rawSql(kCardTrips, "", pageSlots(page % 34), 1));
+    }
+}
+
+void sqliteDayOurs(benchmark::State& state, const DayPath& path) {
+    SqliteEnv& env = sqlite();
+    const QString sql = oursSql(path.pattern, "", int(path.values.size()), path.schemas);
+    const torva::db::Params params = oursParams(path.values);
+    for (auto _ : state) benchmark::DoNotOptimize(env.biz->select(sql, params));
+}
+
+void sqliteDayRaw(benchmark::State& state, const DayPath& path) {
+    SqliteEnv& env = sqlite();
+    const std::string sql = rawSql(path.pattern, "", path.values, path.schemas);
+    for (auto _ : state) sqliteRows(env.raw, sql);
 }
 
 // ---------------------------------------------------------------- PostgreSQL
@@ -296,6 +562,81 @@ void BM_PostgreSQL_TripSave_Raw(benchmark::State& state) {
     }
 }
 
+void pgRows(PGconn* conn, const std::string& sql) {
+    PGresult* r = PQexec(conn, sql.c_str());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const std::string message = PQresultErrorMessage(r);
+        PQclear(r);
+        throw std::runtime_error(message + ": " + sql);
+    }
+    for (int row = 0; row < PQntuples(r); ++row)
+        for (int c = 0; c < PQnfields(r); ++c) benchmark::DoNotOptimize(PQgetvalue(r, row, c));
+    PQclear(r);
+}
+
+std::vector<std::string> pgColumn(PGconn* conn, const std::string& sql) {
+    PGresult* r = PQexec(conn, sql.c_str());
+    std::vector<std::string> out;
+    for (int row = 0; row < PQntuples(r); ++row) {
+        out.emplace_back(PQgetvalue(r, row, 0));
+        for (int c = 1; c < PQnfields(r); ++c) benchmark::DoNotOptimize(PQgetvalue(r, row, c));
+    }
+    PQclear(r);
+    return out;
+}
+
+const std::string kPgSchema = "bench_biz.";
+
+void BM_PostgreSQL_Board_Ours(benchmark::State& state) {
+    PgEnv& env = pg();
+    for (auto _ : state) boardOurs(*env.biz, "");
+}
+
+void BM_PostgreSQL_Board_Raw(benchmark::State& state) {
+    PgEnv& env = pg();
+    for (auto _ : state) {
+        pgExec(env.raw, "begin");
+        pgExec(env.raw,
+               "delete from " + kPgSchema + "Pm_ShipLeader where ipid = '10.0.0.1' and userid = '0001'");
+        const std::vector<std::string> shipids =
+            pgColumn(env.raw, rawSql(kDaySheetsSql, kPgSchema, {"01", kDay}, 1));
+        for (const std::string& insert : boardInserts(kPgSchema, shipids)) pgExec(env.raw, insert);
+        pgExec(env.raw, "commit");
+        pgRows(env.raw, rawSql(kPages, kPgSchema, {"0001", "10.0.0.1"}, 1));
+        pgRows(env.raw, rawSql(kCards, kPgSchema, pageSlots(0), 1));
+        pgRows(env.raw, rawSql(kCardTrips, kPgSchema, pageSlots(0), 1));
+    }
+}
+
+void BM_PostgreSQL_PageTurn_Ours(benchmark::State& state) {
+    PgEnv& env = pg();
+    int page = 0;
+    for (auto _ : state) pageOurs(*env.biz, "", ++page % 34);
+}
+
+void BM_PostgreSQL_PageTurn_Raw(benchmark::State& state) {
+    PgEnv& env = pg();
+    int page = 0;
+    for (auto _ : state) {
+        ++page;
+        pgRows(env.raw, rawSql(kCards, kPgSchema, pageSlots(page % 34), 1));
+        pgRows(env.raw, rawSql(kCardTrips, kPgSchema, pageSlots(page % 34), 1));
+    }
+}
+
+void pgDayOurs(benchmark::State& state, const DayPath& path) {
+    PgEnv& env = pg();
+    const QString sql = oursSql(path.pattern, "", int(path.values.size()), path.schemas);
+    const torva::db::Params params = oursParams(path.values);
+    for (auto _ : state) benchmark::DoNotOptimize(env.biz->select(sql, params));
+}
+
+void pgDayRaw(benchmark::State& state, const DayPath& path) {
+    PgEnv& env = pg();
+    const std::string sql = rawSql(path.pattern, kPgSchema, path.values, path.schemas);
+    for (auto _ : state) pgRows(env.raw, sql);
+}
+
 // Prints ours/raw of the medians once the runs are reported.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -307,14 +648,17 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-32s %12s %12s %8s\n", "trip save, 60-trip sheet", "ours (ms)", "raw (ms)", "ratio");
-        for (const char* engine : {"SQLite", "PostgreSQL"}) {
-            const std::string base = std::string("BM_") + engine + "_TripSave_";
-            if (!medians_.count(base + "Ours") || !medians_.count(base + "Raw"))
-                continue;
-            const double ours = medians_[base + "Ours"], raw = medians_[base + "Raw"];
-            std::printf("%-32s %12.3f %12.3f %7.2fx\n", engine, ours, raw, ours / raw);
-        }
+        std::printf("\n%-32s %12s %12s %8s\n", "path", "ours (ms)", "raw (ms)", "ratio");
+        for (const char* engine : {"SQLite", "PostgreSQL"})
+            for (const char* path : {"TripSave", "Board", "PageTurn", "SheetList", "SheetTrips", "CarStates",
+                                     "RotaOut", "RotaIn"}) {
+                const std::string base = std::string("BM_") + engine + "_" + path + "_";
+                if (!medians_.count(base + "Ours") || !medians_.count(base + "Raw"))
+                    continue;
+                const double ours = medians_[base + "Ours"], raw = medians_[base + "Raw"];
+                std::printf("%-32s %12.3f %12.3f %7.2fx\n", (std::string(engine) + " " + path).c_str(), ours,
+                            raw, ours / raw);
+            }
     }
 
 private:
@@ -334,13 +678,44 @@ int main(int argc, char** argv) {
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
     };
+    auto addDay = [](const char* name, void (*fn)(benchmark::State&)) {
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(30)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    };
+    auto addPath = [](const std::string& name, void (*fn)(benchmark::State&, const DayPath&),
+                      const DayPath& path) {
+        benchmark::RegisterBenchmark(name.c_str(), [fn, &path](benchmark::State& state) { fn(state, path); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(30)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    };
     add("BM_SQLite_TripSave_Ours", BM_SQLite_TripSave_Ours);
     add("BM_SQLite_TripSave_Raw", BM_SQLite_TripSave_Raw);
+    addDay("BM_SQLite_Board_Ours", BM_SQLite_Board_Ours);
+    addDay("BM_SQLite_Board_Raw", BM_SQLite_Board_Raw);
+    addDay("BM_SQLite_PageTurn_Ours", BM_SQLite_PageTurn_Ours);
+    addDay("BM_SQLite_PageTurn_Raw", BM_SQLite_PageTurn_Raw);
+    for (const DayPath& path : dayPaths()) {
+        addPath(std::string("BM_SQLite_") + path.name + "_Ours", sqliteDayOurs, path);
+        addPath(std::string("BM_SQLite_") + path.name + "_Raw", sqliteDayRaw, path);
+    }
     if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
         std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
     } else {
         add("BM_PostgreSQL_TripSave_Ours", BM_PostgreSQL_TripSave_Ours);
         add("BM_PostgreSQL_TripSave_Raw", BM_PostgreSQL_TripSave_Raw);
+        addDay("BM_PostgreSQL_Board_Ours", BM_PostgreSQL_Board_Ours);
+        addDay("BM_PostgreSQL_Board_Raw", BM_PostgreSQL_Board_Raw);
+        addDay("BM_PostgreSQL_PageTurn_Ours", BM_PostgreSQL_PageTurn_Ours);
+        addDay("BM_PostgreSQL_PageTurn_Raw", BM_PostgreSQL_PageTurn_Raw);
+        for (const DayPath& path : dayPaths()) {
+            addPath(std::string("BM_PostgreSQL_") + path.name + "_Ours", pgDayOurs, path);
+            addPath(std::string("BM_PostgreSQL_") + path.name + "_Raw", pgDayRaw, path);
+        }
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,5 +1,12 @@
 #include "dispatch/dispatchpub.h"
 
+#include "framework/report/engine.h"
+#include "framework/report/preview.h"
+#include "framework/ui/messages.h"
+
+#include <QLayout>
+#include <QVBoxLayout>
+
 namespace torva::dispatch {
 
 std::vector<std::pair<QVariant, QString>> listItems(db::Dataset& list) {
@@ -18,6 +25,31 @@ db::ResultSet headRow(const std::vector<std::pair<QString, QString>>& columns) {
     }
     rs.rows.push_back(row);
     return rs;
+}
+
+report::TfrmReportPreview* previewInPane(report::Report& report, QWidget* pane) {
+    report::RenderedReport rendered;
+    try {
+        rendered = report.render();
+    } catch (const report::ReportError& e) {
+        ui::warning(e.message());
+        return nullptr;
+    }
+    auto* preview = pane->findChild<report::TfrmReportPreview*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!preview) {
+        preview = new report::TfrmReportPreview(std::move(rendered), pane);
+        preview->setWindowFlags(Qt::Widget);
+        if (!pane->layout()) {
+            auto* layout = new QVBoxLayout(pane);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        pane->layout()->addWidget(preview);
+    } else {
+        preview->setReport(std::move(rendered));
+    }
+    preview->setRerender([&report](const report::PageSettings& page) { return report.render(page); });
+    preview->show();
+    return preview;
 }
 
 }  // namespace torva::dispatch

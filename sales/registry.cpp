@@ -8,6 +8,7 @@ void registerSales() {
     registerContractScreens();
     registerContractWorkScreens();
     registerEvaluationScreens();
+    registerReceivableScreens();
 }
 
 }  // namespace torva::sales

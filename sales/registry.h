@@ -14,5 +14,8 @@ void registerContractScreens();
 void registerContractWorkScreens();
 // Customer evaluation, sign-off flows and complaints (registry_crmeval.cpp).
 void registerEvaluationScreens();
+// Receipts, invoices, opening receivables, statements and the payment screens
+// (registry_receivables.cpp).
+void registerReceivableScreens();
 
 }  // namespace torva::sales

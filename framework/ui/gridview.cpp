@@ -348,6 +348,12 @@ QString GridTableView::displayText(int row, int column) const {
                     if (d.isValid())
                         return d.toString(c.displayFormat);
                 }
+                // Months kept as six-digit text, in a format without the day.
+                if (s.size() == 6 && !c.displayFormat.contains(QLatin1Char('d'))) {
+                    const QDate d = QDate::fromString(s + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+                    if (d.isValid())
+                        return d.toString(c.displayFormat);
+                }
                 return s;
             }
             return v.toString();

@@ -73,6 +73,8 @@ constexpr auto kLockSheet = R"(select chk1, shipdate from pd_shiph
 where compid = :compid and factid = :factid and shipid = :shipid)";
 constexpr auto kHighestTrip = R"(select coalesce(max(bodyno), 0) from pd_shipb
 where compid = :compid and factid = :factid and shipid = :shipid)";
+constexpr auto kTripCount = R"(select count(*) from pd_shipb
+where compid = :compid and factid = :factid and shipid = :shipid)";
 constexpr auto kTripExists = R"(select count(*) from pd_shipb
 where compid = :compid and factid = :factid and shipid = :shipid and bodyno = :bodyno)";
 constexpr auto kTripTruck = R"(select carid from pd_shipb
@@ -154,9 +156,14 @@ void saveTrip(ProcContext& c) {
         bodyno = qMax(c.integer(QStringLiteral("@counter")) + 1, highest + 1);
         values.set(QStringLiteral("bodyno"), bodyno);
         values.set(QStringLiteral("shipdate"), shipdate);
+        // The dispatch screen ('Y') numbers serino by the trips the sheet had before this one.
+        values.set(QStringLiteral("serino"),
+                   c.text(QStringLiteral("@carstate")).trimmed() == QLatin1String("Y")
+                       ? c.db().scalar(QString::fromUtf8(kTripCount), key.params()).toLongLong()
+                       : bodyno);
         c.db().exec(
             QStringLiteral("insert into pd_shipb (compid, factid, shipid, bodyno, serino, shipdate, %1) "
-                           "values (:compid, :factid, :shipid, :bodyno, :bodyno, :shipdate, %2)")
+                           "values (:compid, :factid, :shipid, :bodyno, :serino, :shipdate, %2)")
                 .arg(columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))),
             values);
     } else {
@@ -488,6 +495,7 @@ void registerPd() {
                                          {QStringLiteral("@ordid"), ParamType::Text, 12, ParamDir::Input},
                                          {QStringLiteral("@chkflag"), ParamType::Text, 1, ParamDir::Input}},
                                         saleConfirm});
+    registerPdBoard();
 }
 
 }  // namespace torva::server::procs

@@ -21,5 +21,7 @@ void registerWn();
 void registerVf();
 // Receivables: opening rows, audits, month freeze and statements (sd.cpp); after registerPd.
 void registerSdReceivables();
+// Production and dispatch: the dispatch board's pages (pd_board.cpp), called by registerPd.
+void registerPdBoard();
 
 }  // namespace torva::server::procs

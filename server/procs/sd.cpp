@@ -654,23 +654,33 @@ QString monthOfDate(const QVariant& value) {
     return d.isValid() ? d.toString(QStringLiteral("yyyyMM")) : QString();
 }
 
-constexpr auto kOpenings =
-    R"(select ordid, yyyymm, coalesce(saleQty, 0), coalesce(saleamt, 0), coalesce(recamt, 0)
-from sd_ordAmt where custid = :custid)";
-constexpr auto kAllOpenings = R"(select ordid, yyyymm from sd_ordAmt
-where ordid in (select ordid from pd_shiph where custid = :custid
-  union select OrdID from AR_Rec where Custid = :custid
-  union select OrdID from AR_Inv where Custid = :custid))";
-constexpr auto kSales = R"(select ordid, substr(shipdate, 1, 6) as yyyymm, sum(coalesce(ph28, 0)),
-  sum(coalesce(ph19, round(coalesce(ph28, 0) * coalesce(sumprice, 0), 2)))
-from pd_shiph where custid = :custid and chk2 = 'Y' and saletype in ('SH', 'AD')
-group by ordid, substr(shipdate, 1, 6))";
-constexpr auto kReceipts = R"(select OrdID, BillDate, coalesce(RecMoney, 0) from AR_Rec
-where Custid = :custid and isaudit = '1')";
-constexpr auto kInvoices = R"(select OrdID, yyyymm,
-  sum(case when coalesce(InvNO, '') <> '' then coalesce(InvMoney, 0) else 0 end
-    + case when coalesce(ShipInvNO, '') <> '' then coalesce(ShipInvMoney, 0) else 0 end)
-from AR_Inv where Custid = :custid and isaudit = '1' group by OrdID, yyyymm)";
+// The customer's months in one statement: its opening rows, sales-confirmed sheets by delivery
+// month, audited receipts by the month of their date-time (ISO text or timestamp: year and month
+// stand at the same places of its text on both engines) and audited invoices by period, each
+// amount of an invoice once its number is filled; nothing of a contract's months before its
+// opening month.
+constexpr auto kCustomerMonths = R"(select m.yyyymm, sum(m.q), sum(m.s), sum(m.i), sum(m.r)
+from (
+  select ordid, yyyymm, coalesce(saleQty, 0) as q, coalesce(saleamt, 0) as s, 0 as i, coalesce(recamt, 0) as r
+  from sd_ordAmt where custid = :custid
+  union all
+  select ordid, substr(shipdate, 1, 6), coalesce(ph28, 0),
+    coalesce(ph19, round(coalesce(ph28, 0) * coalesce(sumprice, 0), 2)), 0, 0
+  from pd_shiph where custid = :custid and chk2 = 'Y' and saletype in ('SH', 'AD')
+  union all
+  select OrdID, substr(cast(BillDate as varchar(30)), 1, 4) || substr(cast(BillDate as varchar(30)), 6, 2),
+    0, 0, 0, coalesce(RecMoney, 0)
+  from AR_Rec where Custid = :custid and isaudit = '1'
+  union all
+  select OrdID, yyyymm, 0, 0,
+    case when coalesce(InvNO, '') <> '' then coalesce(InvMoney, 0) else 0 end
+    + case when coalesce(ShipInvNO, '') <> '' then coalesce(ShipInvMoney, 0) else 0 end, 0
+  from AR_Inv where Custid = :custid and isaudit = '1'
+) m
+where coalesce(m.yyyymm, '') <> ''
+  and not exists (select 1 from sd_ordAmt o where o.ordid = m.ordid and o.yyyymm > m.yyyymm)
+group by m.yyyymm
+order by m.yyyymm)";
 constexpr auto kDropCustomerMonths = R"(delete from crm_CustomerA where custid = :custid)";
 constexpr auto kAddCustomerMonth =
     R"(insert into crm_CustomerA (custid, yyyymm, SaleQty, SaleAmt, InvAmt, recamt, leftamt, compid)
@@ -695,37 +705,13 @@ void rebuildCustomer(ProcContext& c, const QString& custid) {
     if (custid.isEmpty())
         return;
     const Params key{{QStringLiteral("custid"), custid}};
-    std::map<QString, QString> openingMonth;
-    for (const auto& row : c.db().select(sdText(kAllOpenings), key).rows)
-        openingMonth[row[0].toString().trimmed()] = row[1].toString().trimmed();
-    const auto counts = [&](const QString& ordid, const QString& yyyymm) {
-        const auto it = openingMonth.find(ordid.trimmed());
-        return !yyyymm.isEmpty() && (it == openingMonth.end() || yyyymm >= it->second);
-    };
     std::map<QString, MonthFigures> months;
-    for (const auto& row : c.db().select(sdText(kOpenings), key).rows) {
-        MonthFigures& m = months[row[1].toString().trimmed()];
-        m.saleQty += row[2].toDouble();
-        m.saleAmt += row[3].toDouble();
+    for (const auto& row : c.db().select(sdText(kCustomerMonths), key).rows) {
+        MonthFigures& m = months[row[0].toString().trimmed()];
+        m.saleQty += row[1].toDouble();
+        m.saleAmt += row[2].toDouble();
+        m.invAmt += row[3].toDouble();
         m.recAmt += row[4].toDouble();
-    }
-    for (const auto& row : c.db().select(sdText(kSales), key).rows) {
-        const QString yyyymm = row[1].toString().trimmed();
-        if (!counts(row[0].toString(), yyyymm))
-            continue;
-        MonthFigures& m = months[yyyymm];
-        m.saleQty += row[2].toDouble();
-        m.saleAmt += row[3].toDouble();
-    }
-    for (const auto& row : c.db().select(sdText(kReceipts), key).rows) {
-        const QString yyyymm = monthOfDate(row[1]);
-        if (counts(row[0].toString(), yyyymm))
-            months[yyyymm].recAmt += row[2].toDouble();
-    }
-    for (const auto& row : c.db().select(sdText(kInvoices), key).rows) {
-        const QString yyyymm = row[1].toString().trimmed();
-        if (counts(row[0].toString(), yyyymm))
-            months[yyyymm].invAmt += row[2].toDouble();
     }
     c.db().exec(sdText(kDropCustomerMonths), key);
     const QVariant compid = c.db().scalar(sdText(kCustomerCompany), key);

@@ -32,6 +32,12 @@ protected:
                  return new QWidget(p);
              }});
         forms::FormRegistry::instance().add(
+            {QStringLiteral("TfrmTestOther"), {}, forms::FormStyle::Child, [](QWidget* p) {
+                 auto* w = new QWidget(p);
+                 w->setWindowTitle(QStringLiteral("测试屏幕"));
+                 return w;
+             }});
+        forms::FormRegistry::instance().add(
             {QStringLiteral("TfrmTestDialog"), {}, forms::FormStyle::Normal, [](QWidget* p) {
                  return new TestDialog(p);
              }});
@@ -55,6 +61,9 @@ protected:
             "insert into S_Tree (NodeID, Text, ParentID, OrderID, FrmName, SubSysID, Visible, showt, shows, "
             "showc) "
             "values (1905, '隐藏', 1000, 5, 'TfrmTestScreen', 1, '0', '1', '1', '1');"
+            "insert into S_Tree (NodeID, Text, ParentID, OrderID, FrmName, SubSysID, Visible, showt, shows, "
+            "showc) "
+            "values (1906, '测试屏幕', 1000, 6, 'TfrmTestOther', 1, '1', '1', '1', '1');"
             "insert into SYS_RolePermissions (RoleID, treeID, fquery, fadd, fedit, fdelete, ftoexcel, "
             "fprint, faudit) "
             "select 1, NodeID, 1, 1, 0, 1, 0, 1, 0 from S_Tree where NodeID between 1901 and 1999;")));
@@ -205,6 +214,20 @@ TEST_F(MainTest, OpeningANodeHandsOverItsContextAndReusesAnOpenScreen) {
     openByText(m, QStringLiteral("测试屏幕"), 1);               // another node with the same text
     EXPECT_EQ(screens(m), 1);
     EXPECT_EQ(m.mdi->activeSubWindow(), first);
+
+    // A node of the same text naming another class gets a screen of its own, though its caption
+    // is the same; opening each node again brings its own screen to the front.
+    openByText(m, QStringLiteral("测试屏幕"), 2);
+    EXPECT_EQ(screens(m), 2);
+    QMdiSubWindow* other = m.mdi->activeSubWindow();
+    EXPECT_NE(other, first);
+    openByText(m, QStringLiteral("测试屏幕"));
+    EXPECT_EQ(m.mdi->activeSubWindow(), first);
+    openByText(m, QStringLiteral("测试屏幕"), 2);
+    EXPECT_EQ(m.mdi->activeSubWindow(), other);
+    EXPECT_EQ(screens(m), 2);
+    other->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     openByText(m, QStringLiteral("没有类"));    // no registered class: nothing happens
     openByText(m, QStringLiteral("系统管理"));  // a branch: nothing happens

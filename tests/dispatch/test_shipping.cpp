@@ -188,9 +188,12 @@ protected:
         p.execute();
     }
 
-    // Opens the screen of a menu row as the main window does, with every right.
+    // Opens the screen of a menu row as the main window does, with every right; of the two nodes
+    // named 调度出货作业, the trip screen's (the dispatch centre's is another class).
     template <class Screen>
     std::unique_ptr<Screen> open(const QString& menuText) {
+        if (menuText == QStringLiteral("调度出货作业"))
+            return test::openMenuScreen<Screen>(*dm, 3103, {});
         return test::openMenuScreen<Screen>(*dm, menuText, {});
     }
     // Picks the rows of a single or multiple pick dialog whose first column holds one of keys.
@@ -810,6 +813,7 @@ TEST_F(ShippingTest, TripNumbersAfterADeleteAndRefusalsKeepTheTripInEdit) {
     // A save the database fails: the trip stays in edit as typed too.
     EXPECT_DB(dm->dbcon.exec(QStringLiteral("update pd_shiph set chk1 = 'N'")));
     EXPECT_DB(dm->dbcon.exec(QStringLiteral("drop view VuzDb.VPm_CarStates")));
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("drop view VuzDb.VPm_ShipLeaderDetail")));
     EXPECT_DB(dm->dbcon.exec(QStringLiteral("drop table VuzDb.pd_shipb")));
     f->btnsave->click();
     ASSERT_EQ(user->texts().size(), 1);
@@ -864,6 +868,8 @@ TEST_F(ShippingTest, UpgradeCompletesOlderSheetAndTripTablesWithTheirTotals) {
     EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VPm_CarDriver")));
     EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VPm_CarStates")));
     EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VAR_InvA")));  // reads pd_shiph
+    EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VPm_ShipLeaderQuery")));
+    EXPECT_DB(biz.exec(QStringLiteral("drop view VuzDb.VPm_ShipLeaderDetail")));
     for (const char* table : {"pd_shiph", "pd_shipb", "PD_ShipA", "PD_ShipC"})
         EXPECT_DB(biz.exec(QStringLiteral("drop table VuzDb.%1").arg(QLatin1String(table))));
     EXPECT_DB(
@@ -906,7 +912,7 @@ TEST_F(ShippingTest, DemoSheetsAndTripsBalanceAndCarryTheirTotals) {
     EXPECT_EQ(stored(QStringLiteral("select count(*) from pd_shiph where shipid like 'PH0000%'")).toInt(), 4);
     EXPECT_EQ(
         stored(QStringLiteral("select count(*) from pd_shiph where shipid like '") + today + "%'").toInt(),
-        3);
+        19);  // three here and the dispatch centre's sixteen
     EXPECT_EQ(
         stored(QStringLiteral("select count(*) from pd_shiph where CNO is null or invitem is null")).toInt(),
         0);
@@ -934,7 +940,7 @@ TEST_F(ShippingTest, DemoSheetsAndTripsBalanceAndCarryTheirTotals) {
               1);
     // The next sheet of today is numbered above the demo's.
     EXPECT_EQ(dm->NewBillNo(QStringLiteral("生产任务单"), QStringLiteral("01"), QDateTime::currentDateTime()),
-              today + "004");
+              today + "020");
 
     // A ticket of today's first sheet prints to PDF through the shipped layout.
     ASSERT_TRUE(QFile::copy(

@@ -517,9 +517,11 @@ TEST_F(CxRptTest, DemonstrationShippingReport) {
     ASSERT_EQ(f->master(), &f->qryMaster);
     // The login factory's sheets of today, the numbered ones after the older demo sheets.
     const QString numbered = QStringLiteral("PH") + QDate::currentDate().toString(QStringLiteral("yyMMdd"));
-    EXPECT_EQ(column(f->qryMaster, QStringLiteral("任务单号")),
-              (QStringList{QStringLiteral("PH0000001"), QStringLiteral("PH0000002"), numbered + "001",
-                           numbered + "002"}));
+    const QStringList sheets = column(f->qryMaster, QStringLiteral("任务单号"));
+    ASSERT_GE(sheets.size(), 4);
+    EXPECT_EQ(sheets.mid(0, 4), (QStringList{QStringLiteral("PH0000001"), QStringLiteral("PH0000002"),
+                                             numbered + "001", numbered + "002"}));
+    for (const QString& sheet : sheets.mid(4)) EXPECT_TRUE(sheet.startsWith(numbered)) << qPrintable(sheet);
     drillDown(*f, 0);
     EXPECT_EQ(column(f->qryDetail, QStringLiteral("车号")),
               (QStringList{QStringLiteral("C01"), QStringLiteral("C02"), QStringLiteral("C01")}));

@@ -810,3 +810,21 @@ TEST_F(TreeTest, RefusedPostKeepsTheNodeAndTellsTheUser) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- text dates
+
+TEST_F(GridTest, EightDigitDatesAndSixDigitMonthsShowInTheColumnsDateFormat) {
+    db::Dataset texts(nullptr, &dm->dbcon);
+    texts.setSQL(QStringLiteral("select '202610' as m, '20261005' as d, '2026' as y"));
+    EXPECT_DB(texts.open());
+    ui::Grid g;
+    GridTableView* v = g.view();
+    v->setDataset(&texts);
+    const std::pair<const char*, const char*> columns[] = {
+        {"m", "yyyy/MM"}, {"m", "yyyy/MM/dd"}, {"d", "yyyy/MM/dd"}, {"d", "yyyy/MM"}, {"y", "yyyy/MM"}};
+    for (const auto& [field, format] : columns)
+        v->addColumn(QString::fromLatin1(field), QString::fromLatin1(field)).displayFormat =
+            QString::fromLatin1(format);
+    const char* expected[] = {"2026/10", "202610", "2026/10/05", "2026/10", "2026"};
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(v->displayText(0, c), QString::fromLatin1(expected[c])) << c;
+}

@@ -1,0 +1,354 @@
+// The rebuild of a customer's receivable figures: AR_OrdInit2Cust on one opening row, which
+// rebuilds all months of the customer (crm_CustomerA) and its receivable cust33, for a customer
+// with 20 contracts, 50,000 sales-confirmed sheets, 5,000 audited receipts and 2,000 audited
+// invoices over 36 months (and another customer's 20,000 sheets beside them), beside the raw
+// engine rebuilding the same months with one statement (in one transaction with the delete of the
+// old months before it and the receivable set after it), on SQLite and, when TORVA_TEST_PG names a
+// server, on PostgreSQL. The databases are built by the real schema. A table of ours/raw ratios
+// (median wall time) ends the output.
+#include "bench/benchraw.h"
+#include "framework/db/connection.h"
+#include "framework/db/storedproc.h"
+#include "server/server.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using torva::bench::pgConnect;
+using torva::bench::pgExec;
+using torva::bench::sqliteExec;
+using torva::db::Connection;
+using torva::db::ConnectionSettings;
+using torva::db::Database;
+using torva::db::ParamDir;
+using torva::db::ParamType;
+
+constexpr int kContracts = 20;
+constexpr int kMonths = 36;
+constexpr int kSheets = 50000;
+constexpr int kOtherSheets = 20000;
+constexpr int kReceipts = 5000;
+constexpr int kInvoices = 2000;
+constexpr int kPerStatement = 500;
+
+QString contract(int c) {
+    return QStringLiteral("O%1").arg(c % kContracts + 1, 2, 10, QLatin1Char('0'));
+}
+// Month m from 0 (202401) as yyyyMM.
+QString month(int m) {
+    return QStringLiteral("%1%2").arg(2024 + m / 12).arg(m % 12 + 1, 2, 10, QLatin1Char('0'));
+}
+
+// Rows built in statements of kPerStatement rows: head + row(i) joined.
+template <class Row>
+void insertRows(Connection& biz, int count, const QString& head, Row row) {
+    for (int i = 0; i < count; i += kPerStatement) {
+        QStringList rows;
+        for (int k = i; k < i + kPerStatement && k < count; ++k) rows << row(k);
+        biz.exec(head + rows.join(QStringLiteral(", ")));
+    }
+}
+
+void fill(Connection& biz) {
+    biz.begin();
+    biz.exec(
+        QStringLiteral("insert into crm_customer (custid, longname, shortname, useing, compid) values "
+                       "('C01', '甲建设工程公司', '甲建设', '1', '01'), ('C02', '乙房地产公司', '乙房地产', "
+                       "'1', '01')"));
+    insertRows(
+        biz, kContracts,
+        QStringLiteral(
+            "insert into SD_Ordh (ordid, compid, ordfactid, Custid, EngName, ordchk, closed) values "),
+        [](int c) {
+            return QStringLiteral("('%1', '01', '03', 'C01', '工程%2', 'Y', '0')").arg(contract(c)).arg(c);
+        });
+    insertRows(
+        biz, kContracts,
+        QStringLiteral("insert into sd_ordAmt (ordid, yyyymm, custid, saleQty, saleamt, recamt, leftamt, "
+                       "compid) values "),
+        [](int c) {
+            return QStringLiteral("('%1', '202401', 'C01', 100, 30000, 20000, 10000, '01')").arg(contract(c));
+        });
+    const auto sheet = [](int k, const QString& custid, const QString& ordid) {
+        const bool adjustment = k % 10 == 9;
+        const QString day =
+            month(k % kMonths) + QStringLiteral("%1").arg(k % 28 + 1, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("('01', '03', '%1%2', '%3', '%4', '%5', '%6', 'Y', 'Y', %7, %8, %9)")
+            .arg(custid, QString::number(k), adjustment ? QStringLiteral("AD") : QStringLiteral("SH"), day,
+                 ordid, custid)
+            .arg(double(k % 12 + 1) / 2)
+            .arg(adjustment ? 0 : 315 + k % 3 * 25)
+            .arg(adjustment ? QStringLiteral("-%1").arg(k % 50) : QStringLiteral("null"));
+    };
+    const QString sheetHead = QStringLiteral(
+        "insert into pd_shiph (compid, factid, shipid, saletype, shipdate, ordid, custid, chk1, chk2, "
+        "ph28, sumprice, ph19) values ");
+    insertRows(biz, kSheets, sheetHead, [&](int k) { return sheet(k, QStringLiteral("C01"), contract(k)); });
+    insertRows(biz, kOtherSheets, sheetHead,
+               [&](int k) { return sheet(k, QStringLiteral("C02"), QStringLiteral("P01")); });
+    insertRows(
+        biz, kReceipts,
+        QStringLiteral(
+            "insert into AR_Rec (BillNO, BillDate, Custid, OrdID, RecMoney, recType, isaudit) values "),
+        [](int k) {
+            const QString m = month(k % kMonths);
+            return QStringLiteral("('SK%1', '%2-%3-%4 09:30:00', 'C01', '%5', %6, '现金', '1')")
+                .arg(k)
+                .arg(m.left(4), m.mid(4))
+                .arg(k % 28 + 1, 2, 10, QLatin1Char('0'))
+                .arg(contract(k))
+                .arg(1000 + k % 17 * 100);
+        });
+    insertRows(
+        biz, kInvoices,
+        QStringLiteral("insert into AR_Inv (BillNO, Custid, OrdID, InvNO, InvMoney, ShipInvNO, ShipInvMoney, "
+                       "yyyymm, isaudit) values "),
+        [](int k) {
+            return QStringLiteral("('KP%1', 'C01', '%2', 'FP%1', %3, %4, 500, '%5', '1')")
+                .arg(k)
+                .arg(contract(k))
+                .arg(4000 + k % 9 * 250)
+                .arg(k % 4 == 0 ? QStringLiteral("''") : QStringLiteral("'YS%1'").arg(k))
+                .arg(month(k % kMonths));
+        });
+    biz.commit();
+}
+
+void rebuildOurs(Connection& biz) {
+    torva::db::StoredProc proc(biz, QStringLiteral("AR_OrdInit2Cust"));
+    proc.addParam(QStringLiteral("@ordid"), ParamType::Text, 12, ParamDir::Input, contract(0));
+    proc.addParam(QStringLiteral("@yyyymm"), ParamType::Text, 6, ParamDir::Input, QStringLiteral("202401"));
+    proc.addParam(QStringLiteral("@custid"), ParamType::Text, 12, ParamDir::Input, QStringLiteral("C01"));
+    proc.addParam(QStringLiteral("@saleqty"), ParamType::Number, 0, ParamDir::Input, 100);
+    proc.addParam(QStringLiteral("@saleamt"), ParamType::Number, 0, ParamDir::Input, 30000);
+    proc.addParam(QStringLiteral("@recamt"), ParamType::Number, 0, ParamDir::Input, 20000);
+    proc.addParam(QStringLiteral("@flag"), ParamType::Text, 3, ParamDir::Input, QStringLiteral("edt"));
+    proc.execute();
+}
+
+// The raw rebuild; {S} the schema prefix, {M} the engine's month of a date-time.
+constexpr const char* kRawDelete = "delete from {S}crm_CustomerA where custid = 'C01'";
+constexpr const char* kRawMonths =
+    R"(insert into {S}crm_CustomerA (custid, yyyymm, SaleQty, SaleAmt, InvAmt, recamt, leftamt, compid)
+select 'C01', m.yyyymm, round(sum(m.q), 2), round(sum(m.s), 2), round(sum(m.i), 2), round(sum(m.r), 2),
+  round(sum(m.s) - sum(m.r), 2), '01'
+from (
+  select ordid, yyyymm, saleQty as q, saleamt as s, 0 as i, recamt as r from {S}sd_ordAmt where custid = 'C01'
+  union all
+  select ordid, substr(shipdate, 1, 6), coalesce(ph28, 0),
+    coalesce(ph19, round(coalesce(ph28, 0) * coalesce(sumprice, 0), 2)), 0, 0
+  from {S}pd_shiph where custid = 'C01' and chk2 = 'Y' and saletype in ('SH', 'AD')
+  union all
+  select OrdID, {M}, 0, 0, 0, coalesce(RecMoney, 0) from {S}AR_Rec where Custid = 'C01' and isaudit = '1'
+  union all
+  select OrdID, yyyymm, 0, 0,
+    case when coalesce(InvNO, '') <> '' then coalesce(InvMoney, 0) else 0 end
+    + case when coalesce(ShipInvNO, '') <> '' then coalesce(ShipInvMoney, 0) else 0 end, 0
+  from {S}AR_Inv where Custid = 'C01' and isaudit = '1'
+) m
+where not exists (select 1 from {S}sd_ordAmt o where o.ordid = m.ordid and o.yyyymm > m.yyyymm)
+group by m.yyyymm)";
+constexpr const char* kRawReceivable =
+    "update {S}crm_customer set cust33 = (select sum(leftamt) from {S}crm_CustomerA where custid = 'C01') "
+    "where custid = 'C01'";
+
+std::string format(const char* text, const std::string& schema, const std::string& monthOf) {
+    std::string s = text;
+    for (std::string::size_type at; (at = s.find("{S}")) != std::string::npos;) s.replace(at, 3, schema);
+    for (std::string::size_type at; (at = s.find("{M}")) != std::string::npos;) s.replace(at, 3, monthOf);
+    return s;
+}
+
+// The months both sides wrote, as one text, so a run can check the two agree.
+QString monthsText(Connection& biz) {
+    QStringList out;
+    for (const auto& r :
+         biz.select(
+                QStringLiteral("select yyyymm, SaleQty, SaleAmt, InvAmt, recamt, leftamt from crm_CustomerA "
+                               "where custid = 'C01' order by yyyymm"))
+             .rows) {
+        QStringList cells;
+        for (const QVariant& v : r) cells << QString::number(v.toDouble(), 'f', 2);
+        out << cells.join(QLatin1Char(','));
+    }
+    out << QString::number(
+        biz.scalar(QStringLiteral("select cust33 from crm_customer where custid = 'C01'")).toDouble(), 'f',
+        2);
+    return out.join(QLatin1Char(';'));
+}
+
+struct Env {
+    ConnectionSettings settings;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Connection> biz;
+    sqlite3* sqliteRaw = nullptr;
+    PGconn* pgRaw = nullptr;
+    ~Env() {
+        if (sqliteRaw)
+            sqlite3_close(sqliteRaw);
+        if (pgRaw)
+            PQfinish(pgRaw);
+    }
+};
+std::unique_ptr<Env> sqliteEnv, pgEnv;
+const std::string kPgDatabase = "torva_bench_receivables";
+
+void openEnv(Env& env) {
+    torva::server::BuildOptions options;
+    options.versionText = QStringLiteral("bench");
+    torva::server::createDatabases(env.settings, options);
+    env.biz = std::make_unique<Connection>(Database::Business);
+    env.biz->open(env.settings);
+    fill(*env.biz);
+}
+
+void checkSame(Env& env, const std::function<void()>& raw) {
+    rebuildOurs(*env.biz);
+    const QString ours = monthsText(*env.biz);
+    raw();
+    if (monthsText(*env.biz) != ours)
+        throw std::runtime_error("the raw rebuild and ours differ");
+}
+
+void rawSqlite(Env& env) {
+    const std::string month = "strftime('%Y%m', BillDate)";
+    sqliteExec(env.sqliteRaw, "begin immediate");
+    sqliteExec(env.sqliteRaw, format(kRawDelete, "", month));
+    sqliteExec(env.sqliteRaw, format(kRawMonths, "", month));
+    sqliteExec(env.sqliteRaw, format(kRawReceivable, "", month));
+    sqliteExec(env.sqliteRaw, "commit");
+}
+
+void rawPg(Env& env) {
+    const std::string schema = "bench_biz.", month = "to_char(BillDate, 'YYYYMM')";
+    pgExec(env.pgRaw, "begin");
+    pgExec(env.pgRaw, format(kRawDelete, schema, month));
+    pgExec(env.pgRaw, format(kRawMonths, schema, month));
+    pgExec(env.pgRaw, format(kRawReceivable, schema, month));
+    pgExec(env.pgRaw, "commit");
+}
+
+Env& sqlite() {
+    if (!sqliteEnv) {
+        auto env = std::make_unique<Env>();
+        env->dir = std::make_unique<QTemporaryDir>();
+        env->settings.server = env->dir->path();
+        env->settings.sysDb = QStringLiteral("bench_sys");
+        env->settings.bizDb = QStringLiteral("bench_biz");
+        openEnv(*env);
+        sqlite3_open(QString(env->dir->path() + QStringLiteral("/bench_biz.db")).toStdString().c_str(),
+                     &env->sqliteRaw);
+        sqlite3_busy_timeout(env->sqliteRaw, 15000);
+        Env& e = *env;
+        checkSame(e, [&e] { rawSqlite(e); });
+        sqliteEnv = std::move(env);
+    }
+    return *sqliteEnv;
+}
+
+Env& pg() {
+    if (!pgEnv) {
+        PGconn* admin = pgConnect("postgres");
+        pgExec(admin, "drop database if exists " + kPgDatabase);
+        PQfinish(admin);
+        auto env = std::make_unique<Env>();
+        env->settings.server = qEnvironmentVariable("TORVA_TEST_PG");
+        env->settings.user = qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres"));
+        env->settings.password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD");
+        env->settings.pgDatabase = QString::fromStdString(kPgDatabase);
+        env->settings.sysDb = QStringLiteral("bench_sys");
+        env->settings.bizDb = QStringLiteral("bench_biz");
+        openEnv(*env);
+        env->biz->exec(QStringLiteral("analyze"));
+        env->pgRaw = pgConnect(kPgDatabase);
+        Env& e = *env;
+        checkSame(e, [&e] { rawPg(e); });
+        pgEnv = std::move(env);
+    }
+    return *pgEnv;
+}
+
+void BM_SQLite_Rebuild_Ours(benchmark::State& state) {
+    Env& env = sqlite();
+    for (auto _ : state) rebuildOurs(*env.biz);
+}
+void BM_SQLite_Rebuild_Raw(benchmark::State& state) {
+    Env& env = sqlite();
+    for (auto _ : state) rawSqlite(env);
+}
+void BM_PostgreSQL_Rebuild_Ours(benchmark::State& state) {
+    Env& env = pg();
+    for (auto _ : state) rebuildOurs(*env.biz);
+}
+void BM_PostgreSQL_Rebuild_Raw(benchmark::State& state) {
+    Env& env = pg();
+    for (auto _ : state) rawPg(env);
+}
+
+// Prints ours/raw of the medians once the runs are reported.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-32s %12s %12s %8s\n", "customer rebuild, 36 months", "ours (ms)", "raw (ms)",
+                    "ratio");
+        for (const char* engine : {"SQLite", "PostgreSQL"}) {
+            const std::string base = std::string("BM_") + engine + "_Rebuild_";
+            if (!medians_.count(base + "Ours") || !medians_.count(base + "Raw"))
+                continue;
+            const double ours = medians_[base + "Ours"], raw = medians_[base + "Raw"];
+            std::printf("%-32s %12.2f %12.2f %7.2fx\n", engine, ours, raw, ours / raw);
+        }
+    }
+
+private:
+    std::map<std::string, double> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    torva::server::registerProcedures();
+    benchmark::Initialize(&argc, argv);
+    auto add = [](const char* name, void (*fn)(benchmark::State&)) {
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    };
+    add("BM_SQLite_Rebuild_Ours", BM_SQLite_Rebuild_Ours);
+    add("BM_SQLite_Rebuild_Raw", BM_SQLite_Rebuild_Raw);
+    if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
+        std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
+    } else {
+        add("BM_PostgreSQL_Rebuild_Ours", BM_PostgreSQL_Rebuild_Ours);
+        add("BM_PostgreSQL_Rebuild_Raw", BM_PostgreSQL_Rebuild_Raw);
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    sqliteEnv.reset();
+    if (pgEnv) {
+        pgEnv.reset();
+        PGconn* admin = pgConnect("postgres");
+        pgExec(admin, "drop database if exists " + kPgDatabase);
+        PQfinish(admin);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
