@@ -213,14 +213,18 @@ TEST(TorvaDbProgram, InitCreatesDatabasesAndSysIni) {
                                .toInt();
         EXPECT_GT(sheets, 0);
         const std::pair<const char*, int> concrete[] = {
-            {"select count(*) from QS_HNTQYJL q join pd_shiph s on s.shipid = q.RWDBH where s.shipdate = :d",
+            {"select count(*) from QS_HNTQYJL q join pd_shiph s on s.shipid = q.RWDBH and s.factid = "
+             "q.FACTID where s.shipdate = :d",
              1},
-            {"select count(*) from QS_KYSY k join pd_shiph s on s.shipid = k.RWDBH where s.shipdate = :d "
+            {"select count(*) from QS_KYSY k join pd_shiph s on s.shipid = k.RWDBH and s.factid = k.FACTID "
+             "where s.shipdate = :d "
              "and k.ZHBZQD = '27.6'",
              1},
-            {"select count(*) from QS_KSSY k join pd_shiph s on s.shipid = k.RWDBH where s.shipdate = :d", 1},
+            {"select count(*) from QS_KSSY k join pd_shiph s on s.shipid = k.RWDBH and s.factid = k.FACTID "
+             "where s.shipdate = :d",
+             1},
             {"select count(*) from QS_KSSY_SYJL l join QS_KSSY k on k.BGBH = l.bgbh join pd_shiph s on "
-             "s.shipid = k.RWDBH where s.shipdate = :d",
+             "s.shipid = k.RWDBH and s.factid = k.FACTID where s.shipdate = :d",
              2}};
         for (const auto& [sql, each] : concrete)
             EXPECT_EQ(biz.scalar(QString::fromUtf8(sql), {{QStringLiteral("d"), shipDay}}).toInt(),
