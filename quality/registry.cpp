@@ -1,12 +1,23 @@
 #include "quality/registry.h"
 
 #include "framework/forms/formregistry.h"
+#include "quality/UQMAntiFilter.h"
+#include "quality/UQMAntiPress.h"
+#include "quality/UQMQsCheck.h"
+#include "quality/UQMStrengthJudge.h"
+#include "quality/UQMantiFold.h"
 #include "quality/UQMcement.h"
 #include "quality/UQMcoalAsh.h"
+#include "quality/UQMconcreteSample.h"
+#include "quality/UQMcontainWaterRate.h"
 #include "quality/UQMmaterialSample.h"
 #include "quality/UQMpowder.h"
 #include "quality/UQMsand.h"
+#include "quality/UQMstht.h"
 #include "quality/UQMstone.h"
+#include "quality/UQMtldCheck.h"
+#include "quality/UQMwjj.h"
+#include "quality/UQMwjjxm.h"
 
 namespace torva::quality {
 
@@ -29,6 +40,17 @@ void registerQuality() {
     add<TfrmQMpowder>(u"TfrmQMpowder");
     add<TfrmQMsand>(u"TfrmQMsand");
     add<TfrmQMstone>(u"TfrmQMstone");
+    add<TfrmQMwjj>(u"TfrmQMwjj");
+    add<TfrmQMwjjxm>(u"TfrmQMwjjxm");
+    add<TfrmQMcontainWaterRate>(u"TfrmQMcontainWaterRate");
+    add<TfrmQMconcreteSample>(u"TfrmQMconcreteSample");
+    add<TfrmQMAntiPress>(u"TfrmQMAntiPress");
+    add<TfrmQMAntiFilter>(u"TfrmQMAntiFilter");
+    add<TfrmQMantiFold>(u"TfrmQMantiFold");
+    add<TfrmQMstht>(u"TfrmQMstht");
+    add<TfrmQMtldCheck>(u"TfrmQMtldCheck");
+    add<TfrmQMStrengthJudge>(u"TfrmQMStrengthJudge");
+    add<TfrmQMQsCheck>(u"TfrmQMQsCheck");
 }
 
 }  // namespace torva::quality

@@ -131,6 +131,28 @@ QString FormatHalfAway(long double value, int decimals) {
     return out;
 }
 
+QString FormatUpTo2Grouped(long double value) {
+    QString text = FormatHalfAway(value, 2);
+    if (text.startsWith(QLatin1String("NAN")) || text.contains(QLatin1String("INF")))
+        return text;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    QString whole = text.left(point);
+    QString decimals = text.mid(point + 1);
+    while (decimals.endsWith(QLatin1Char('0'))) decimals.chop(1);
+    if (whole == QLatin1String("0"))
+        whole.clear();
+    if (whole.isEmpty() && decimals.isEmpty())
+        return QStringLiteral("0");
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, QLatin1Char(','));
+    QString out = negative ? QStringLiteral("-") + whole : whole;
+    if (!decimals.isEmpty())
+        out += QLatin1Char('.') + decimals;
+    return out;
+}
+
 QString FormatRoundEven(int n, double value) {
     const long double v = value;
     // B, A and D are kept as doubles, as the test screens' results always were.

@@ -28,6 +28,12 @@ long double DivideNumbers(long double a, long double b);
 // half counts as the half.
 QString WholeNumber(long double value);
 
+// value as the pattern "#,##.##" shows it: at most two decimals, rounded half away from zero,
+// trailing zeros dropped, thousands grouped with ',' and no zero before the decimal point of a
+// value below 1 (0.4 shows ".4"). A value that rounds to zero shows "0", not the pattern's empty
+// text, so the result always reads back as a number.
+QString FormatUpTo2Grouped(long double value);
+
 // value with exactly n decimals. A remainder beyond the n-th decimal that formats as "0.5" at
 // one decimal (from 0.45 up to, not including, 0.55 of the last kept digit) is decided by the
 // n-th decimal digit: odd rounds up, even drops the rest. Negative values never take that rule

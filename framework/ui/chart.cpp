@@ -46,6 +46,11 @@ void DataChart::setDataset(db::Dataset* dataset) {
     reload();
 }
 
+void DataChart::setRecords(std::function<std::vector<int>()> records) {
+    records_ = std::move(records);
+    reload();
+}
+
 void DataChart::reload() {
     categories_.clear();
     values_.assign(series_.size(), {});
@@ -53,7 +58,15 @@ void DataChart::reload() {
         const int category = dataset_->fieldIndex(categoryField_);
         std::vector<int> columns;
         for (const ChartSeries& s : series_) columns.push_back(dataset_->fieldIndex(s.field));
-        for (int r = 0; r < dataset_->recordCount(); ++r) {
+        std::vector<int> rows;
+        if (records_) {
+            rows = records_();
+        } else {
+            for (int r = 0; r < dataset_->recordCount(); ++r) rows.push_back(r);
+        }
+        for (int r : rows) {
+            if (r < 0 || r >= dataset_->recordCount())
+                continue;
             categories_ << (category >= 0 ? dataset_->cell(r, category).toString().trimmed() : QString());
             for (size_t s = 0; s < series_.size(); ++s)
                 values_[s].push_back(columns[s] >= 0 ? dataset_->cell(r, columns[s]).toDouble() : 0.0);

@@ -7,6 +7,7 @@
 // drawn again whenever the dataset's rows change.
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QChart;
@@ -32,6 +33,9 @@ public:
 
     // Follows dataset from now on (none: an empty chart).
     void setDataset(db::Dataset* dataset);
+    // The records to draw, in their order (a grid's visible records as it filters and sorts them);
+    // none set: every row in dataset order. The caller reloads when that order changes.
+    void setRecords(std::function<std::vector<int>()> records);
     // Draws the dataset's current rows.
     void reload();
 
@@ -45,6 +49,7 @@ private:
     QString categoryField_;
     std::vector<ChartSeries> series_;
     db::Dataset* dataset_ = nullptr;
+    std::function<std::vector<int>()> records_;
     QChartView* view_ = nullptr;
     QStringList categories_;
     std::vector<std::vector<double>> values_;

@@ -189,6 +189,47 @@ TEST(TorvaDbProgram, InitCreatesDatabasesAndSysIni) {
                     .toInt(),
                 1)
                 << table;
+        // The admixture test with its items and the catalogue; moisture records of today for the
+        // demo sand and stone; a specimen group per task sheet of today with its cube test and its
+        // impermeability test with the log.
+        EXPECT_EQ(biz.scalar(QStringLiteral(
+                                 "select count(*) from QS_WJJSY t join QS_YCQYJL s on s.DemoNo = t.DemoNO "
+                                 "where s.matType = '外加剂' and t.SYXM1 is not null"))
+                      .toInt(),
+                  1);
+        EXPECT_GT(biz.scalar(QStringLiteral("select count(*) from qs_wjjsy_items")).toInt(), 0);
+        EXPECT_EQ(
+            biz.scalar(
+                   QStringLiteral("select count(*) from QS_HSLTZ h join MM_Material m on m.matname = h.YPMC "
+                                  "and m.matspec = h.YPGG where m.matType in ('黄砂', '石子') "
+                                  "and h.RQ >= :today"),
+                   {{QStringLiteral("today"), QDateTime(today, QTime(0, 0))}})
+                .toInt(),
+            biz.scalar(QStringLiteral("select count(*) from MM_Material where matType in ('黄砂', '石子')"))
+                .toInt());
+        const QString shipDay = today.toString(QStringLiteral("yyyyMMdd"));
+        const int sheets = biz.scalar(QStringLiteral("select count(*) from pd_shiph where shipdate = :d"),
+                                      {{QStringLiteral("d"), shipDay}})
+                               .toInt();
+        EXPECT_GT(sheets, 0);
+        const std::pair<const char*, int> concrete[] = {
+            {"select count(*) from QS_HNTQYJL q join pd_shiph s on s.shipid = q.RWDBH and s.factid = "
+             "q.FACTID where s.shipdate = :d",
+             1},
+            {"select count(*) from QS_KYSY k join pd_shiph s on s.shipid = k.RWDBH and s.factid = k.FACTID "
+             "where s.shipdate = :d "
+             "and k.ZHBZQD = '27.6'",
+             1},
+            {"select count(*) from QS_KSSY k join pd_shiph s on s.shipid = k.RWDBH and s.factid = k.FACTID "
+             "where s.shipdate = :d",
+             1},
+            {"select count(*) from QS_KSSY_SYJL l join QS_KSSY k on k.BGBH = l.bgbh join pd_shiph s on "
+             "s.shipid = k.RWDBH and s.factid = k.FACTID where s.shipdate = :d",
+             2}};
+        for (const auto& [sql, each] : concrete)
+            EXPECT_EQ(biz.scalar(QString::fromUtf8(sql), {{QStringLiteral("d"), shipDay}}).toInt(),
+                      each * sheets)
+                << sql;
     }
 
     // A second init refuses; upgrade goes through.

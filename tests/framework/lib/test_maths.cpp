@@ -141,4 +141,22 @@ TEST(LabRounding, WholeNumbersTakeExactHalvesToTheEvenNumber) {
         EXPECT_EQ(lib::WholeNumber(value), QString::fromLatin1(expected)) << double(value);
 }
 
+TEST(LabRounding, UpToTwoGroupedDecimalsReadBack) {
+    const std::pair<long double, const char*> cases[] = {{20.0L / 480 * 100, "4.17"},
+                                                         {2.0L / 498 * 100, ".4"},
+                                                         {4.06L, "4.06"},
+                                                         {0, "0"},
+                                                         {0.004L, "0"},
+                                                         {0.005L, ".01"},
+                                                         {12.5L, "12.5"},
+                                                         {1234.567L, "1,234.57"},
+                                                         {-0.4L, "-.4"},
+                                                         {1000000, "1,000,000"},
+                                                         {999.995L, "1,000"}};
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(lib::FormatUpTo2Grouped(value), QString::fromLatin1(expected)) << double(value);
+    EXPECT_DOUBLE_EQ(double(lib::ReadNumber(lib::FormatUpTo2Grouped(0.4L))), 0.4);
+    EXPECT_DOUBLE_EQ(double(lib::ReadNumber(lib::FormatUpTo2Grouped(0))), 0.0);
+}
+
 }  // namespace

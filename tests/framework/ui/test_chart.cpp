@@ -65,3 +65,18 @@ TEST_F(ChartTest, BarsAndLinesShowTheRowsInOrderAndFollowTheDataset) {
     lines.reload();
     EXPECT_TRUE(lines.values(0).empty());
 }
+
+TEST_F(ChartTest, RecordsGivenDrawInTheirOrderAndSkipTheOthers) {
+    ui::DataChart bars(ui::DataChart::Kind::Bars, QStringLiteral("k"),
+                       {{QStringLiteral("amt"), QStringLiteral("金额")}});
+    bars.setDataset(q.get());
+    std::vector<int> shown{1, 0};
+    bars.setRecords([&shown] { return shown; });
+    EXPECT_EQ(bars.categories(), (QStringList{"202611", "202610"}));
+    EXPECT_EQ(bars.values(0), (std::vector<double>{2800.5, 2050}));
+    shown = {0, 7};  // a record that is no longer there is left out
+    bars.reload();
+    EXPECT_EQ(bars.categories(), QStringList{"202610"});
+    bars.setRecords(nullptr);
+    EXPECT_EQ(bars.categories(), (QStringList{"202610", "202611"}));
+}
