@@ -1,5 +1,6 @@
 #include "fleet/registry.h"
 
+#include "fleet/UVfCheLiangLiChengSheZhi.h"
 #include "fleet/UVfFixGroup.h"
 #include "fleet/UVfGongWuWeiXiu.h"
 #include "fleet/UVfSbbyyb.h"
@@ -44,6 +45,7 @@ void registerFleet() {
          {},
          forms::FormStyle::Normal,
          [](QWidget* parent) -> QWidget* { return new TfrmVfSheBeiWeiXiuJiLu(parent); }});
+    add<TfrmVfCheLiangLiChengSheZhi>(u"TfrmVfCheLiangLiChengSheZhi");
 }
 
 }  // namespace torva::fleet

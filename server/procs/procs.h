@@ -21,6 +21,8 @@ void registerSdCaseProfit();
 void registerWn();
 // Fleet: repair requests, their transfer to repair orders and the work cards (vf.cpp).
 void registerVf();
+// Fleet: the fuel sheets' vehicle work and user defaults (vf_fuel.cpp), called by registerVf.
+void registerVfFuel();
 // Receivables: opening rows, audits, month freeze and statements (sd.cpp); after registerPd.
 void registerSdReceivables();
 // Production and dispatch: the dispatch board's pages (pd_board.cpp), called by registerPd.

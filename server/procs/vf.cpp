@@ -766,6 +766,7 @@ void registerVf() {
                    {QStringLiteral("@yymm"), ParamType::Text, 6, ParamDir::Input},
                    {QStringLiteral("@whid"), ParamType::Text, 10, ParamDir::Input}},
                   requisitionFromPlan});
+    registerVfFuel();
 }
 
 }  // namespace torva::server::procs
