@@ -1,7 +1,5 @@
--- Fuel sheets, their audit, the vehicles' odometer baselines and the fuel prices under 车辆管理.
+-- The vehicles' odometer baselines under 车辆管理 (7150, 7151 and 7153 are kept for the fuel
+-- sheets, their audit and the fuel prices).
 insert into S_Tree (NodeID, Text, ParentID, OrderID, FrmName, MainSQL, OrderSQL, SubSysID, Visible, showt, shows, showc, azxt, azxs, azxc) values
-  (7150, '加油单录入', 7000, 12, 'TfrmVfYhgl', '', '', 7, '1', '1', '1', '1', '1', '1', '1'),
-  (7151, '油耗管理审核', 7000, 13, 'TfrmVfYhglCheck', '', '', 7, '1', '1', '1', '1', '1', '1', '1'),
-  (7152, '车辆里程设置', 7000, 14, 'TfrmVfCheLiangLiChengSheZhi', '', '', 7, '1', '1', '1', '1', '1', '1', '1'),
-  (7153, '油品单价录入', 7000, 15, 'TfrmVfYhglPrice', '', '', 7, '1', '1', '1', '1', '1', '1', '1')
+  (7152, '车辆里程设置', 7000, 14, 'TfrmVfCheLiangLiChengSheZhi', '', '', 7, '1', '1', '1', '1', '1', '1', '1')
 on conflict do nothing;
