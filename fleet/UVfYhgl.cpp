@@ -48,4 +48,14 @@ FuelLineCheck CheckJiaYouShuJu(const FuelLineFigures& line) {
     return out;
 }
 
+QString BeforeAuditPost(FuelLineAudit& line, const QString& user, const QDateTime& now) {
+    if (!line.agreed && line.remark.trimmed().isEmpty())
+        return QStringLiteral("请输入审核意见！");
+    if (line.auditor.trimmed().isEmpty()) {
+        line.auditor = user;
+        line.audited = now;
+    }
+    return {};
+}
+
 }  // namespace torva::fleet

@@ -3,6 +3,7 @@
 // deleted or its figures left. It takes the litres, the odometer at the last refuelling, the
 // odometer as typed and the limits of the line's vehicle, and gives the distance run, kilometres
 // per litre and litres per kilometre, or the message that refuses the line.
+#include <QDateTime>
 #include <QString>
 
 namespace torva::fleet {
@@ -22,5 +23,16 @@ struct FuelLineCheck {
 };
 
 FuelLineCheck CheckJiaYouShuJu(const FuelLineFigures& line);
+
+// The audit fields of a fuel line (油耗管理审核) before it is posted: a refusal (不同意) needs a
+// remark; the first auditor and time are kept. Gives the refusal, empty when the line may be posted.
+struct FuelLineAudit {
+    bool agreed = true;  // shjg
+    QString remark;      // shsm
+    QString auditor;     // shry
+    QDateTime audited;   // shrq
+};
+
+QString BeforeAuditPost(FuelLineAudit& line, const QString& user, const QDateTime& now);
 
 }  // namespace torva::fleet

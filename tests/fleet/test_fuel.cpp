@@ -194,4 +194,19 @@ TEST(FuelLineCheck, RunsItsChecksInOrder) {
     }
 }
 
+TEST(FuelLineAudit, RefusalNeedsARemarkAndTheFirstAuditorStays) {
+    const QDateTime first(QDate(2026, 11, 5), QTime(9, 0)), second(QDate(2026, 11, 6), QTime(9, 0));
+    fleet::FuelLineAudit line;
+    line.agreed = false;
+    line.remark = QStringLiteral("  ");
+    EXPECT_EQ(fleet::BeforeAuditPost(line, QStringLiteral("U1"), first), QStringLiteral("请输入审核意见！"));
+    EXPECT_TRUE(line.auditor.isEmpty());
+    line.remark = QStringLiteral("油耗偏高");
+    EXPECT_EQ(fleet::BeforeAuditPost(line, QStringLiteral("U1"), first), QString());
+    line.agreed = true;
+    EXPECT_EQ(fleet::BeforeAuditPost(line, QStringLiteral("U2"), second), QString());
+    EXPECT_EQ(line.auditor, QStringLiteral("U1"));
+    EXPECT_EQ(line.audited, first);
+}
+
 }  // namespace
