@@ -25,5 +25,7 @@ void registerVf();
 void registerSdReceivables();
 // Production and dispatch: the dispatch board's pages (pd_board.cpp), called by registerPd.
 void registerPdBoard();
+// Fixed assets: the asset number of a new card (am.cpp).
+void registerAm();
 
 }  // namespace torva::server::procs
