@@ -1,6 +1,7 @@
 #include "assets/registry.h"
 
 #include "assets/UAmAdd.h"
+#include "assets/UAmFaClass.h"
 #include "assets/UAmFaIdRule.h"
 #include "framework/forms/formregistry.h"
 
@@ -22,6 +23,7 @@ void registerAssets() {
     add<TfrmAmAdd>(u"TfrmAmAdd");
     add<TfrmAmList>(u"TfrmAmList");
     add<TfrmAmFaIdRule>(u"TfrmAmFaIdRule");
+    add<TfrmAmFaClass>(u"TfrmAmFaClass");
 }
 
 }  // namespace torva::assets

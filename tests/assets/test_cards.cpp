@@ -3,6 +3,7 @@
 // register's query, edit guard and numbering button.
 #include "assets/UAmAdd.h"
 #include "assets/UAmFaCard.h"
+#include "assets/UAmFaClass.h"
 #include "framework/db/storedproc.h"
 #include "framework/forms/handover.h"
 #include "tests/support/menuscreen.h"
@@ -262,6 +263,30 @@ TEST_F(AssetTest, RegisterQueryEditAndNumbering) {
     EXPECT_DB(list->spdQueryClick());
     EXPECT_EQ(list->qryMain.recordCount(), 1);
     EXPECT_FALSE(list->spdAudit->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The class tree: a new class gets the next whole number as id and its depth as level; a fourth
+// level is refused.
+TEST_F(AssetTest, ClassTreeLevels) {
+    auto form = test::openMenuScreen<assets::TfrmAmFaClass>(*dm, 8003);
+    ASSERT_TRUE(form);
+    EXPECT_DB(form->spdQueryClick());
+    const QString next = QString::number(
+        scalar(QStringLiteral("select max(cast(idno as integer)) from Am_FaClass")).toLongLong() + 1);
+    form->qryMain.append();
+    form->qryMain.setValue(QStringLiteral("pid"), QStringLiteral("9902"));
+    form->qryMain.setValue(QStringLiteral("clsNO"), QStringLiteral("03"));
+    EXPECT_DB(form->qryMain.post());
+    EXPECT_EQ(
+        u8(scalar(QStringLiteral("select clsLevel from Am_FaClass where idno = '%1'").arg(next)).toString()),
+        "2");
+    form->qryMain.append();
+    form->qryMain.setValue(QStringLiteral("pid"), next);
+    EXPECT_THROW(form->qryMain.post(), db::RefusedError);
 }
 
 }  // namespace
