@@ -43,6 +43,7 @@ constexpr char16_t kSpecSql[] =
 constexpr char16_t kClassSql[] = uR"(select idno, clsNo, clsName from Am_FaClass where compid = :compid)";
 
 const char16_t kPostedNoEdit[] = u"该资产已经入账，不能再修改！";
+const char16_t kHasRecords[] = u"该资产已经有业务记录，不能删除！";
 const char16_t kNoRenumber[] = u"修改数据时不能重新生成资产编号！";
 const char16_t kTypedNumbers[] = u"系统设定资产编号由用户自行手工输入，不能由系统自动生成！";
 
@@ -245,6 +246,15 @@ void TfrmAmAdd::spdEditClick() {
     if (!written.isNull() && !written.toString().trimmed().isEmpty())
         throw db::RefusedError(msg(kPostedNoEdit));
     forms::TfrmBaseGrid::spdEditClick();
+}
+
+// A card that has been depreciated keeps its history: it is not deleted.
+void TfrmAmAdd::spdDeleteClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    if (qryMain.value(QStringLiteral("DeprMothes")).toInt() > 0)
+        throw db::RefusedError(msg(kHasRecords));
+    forms::TfrmBaseGrid::spdDeleteClick();
 }
 
 void TfrmAmAdd::qryMainBeforePost() {

@@ -32,6 +32,7 @@ public:
     void spdAddClick() override;
     void spdEditClick() override;
     void spdAuditClick() override;
+    void spdDeleteClick() override;
     void qryMainBeforePost() override;
     virtual void dstPhotoBeforePost();
     virtual void btnCreateFAIdNoClick();

@@ -242,6 +242,10 @@ TEST_F(AssetTest, RegisterQueryEditAndNumbering) {
     EXPECT_DB(form->spdQueryClick());
     ASSERT_EQ(form->qryMain.recordCount(), 1);
     EXPECT_THROW(form->spdEditClick(), db::RefusedError);
+    exec(QStringLiteral("update Am_Card set DeprMothes = 1 where FACode = 'P1'"));
+    EXPECT_DB(form->spdQueryClick());
+    EXPECT_THROW(form->spdDeleteClick(), db::RefusedError);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Am_Card where FACode = 'P1'")).toInt(), 1);
 
     EXPECT_DB(form->spdAddClick());
     form->qryMain.setValue(QStringLiteral("Fowner"), QStringLiteral("01"));
