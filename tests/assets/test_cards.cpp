@@ -6,6 +6,7 @@
 #include "assets/UAmFaClass.h"
 #include "framework/db/storedproc.h"
 #include "framework/forms/handover.h"
+#include "framework/lib/UAmPub.h"
 #include "tests/support/menuscreen.h"
 #include "tests/support/testdb.h"
 
@@ -291,6 +292,24 @@ TEST_F(AssetTest, ClassTreeLevels) {
     form->qryMain.append();
     form->qryMain.setValue(QStringLiteral("pid"), next);
     EXPECT_THROW(form->qryMain.post(), db::RefusedError);
+}
+
+}  // namespace
+
+namespace {
+
+// The seeded pick list of asset numbers: the login company's fixed assets in use only.
+TEST_F(AssetTest, AssetNumberPickList) {
+    exec(
+        QStringLiteral("insert into Am_Card (compid, FACode, isList, DeleteFlag) values "
+                       "('01', 'Q1', '0', '1'), ('01', 'Q2', '1', '0')"));
+    db::Dataset list;
+    list.setConnection(&dm->dbcon);
+    EXPECT_DB(lib::LoadGenQuery(list, QStringLiteral("选择资产编号")));
+    ASSERT_TRUE(list.active());
+    QStringList codes;
+    for (int r = 0; r < list.recordCount(); ++r) codes << list.cell(r, 0).toString();
+    EXPECT_EQ(u8(codes.join(QLatin1Char(','))), "010102005");
 }
 
 }  // namespace

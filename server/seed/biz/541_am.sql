@@ -8,3 +8,8 @@ insert into pub_BaseData (idnum, ctype, code, codename) values
   (54113, '资产折旧方法设置', '3', '双倍余额递减法'),
   (54114, '资产折旧方法设置', '4', '年数总和法')
 on conflict do nothing;
+-- The pick list of the login company's fixed assets in use.
+insert into pub_GenQueryData (djlx, compid, fld1Name, fld1Caption, fld2Name, fld2Caption, Par1Name, Par2Name, TabName, CWhere) values
+  ('选择资产编号', '01', 'facode', '资产编号', 'faname', '资产名称', 'facode', 'faname', 'Am_Card',
+   'and compid = :compid and DeleteFlag = ''0'' and isList = ''0''')
+on conflict do nothing;
