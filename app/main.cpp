@@ -5,6 +5,7 @@
 #include "finance/registry.h"
 #include "dispatch/registry.h"
 #include "fleet/registry.h"
+#include "assets/registry.h"
 #include "framework/core/Udm.h"
 #include "framework/forms/Ubase.h"
 #include "framework/report/report.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[]) {
     torva::materials::registerMaterials();
     torva::dispatch::registerDispatch();
     torva::fleet::registerFleet();
+    torva::assets::registerAssets();
     torva::quality::registerQuality();
 
     torva::core::Tdm dm;

@@ -27,5 +27,7 @@ void registerVfFuel();
 void registerSdReceivables();
 // Production and dispatch: the dispatch board's pages (pd_board.cpp), called by registerPd.
 void registerPdBoard();
+// Fixed assets: the asset number of a new card (am.cpp).
+void registerAm();
 
 }  // namespace torva::server::procs

@@ -6,6 +6,7 @@
 #include "quality/registry.h"
 #include "dispatch/registry.h"
 #include "fleet/registry.h"
+#include "assets/registry.h"
 #include "sales/registry.h"
 #include "stores/registry.h"
 #include "server/server.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     torva::materials::registerMaterials();
     torva::dispatch::registerDispatch();
     torva::fleet::registerFleet();
+    torva::assets::registerAssets();
     torva::quality::registerQuality();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,29 @@
+#include "assets/registry.h"
+
+#include "assets/UAmAdd.h"
+#include "assets/UAmFaClass.h"
+#include "assets/UAmFaIdRule.h"
+#include "framework/forms/formregistry.h"
+
+namespace torva::assets {
+
+namespace {
+
+template <class T>
+void add(const char16_t* className) {
+    forms::FormRegistry::instance().add(
+        {QString::fromUtf16(className), {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
+             return forms::TfrmBase::create<T>(parent);
+         }});
+}
+
+}  // namespace
+
+void registerAssets() {
+    add<TfrmAmAdd>(u"TfrmAmAdd");
+    add<TfrmAmList>(u"TfrmAmList");
+    add<TfrmAmFaIdRule>(u"TfrmAmFaIdRule");
+    add<TfrmAmFaClass>(u"TfrmAmFaClass");
+}
+
+}  // namespace torva::assets
