@@ -3,6 +3,8 @@
 #include "framework/forms/formregistry.h"
 #include "quality/UQMAntiFilter.h"
 #include "quality/UQMAntiPress.h"
+#include "quality/UQMBomAdjust.h"
+#include "quality/UQMBomDesign.h"
 #include "quality/UQMQsCheck.h"
 #include "quality/UQMStrengthJudge.h"
 #include "quality/UQMantiFold.h"
@@ -15,9 +17,11 @@
 #include "quality/UQMsand.h"
 #include "quality/UQMstht.h"
 #include "quality/UQMstone.h"
+#include "quality/UQMtestBom.h"
 #include "quality/UQMtldCheck.h"
 #include "quality/UQMwjj.h"
 #include "quality/UQMwjjxm.h"
+#include "quality/UQMworkCheck.h"
 
 namespace torva::quality {
 
@@ -51,6 +55,10 @@ void registerQuality() {
     add<TfrmQMtldCheck>(u"TfrmQMtldCheck");
     add<TfrmQMStrengthJudge>(u"TfrmQMStrengthJudge");
     add<TfrmQMQsCheck>(u"TfrmQMQsCheck");
+    add<TfrmQMBomDesign>(u"TfrmQMBomDesign");
+    add<TfrmQMBomAdjust>(u"TfrmQMBomAdjust");
+    add<TfrmQMtestBom>(u"TfrmQMtestBom");
+    add<TfrmQMworkCheck>(u"TfrmQMworkCheck");
 }
 
 }  // namespace torva::quality

@@ -25,5 +25,7 @@ void registerVf();
 void registerSdReceivables();
 // Production and dispatch: the dispatch board's pages (pd_board.cpp), called by registerPd.
 void registerPdBoard();
+// Laboratory: design, adjustment and trial mixes (qm.cpp).
+void registerQm();
 
 }  // namespace torva::server::procs

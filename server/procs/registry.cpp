@@ -13,6 +13,7 @@ void registerProcedures() {
     procs::registerWn();
     procs::registerVf();
     procs::registerSdReceivables();
+    procs::registerQm();
 }
 
 }  // namespace torva::server
