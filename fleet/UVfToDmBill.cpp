@@ -63,19 +63,9 @@ TfrmVfToDmBill::TfrmVfToDmBill(QWidget* parent)
     block.add<ui::DbEdit>(5, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
     block.stretchEditorColumns();
     // The labels of the fields OK requires are red.
-    for (int i = 0; i < grid->count(); ++i) {
-        QWidget* editor = grid->itemAt(i)->widget();
-        if (!editor || editor->property("Tag").toInt() != 1) {
-            const QList<QWidget*> inner = editor ? editor->findChildren<QWidget*>() : QList<QWidget*>();
-            if (std::none_of(inner.begin(), inner.end(),
-                             [](QWidget* w) { return w->property("Tag").toInt() == 1; }))
-                continue;
-        }
-        int row = 0, column = 0, rows = 0, columns = 0;
-        grid->getItemPosition(i, &row, &column, &rows, &columns);
-        if (QLayoutItem* label = grid->itemAtPosition(row, column - 1); label && label->widget())
-            label->widget()->setStyleSheet(QStringLiteral("color: red"));
-    }
+    for (QWidget* editor : pnlClient->findChildren<QWidget*>())
+        if (QLabel* label = editor->property("Tag").toInt() == 1 ? ui::labelOf(editor) : nullptr)
+            label->setStyleSheet(QStringLiteral("color: red"));
     pnlClient->setMinimumWidth(560);
 }
 

@@ -56,23 +56,14 @@ TfrmVfYpToQg::TfrmVfYpToQg(QWidget* parent)
     block.add<ui::DbLookupCombo>(3, 1, QStringLiteral("请购类型"), QStringLiteral("qglx"), true);
     cbbWarehouse = new QComboBox(pnlClient);
     cbbWarehouse->setObjectName(QStringLiteral("cbbWarehouse"));
-    auto* warehouseLabel = new QLabel(QStringLiteral("仓库编号"), pnlClient);
-    warehouseLabel->setStyleSheet(QStringLiteral("color: red"));
-    grid->addWidget(warehouseLabel, 4, 0);
-    grid->addWidget(cbbWarehouse, 4, 1);
+    cbbWarehouse->setProperty("Tag", 1);
+    block.place(4, 0, QStringLiteral("仓库编号"), cbbWarehouse);
     block.add<ui::DbEdit>(5, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
     block.stretchEditorColumns();
     // The labels of the fields OK requires are red.
-    for (const char* field : {"qgbm", "qgdh", "qgry", "factid", "qglx"}) {
-        QWidget* editor = findChild<QWidget*>(QStringLiteral("dbedt") + QLatin1String(field));
-        const int index = editor ? grid->indexOf(editor) : -1;
-        if (index < 0)
-            continue;
-        int row = 0, column = 0, rows = 0, columns = 0;
-        grid->getItemPosition(index, &row, &column, &rows, &columns);
-        if (QLayoutItem* label = grid->itemAtPosition(row, column - 1); label && label->widget())
-            label->widget()->setStyleSheet(QStringLiteral("color: red"));
-    }
+    for (QWidget* editor : pnlClient->findChildren<QWidget*>())
+        if (QLabel* label = editor->property("Tag").toInt() == 1 ? ui::labelOf(editor) : nullptr)
+            label->setStyleSheet(QStringLiteral("color: red"));
     pnlClient->setMinimumWidth(560);
 }
 

@@ -7,6 +7,7 @@
 #include "framework/db/storedproc.h"
 #include "framework/forms/UbaseGrid.h"
 #include "framework/forms/handover.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
 #include "tests/support/menuscreen.h"
 #include "tests/support/testdb.h"
@@ -481,6 +482,14 @@ TEST_F(RepairOrderTest, IssueDialogMakesAnIssueTheStoresShow) {
         auto& dialog = static_cast<fleet::TfrmVfToDmBill&>(d);
         EXPECT_TRUE(dialog.IssueNo.startsWith(QStringLiteral("01LL"))) << dialog.IssueNo.toStdString();
         EXPECT_EQ(dialog.qryMain.value(QStringLiteral("wxdh")).toString(), QStringLiteral("CW1"));
+        // The labels of the required fields are red, the others not.
+        EXPECT_TRUE(ui::labelOf(dialog.cbbWarehouse)->styleSheet().contains(QStringLiteral("red")));
+        EXPECT_TRUE(ui::labelOf(dialog.findChild<QWidget*>(QStringLiteral("dbedtllry")))
+                        ->styleSheet()
+                        .contains(QStringLiteral("red")));
+        EXPECT_FALSE(ui::labelOf(dialog.findChild<QWidget*>(QStringLiteral("dbedtdeptid")))
+                         ->styleSheet()
+                         .contains(QStringLiteral("red")));
         dialog.btnOK->click();
         fill(d, "W1");
         dialog.btnOK->click();
