@@ -5,6 +5,7 @@
 #include "quality/UQMAntiPress.h"
 #include "quality/UQMBomAdjust.h"
 #include "quality/UQMBomDesign.h"
+#include "quality/UQMCertifier.h"
 #include "quality/UQMQsCheck.h"
 #include "quality/UQMStrengthJudge.h"
 #include "quality/UQMantiFold.h"
@@ -59,6 +60,7 @@ void registerQuality() {
     add<TfrmQMBomAdjust>(u"TfrmQMBomAdjust");
     add<TfrmQMtestBom>(u"TfrmQMtestBom");
     add<TfrmQMworkCheck>(u"TfrmQMworkCheck");
+    add<TfrmQMCertifier>(u"TfrmQMCertifier");
 }
 
 }  // namespace torva::quality

@@ -6,6 +6,7 @@
 #include "framework/ui/dateedit.h"
 #include "quality/UQMBomAdjust.h"
 #include "quality/UQMBomDesign.h"
+#include "quality/UQMCertifier.h"
 #include "quality/UQMtestBom.h"
 #include "tests/quality/qualitytest.h"
 
@@ -19,6 +20,7 @@ using db::ParamDir;
 using db::ParamType;
 using quality::TfrmQMBomAdjust;
 using quality::TfrmQMBomDesign;
+using quality::TfrmQMCertifier;
 using quality::TfrmQMtestBom;
 
 // Two standard mixes of factory 01 (Q9M1 of three lines, Q9M2 of one) and Q9M1 of factory 02.
@@ -349,6 +351,71 @@ TEST_F(MixTest, TrialImportsTheWeeksTestsAndBecomesAStandardMix) {
     EXPECT_EQ(rows(QStringLiteral(
                   "select matid from QS_BOMb where factid = '01' and formulaid = 'Q9M1' order by matid")),
               (QStringList{QStringLiteral("Q9A"), QStringLiteral("Q9C"), QStringLiteral("Q9S")}));
+}
+
+TEST_F(MixTest, CertificateTakesItsReportAndTheProjectsTestsWithTheirStatistics) {
+    run(QStringLiteral(
+        "insert into QS_PHBSJZD (BGBH, FACTID, SJRQ, PHBBH, GCMC, QDDJ, KSDJ, WTDW, CHSL, GCBW) values "
+        "('Q9B1', '01', '2026-05-01 00:00:00', 'Q9M1', '青山花园', 'C30', 'P6', '青山建设', 120, '基础')"));
+    ASSERT_EQ(getPbbh(QStringLiteral("Q9B1"), QStringLiteral("Q9M1")), QString());
+    const QDateTime now = QDateTime::currentDateTime();
+    run(QStringLiteral("insert into QS_KYSY (BGBH, SYRQ, GCMC, QDDJ, ZHBZQD) values "
+                       "('Q9K1', :now, '青山花园', 'C30', 32.1), ('Q9K2', :now, '青山花园', 'C30', 35.4), "
+                       "('Q9K3', :now, '青山花园', 'C30', 30.8), ('Q9K4', :now, '青山花园', 'C35', 40), "
+                       "('Q9K5', :now, '他处', 'C30', 40)"),
+        {{QStringLiteral("now"), now}});
+    run(QStringLiteral(
+            "insert into QS_KSSY (BGBH, JYRQ, GCMC, KSBH) values ('Q9S1', :now, '青山花园', 'P6'), "
+            "('Q9S2', :now, '他处', 'P8')"),
+        {{QStringLiteral("now"), now}});
+    auto f = test::openMenuScreen<TfrmQMCertifier>(*dm, QStringLiteral("质量证明书"));
+    ASSERT_TRUE(f);
+    f->spdQueryClick();
+    f->spdAddClick();
+    db::Dataset& m = f->qryMain;
+    const QString cfbh = m.value(QStringLiteral("CFBH")).toString();
+    EXPECT_TRUE(cfbh.startsWith(QStringLiteral("01HG")));
+    m.setValue(QStringLiteral("BGRQ"), QDateTime(QDate(2026, 5, 1), QTime(0, 0)));
+    user->onDialog(QStringLiteral("frmbaseData"), lookup(QStringLiteral("BGBH"), QStringLiteral("Q9B1")));
+    f->btnSQDBHButton->click();
+    EXPECT_EQ(m.value(QStringLiteral("KSDJ")).toString(), QStringLiteral("P6"));
+    EXPECT_EQ(m.value(QStringLiteral("GCBW")).toString(), QStringLiteral("基础"));
+    EXPECT_EQ(columnValues(f->qryDesignLines, QStringLiteral("matTestID")),
+              (QStringList{QStringLiteral("Q9T2"), QStringLiteral("Q9T1"), QString()}));
+    f->spdSaveClick();
+    ASSERT_FALSE(m.editing());
+    f->spdEditClick();
+
+    int offered = 0;
+    const auto takeAll = [&](QDialog& d) {
+        auto& dialog = static_cast<forms::TfrmBaseMultiSelect&>(d);
+        offered = dialog.qryHelp.recordCount();
+        dialog.dtvmain->selectAll();
+        dialog.btnOk->click();
+    };
+    user->onDialog(QStringLiteral("frmBaseMultiSelect"), takeAll);
+    f->btnImportPress->click();
+    EXPECT_EQ(offered, 3);  // the project's C30 tests only
+    EXPECT_EQ(m.value(QStringLiteral("KY_ZS")).toInt(), 3);
+    EXPECT_EQ(m.value(QStringLiteral("KY_Avg")).toString(), QStringLiteral("32.8"));
+    EXPECT_EQ(m.value(QStringLiteral("KY_Min")).toString(), QStringLiteral("30.8"));
+    user->onDialog(QStringLiteral("frmBaseMultiSelect"), takeAll);
+    f->btnImportFilter->click();
+    EXPECT_EQ(offered, 1);
+    f->spdSaveClick();
+    EXPECT_EQ(
+        rows(QStringLiteral("select KYSYBH, QDZ from QS_CertifierB order by KYSYBH")),
+        (QStringList{QStringLiteral("Q9K1/32.1"), QStringLiteral("Q9K2/35.4"), QStringLiteral("Q9K3/30.8")}));
+    EXPECT_EQ(rows(QStringLiteral("select KSSYBH, ZBZ from QS_CertifierC")),
+              QStringList{QStringLiteral("Q9S1/P6")});
+    // Deleting a line recomputes the statistics of the stored row.
+    ASSERT_TRUE(f->qryPress.locate({QStringLiteral("KYSYBH")}, {QStringLiteral("Q9K3")}));
+    f->qryPress.remove();
+    EXPECT_EQ(rows(QStringLiteral("select KY_ZS, KY_Avg, KY_Min from QS_Certifier")),
+              QStringList{QStringLiteral("2/33.8/32.1")});
+    // Found by its issue date.
+    f->spdQueryClick();
+    EXPECT_EQ(columnValues(f->qryMain, QStringLiteral("CFBH")), QStringList{cfbh});
 }
 
 }  // namespace
