@@ -6,6 +6,7 @@
 #include "quality/UQMBomAdjust.h"
 #include "quality/UQMBomDesign.h"
 #include "quality/UQMCertifier.h"
+#include "quality/UQMDocs.h"
 #include "quality/UQMQsCheck.h"
 #include "quality/UQMStrengthJudge.h"
 #include "quality/UQMantiFold.h"
@@ -61,6 +62,7 @@ void registerQuality() {
     add<TfrmQMtestBom>(u"TfrmQMtestBom");
     add<TfrmQMworkCheck>(u"TfrmQMworkCheck");
     add<TfrmQMCertifier>(u"TfrmQMCertifier");
+    add<TfrmQMDocs>(u"TfrmQMDocs");
 }
 
 }  // namespace torva::quality

@@ -7,9 +7,11 @@
 #include "quality/UQMBomAdjust.h"
 #include "quality/UQMBomDesign.h"
 #include "quality/UQMCertifier.h"
+#include "quality/UQMDocs.h"
 #include "quality/UQMtestBom.h"
 #include "tests/quality/qualitytest.h"
 
+#include <QTextEdit>
 #include <QToolButton>
 
 using namespace torva;
@@ -21,6 +23,7 @@ using db::ParamType;
 using quality::TfrmQMBomAdjust;
 using quality::TfrmQMBomDesign;
 using quality::TfrmQMCertifier;
+using quality::TfrmQMDocs;
 using quality::TfrmQMtestBom;
 
 // Two standard mixes of factory 01 (Q9M1 of three lines, Q9M2 of one) and Q9M1 of factory 02.
@@ -416,6 +419,32 @@ TEST_F(MixTest, CertificateTakesItsReportAndTheProjectsTestsWithTheirStatistics)
     // Found by its issue date.
     f->spdQueryClick();
     EXPECT_EQ(columnValues(f->qryMain, QStringLiteral("CFBH")), QStringList{cfbh});
+}
+
+TEST_F(MixTest, DocumentTextIsStoredOnlyWhenLeftWhileTheNodeIsEdited) {
+    run(QStringLiteral(
+        "insert into qs_docs (nid, topic, pid, Content) values (9901, '规范', null, '<p>旧</p>')"));
+    auto f = test::openMenuScreen<TfrmQMDocs>(*dm, QStringLiteral("技术文档管理"));
+    ASSERT_TRUE(f);
+    f->spdQueryClick();
+    ASSERT_TRUE(f->qryMain.locate({QStringLiteral("nid")}, {9901}));
+    f->tvLeftClick();
+    EXPECT_TRUE(f->cxDBRichEdit1->toPlainText().contains(QStringLiteral("旧")));
+    // Browsing: typed text is not stored.
+    f->cxDBRichEdit1->setHtml(QStringLiteral("<p>浏览</p>"));
+    f->cxDBRichEdit1Exit();
+    f->spdEditClick();
+    f->spdSaveClick();
+    EXPECT_EQ(stored(QStringLiteral("select Content from qs_docs where nid = 9901")).toString(),
+              QStringLiteral("<p>旧</p>"));
+    // Edited: the text left in the editor is stored with the node.
+    f->spdEditClick();
+    f->cxDBRichEdit1->setHtml(QStringLiteral("<p>新的规范</p>"));
+    f->cxDBRichEdit1Exit();
+    f->spdSaveClick();
+    EXPECT_TRUE(stored(QStringLiteral("select Content from qs_docs where nid = 9901"))
+                    .toString()
+                    .contains(QStringLiteral("新的规范")));
 }
 
 }  // namespace
