@@ -3,6 +3,10 @@
 #include "framework/forms/formregistry.h"
 #include "quality/UQMAntiFilter.h"
 #include "quality/UQMAntiPress.h"
+#include "quality/UQMBomAdjust.h"
+#include "quality/UQMBomDesign.h"
+#include "quality/UQMCertifier.h"
+#include "quality/UQMDocs.h"
 #include "quality/UQMQsCheck.h"
 #include "quality/UQMStrengthJudge.h"
 #include "quality/UQMantiFold.h"
@@ -15,9 +19,11 @@
 #include "quality/UQMsand.h"
 #include "quality/UQMstht.h"
 #include "quality/UQMstone.h"
+#include "quality/UQMtestBom.h"
 #include "quality/UQMtldCheck.h"
 #include "quality/UQMwjj.h"
 #include "quality/UQMwjjxm.h"
+#include "quality/UQMworkCheck.h"
 
 namespace torva::quality {
 
@@ -51,6 +57,12 @@ void registerQuality() {
     add<TfrmQMtldCheck>(u"TfrmQMtldCheck");
     add<TfrmQMStrengthJudge>(u"TfrmQMStrengthJudge");
     add<TfrmQMQsCheck>(u"TfrmQMQsCheck");
+    add<TfrmQMBomDesign>(u"TfrmQMBomDesign");
+    add<TfrmQMBomAdjust>(u"TfrmQMBomAdjust");
+    add<TfrmQMtestBom>(u"TfrmQMtestBom");
+    add<TfrmQMworkCheck>(u"TfrmQMworkCheck");
+    add<TfrmQMCertifier>(u"TfrmQMCertifier");
+    add<TfrmQMDocs>(u"TfrmQMDocs");
 }
 
 }  // namespace torva::quality

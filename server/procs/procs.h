@@ -29,5 +29,7 @@ void registerSdReceivables();
 void registerPdBoard();
 // Fixed assets: the asset number of a new card (am.cpp).
 void registerAm();
+// Laboratory: design, adjustment and trial mixes (qm.cpp).
+void registerQm();
 
 }  // namespace torva::server::procs

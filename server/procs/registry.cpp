@@ -14,6 +14,7 @@ void registerProcedures() {
     procs::registerVf();
     procs::registerSdReceivables();
     procs::registerAm();
+    procs::registerQm();
 }
 
 }  // namespace torva::server

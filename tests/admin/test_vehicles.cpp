@@ -27,7 +27,7 @@ using namespace torva;
 namespace {
 
 // Drivers in and out of service, a salesman; three vehicles, two with a driver card; trips of
-// C01 and C02 in March and April; samples taken now and one long ago; mixes of factories 01 and 03.
+// C01 and C02 in March and April; samples taken now and one long ago, each tested on its day; mixes of factories 01 and 03.
 constexpr char16_t kRows[] =
     uR"(insert into hr_employee (compid, empid, empname, driver, onoff) values ('01', 'D001', '张师傅', '1', '1'),
   ('01', 'D002', '李师傅', '1', '1'), ('01', 'D003', '陈师傅', '1', '1'), ('01', 'D009', '王师傅', '1', '0'), ('01', 'S001', '赵经理', '0', '1');
@@ -46,6 +46,9 @@ insert into QS_YCQYJL (DemoNo, QYRQ, matType, MatID, CLMC, PZGG, CDCJ) values
   ('YP2', getdate(), '黄砂', 'HS01', '中砂', 'Ⅱ区', '长江砂场'),
   ('YP3', getdate(), '外加剂', 'WJ01', '减水剂', '标准型', '新材料公司'),
   ('YP9', '2020-01-01 08:00:00', '水泥', 'SN02', '普通硅酸盐水泥', 'P.O52.5', '华东水泥厂');
+insert into QS_SNSY (SYBH, DemoNO, SYRQ) values ('YP1', 'YP1', getdate()), ('YP9', 'YP9', '2020-01-01 08:00:00');
+insert into QS_SHASY (SYBH, DemoNO, SYRQ) values ('YP2', 'YP2', getdate());
+insert into QS_WJJSY (SYBH, DemoNO, SYRQ) values ('YP3', 'YP3', getdate());
 insert into QS_BOM (compid, factid, formulaid, strength, slump, diameter, zzl, phb, useing) values
   ('01', '01', 'C30-01', 'C30', '180', '5-25', 2380, '1:2:3', '1'), ('01', '01', 'C25-01', 'C25', '180', '5-25', 2370, '1:2:3', '1'),
   ('01', '03', 'C30-01', 'C30', '160', '5-20', 2390, '1:2:3', '1'), ('01', '03', 'XC30', 'C30', '160', '5-20', 2390, '1:2:3', '1'),
