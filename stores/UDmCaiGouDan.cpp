@@ -107,6 +107,9 @@ TfrmDmCaiGouDan::TfrmDmCaiGouDan(QWidget* parent)
       qrySupplier(this) {
     setObjectName(QStringLiteral("frmDmCaiGouDan"));
     setWindowTitle(QString::fromUtf16(kOrderCaption));
+    // The audit buttons follow the audit right.
+    spdAudit->setProperty("Tag", 0);
+    spdAntiAudit->setProperty("Tag", 0);
     const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
         {u"采购单号", u"purid", 110}, {u"采购日期", u"pudate", 90}, {u"厂别代号", u"factid", 60},
         {u"采购部门", u"deptid", 80}, {u"使用部门", u"sybm", 80},   {u"采购人员", u"cgry", 70},

@@ -89,6 +89,9 @@ TfrmDmDiaoBoDan::TfrmDmDiaoBoDan(QWidget* parent)
       qryAuditResult(this) {
     setObjectName(QStringLiteral("frmDmDiaoBoDan"));
     setWindowTitle(QStringLiteral("调拨作业"));
+    // The audit buttons follow the audit right.
+    spdAudit->setProperty("Tag", 0);
+    spdAntiAudit->setProperty("Tag", 0);
     const std::tuple<const char16_t*, const char16_t*, int> columns[] = {{u"调拨单编号", u"djbh", 110},
                                                                          {u"调拨日期", u"dbrq", 90},
                                                                          {u"拨出厂别", u"bcfactid", 60},

@@ -126,6 +126,9 @@ TfrmDmJinHuoDan::TfrmDmJinHuoDan(QWidget* parent)
       qryAuditResult(this) {
     setObjectName(QStringLiteral("frmDmJinHuoDan"));
     setWindowTitle(QString::fromUtf16(kCaption));
+    // The audit buttons follow the audit right.
+    spdAudit->setProperty("Tag", 0);
+    spdAntiAudit->setProperty("Tag", 0);
     const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
         {u"进货单号", u"jhdh", 110},  {u"进货日期", u"jhrq", 90},  {u"帐载日期", u"zzrq", 90},
         {u"厂别代号", u"factid", 60}, {u"进货批号", u"jhph", 100}, {u"厂商编码", u"csbm", 80},

@@ -97,6 +97,9 @@ TfrmDmPanDianZuoYe::TfrmDmPanDianZuoYe(QWidget* parent)
       qryMethod(this) {
     setObjectName(QStringLiteral("frmDmPanDianZuoYe"));
     setWindowTitle(QStringLiteral("库存盘点作业"));
+    // The audit buttons follow the audit right.
+    spdAudit->setProperty("Tag", 0);
+    spdAntiAudit->setProperty("Tag", 0);
     const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
         {u"盘点单号", u"djbh", 110}, {u"盘点日期", u"pdrq", 90}, {u"帐载日期", u"zzrq", 90},
         {u"盘点仓库", u"bwhid", 70}, {u"盘点方式", u"pdfs", 60}, {u"盘点人员", u"pdry", 70},

@@ -115,6 +115,9 @@ TfrmDmQingGouXuQiuFenXi::TfrmDmQingGouXuQiuFenXi(QWidget* parent)
       qryAuditResult(this) {
     setObjectName(QStringLiteral("frmDmQingGouXuQiuFenXi"));
     setWindowTitle(QStringLiteral("请购需求分析"));
+    // The audit buttons follow the audit right.
+    spdAudit->setProperty("Tag", 0);
+    spdAntiAudit->setProperty("Tag", 0);
     const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
         {u"单据编号", u"djbh", 110}, {u"分析日期", u"fxrq", 90},  {u"分析部门", u"xqbm", 80},
         {u"分析人员", u"fxry", 70},  {u"审核人员", u"shry", 70},  {u"审核日期", u"shrq", 90},

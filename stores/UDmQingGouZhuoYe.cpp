@@ -108,6 +108,9 @@ TfrmDmsQingGou::TfrmDmsQingGou(QWidget* parent)
       qryAuditResult(this) {
     setObjectName(QStringLiteral("frmDmsQingGou"));
     setWindowTitle(QString::fromUtf16(kCaption));
+    // The audit buttons follow the audit right.
+    spdAudit->setProperty("Tag", 0);
+    spdAntiAudit->setProperty("Tag", 0);
     const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
         {u"请购单号", u"qgdh", 110}, {u"请购日期", u"qgrq", 90},  {u"厂别代号", u"factid", 80},
         {u"请购部门", u"qgbm", 80},  {u"请购人员", u"qgry", 70},  {u"请购类型", u"qglx", 70},

@@ -102,6 +102,9 @@ TfrmDmTiaoZhengDan::TfrmDmTiaoZhengDan(QWidget* parent)
       qryAuditResult(this) {
     setObjectName(QStringLiteral("frmDmTiaoZhengDan"));
     setWindowTitle(QStringLiteral("调整单"));
+    // The audit buttons follow the audit right.
+    spdAudit->setProperty("Tag", 0);
+    spdAntiAudit->setProperty("Tag", 0);
     const std::tuple<const char16_t*, const char16_t*, int> columns[] = {{u"单据编号", u"djbh", 110},
                                                                          {u"调整日期", u"llrq", 90},
                                                                          {u"帐载日期", u"zzrq", 90},

@@ -110,6 +110,9 @@ TfrmDmXunJiaDan::TfrmDmXunJiaDan(QWidget* parent)
       qryLocation(this) {
     setObjectName(QStringLiteral("frmDmXunJiaDan"));
     setWindowTitle(QString::fromUtf16(kCaption));
+    // The audit buttons follow the audit right.
+    spdAudit->setProperty("Tag", 0);
+    spdAntiAudit->setProperty("Tag", 0);
     const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
         {u"询价单号", u"djbh", 110}, {u"询价日期", u"xjrq", 90},  {u"询价人员", u"xjry", 70},
         {u"制单日期", u"zdrq", 90},  {u"制单人员", u"updid", 70}, {u"审核人员", u"shry", 70},

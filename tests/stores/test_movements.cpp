@@ -295,3 +295,16 @@ TEST_F(MovementTest, KindsCaptionTheirFieldsAndTheLinesShowTheMaterialPhoto) {
     form->spdDDelClick();
     EXPECT_TRUE(form->matPhoto->pixmap().isNull());
 }
+
+TEST_F(MovementTest, TheStoresDocumentsShowTheirAuditButtonsByTheAuditRight) {
+    for (const int node : {6301, 6302, 6303, 6304, 6305, 6306, 6401, 6402, 6321, 6322, 6323, 6325, 6341}) {
+        for (const bool audit : {true, false}) {
+            SCOPED_TRACE(testing::Message() << node << (audit ? " with" : " without") << " the audit right");
+            auto form =
+                test::openMenuScreen<forms::TfrmBase>(*dm, node, {true, true, true, audit, false, false});
+            ASSERT_TRUE(form);
+            EXPECT_EQ(!form->spdAudit->isHidden(), audit);
+            EXPECT_EQ(!form->spdAntiAudit->isHidden(), audit);
+        }
+    }
+}
