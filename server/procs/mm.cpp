@@ -39,7 +39,8 @@ constexpr Movement kMovements[] = {
     {"oldstkid", "-tranqty", "MM_StkChg where 1 = 1", "ChgStkdate < :before"},
     {"newstkid", "tranqty", "MM_StkChg where 1 = 1", "ChgStkdate < :before"},
     // Consumption: every line once saved, on the consumption date.
-    {"b.stkid", "-b.UseQty", "MM_UsedB b join MM_Used a on a.Useid = b.Useid where 1 = 1", "a.Usedate < :before"},
+    {"b.stkid", "-b.UseQty", "MM_UsedB b join MM_Used a on a.Useid = b.Useid where 1 = 1",
+     "a.Usedate < :before"},
     // Count adjustments, on the count's day.
     {"b.stkid", "b.adqty", "MM_StkChkB b join MM_StkChkH h on h.Chkid = b.Chkid where 1 = 1",
      "(h.Chkdate < :before or h.ChkYYMM < :beforeyymm)"},
