@@ -14,9 +14,11 @@
 #include "materials/UMMimpPond.h"
 #include "materials/UMMinBoat.h"
 #include "materials/UMMinConfirm.h"
+#include "materials/UMMmatCalc.h"
 #include "materials/UMMmaterial.h"
 #include "materials/UMMmrp.h"
 #include "materials/UMMsywt.h"
+#include "materials/UMMyearlist.h"
 
 namespace torva::materials {
 
@@ -48,6 +50,8 @@ void registerMaterials() {
     registry.add(screen<TfrmMMchangeStk>("TfrmMMchangeStk", u"调拨换库作业"));
     registry.add(screen<TfrmMMStockChk>("TfrmMMStockChk", u"盘点作业"));
     registry.add(screen<TfrmMMmrp>("TfrmMMmrp", u"物料需求计划"));
+    registry.add(screen<TfrmMMmatCalc>("TfrmMMmatCalc", u"原材费用结算作业"));
+    registry.add(screen<TfrmMMyearlist>("TfrmMMyearlist", u"原料年度结存表"));
 }
 
 }  // namespace torva::materials

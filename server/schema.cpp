@@ -147,7 +147,8 @@ void applyScript(Connection& c, const QString& script, const BuildOptions& optio
                 for (const QString& part : splitColumns(m.captured(2))) {
                     if (isConstraint(part))
                         continue;
-                    const QString column = part.section(QLatin1Char(' '), 0, 0);
+                    // A quoted name (one starting with a digit) is compared without its quotes.
+                    const QString column = part.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('"'));
                     if (info.columns.contains(column, Qt::CaseInsensitive))
                         continue;
                     c.exec(QStringLiteral("alter table %1.%2 add column %3").arg(alias, name, part));

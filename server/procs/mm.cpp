@@ -38,6 +38,9 @@ constexpr Movement kMovements[] = {
     // Transfers: out of the source silo and into the target silo on the transfer date.
     {"oldstkid", "-tranqty", "MM_StkChg where 1 = 1", "ChgStkdate < :before"},
     {"newstkid", "tranqty", "MM_StkChg where 1 = 1", "ChgStkdate < :before"},
+    // Consumption: every line once saved, on the consumption date.
+    {"b.stkid", "-b.UseQty", "MM_UsedB b join MM_Used a on a.Useid = b.Useid where 1 = 1",
+     "a.Usedate < :before"},
     // Count adjustments, on the count's day.
     {"b.stkid", "b.adqty", "MM_StkChkB b join MM_StkChkH h on h.Chkid = b.Chkid where 1 = 1",
      "(h.Chkdate < :before or h.ChkYYMM < :beforeyymm)"},
@@ -212,6 +215,7 @@ void registerMm() {
                                          {QStringLiteral("@updid"), ParamType::Text, 10, ParamDir::Input}},
                                         intakeConfirm});
     registerMmStock();
+    registerMmCalc();
 }
 
 }  // namespace torva::server::procs

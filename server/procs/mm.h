@@ -32,5 +32,7 @@ bool monthClosed(db::Connection& connection, const QString& factid, const QStrin
 
 // The returns, transfers, counts and requirements procedures (mm_stock.cpp), called by registerMm.
 void registerMmStock();
+// The month settlement and the yearly table (mm_calc.cpp), called by registerMm.
+void registerMmCalc();
 
 }  // namespace torva::server::procs

@@ -85,12 +85,16 @@ create table MM_BanJiSPC (
 );
 
 -- Month settlements of the raw materials: a header per settlement and its figures per material
--- (opening, intake, consumption and closing, each quantity, unit price and amount). The month
--- settlement completes these tables.
+-- (opening, intake, consumption and closing, each quantity, unit price and amount). CalcType is
+-- "例行结算" (routine) or "临时结算" (extra); the lines are written only by MM_MonthCalc.
 create table MM_Calc (
   calcid varchar(30) not null,
   calcyymm varchar(6),
+  Calcdate @DATETIME,
   factid varchar(2),
+  CalcType varchar(20),
+  empid varchar(20),
+  memo varchar(200),
   compid varchar(2),
   updid varchar(10),
   updtime @DATETIME,
@@ -100,6 +104,8 @@ create table MM_Calc (
 create table MM_Calcb (
   calcid varchar(30) not null,
   matid varchar(20) not null,
+  matname varchar(100),
+  matspec varchar(100),
   lastqty numeric(18,3),
   lastprice numeric(18,4),
   lastcost numeric(18,2),

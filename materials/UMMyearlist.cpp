@@ -1,0 +1,88 @@
+#include "materials/UMMyearlist.h"
+
+#include "framework/core/Udm.h"
+#include "framework/db/storedproc.h"
+#include "framework/forms/runhandler.h"
+#include "framework/ui/gridview.h"
+#include "framework/ui/messages.h"
+#include "materials/UMMpub.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace torva::materials {
+
+namespace {
+
+constexpr char16_t kYearSql[] = uR"(select * from MM_matYearList where yyyy = :yyyy order by factid, matid)";
+constexpr const char16_t* kMonths[] = {u"一月", u"二月", u"三月", u"四月", u"五月",   u"六月",
+                                       u"七月", u"八月", u"九月", u"十月", u"十一月", u"十二月"};
+
+}  // namespace
+
+TfrmMMyearlist::TfrmMMyearlist(QWidget* parent) : forms::TfrmBaseGrid(parent) {
+    setObjectName(QStringLiteral("frmMMyearlist"));
+    setWindowTitle(QStringLiteral("原料年度结存表"));
+
+    edtYear = new QLineEdit(pnlQry);
+    edtYear->setObjectName(QStringLiteral("edtYear"));
+    edtYear->setMaxLength(4);
+    edtYear->setText(QDate::currentDate().toString(QStringLiteral("yyyy")));
+    if (auto* box = qobject_cast<QBoxLayout*>(pnlQry->layout())) {
+        box->insertWidget(0, new QLabel(QStringLiteral("年份"), pnlQry));
+        box->insertWidget(1, edtYear);
+    }
+    spdImp = toolButton(QStringLiteral("spdImp"), QStringLiteral("导入"), QStringLiteral("导入"), true, true);
+    connect(spdImp, &QToolButton::clicked, this, [this] { forms::runHandler([this] { spdImpClick(); }); });
+
+    addColumns(gdtv, {{u"年份", u"yyyy", 50},
+                      {u"厂别", u"factid", 40},
+                      {u"原料代号", u"matid", 70},
+                      {u"名称", u"matname", 100},
+                      {u"规格", u"matspec", 90}});
+    // The list grid carries no bands: each month's caption leads its two columns.
+    for (int m = 1; m <= 12; ++m) {
+        const QString month = QString::fromUtf16(kMonths[m - 1]);
+        gdtv->addColumn(month + QStringLiteral("单价"), QStringLiteral("%1mprice").arg(m), 80);
+        gdtv->addColumn(month + QStringLiteral("数量"), QStringLiteral("%1mqty").arg(m), 80);
+    }
+    gdtv->applyColumns();
+    gdtv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pnlMain->hide();
+    btnList->hide();
+}
+
+void TfrmMMyearlist::spdQueryClick() {
+    const QString year = edtYear->text().trimmed();
+    if (year.isEmpty()) {
+        ui::warning(QString::fromUtf16(kYearMissing));
+        return;
+    }
+    dm().OpenBizQuery(QString::fromUtf16(kYearSql), qryMain, {{QStringLiteral("yyyy"), year}});
+    if (qryMain.active())
+        SetBrowseButtons();
+    forms::TfrmBaseGrid::spdQueryClick();
+}
+
+void TfrmMMyearlist::spdImpClick() {
+    const QString year = edtYear->text().trimmed();
+    if (year.isEmpty()) {
+        ui::warning(QString::fromUtf16(kYearMissing));
+        return;
+    }
+    try {
+        db::StoredProc proc(dm().dbcon, QStringLiteral("MM_impMat"));
+        proc.addParam(QStringLiteral("@yyyy"), db::ParamType::Text, 4, db::ParamDir::Input, year);
+        proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 2, db::ParamDir::Input, dm().FactID);
+        proc.execute();
+    } catch (const db::DbError& e) {
+        ui::warning(e.message());
+        return;
+    }
+    ui::information(QStringLiteral("生成成功！"));
+    spdQueryClick();
+}
+
+}  // namespace torva::materials
