@@ -79,6 +79,7 @@ TfrmQMCertifier::TfrmQMCertifier(QWidget* parent)
       qryFilter(this) {
     setObjectName(QStringLiteral("frmQMCertifier"));
     setWindowTitle(QStringLiteral("质量证明书"));
+    AllStaff = true;
     const std::tuple<const char16_t*, const char16_t*, int> columns[] = {{u"合格证编号", u"CFBH", 120},
                                                                          {u"开具日期", u"CFDate", 90},
                                                                          {u"申请单号", u"SQDBH", 120},

@@ -17,6 +17,8 @@ constexpr char16_t kDaySql[] = uR"(select * from %1 where %2 >= :bdate and %2 < 
 constexpr char16_t kStaffSql[] =
     uR"(select empid, empname, deptid, compid from HR_employee where onoff = '1' and deptid = :deptid
 order by empid)";
+constexpr char16_t kAllStaffSql[] =
+    uR"(select empid, empname, deptid, compid from HR_employee where onoff = '1' order by empid)";
 // The shown columns first: 取样编号;试块编号;任务单编号;工程名称.
 constexpr char16_t kSpecimensSql[] =
     uR"(select DemoNO, skbh, rwdbh, gcmc, wtdw, gcbw, qddj, phbbh, SKCC from QS_HNTQYJL
@@ -73,7 +75,11 @@ void TfrmQMspecimenBase::addPeople(std::initializer_list<ui::DbLookupCombo*> peo
 }
 
 void TfrmQMspecimenBase::openStaff() {
-    dm().OpenBizQuery(QString::fromUtf16(kStaffSql), qryEmployee, {{QStringLiteral("deptid"), dm().DeptID}});
+    if (AllStaff)
+        dm().OpenBizQuery(QString::fromUtf16(kAllStaffSql), qryEmployee);
+    else
+        dm().OpenBizQuery(QString::fromUtf16(kStaffSql), qryEmployee,
+                          {{QStringLiteral("deptid"), dm().DeptID}});
     for (ui::DbLookupCombo* combo : people_) ui::showLookupItems(qryEmployee, combo, nullptr, QString());
 }
 

@@ -27,6 +27,7 @@ public:
 
     ui::DateEdit* bdate = nullptr;  // the day of the query; none on the menu node's query
     db::Dataset qryEmployee;        // employed staff of the login user's department
+    bool AllStaff = false;          // the mix screens list the employed staff of every department
 
     void FormShow() override;
     void spdQueryClick() override;

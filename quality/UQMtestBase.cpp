@@ -383,7 +383,8 @@ void TfrmQMtestBase::spdDeleteClick() {
         forms::TfrmBaseGrid::spdDeleteClick();
         return;
     }
-    const QString sybh = qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("SYBH"))).toString();
+    const QString sybh =
+        qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("SYBH"))).toString();
     try {
         db::Transaction transaction(dm().dbcon);
         forms::TfrmBaseGrid::spdDeleteClick();

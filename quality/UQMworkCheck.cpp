@@ -41,6 +41,7 @@ TfrmQMworkCheck::TfrmQMworkCheck(QWidget* parent)
       dsAdjust(&qryAdjust, this) {
     setObjectName(QStringLiteral("frmQMworkCheck"));
     setWindowTitle(QStringLiteral("开盘鉴定"));
+    AllStaff = true;
     const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
         {u"鉴定编号", u"JDBH", 120}, {u"鉴定日期", u"JDRQ", 90}, {u"调整编号", u"SQDBH", 120}};
     for (const auto& [caption, field, width] : columns)

@@ -175,11 +175,18 @@ insert into pd_shiph (compid, factid, shipid, shipdate, custid, engname, workpar
 
 TEST_F(MixTest, DesignRequestTakesAnOpenSheetAndItsMixLines) {
     EXPECT_DB(dm->dbcon.execScript(QString::fromUtf16(kSheets)));
+    EXPECT_DB(
+        dm->dbcon.exec(QStringLiteral("insert into HR_employee (compid, empid, empname, deptid, onoff) "
+                                      "values ('01', 'X1', '甲', '99', '1'), "
+                                      "('01', 'X2', '乙', '98', '0')")));
     auto f = test::openMenuScreen<TfrmQMBomDesign>(*dm, QStringLiteral("配合比申请单"));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->bdate->value().date(), QDate::currentDate());
     f->bdate->setValue(QDateTime(QDate(2026, 5, 1), QTime(0, 0)));
     f->spdQueryClick();
+    // The people lists hold the employed staff of every department.
+    EXPECT_TRUE(f->qryEmployee.locate({QStringLiteral("empid")}, {QStringLiteral("X1")}));
+    EXPECT_FALSE(f->qryEmployee.locate({QStringLiteral("empid")}, {QStringLiteral("X2")}));
     f->spdAddClick();
     db::Dataset& m = f->qryMain;
     EXPECT_TRUE(m.value(QStringLiteral("BGBH")).toString().startsWith(QStringLiteral("01SJ260501")));
