@@ -2,10 +2,10 @@
 // follows only when it succeeded.
 #include "admin/registry.h"
 #include "app/UMain.h"
-#include "finance/registry.h"
-#include "dispatch/registry.h"
-#include "fleet/registry.h"
 #include "assets/registry.h"
+#include "dispatch/registry.h"
+#include "finance/registry.h"
+#include "fleet/registry.h"
 #include "framework/core/Udm.h"
 #include "framework/forms/Ubase.h"
 #include "framework/report/report.h"
@@ -13,8 +13,8 @@
 #include "materials/registry.h"
 #include "quality/registry.h"
 #include "sales/registry.h"
-#include "stores/registry.h"
 #include "server/server.h"
+#include "stores/registry.h"
 
 #include <QApplication>
 

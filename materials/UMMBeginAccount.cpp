@@ -106,8 +106,8 @@ bool TfrmMMBeginAccount::refusedByClosedMonth() {
     bool closed = false;
     if (qryMain.state() != db::Dataset::State::Insert && qryMain.recNo() >= 0)
         closed = monthClosed(
-            plant,
-            qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("initStkdate"))).toDateTime());
+            plant, qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("initStkdate")))
+                       .toDateTime());
     if (qryMain.editing())
         closed = closed || monthClosed(plant, qryMain.value(QStringLiteral("initStkdate")).toDateTime());
     if (closed)

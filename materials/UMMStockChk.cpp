@@ -250,9 +250,10 @@ void TfrmMMStockChk::spdDeleteClick() {
     }
     if (refusedByClosedMonth())
         return;
-    const db::Params key{
-        {QStringLiteral("chkid"),
-         qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("Chkid"))).toString().trimmed()}};
+    const db::Params key{{QStringLiteral("chkid"),
+                          qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("Chkid")))
+                              .toString()
+                              .trimmed()}};
     try {
         db::Transaction t(dm().dbcon);
         forms::TfrmBaseGrid::spdDeleteClick();

@@ -232,9 +232,10 @@ void TfrmMMback::spdDeleteClick() {
     }
     if (refusedByClosedMonth())
         return;
-    const db::Params key{
-        {QStringLiteral("bakid"),
-         qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("BAKid"))).toString().trimmed()}};
+    const db::Params key{{QStringLiteral("bakid"),
+                          qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("BAKid")))
+                              .toString()
+                              .trimmed()}};
     try {
         db::Transaction t(dm().dbcon);
         forms::TfrmBaseGrid::spdDeleteClick();

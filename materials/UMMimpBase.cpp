@@ -197,8 +197,9 @@ bool TfrmMMimpBase::refusedByClosedMonth() {
     bool closed = false;
     const int row = qryMain.recNo();
     if (qryMain.state() != db::Dataset::State::Insert && row >= 0)
-        closed = monthClosed(qryMain.storedCell(row, qryMain.fieldIndex(QStringLiteral("factid"))).toString(),
-                             qryMain.storedCell(row, qryMain.fieldIndex(QStringLiteral("IMPdate"))).toDateTime());
+        closed =
+            monthClosed(qryMain.storedCell(row, qryMain.fieldIndex(QStringLiteral("factid"))).toString(),
+                        qryMain.storedCell(row, qryMain.fieldIndex(QStringLiteral("IMPdate"))).toDateTime());
     if (qryMain.editing())
         closed = closed || monthClosed(qryMain.value(QStringLiteral("factid")).toString(),
                                        qryMain.value(QStringLiteral("IMPdate")).toDateTime());
@@ -232,9 +233,10 @@ void TfrmMMimpBase::deleteIntake(const QString& refusal) {
     }
     if (refusedByClosedMonth())
         return;
-    const db::Params key{
-        {QStringLiteral("impid"),
-         qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("IMPid"))).toString().trimmed()}};
+    const db::Params key{{QStringLiteral("impid"),
+                          qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("IMPid")))
+                              .toString()
+                              .trimmed()}};
     try {
         db::Transaction t(dm().dbcon);
         forms::TfrmBaseGrid::spdDeleteClick();

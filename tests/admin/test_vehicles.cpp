@@ -27,7 +27,8 @@ using namespace torva;
 namespace {
 
 // Drivers in and out of service, a salesman; three vehicles, two with a driver card; trips of
-// C01 and C02 in March and April; samples taken now and one long ago, each tested on its day; mixes of factories 01 and 03.
+// C01 and C02 in March and April; samples taken now and one long ago, each tested on its day; mixes of
+// factories 01 and 03.
 constexpr char16_t kRows[] =
     uR"(insert into hr_employee (compid, empid, empname, driver, onoff) values ('01', 'D001', '张师傅', '1', '1'),
   ('01', 'D002', '李师傅', '1', '1'), ('01', 'D003', '陈师傅', '1', '1'), ('01', 'D009', '王师傅', '1', '0'), ('01', 'S001', '赵经理', '0', '1');

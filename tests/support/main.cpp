@@ -1,15 +1,15 @@
 // Test programs run Qt on the offscreen platform with the server procedures and the screens of
 // the wings registered.
 #include "admin/registry.h"
+#include "assets/registry.h"
+#include "dispatch/registry.h"
 #include "finance/registry.h"
+#include "fleet/registry.h"
 #include "materials/registry.h"
 #include "quality/registry.h"
-#include "dispatch/registry.h"
-#include "fleet/registry.h"
-#include "assets/registry.h"
 #include "sales/registry.h"
-#include "stores/registry.h"
 #include "server/server.h"
+#include "stores/registry.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
