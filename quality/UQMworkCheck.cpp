@@ -89,8 +89,13 @@ TfrmQMworkCheck::TfrmQMworkCheck(QWidget* parent)
     const std::pair<const char16_t*, const char16_t*> adjustment[] = {
         {u"任务单号", u"RWDBH"}, {u"工程名称", u"GCMC"}, {u"配比编号", u"PHBBH"}, {u"强度等级", u"QDDJ"},
         {u"坍落度", u"TLD"},     {u"粒径", u"diameter"}, {u"每方重量", u"ZZL"},   {u"砂率", u"sharate"}};
+    // The aggregate size carries the required mark: an appraisal is saved only while its adjustment
+    // panel shows an adjustment with an aggregate size.
     for (const auto& [caption, field] : adjustment)
-        header.add<ui::DbEdit>(QString::fromUtf16(caption), QString::fromUtf16(field))->keepReadOnly = true;
+        header
+            .add<ui::DbEdit>(QString::fromUtf16(caption), QString::fromUtf16(field),
+                             std::u16string_view(field) == u"diameter")
+            ->keepReadOnly = true;
     header.stretchEditorColumns();
     projectLayout->addWidget(headerBox);
     const forms::LinesPage lines = forms::makeLinesPage(project, qryAdjustLines, kLineColumns, {});

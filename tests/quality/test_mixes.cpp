@@ -9,6 +9,7 @@
 #include "quality/UQMCertifier.h"
 #include "quality/UQMDocs.h"
 #include "quality/UQMtestBom.h"
+#include "quality/UQMworkCheck.h"
 #include "tests/quality/qualitytest.h"
 
 #include <QTextEdit>
@@ -455,3 +456,29 @@ TEST_F(MixTest, DocumentTextIsStoredOnlyWhenLeftWhileTheNodeIsEdited) {
 }
 
 }  // namespace
+
+TEST_F(MixTest, AppraisalIsSavedOnlyWhileItsAdjustmentShowsAnAggregateSize) {
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    EXPECT_DB(dm->dbcon.execScript(
+        QStringLiteral(
+            "insert into QS_PHBTZZD (TZBH, FACTID, TZRQ, diameter) values ('Q9TZ1', '01', '%1', "
+            "'5-25'), ('Q9TZ2', '01', '%1', null);\n"
+            "insert into QS_KPJD (JDBH, FACTID, JDRQ, SQDBH) values ('Q9KP1', '01', '%1', 'Q9TZ1'), "
+            "('Q9KP2', '01', '%1', 'Q9TZ2');")
+            .arg(today)));
+    auto f = test::openMenuScreen<quality::TfrmQMworkCheck>(*dm, QStringLiteral("开盘鉴定"));
+    ASSERT_TRUE(f);
+    f->spdQueryClick();
+    for (const auto& [number, refused] : {std::pair{"Q9KP2", true}, std::pair{"Q9KP1", false}}) {
+        SCOPED_TRACE(number);
+        user->clear();
+        ASSERT_TRUE(f->qryMain.locate({QStringLiteral("JDBH")}, {QString::fromLatin1(number)}));
+        f->gdtvCellClick();
+        f->spdEditClick();
+        f->spdSaveClick();
+        EXPECT_EQ(user->texts().contains(QStringLiteral("红色部分为必输项，不能为空")), refused);
+        EXPECT_EQ(f->qryMain.editing(), refused);
+        if (refused)
+            f->spdCancelClick();
+    }
+}
