@@ -40,7 +40,7 @@ void fillFrom(ui::DbComboBox* box, db::Connection& con, const QString& sql) {
 }  // namespace
 
 TfrmQMAntiFilter::TfrmQMAntiFilter(QWidget* parent)
-    : TfrmQMspecimenBase(parent, QStringLiteral("QS_KSSY"), QStringLiteral("JYRQ"),
+    : TfrmQMconcreteBase(parent, QStringLiteral("QS_KSSY"), QStringLiteral("JYRQ"),
                          QStringLiteral("检验日期")),
       qryKSSYJL(this) {
     setObjectName(QStringLiteral("frmQMAntiFilter"));
@@ -133,7 +133,7 @@ TfrmQMAntiFilter::TfrmQMAntiFilter(QWidget* parent)
 
 // The log follows the screen's rights to add, edit and delete.
 void TfrmQMAntiFilter::FormCreate() {
-    TfrmQMspecimenBase::FormCreate();
+    TfrmQMconcreteBase::FormCreate();
     const forms::HandOver& ctx = forms::handOver();
     navKSSYJL->btnAppend->setVisible(ctx.CanAdd);
     navKSSYJL->btnEdit->setVisible(ctx.CanEdit);
@@ -146,7 +146,7 @@ void TfrmQMAntiFilter::FormCreate() {
 }
 
 void TfrmQMAntiFilter::FormShow() {
-    TfrmQMspecimenBase::FormShow();
+    TfrmQMconcreteBase::FormShow();
     openStaff();
     std::vector<std::pair<QVariant, QString>> staff;
     for (int r = 0; qryEmployee.active() && r < qryEmployee.recordCount(); ++r)
@@ -241,13 +241,13 @@ void TfrmQMAntiFilter::spdAddClick() {
 }
 
 void TfrmQMAntiFilter::spdSaveClick() {
-    TfrmQMspecimenBase::spdSaveClick();
+    TfrmQMconcreteBase::spdSaveClick();
     if (qryMain.state() == db::Dataset::State::Browse)
         openLog();
 }
 
 void TfrmQMAntiFilter::spdCancelClick() {
-    TfrmQMspecimenBase::spdCancelClick();
+    TfrmQMconcreteBase::spdCancelClick();
     if (qryMain.active())
         openLog();
 }
@@ -256,12 +256,12 @@ void TfrmQMAntiFilter::spdCancelClick() {
 void TfrmQMAntiFilter::spdDeleteClick() {
     const QString bgbh = reportShown();
     if (bgbh.isEmpty()) {
-        TfrmQMspecimenBase::spdDeleteClick();
+        TfrmQMconcreteBase::spdDeleteClick();
         return;
     }
     try {
         db::Transaction transaction(dm().dbcon);
-        TfrmQMspecimenBase::spdDeleteClick();
+        TfrmQMconcreteBase::spdDeleteClick();
         if (reportStored(bgbh))
             return;  // refused, or the user said no
         dm().dbcon.exec(QString::fromUtf16(kDeleteLogSql), {{QStringLiteral("bgbh"), bgbh}});

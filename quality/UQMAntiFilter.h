@@ -4,7 +4,7 @@
 // pressures applied, the seepage seen, the person on duty and the time, line by line. Log lines
 // are posted through the log's navigator for a saved report only, numbered from 1 within the
 // report, and deleted with the report.
-#include "quality/UQMspecimenBase.h"
+#include "quality/UQMconcreteBase.h"
 
 #include <functional>
 
@@ -15,7 +15,7 @@ class GridTableView;
 
 namespace torva::quality {
 
-class TfrmQMAntiFilter : public TfrmQMspecimenBase {
+class TfrmQMAntiFilter : public TfrmQMconcreteBase {
     Q_OBJECT
 public:
     explicit TfrmQMAntiFilter(QWidget* parent = nullptr);

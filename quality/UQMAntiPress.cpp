@@ -43,7 +43,7 @@ long double gradeStrength(const QString& grade) {
 }
 
 TfrmQMAntiPress::TfrmQMAntiPress(QWidget* parent)
-    : TfrmQMspecimenBase(parent, QStringLiteral("QS_KYSY"), QStringLiteral("SYRQ"),
+    : TfrmQMconcreteBase(parent, QStringLiteral("QS_KYSY"), QStringLiteral("SYRQ"),
                          QStringLiteral("试验日期")) {
     setObjectName(QStringLiteral("frmQMAntiPress"));
     setWindowTitle(QStringLiteral("混凝土抗压试验"));

@@ -3,7 +3,7 @@
 // (QS_KYSY), the tests of one test date. Enter in the third load runs the load rule: the load
 // result from the loads within 15 % of the middle one, the mean strength on the cube's face, the
 // strength converted to the 150 mm cube and its percentage of the design grade.
-#include "quality/UQMspecimenBase.h"
+#include "quality/UQMconcreteBase.h"
 
 #include <array>
 
@@ -13,7 +13,7 @@ namespace torva::quality {
 // 100, C7.5 → 7.5). A grade without that number throws the library's conversion error.
 long double gradeStrength(const QString& grade);
 
-class TfrmQMAntiPress : public TfrmQMspecimenBase {
+class TfrmQMAntiPress : public TfrmQMconcreteBase {
     Q_OBJECT
 public:
     explicit TfrmQMAntiPress(QWidget* parent = nullptr);

@@ -45,7 +45,7 @@ db::Params dayOf(const QVariant& day) {
 }  // namespace
 
 TfrmQMBomAdjust::TfrmQMBomAdjust(QWidget* parent)
-    : TfrmQMspecimenBase(parent, QStringLiteral("QS_PHBTZZD"), QStringLiteral("TZRQ"),
+    : TfrmQMconcreteBase(parent, QStringLiteral("QS_PHBTZZD"), QStringLiteral("TZRQ"),
                          QStringLiteral("调整日期")),
       qryDetail(this) {
     setObjectName(QStringLiteral("frmQMBomAdjust"));
@@ -114,12 +114,12 @@ void TfrmQMBomAdjust::showLines() {
 }
 
 void TfrmQMBomAdjust::gdtvCellClick() {
-    TfrmQMspecimenBase::gdtvCellClick();
+    TfrmQMconcreteBase::gdtvCellClick();
     showLines();
 }
 
 void TfrmQMBomAdjust::spdAddClick() {
-    TfrmQMspecimenBase::spdAddClick();
+    TfrmQMconcreteBase::spdAddClick();
     if (qryMain.state() != db::Dataset::State::Insert)
         return;
     const QDateTime day = queryDay();
@@ -200,7 +200,7 @@ void TfrmQMBomAdjust::computeLines() {
 
 void TfrmQMBomAdjust::spdSaveClick() {
     const bool editing = qryMain.editing();
-    TfrmQMspecimenBase::spdSaveClick();
+    TfrmQMconcreteBase::spdSaveClick();
     if (!editing || qryMain.editing())
         return;
     if (dm().dbcon

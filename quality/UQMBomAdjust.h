@@ -3,11 +3,11 @@
 // pick copies the report and shows its lines; the first save lets the server write the adjustment
 // lines (QM_GetTZBH); a line's moisture is picked from the day's moisture records and its
 // quantities computed again.
-#include "quality/UQMspecimenBase.h"
+#include "quality/UQMconcreteBase.h"
 
 namespace torva::quality {
 
-class TfrmQMBomAdjust : public TfrmQMspecimenBase {
+class TfrmQMBomAdjust : public TfrmQMconcreteBase {
     Q_OBJECT
 public:
     explicit TfrmQMBomAdjust(QWidget* parent = nullptr);

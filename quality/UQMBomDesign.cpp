@@ -43,7 +43,7 @@ constexpr forms::LineColumn kLineColumns[] = {{u"原料品种", u"matType", 80, 
 }  // namespace
 
 TfrmQMBomDesign::TfrmQMBomDesign(QWidget* parent)
-    : TfrmQMspecimenBase(parent, QStringLiteral("QS_PHBSJZD"), QStringLiteral("SJRQ"),
+    : TfrmQMconcreteBase(parent, QStringLiteral("QS_PHBSJZD"), QStringLiteral("SJRQ"),
                          QStringLiteral("设计日期")),
       qryDetail(this) {
     setObjectName(QStringLiteral("frmQMBomDesign"));
@@ -111,12 +111,12 @@ void TfrmQMBomDesign::showDesignLines() {
 }
 
 void TfrmQMBomDesign::gdtvCellClick() {
-    TfrmQMspecimenBase::gdtvCellClick();
+    TfrmQMconcreteBase::gdtvCellClick();
     showDesignLines();
 }
 
 void TfrmQMBomDesign::spdAddClick() {
-    TfrmQMspecimenBase::spdAddClick();
+    TfrmQMconcreteBase::spdAddClick();
     if (qryMain.state() != db::Dataset::State::Insert)
         return;
     const QDateTime day = queryDay();
@@ -165,7 +165,7 @@ void TfrmQMBomDesign::btnShipidPropertiesButtonClick() {
 // A failure of the line computation is shown after the save's own message.
 void TfrmQMBomDesign::spdSaveClick() {
     const bool editing = qryMain.editing();
-    TfrmQMspecimenBase::spdSaveClick();
+    TfrmQMconcreteBase::spdSaveClick();
     if (!editing || qryMain.editing())
         return;
     db::StoredProc proc(dm().dbcon, QStringLiteral("QM_GetPbbh"));

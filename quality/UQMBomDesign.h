@@ -2,11 +2,11 @@
 // TfrmQMBomDesign (配合比申请单): the design report of a task sheet (QS_PHBSJZD) and its standard
 // mix. The task-sheet pick copies the sheet's project data and the mix's proportions and shows the
 // standard mix's lines; the save lets the server write the design lines (QM_GetPbbh).
-#include "quality/UQMspecimenBase.h"
+#include "quality/UQMconcreteBase.h"
 
 namespace torva::quality {
 
-class TfrmQMBomDesign : public TfrmQMspecimenBase {
+class TfrmQMBomDesign : public TfrmQMconcreteBase {
     Q_OBJECT
 public:
     explicit TfrmQMBomDesign(QWidget* parent = nullptr);

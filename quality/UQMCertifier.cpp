@@ -72,7 +72,7 @@ QWidget* period(QWidget* page, ui::DateEdit*& from, ui::DateEdit*& to, QToolButt
 }  // namespace
 
 TfrmQMCertifier::TfrmQMCertifier(QWidget* parent)
-    : TfrmQMspecimenBase(parent, QStringLiteral("QS_Certifier"), QStringLiteral("CFDate"),
+    : TfrmQMconcreteBase(parent, QStringLiteral("QS_Certifier"), QStringLiteral("CFDate"),
                          QStringLiteral("开具日期")),
       qryDesignLines(this),
       qryPress(this),
@@ -175,12 +175,12 @@ void TfrmQMCertifier::showDesignLines() {
 }
 
 void TfrmQMCertifier::gdtvCellClick() {
-    TfrmQMspecimenBase::gdtvCellClick();
+    TfrmQMconcreteBase::gdtvCellClick();
     showDesignLines();
 }
 
 void TfrmQMCertifier::spdAddClick() {
-    TfrmQMspecimenBase::spdAddClick();
+    TfrmQMconcreteBase::spdAddClick();
     if (qryMain.state() != db::Dataset::State::Insert)
         return;
     const QDateTime now = QDateTime::currentDateTime();
@@ -194,12 +194,12 @@ void TfrmQMCertifier::spdSaveClick() {
     for (db::Dataset* d : {&qryPress, &qryFilter})
         if (d->editing() && CheckRequired().isEmpty())
             d->post();
-    TfrmQMspecimenBase::spdSaveClick();
+    TfrmQMconcreteBase::spdSaveClick();
 }
 
 void TfrmQMCertifier::spdCancelClick() {
     for (db::Dataset* d : {&qryPress, &qryFilter}) d->cancel();
-    TfrmQMspecimenBase::spdCancelClick();
+    TfrmQMconcreteBase::spdCancelClick();
 }
 
 void TfrmQMCertifier::btnSQDBHPropertiesButtonClick() {

@@ -2,11 +2,11 @@
 // TfrmQMCertifier (质量证明书): the quality certificate of the concrete delivered to a project
 // (QS_Certifier) with the compressive (QS_CertifierB) and impermeability (QS_CertifierC) tests it
 // cites, imported from the tests of a period; the compressive statistics follow the stored lines.
-#include "quality/UQMspecimenBase.h"
+#include "quality/UQMconcreteBase.h"
 
 namespace torva::quality {
 
-class TfrmQMCertifier : public TfrmQMspecimenBase {
+class TfrmQMCertifier : public TfrmQMconcreteBase {
     Q_OBJECT
 public:
     explicit TfrmQMCertifier(QWidget* parent = nullptr);

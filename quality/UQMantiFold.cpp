@@ -12,7 +12,7 @@
 namespace torva::quality {
 
 TfrmQMantiFold::TfrmQMantiFold(QWidget* parent)
-    : TfrmQMspecimenBase(parent, QStringLiteral("QS_KZSY"), QString(), QString()) {
+    : TfrmQMconcreteBase(parent, QStringLiteral("QS_KZSY"), QString(), QString()) {
     setObjectName(QStringLiteral("frmQMantiFold"));
     setWindowTitle(QStringLiteral("混凝土抗折试验"));
     const std::tuple<const char16_t*, const char16_t*, int> columns[] = {

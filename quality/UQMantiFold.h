@@ -2,11 +2,11 @@
 // TfrmQMantiFold (混凝土抗折试验): the flexural test of a registered specimen group (QS_KZSY), on
 // the menu node's query. The report number is typed, as no numbering rule draws it; the results
 // group is shown read-only and nothing computes it.
-#include "quality/UQMspecimenBase.h"
+#include "quality/UQMconcreteBase.h"
 
 namespace torva::quality {
 
-class TfrmQMantiFold : public TfrmQMspecimenBase {
+class TfrmQMantiFold : public TfrmQMconcreteBase {
     Q_OBJECT
 public:
     explicit TfrmQMantiFold(QWidget* parent = nullptr);

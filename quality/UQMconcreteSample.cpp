@@ -21,7 +21,7 @@ where (a.chk1 <> 'Y' or a.chk1 is null) and a.shipdate = :shipdate order by a.sh
 }  // namespace
 
 TfrmQMconcreteSample::TfrmQMconcreteSample(QWidget* parent)
-    : TfrmQMspecimenBase(parent, QStringLiteral("QS_HNTQYJL"), QStringLiteral("QYRQ"),
+    : TfrmQMconcreteBase(parent, QStringLiteral("QS_HNTQYJL"), QStringLiteral("QYRQ"),
                          QStringLiteral("取样日期")) {
     setObjectName(QStringLiteral("frmQMconcreteSample"));
     setWindowTitle(QStringLiteral("混凝土取样记录"));

@@ -3,11 +3,11 @@
 // laboratory takes (QS_HNTQYJL), the groups of one sampling day. A group is taken against a task
 // sheet of its task-sheet date not yet confirmed as shipped (pd_shiph) and copies the sheet's
 // project data; the test screens then pick it.
-#include "quality/UQMspecimenBase.h"
+#include "quality/UQMconcreteBase.h"
 
 namespace torva::quality {
 
-class TfrmQMconcreteSample : public TfrmQMspecimenBase {
+class TfrmQMconcreteSample : public TfrmQMconcreteBase {
     Q_OBJECT
 public:
     explicit TfrmQMconcreteSample(QWidget* parent = nullptr);

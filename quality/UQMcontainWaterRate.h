@@ -2,7 +2,7 @@
 // TfrmQMcontainWaterRate (含水率检测记录): moisture of sand and stone samples (QS_HSLTZ): the wet
 // mass, two drying runs and their moistures, (wet − dry) ÷ dry × 100 on Enter in a dry mass, and
 // the mean of the two shown moistures after run 2. The mix adjustment reads the latest mean of a
-// day and specification.
+// day and material size (规格, YPGG).
 #include "framework/forms/UbaseGrid.h"
 
 class QToolButton;

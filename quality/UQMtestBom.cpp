@@ -54,7 +54,7 @@ void fill(ui::DbLookupCombo* combo, db::Dataset& list) {
 }  // namespace
 
 TfrmQMtestBom::TfrmQMtestBom(QWidget* parent)
-    : TfrmQMspecimenBase(parent, QStringLiteral("QS_BOM_test"), QString(), QString()),
+    : TfrmQMconcreteBase(parent, QStringLiteral("QS_BOM_test"), QString(), QString()),
       qryStrength(this),
       qryFactory(this),
       qryDetail(this) {
@@ -136,7 +136,7 @@ TfrmQMtestBom::TfrmQMtestBom(QWidget* parent)
 }
 
 void TfrmQMtestBom::FormShow() {
-    TfrmQMspecimenBase::FormShow();
+    TfrmQMconcreteBase::FormShow();
     const QDate today = QDate::currentDate();
     dtpBdate->setValue(QDateTime(today.addDays(-7), QTime(0, 0)));
     dtpEdate->setValue(QDateTime(today, QTime(0, 0)));
@@ -159,7 +159,7 @@ void TfrmQMtestBom::afterQuery() {
 }
 
 void TfrmQMtestBom::spdAddClick() {
-    TfrmQMspecimenBase::spdAddClick();
+    TfrmQMconcreteBase::spdAddClick();
     if (qryMain.state() != db::Dataset::State::Insert)
         return;
     const QDateTime now = QDateTime::currentDateTime();
@@ -177,12 +177,12 @@ void TfrmQMtestBom::spdAddClick() {
 void TfrmQMtestBom::spdSaveClick() {
     if (qryDetail.editing() && CheckRequired().isEmpty())
         qryDetail.post();
-    TfrmQMspecimenBase::spdSaveClick();
+    TfrmQMconcreteBase::spdSaveClick();
 }
 
 void TfrmQMtestBom::spdCancelClick() {
     qryDetail.cancel();
-    TfrmQMspecimenBase::spdCancelClick();
+    TfrmQMconcreteBase::spdCancelClick();
 }
 
 // Lines are imported into a stored trial being edited, so they always belong to a saved row.

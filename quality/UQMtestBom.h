@@ -2,11 +2,11 @@
 // TfrmQMtestBom (试配记录): a laboratory trial mix (QS_BOM_test) with its lines of tested
 // raw-material batches (QS_BOMb_test), imported from the tests of a period; "转为标准配合比" makes
 // it the standard mix of its factory (QM_Test2Bom).
-#include "quality/UQMspecimenBase.h"
+#include "quality/UQMconcreteBase.h"
 
 namespace torva::quality {
 
-class TfrmQMtestBom : public TfrmQMspecimenBase {
+class TfrmQMtestBom : public TfrmQMconcreteBase {
     Q_OBJECT
 public:
     explicit TfrmQMtestBom(QWidget* parent = nullptr);

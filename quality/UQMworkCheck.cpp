@@ -34,7 +34,7 @@ constexpr forms::LineColumn kLineColumns[] = {{u"原料编号", u"matid", 80, ui
 }  // namespace
 
 TfrmQMworkCheck::TfrmQMworkCheck(QWidget* parent)
-    : TfrmQMspecimenBase(parent, QStringLiteral("QS_KPJD"), QStringLiteral("JDRQ"),
+    : TfrmQMconcreteBase(parent, QStringLiteral("QS_KPJD"), QStringLiteral("JDRQ"),
                          QStringLiteral("鉴定日期")),
       qryAdjust(this),
       qryAdjustLines(this),
@@ -121,12 +121,12 @@ void TfrmQMworkCheck::showAdjustment() {
 }
 
 void TfrmQMworkCheck::gdtvCellClick() {
-    TfrmQMspecimenBase::gdtvCellClick();
+    TfrmQMconcreteBase::gdtvCellClick();
     showAdjustment();
 }
 
 void TfrmQMworkCheck::spdAddClick() {
-    TfrmQMspecimenBase::spdAddClick();
+    TfrmQMconcreteBase::spdAddClick();
     if (qryMain.state() != db::Dataset::State::Insert)
         return;
     const QDateTime now = QDateTime::currentDateTime();

@@ -1,11 +1,11 @@
 #pragma once
 // TfrmQMworkCheck (开盘鉴定): the appraisal of an adjustment's first batch (QS_KPJD), design
 // values against measured ones; the page "工程及用料" shows the appraised adjustment and its lines.
-#include "quality/UQMspecimenBase.h"
+#include "quality/UQMconcreteBase.h"
 
 namespace torva::quality {
 
-class TfrmQMworkCheck : public TfrmQMspecimenBase {
+class TfrmQMworkCheck : public TfrmQMconcreteBase {
     Q_OBJECT
 public:
     explicit TfrmQMworkCheck(QWidget* parent = nullptr);

@@ -40,7 +40,7 @@ create table qs_wjjsy_items (
   updtime @DATETIME
 );
 -- Moisture of sand and stone samples: wet mass, two drying runs, their moistures (%) and mean, as
--- the screen shows them; the mix adjustment reads the latest mean of a day and specification.
+-- the screen shows them; the mix adjustment reads the latest mean of a day and material size (YPGG).
 create table QS_HSLTZ (
   BH varchar(30) not null,
   RQ @DATETIME,

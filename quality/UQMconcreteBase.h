@@ -1,5 +1,5 @@
 #pragma once
-// TfrmQMspecimenBase: what the concrete specimen screens share. The records of one day in the
+// TfrmQMconcreteBase: what the concrete specimen screens share. The records of one day in the
 // screen's table (by its date field, newest first) with the day in the query panel, today when
 // shown; the employed staff of the login user's department in the people lists; and for the test
 // screens the pick of a registered specimen group (QS_HNTQYJL) of the record's sampling date,
@@ -18,12 +18,12 @@ class DateEdit;
 
 namespace torva::quality {
 
-class TfrmQMspecimenBase : public forms::TfrmBaseGrid {
+class TfrmQMconcreteBase : public forms::TfrmBaseGrid {
     Q_OBJECT
 public:
     // table: the screen's table; dateField: the date its query selects by (empty: the menu node's
     // query, without the day); dateCaption: the query panel's caption of that date.
-    TfrmQMspecimenBase(QWidget* parent, QString table, QString dateField, const QString& dateCaption);
+    TfrmQMconcreteBase(QWidget* parent, QString table, QString dateField, const QString& dateCaption);
 
     ui::DateEdit* bdate = nullptr;  // the day of the query; none on the menu node's query
     db::Dataset qryEmployee;        // employed staff of the login user's department

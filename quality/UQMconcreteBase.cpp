@@ -1,4 +1,4 @@
-#include "quality/UQMspecimenBase.h"
+#include "quality/UQMconcreteBase.h"
 
 #include "framework/core/Udm.h"
 #include "framework/ui/dateedit.h"
@@ -31,7 +31,7 @@ db::Params dayParams(const QDate& day) {
 
 }  // namespace
 
-TfrmQMspecimenBase::TfrmQMspecimenBase(QWidget* parent, QString table, QString dateField,
+TfrmQMconcreteBase::TfrmQMconcreteBase(QWidget* parent, QString table, QString dateField,
                                        const QString& dateCaption)
     : forms::TfrmBaseGrid(parent),
       qryEmployee(this),
@@ -49,7 +49,7 @@ TfrmQMspecimenBase::TfrmQMspecimenBase(QWidget* parent, QString table, QString d
     query->insertWidget(1, bdate);
 }
 
-ui::EditorGrid TfrmQMspecimenBase::editors(int pairsPerRow) {
+ui::EditorGrid TfrmQMconcreteBase::editors(int pairsPerRow) {
     auto* box = new QWidget(pnlMain);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(6, 6, 6, 6);
@@ -60,21 +60,21 @@ ui::EditorGrid TfrmQMspecimenBase::editors(int pairsPerRow) {
     return block;
 }
 
-void TfrmQMspecimenBase::FormShow() {
+void TfrmQMconcreteBase::FormShow() {
     forms::TfrmBaseGrid::FormShow();
     if (bdate)
         bdate->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
 }
 
-QDateTime TfrmQMspecimenBase::queryDay() const {
+QDateTime TfrmQMconcreteBase::queryDay() const {
     return QDateTime(!bdate || bdate->isEmpty() ? QDate::currentDate() : bdate->value().date(), QTime(0, 0));
 }
 
-void TfrmQMspecimenBase::addPeople(std::initializer_list<ui::DbLookupCombo*> people) {
+void TfrmQMconcreteBase::addPeople(std::initializer_list<ui::DbLookupCombo*> people) {
     people_.insert(people_.end(), people.begin(), people.end());
 }
 
-void TfrmQMspecimenBase::openStaff() {
+void TfrmQMconcreteBase::openStaff() {
     if (AllStaff)
         dm().OpenBizQuery(QString::fromUtf16(kAllStaffSql), qryEmployee);
     else
@@ -83,7 +83,7 @@ void TfrmQMspecimenBase::openStaff() {
     for (ui::DbLookupCombo* combo : people_) ui::showLookupItems(qryEmployee, combo, nullptr, QString());
 }
 
-void TfrmQMspecimenBase::spdQueryClick() {
+void TfrmQMconcreteBase::spdQueryClick() {
     if (!bdate) {
         forms::TfrmBaseGrid::spdQueryClick();
     } else {
@@ -100,12 +100,12 @@ void TfrmQMspecimenBase::spdQueryClick() {
     SetBrowseButtons();
 }
 
-QVariant TfrmQMspecimenBase::newNumber(const QDateTime& day) {
+QVariant TfrmQMconcreteBase::newNumber(const QDateTime& day) {
     const QString number = dm().NewBillNo(windowTitle().trimmed(), dm().FactID, day);
     return number.isEmpty() ? QVariant() : QVariant(number);
 }
 
-void TfrmQMspecimenBase::pickSpecimen(bool withSize) {
+void TfrmQMconcreteBase::pickSpecimen(bool withSize) {
     if (!qryMain.editing())
         return;
     core::Tdm& d = dm();
