@@ -5,6 +5,7 @@
 // run (sqlite3's C API; libpq when TORVA_TEST_PG names a server). The ledger is built by the real
 // schema (torva-db's). A table of ours/raw ratios (median wall time) ends the output.
 #include "bench/benchraw.h"
+#include "bench/ratioreporter.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
 #include "server/server.h"
@@ -310,31 +311,6 @@ void BM_PostgreSQL_BookValues_Raw(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(pgBalances(env.raw, sql));
 }
 
-// Prints ours/raw of the medians once the runs are reported.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-32s %12s %12s %8s\n", "book values, 40 silos", "ours (ms)", "raw (ms)", "ratio");
-        for (const char* engine : {"SQLite", "PostgreSQL"}) {
-            const std::string base = std::string("BM_") + engine + "_BookValues_";
-            if (!medians_.count(base + "Ours") || !medians_.count(base + "Raw"))
-                continue;
-            const double ours = medians_[base + "Ours"], raw = medians_[base + "Raw"];
-            std::printf("%-32s %12.1f %12.1f %7.2fx\n", engine, ours, raw, ours / raw);
-        }
-    }
-
-private:
-    std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -356,7 +332,7 @@ int main(int argc, char** argv) {
         add("BM_PostgreSQL_BookValues_Ours", BM_PostgreSQL_BookValues_Ours);
         add("BM_PostgreSQL_BookValues_Raw", BM_PostgreSQL_BookValues_Raw);
     }
-    RatioReporter reporter;
+    RatioReporter reporter(std::vector<RatioReporter::Path>{{"book values, 40 silos", "BookValues"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     sqliteEnv.reset();
     if (pgEnv) {

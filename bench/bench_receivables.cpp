@@ -7,6 +7,7 @@
 // server, on PostgreSQL. The databases are built by the real schema. A table of ours/raw ratios
 // (median wall time) ends the output.
 #include "bench/benchraw.h"
+#include "bench/ratioreporter.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
 #include "server/server.h"
@@ -293,32 +294,6 @@ void BM_PostgreSQL_Rebuild_Raw(benchmark::State& state) {
     for (auto _ : state) rawPg(env);
 }
 
-// Prints ours/raw of the medians once the runs are reported.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-32s %12s %12s %8s\n", "customer rebuild, 36 months", "ours (ms)", "raw (ms)",
-                    "ratio");
-        for (const char* engine : {"SQLite", "PostgreSQL"}) {
-            const std::string base = std::string("BM_") + engine + "_Rebuild_";
-            if (!medians_.count(base + "Ours") || !medians_.count(base + "Raw"))
-                continue;
-            const double ours = medians_[base + "Ours"], raw = medians_[base + "Raw"];
-            std::printf("%-32s %12.2f %12.2f %7.2fx\n", engine, ours, raw, ours / raw);
-        }
-    }
-
-private:
-    std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -340,7 +315,8 @@ int main(int argc, char** argv) {
         add("BM_PostgreSQL_Rebuild_Ours", BM_PostgreSQL_Rebuild_Ours);
         add("BM_PostgreSQL_Rebuild_Raw", BM_PostgreSQL_Rebuild_Raw);
     }
-    RatioReporter reporter;
+    RatioReporter reporter(std::vector<RatioReporter::Path>{{"customer rebuild, 36 months", "Rebuild"}},
+                           "Raw", 2);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     sqliteEnv.reset();
     if (pgEnv) {

@@ -6,6 +6,7 @@
 // schema (torva-db's), on SQLite and, when TORVA_TEST_PG names a server, on PostgreSQL. A table of ours/plain
 // ratios (median wall time) ends the output. Both sides run with one allocator setting (see main).
 #include "bench/benchraw.h"
+#include "bench/ratioreporter.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
 #include "server/server.h"
@@ -238,34 +239,6 @@ void BM_PostgreSQL_MonthClose_Plain(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(plainKindSum(*env.biz));
 }
 
-// Prints ours/plain of the medians once the runs are reported.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const auto& [title, name] : {std::pair{"stock by warehouse and batch", "_StockQuery_"},
-                                          std::pair{"month close by key and kind", "_MonthClose_"}}) {
-            std::printf("\n%-32s %12s %12s %8s\n", title, "ours (ms)", "plain (ms)", "ratio");
-            for (const char* engine : {"SQLite", "PostgreSQL"}) {
-                const std::string base = std::string("BM_") + engine + name;
-                if (!medians_.count(base + "Ours") || !medians_.count(base + "Plain"))
-                    continue;
-                const double ours = medians_[base + "Ours"], plain = medians_[base + "Plain"];
-                std::printf("%-32s %12.1f %12.1f %7.2fx\n", engine, ours, plain, ours / plain);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -296,7 +269,9 @@ int main(int argc, char** argv) {
         add("BM_PostgreSQL_MonthClose_Ours", BM_PostgreSQL_MonthClose_Ours);
         add("BM_PostgreSQL_MonthClose_Plain", BM_PostgreSQL_MonthClose_Plain);
     }
-    RatioReporter reporter;
+    RatioReporter reporter(
+        {{"stock by warehouse and batch", "StockQuery"}, {"month close by key and kind", "MonthClose"}},
+        "Plain");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     sqliteEnv.reset();
     if (pgEnv) {
