@@ -347,7 +347,16 @@ TEST_F(FuelScreenTest, AuditedLinesGuardTheirLineAndSheetAndASheetGoesWithItsLin
     EXPECT_EQ(user->texts(), QStringList({"确定要删除第2行吗?"}));
     EXPECT_EQ(form->dstDetail.recordCount(), 1);
 
+    // A line whose figures fail stays, and the check writes nothing into it.
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("update Vf_YhglMx set BCLC = 500 where JYDH = 'J9902'")));
     ASSERT_TRUE(form->qryMain.locate({QStringLiteral("JYDH")}, {QStringLiteral("J9902")}));
+    user->clear();
+    form->SpeedButton1->click();
+    EXPECT_EQ(user->texts(), QStringList({"请输入正确的加油数据!(本次里程不能小于上次里程!)"}));
+    EXPECT_FALSE(form->dstDetail.editing());
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from Vf_YhglMx where JYDH = 'J9902' and SJLC is null")),
+              QStringList({"1"}));
+
     user->clear();
     user->answer(ui::mbOK);
     form->spdDelete->click();
