@@ -31,5 +31,7 @@ void registerPdBoard();
 void registerAm();
 // Laboratory: design, adjustment and trial mixes (qm.cpp).
 void registerQm();
+// Raw materials: consumption documents and their import from the batching plants (mm_used.cpp).
+void registerMmUsed();
 
 }  // namespace torva::server::procs
