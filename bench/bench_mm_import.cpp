@@ -47,14 +47,17 @@ constexpr const char* kSourceSql =
     "select fbatchno, fscbt, fphbno, ftpz, fbcfsc, fpzgg, pbqty, qty from batches where fdate=:#tdate#";
 constexpr const char* kColumns = "fbatchno, fscbt, fphbno, ftpz, fbcfsc, fpzgg, pbqty, qty";
 
-// A mixer's file: its day's rows and as many of the day before.
+// A mixer's file, its columns typed as a control system's tables are: its day's rows and as many
+// of the day before.
 void writePlantFile(const std::string& path, int mixer) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
         throw std::runtime_error("cannot write a plant file");
-    sqliteExec(db,
-               "create table batches (fbatchno text, fdate text, fscbt text, fphbno text, ftpz text, fbcfsc "
-               "numeric, fpzgg text, pbqty numeric, qty numeric)");
+    sqliteExec(
+        db,
+        "create table batches (fbatchno varchar(30), fdate varchar(10), fscbt varchar(10), fphbno "
+        "varchar(30), ftpz varchar(20), fbcfsc numeric(8,2), fpzgg varchar(50), pbqty numeric(10,2), qty "
+        "numeric(10,2))");
     sqliteExec(db, "begin");
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "insert into batches values (?, ?, ?, ?, ?, 2, ?, ?, ?)", -1, &insert, nullptr);
@@ -151,8 +154,10 @@ size_t importOurs(Connection& biz) {
                                    ":c3, :c4, :c5, :c6, :c7, :bjno, '01', '01')")
                                    .arg(table, QLatin1String(kColumns));
         torva::db::Params p{{QStringLiteral("bjno"), parm[0].toString()}};
+        QStringList names;
+        for (int i = 0; i < 8; ++i) names << QStringLiteral("c%1").arg(i);
         for (const auto& row : rows.rows) {
-            for (int i = 0; i < int(row.size()); ++i) p.set(QStringLiteral("c%1").arg(i), row[size_t(i)]);
+            for (int i = 0; i < int(row.size()); ++i) p.set(names[i], row[size_t(i)]);
             biz.exec(insert, p);
             ++copied;
         }

@@ -459,13 +459,14 @@ void TfrmMMused::btnImportDataClick() {
             try {
                 db::Transaction mixer(c);
                 const db::TableInfo& staging = c.tableInfo(table);
-                QStringList columns, values;
+                QStringList columns, values, names;
                 for (const QString& column : rows.columns) {
                     if (!db::isPlainIdentifier(column) || column.contains(QLatin1Char('.')) ||
                         !staging.columns.contains(column, Qt::CaseInsensitive))
                         throw db::DbError(QStringLiteral("%1: 没有栏位 %2").arg(table, column));
                     columns << QLatin1Char('"') + column.toLower() + QLatin1Char('"');
-                    values << QStringLiteral(":c%1").arg(values.size());
+                    names << QStringLiteral("c%1").arg(values.size());
+                    values << QLatin1Char(':') + names.back();
                 }
                 const QString insert =
                     QStringLiteral(
@@ -477,8 +478,7 @@ void TfrmMMused::btnImportDataClick() {
                              {QStringLiteral("factid"), parmFact}};
                 for (const std::vector<QVariant>& row : rows.rows) {
                     pbMixer->setValue(copied + 1);
-                    for (int i = 0; i < int(row.size()); ++i)
-                        p.set(QStringLiteral("c%1").arg(i), row[size_t(i)]);
+                    for (int i = 0; i < int(row.size()); ++i) p.set(names[i], row[size_t(i)]);
                     c.exec(insert, p);
                     ++copied;
                 }

@@ -7,6 +7,7 @@
 #include "server/procs/procs.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <cmath>
 #include <map>
@@ -108,10 +109,23 @@ void refuseClosedMonth(ProcContext& c, const Head& head) {
 }
 
 double number(const QVariant& v, const QString& bjno, const QString& batch, const char* field, double max) {
-    if (v.isNull() || v.toString().trimmed().isEmpty())
+    if (v.isNull())
         return 0;
     bool ok = false;
-    const double value = v.toString().trimmed().toDouble(&ok);
+    double value = 0;
+    switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            value = v.toDouble(&ok);
+            break;
+        default: {
+            const QString text = v.toString().trimmed();
+            if (text.isEmpty())
+                return 0;
+            value = text.toDouble(&ok);
+        }
+    }
     if (!ok || !std::isfinite(value) || value < 0 || value > max)
         throw RefusedError(
             QStringLiteral("拌机%1批号%2的%3超出范围！").arg(bjno, batch, QLatin1String(field)));
@@ -132,10 +146,10 @@ struct MixKey {
         return std::tie(fscbt, fphbno, ftpz, matid) < std::tie(o.fscbt, o.fphbno, o.ftpz, o.matid);
     }
 };
-using BatchKey = std::pair<QString, QString>;  // mixer, batch number
+using BatchKey = QString;  // mixer and batch number, joined by a unit separator
 
 struct MixRow {
-    std::map<BatchKey, double> batches;  // the volume of each batch of the row
+    QHash<BatchKey, double> batches;  // the volume of each batch of the row
     double stdKg = 0, useKg = 0;
 };
 
@@ -143,9 +157,9 @@ struct Line {
     double stdKg = 0, useKg = 0;
 };
 
-double volumeOf(const std::map<BatchKey, double>& batches) {
+double volumeOf(const QHash<BatchKey, double>& batches) {
     double sum = 0;
-    for (const auto& [key, m3] : batches) sum += m3;
+    for (const double m3 : batches) sum += m3;
     return sum;
 }
 
@@ -184,7 +198,7 @@ void importUseMaterialData(ProcContext& c) {
 
     std::map<MixKey, MixRow> mix;
     std::map<QString, Line> lines;
-    std::map<BatchKey, double> documentBatches;
+    QHash<BatchKey, double> documentBatches;
     for (const db::Row& parm : c.db().select(QString::fromUtf8(kParmsSql), plant).rows) {
         const QString bjno = parm[0].toString().trimmed();
         const QString table = parm[1].toString().trimmed();
@@ -210,15 +224,17 @@ void importUseMaterialData(ProcContext& c) {
             if (mapped == materialOf.end() || mapped->second.isEmpty())
                 throw RefusedError(QStringLiteral("拌机%1的规格%2未设置对应原材！").arg(bjno, name));
             const QString& matid = mapped->second;
-            const BatchKey key{bjno, batch};
+            const BatchKey key = bjno + QChar(0x1f) + batch;
             MixRow& row = mix[MixKey{fscbt, fphbno, ftpz, matid}];
-            row.batches[key] = std::max(row.batches[key], m3);
+            double& rowBatch = row.batches[key];
+            rowBatch = std::max(rowBatch, m3);
             row.stdKg += stdKg;
             row.useKg += useKg;
             Line& line = lines[matid];
             line.stdKg += stdKg;
             line.useKg += useKg;
-            documentBatches[key] = std::max(documentBatches[key], m3);
+            double& docBatch = documentBatches[key];
+            docBatch = std::max(docBatch, m3);
         }
     }
 

@@ -20,6 +20,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <chrono>
+#include <thread>
+#include <tuple>
+
 using namespace torva;
 
 namespace {
@@ -530,6 +534,49 @@ TEST_F(MmUsedTest, NewDocumentTakesTheLoginPlantTheEndDateAndItsNumber) {
     f->cbFactory->setEditText(QStringLiteral("02   二厂"));
     f->spdQueryClick();
     EXPECT_EQ(f->qryMain.recordCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Two workstations booking the same plant's day at once: the second waits for the plant's lock and
+// then replaces the first one's lines instead of adding its own beside them.
+TEST_F(MmUsedTest, BookingsOfOnePlantQueueAndNeverDoubleTheLines) {
+    mixer(QStringLiteral("1"), QStringLiteral("MM_UseTmp01_1"), plantFile_);
+    auto f = screen();
+    ASSERT_TRUE(f);
+    f->btnImportDataClick();
+    ASSERT_EQ(lines(), kWorkedLines);
+    db::Connection other(db::Database::Business);
+    other.open(dm->linkSettings());
+    const auto bookOn = [](db::Connection& c) {
+        db::StoredProc proc(c, QStringLiteral("PMM_ImportUseMaterilData"));
+        for (const auto& [name, size, value] :
+             {std::tuple{"@compid", 2, "01"}, std::tuple{"@factid", 2, "01"},
+              std::tuple{"@ddate", 20, "2026-05-12"}, std::tuple{"@userid", 8, "0001"},
+              std::tuple{"@useid", 30, "U1"}})
+            proc.addParam(QString::fromLatin1(name), db::ParamType::Text, size, db::ParamDir::Input,
+                          QString::fromLatin1(value));
+        proc.execute();
+    };
+    dm->dbcon.begin();
+    bookOn(dm->dbcon);
+    QString failure;
+    std::thread second([&] {
+        try {
+            bookOn(other);
+        } catch (const db::DbError& e) {
+            failure = e.details();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let the second one reach the lock
+    dm->dbcon.commit();
+    second.join();
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(lines(), kWorkedLines);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from MM_UsedBF where useid = 'U1'")), 3);
+    EXPECT_NEAR(silo("S02"), 100 - 1.281, 1e-9);
 }
 
 }  // namespace
