@@ -31,5 +31,7 @@ void registerPdBoard();
 void registerAm();
 // Laboratory: design, adjustment and trial mixes (qm.cpp).
 void registerQm();
+// General stores: the stores and purchasing reports of the report screen (dm_reports.cpp).
+void registerDmReports();
 
 }  // namespace torva::server::procs
