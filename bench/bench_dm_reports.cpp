@@ -136,31 +136,32 @@ size_t movementReport(Connection& biz) {
     return proc.results().at(0).rows.size();
 }
 
-// The same figures per warehouse and material in one statement, with the names.
-constexpr auto kPlainSql =
-    R"(select m.whid, m.matid, max(w.whname), max(x.mCnName), max(x.matSP), max(x.mUnitId),
-  sum(case when m.zzrq < :b or m.mclass = 'S' then m.qty else 0 end),
-  sum(case when m.zzrq < :b or m.mclass = 'S' then m.amt else 0 end),
-  sum(case when m.zzrq >= :b and m.mclass = 'I' and m.djlx = 'JH' then m.qty else 0 end),
-  sum(case when m.zzrq >= :b and m.mclass = 'BR' then m.qty else 0 end),
-  sum(case when m.zzrq >= :b and m.mclass = 'I' and m.djlx <> 'JH' then m.qty else 0 end),
-  sum(case when m.zzrq >= :b and m.mclass <> 'S' and m.qty >= 0 then m.qty else 0 end),
-  sum(case when m.zzrq >= :b and m.mclass <> 'S' and m.qty >= 0 then m.amt else 0 end),
-  sum(case when m.zzrq >= :b and m.mclass = 'O' and m.djlx = 'TZ' and k.djlx = '1' then -m.qty else 0 end),
-  sum(case when m.zzrq >= :b and m.mclass = 'R' then -m.qty else 0 end),
-  sum(case when m.zzrq >= :b and m.mclass = 'B' then -m.qty else 0 end),
-  sum(case when m.zzrq >= :b and m.mclass = 'BC' then -m.qty else 0 end),
-  sum(case when m.zzrq >= :b and m.mclass = 'O' and (m.djlx <> 'TZ' or k.djlx <> '1') then -m.qty else 0 end),
-  sum(case when m.zzrq >= :b and m.mclass <> 'S' and m.qty < 0 then -m.qty else 0 end),
-  sum(case when m.zzrq >= :b and m.mclass <> 'S' and m.qty < 0 then -m.amt else 0 end),
-  sum(m.qty), sum(m.amt)
+// The same figures per warehouse and material in one statement, the names joined to the groups.
+constexpr auto kPlainSql = R"(select g.*, w.whname, x.mCnName, x.matSP, x.mUnitId from (
+select m.whid, m.matid,
+  sum(case when m.zzrq < :b or m.mclass = 'S' then m.qty else 0 end) as sqty,
+  sum(case when m.zzrq < :b or m.mclass = 'S' then m.amt else 0 end) as samt,
+  sum(case when m.zzrq >= :b and m.mclass = 'I' and m.djlx = 'JH' then m.qty else 0 end) as receipt,
+  sum(case when m.zzrq >= :b and m.mclass = 'BR' then m.qty else 0 end) as transferin,
+  sum(case when m.zzrq >= :b and m.mclass = 'I' and m.djlx <> 'JH' then m.qty else 0 end) as adjustup,
+  sum(case when m.zzrq >= :b and m.mclass <> 'S' and m.qty >= 0 then m.qty else 0 end) as inqty,
+  sum(case when m.zzrq >= :b and m.mclass <> 'S' and m.qty >= 0 then m.amt else 0 end) as inamt,
+  sum(case when m.zzrq >= :b and m.mclass = 'O' and m.djlx = 'TZ' and k.djlx = '1' then -m.qty else 0 end) as issue,
+  sum(case when m.zzrq >= :b and m.mclass = 'R' then -m.qty else 0 end) as ret,
+  sum(case when m.zzrq >= :b and m.mclass = 'B' then -m.qty else 0 end) as scrap,
+  sum(case when m.zzrq >= :b and m.mclass = 'BC' then -m.qty else 0 end) as transferout,
+  sum(case when m.zzrq >= :b and m.mclass = 'O' and (m.djlx <> 'TZ' or k.djlx <> '1') then -m.qty else 0 end)
+    as adjustdown,
+  sum(case when m.zzrq >= :b and m.mclass <> 'S' and m.qty < 0 then -m.qty else 0 end) as outqty,
+  sum(case when m.zzrq >= :b and m.mclass <> 'S' and m.qty < 0 then -m.amt else 0 end) as outamt,
+  sum(m.qty) as eqty, sum(m.amt) as eamt
 from Dm_StockMove m
 left join Dm_TiaoZhenDanZd k on m.djlx = 'TZ' and k.djbh = m.djbh
-left join Dm_Material x on x.matid = m.matid
-left join DM_WareHouseZd w on w.compid = m.compid and w.whid = m.whid
 where m.compid = '01' and m.factid = '03' and m.zzrq < :e
-group by m.whid, m.matid
-order by m.whid, m.matid)";
+group by m.whid, m.matid) g
+left join Dm_Material x on x.matid = g.matid
+left join DM_WareHouseZd w on w.compid = '01' and w.whid = g.whid
+order by g.whid, g.matid)";
 
 size_t plainReport(Connection& biz) {
     return biz
