@@ -9,6 +9,7 @@
 #include "server/server.h"
 #include "stores/UDmBaseReport.h"
 #include "tests/support/menuscreen.h"
+#include "tests/support/pictures.h"
 #include "tests/support/testdb.h"
 
 #include <QLabel>
@@ -51,49 +52,41 @@ struct Kind {
 };
 constexpr Kind kKinds[] = {
     {"rpt_Dm_QingGouMx", "请购单号", "请购部门", true, false, false,
-     "insert into Dm_QingGouZd (qgdh, qgrq, factid, qgbm, shjg, compid) values (:no, :d, :f, :dept, :a, :c)",
-     "insert into Dm_QingGouMx (qgdh, itemid, matid, unitid, whid, qgqty) values (:no, :i, :m, :u, :w, :q)"},
+     R"(insert into Dm_QingGouZd (qgdh, qgrq, factid, qgbm, shjg, compid)
+values (:no, :d, :f, :dept, :a, :c))",
+     R"(insert into Dm_QingGouMx (qgdh, itemid, matid, unitid, whid, qgqty)
+values (:no, :i, :m, :u, :w, :q))"},
     {"rpt_Dm_CaiGouMx", "采购单号", "供应商", true, true, true,
-     "insert into Dm_PurchaseZd (purid, pudate, factid, deptid, csbm, shjg, compid) values (:no, :d, :f, "
-     ":dept, "
-     ":vend, :a, :c)",
-     "insert into Dm_PurchaseMx (purid, itemid, matid, unitid, whid, cgqty, price, amt) values (:no, :i, :m, "
-     ":u, "
-     ":w, :q, :p, :amt)"},
+     R"(insert into Dm_PurchaseZd (purid, pudate, factid, deptid, csbm, shjg, compid)
+values (:no, :d, :f, :dept, :vend, :a, :c))",
+     R"(insert into Dm_PurchaseMx (purid, itemid, matid, unitid, whid, cgqty, price, amt)
+values (:no, :i, :m, :u, :w, :q, :p, :amt))"},
     {"rpt_Dm_JinHuoTongJi", "进货单号", "供应商", true, true, true,
-     "insert into Dm_JinHuoDanZd (jhdh, zzrq, factid, jhbm, csbm, shjg, compid) values (:no, :d, :f, :dept, "
-     ":vend, :a, :c)",
-     "insert into Dm_JinHuoDanMx (jhdh, itemid, matid, unitid, whid, iqty, iprice, iamt) values (:no, :i, "
-     ":m, "
-     ":u, :w, :q, :p, :amt)"},
+     R"(insert into Dm_JinHuoDanZd (jhdh, zzrq, factid, jhbm, csbm, shjg, compid)
+values (:no, :d, :f, :dept, :vend, :a, :c))",
+     R"(insert into Dm_JinHuoDanMx (jhdh, itemid, matid, unitid, whid, iqty, iprice, iamt)
+values (:no, :i, :m, :u, :w, :q, :p, :amt))"},
     {"rpt_Dm_LinLiaoTongJi", "领料单号", "领料部门", true, false, true,
-     "insert into Dm_TiaoZhenDanZd (djbh, djlx, zzrq, factid, deptid, csbm, shjg, compid) values (:no, '1', "
-     ":d, "
-     ":f, :dept, :vend, :a, :c)",
-     "insert into Dm_TiaoZhenDanMx (djbh, itemid, matid, unitid, whid, llqty, price, amt) values (:no, :i, "
-     ":m, "
-     ":u, :w, :q, :p, :amt)"},
+     R"(insert into Dm_TiaoZhenDanZd (djbh, djlx, zzrq, factid, deptid, csbm, shjg, compid)
+values (:no, '1', :d, :f, :dept, :vend, :a, :c))",
+     R"(insert into Dm_TiaoZhenDanMx (djbh, itemid, matid, unitid, whid, llqty, price, amt)
+values (:no, :i, :m, :u, :w, :q, :p, :amt))"},
     {"rpt_Dm_TuiLiaoTongJi", "退货单号", "供应商", true, true, true,
-     "insert into Dm_TiaoZhenDanZd (djbh, djlx, zzrq, factid, deptid, csbm, shjg, compid) values (:no, '2', "
-     ":d, "
-     ":f, :dept, :vend, :a, :c)",
-     "insert into Dm_TiaoZhenDanMx (djbh, itemid, matid, unitid, whid, llqty, price, amt) values (:no, :i, "
-     ":m, "
-     ":u, :w, :q, :p, :amt)"},
+     R"(insert into Dm_TiaoZhenDanZd (djbh, djlx, zzrq, factid, deptid, csbm, shjg, compid)
+values (:no, '2', :d, :f, :dept, :vend, :a, :c))",
+     R"(insert into Dm_TiaoZhenDanMx (djbh, itemid, matid, unitid, whid, llqty, price, amt)
+values (:no, :i, :m, :u, :w, :q, :p, :amt))"},
     {"rpt_Dm_BaoFeiTongJi", "报废单号", "报废部门", true, false, true,
-     "insert into Dm_TiaoZhenDanZd (djbh, djlx, zzrq, factid, deptid, csbm, shjg, compid) values (:no, '3', "
-     ":d, "
-     ":f, :dept, :vend, :a, :c)",
-     "insert into Dm_TiaoZhenDanMx (djbh, itemid, matid, unitid, whid, llqty, price, amt) values (:no, :i, "
-     ":m, "
-     ":u, :w, :q, :p, :amt)"},
+     R"(insert into Dm_TiaoZhenDanZd (djbh, djlx, zzrq, factid, deptid, csbm, shjg, compid)
+values (:no, '3', :d, :f, :dept, :vend, :a, :c))",
+     R"(insert into Dm_TiaoZhenDanMx (djbh, itemid, matid, unitid, whid, llqty, price, amt)
+values (:no, :i, :m, :u, :w, :q, :p, :amt))"},
+    // Transfers send from the document's factory and warehouse to factory 02's W3.
     {"rpt_Dm_DiaoBoTongJi", "调拨单号", nullptr, false, false, true,
-     "insert into Dm_DiaoBoDanZd (djbh, djlx, zzrq, factid, bcfactid, brfactid, shjg, compid) values (:no, "
-     "'1', "
-     ":d, :f, :f, '02', :a, :c)",
-     "insert into Dm_DiaoBoDanMx (djbh, itemid, matid, unitid, owhid, iwhid, dbqty, price, amt) values (:no, "
-     ":i, "
-     ":m, :u, :w, 'W3', :q, :p, :amt)"}};
+     R"(insert into Dm_DiaoBoDanZd (djbh, djlx, zzrq, factid, bcfactid, brfactid, shjg, compid)
+values (:no, '1', :d, :f, :f, '02', :a, :c))",
+     R"(insert into Dm_DiaoBoDanMx (djbh, itemid, matid, unitid, owhid, iwhid, dbqty, price, amt)
+values (:no, :i, :m, :u, :w, 'W3', :q, :p, :amt))"}};
 
 struct Doc {
     const char* no;
@@ -192,7 +185,7 @@ protected:
         EXPECT_DB(v = dm->dbcon.scalar(sql));
         return v;
     }
-    // Every document of kDocs written as a document of the kind, numbered <prefix><letter>.
+    // Every document of kDocs written as a document of the kind, numbered by its letter.
     void writeDocuments(const Kind& k) {
         for (const Doc& d : kDocs) {
             EXPECT_DB(dm->dbcon.exec(QString::fromUtf8(k.header),
@@ -262,14 +255,16 @@ TEST_F(ReportTest, EveryProcedureDeclaresTheThirteenParameters) {
     }
 }
 
+// Every document of the reports, removed between kinds.
+constexpr char16_t kNoDocuments[] =
+    uR"(delete from Dm_QingGouMx; delete from Dm_QingGouZd; delete from Dm_PurchaseMx; delete from Dm_PurchaseZd;
+delete from Dm_JinHuoDanMx; delete from Dm_JinHuoDanZd; delete from Dm_TiaoZhenDanMx; delete from Dm_TiaoZhenDanZd;
+delete from Dm_DiaoBoDanMx; delete from Dm_DiaoBoDanZd;)";
+
 TEST_F(ReportTest, DocumentLinesOfTheFactoryAndDaysAuditedOrNot) {
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.proc);
-        EXPECT_DB(dm->dbcon.execScript(QStringLiteral(
-            "delete from Dm_QingGouMx; delete from Dm_QingGouZd; delete from Dm_PurchaseMx; delete from "
-            "Dm_PurchaseZd; delete from Dm_JinHuoDanMx; delete from Dm_JinHuoDanZd; delete from "
-            "Dm_TiaoZhenDanMx; delete from Dm_TiaoZhenDanZd; delete from Dm_DiaoBoDanMx; delete from "
-            "Dm_DiaoBoDanZd;")));
+        EXPECT_DB(dm->dbcon.execScript(QString::fromUtf16(kNoDocuments)));
         writeDocuments(k);
         const QString proc = QString::fromLatin1(k.proc);
         const QString number = QString::fromUtf8(k.number);
@@ -368,50 +363,50 @@ TEST_F(ReportTest, DocumentLinesOfTheFactoryAndDaysAuditedOrNot) {
 
 // ---------------------------------------------------------------- 进耗存
 
+// October: opening stock of M2 in W2, a receipt of M1 into W1. November: a receipt, an issue, a
+// return, scrap, an increase, a decrease, a transfer W1 -> W2, a count of M2 short by 2, and an
+// unaudited issue. December: a receipt after the range.
+constexpr char16_t kLedgerDocuments[] =
+    uR"(insert into Dm_GuanZhangZd (djbh, djlx, yymm, factid, compid) values
+  ('QC1', '1', '202610', '01', '01');
+insert into Dm_GuanZhangMx (djbh, itemid, matid, whid, storeid, BNO, unitid, eqty, eamt) values
+  ('QC1', 1, 'M2', 'W2', '', '', 'L', 40, 80);
+insert into Dm_JinHuoDanZd (jhdh, zzrq, factid, compid, shjg) values
+  ('JH0', '2026-10-10 00:00:00', '01', '01', '0'),
+  ('JH1', '2026-11-05 00:00:00', '01', '01', '0'),
+  ('JH9', '2026-12-01 00:00:00', '01', '01', '0');
+insert into Dm_JinHuoDanMx (jhdh, itemid, matid, whid, storeid, jhph, unitid, iqty, iamt) values
+  ('JH0', 1, 'M1', 'W1', '', 'B1', 'PCS', 100, 500),
+  ('JH1', 1, 'M1', 'W1', '', 'B1', 'BOX', 2, 100),
+  ('JH9', 1, 'M1', 'W1', '', 'B1', 'PCS', 7, 35);
+insert into Dm_TiaoZhenDanZd (djbh, djlx, zzrq, factid, compid, shjg) values
+  ('LL1', '1', '2026-11-06 00:00:00', '01', '01', '0'),
+  ('TH1', '2', '2026-11-07 00:00:00', '01', '01', '0'),
+  ('BF1', '3', '2026-11-08 00:00:00', '01', '01', '0'),
+  ('TZ1', '4', '2026-11-09 00:00:00', '01', '01', '0'),
+  ('TJ1', '5', '2026-11-10 00:00:00', '01', '01', '0'),
+  ('LL9', '1', '2026-11-11 00:00:00', '01', '01', '0');
+insert into Dm_TiaoZhenDanMx (djbh, itemid, matid, whid, storeid, llxh, unitid, llqty, amt) values
+  ('LL1', 1, 'M1', 'W1', '', 'B1', 'PCS', 30, 0),
+  ('TH1', 1, 'M1', 'W1', '', 'B1', 'PCS', 2, 10),
+  ('BF1', 1, 'M1', 'W1', '', 'B1', 'PCS', 1, 0),
+  ('TZ1', 1, 'M1', 'W1', '', 'B1', 'PCS', 4, 0),
+  ('TJ1', 1, 'M1', 'W1', '', 'B1', 'PCS', 3, 0),
+  ('LL9', 1, 'M1', 'W1', '', 'B1', 'PCS', 50, 0);
+insert into Dm_DiaoBoDanZd (djbh, djlx, zzrq, factid, bcfactid, brfactid, compid) values
+  ('DB1', '1', '2026-11-12 00:00:00', '01', '01', '01', '01');
+insert into Dm_DiaoBoDanMx (djbh, itemid, owhid, oStoreid, iwhid, iStoreid, matid, unitid, dbqty, dbph, BNoIN, amt) values
+  ('DB1', 1, 'W1', '', 'W2', '', 'M1', 'PCS', 8, 'B1', 'B2', 40);
+insert into Dm_PanDianDanZd (djbh, zzrq, factid, compid) values
+  ('PD1', '2026-11-15 00:00:00', '01', '01');
+insert into Dm_PanDianDanMx (djbh, itemid, matid, whid, storeid, BNO, unitid, zzqty, pdqty, zzamt, pdamt) values
+  ('PD1', 1, 'M2', 'W2', '', '', 'L', 40, 38, 80, 76);)";
+
 class MovementReportTest : public ReportTest {
 protected:
     void SetUp() override {
         ReportTest::SetUp();
-        // October: opening stock of M2 in W2, a receipt of M1 into W1. November: a receipt, an issue,
-        // a return, scrap, an increase, a decrease, a transfer W1 -> W2, a count of M2 short by 2, and
-        // an unaudited issue. December: a receipt after the range.
-        EXPECT_DB(dm->dbcon.execScript(QStringLiteral(
-            "insert into Dm_GuanZhangZd (djbh, djlx, yymm, factid, compid) values ('QC1', '1', '202610', "
-            "'01', "
-            "'01');"
-            "insert into Dm_GuanZhangMx (djbh, itemid, matid, whid, storeid, BNO, unitid, eqty, eamt) values "
-            "('QC1', 1, 'M2', 'W2', '', '', 'L', 40, 80);"
-            "insert into Dm_JinHuoDanZd (jhdh, zzrq, factid, compid, shjg) values ('JH0', '2026-10-10 "
-            "00:00:00', "
-            "'01', '01', '0'), ('JH1', '2026-11-05 00:00:00', '01', '01', '0'), ('JH9', '2026-12-01 "
-            "00:00:00', "
-            "'01', '01', '0');"
-            "insert into Dm_JinHuoDanMx (jhdh, itemid, matid, whid, storeid, jhph, unitid, iqty, iamt) "
-            "values "
-            "('JH0', 1, 'M1', 'W1', '', 'B1', 'PCS', 100, 500), ('JH1', 1, 'M1', 'W1', '', 'B1', 'BOX', 2, "
-            "100), "
-            "('JH9', 1, 'M1', 'W1', '', 'B1', 'PCS', 7, 35);"
-            "insert into Dm_TiaoZhenDanZd (djbh, djlx, zzrq, factid, compid, shjg) values "
-            "('LL1', '1', '2026-11-06 00:00:00', '01', '01', '0'), ('TH1', '2', '2026-11-07 00:00:00', '01', "
-            "'01', '0'), ('BF1', '3', '2026-11-08 00:00:00', '01', '01', '0'), ('TZ1', '4', '2026-11-09 "
-            "00:00:00', '01', '01', '0'), ('TJ1', '5', '2026-11-10 00:00:00', '01', '01', '0'), ('LL9', '1', "
-            "'2026-11-11 00:00:00', '01', '01', '0');"
-            "insert into Dm_TiaoZhenDanMx (djbh, itemid, matid, whid, storeid, llxh, unitid, llqty, amt) "
-            "values "
-            "('LL1', 1, 'M1', 'W1', '', 'B1', 'PCS', 30, 0), ('TH1', 1, 'M1', 'W1', '', 'B1', 'PCS', 2, 10), "
-            "('BF1', 1, 'M1', 'W1', '', 'B1', 'PCS', 1, 0), ('TZ1', 1, 'M1', 'W1', '', 'B1', 'PCS', 4, 0), "
-            "('TJ1', 1, 'M1', 'W1', '', 'B1', 'PCS', 3, 0), ('LL9', 1, 'M1', 'W1', '', 'B1', 'PCS', 50, 0);"
-            "insert into Dm_DiaoBoDanZd (djbh, djlx, zzrq, factid, bcfactid, brfactid, compid) values "
-            "('DB1', "
-            "'1', '2026-11-12 00:00:00', '01', '01', '01', '01');"
-            "insert into Dm_DiaoBoDanMx (djbh, itemid, owhid, oStoreid, iwhid, iStoreid, matid, unitid, "
-            "dbqty, "
-            "dbph, BNoIN, amt) values ('DB1', 1, 'W1', '', 'W2', '', 'M1', 'PCS', 8, 'B1', 'B2', 40);"
-            "insert into Dm_PanDianDanZd (djbh, zzrq, factid, compid) values ('PD1', '2026-11-15 00:00:00', "
-            "'01', '01');"
-            "insert into Dm_PanDianDanMx (djbh, itemid, matid, whid, storeid, BNO, unitid, zzqty, pdqty, "
-            "zzamt, "
-            "pdamt) values ('PD1', 1, 'M2', 'W2', '', '', 'L', 40, 38, 80, 76);")));
+        EXPECT_DB(dm->dbcon.execScript(QString::fromUtf16(kLedgerDocuments)));
         for (const char* kindNo : {"QZ:QC1", "JH:JH0", "JH:JH1", "TZ:LL1", "TZ:TH1", "TZ:BF1", "TZ:TZ1",
                                    "TZ:TJ1", "DB:DB1", "PD:PD1", "JH:JH9"}) {
             const QStringList p = QString::fromLatin1(kindNo).split(QLatin1Char(':'));
@@ -495,6 +490,30 @@ TEST_F(MovementReportTest, ClosingOnTheLastDayIsTheStockView) {
 
 // ---------------------------------------------------------------- the screen
 
+// Two returns of today to V1, one unaudited, and an issue.
+constexpr char16_t kReturns[] =
+    uR"(insert into Dm_TiaoZhenDanZd (djbh, djlx, zzrq, factid, csbm, shjg, compid) values
+  ('TH1', '2', getdate(), '01', 'V1', '0', '01'),
+  ('TH2', '2', getdate(), '01', 'V1', '1', '01'),
+  ('LL1', '1', getdate(), '01', 'V1', '1', '01');
+insert into Dm_TiaoZhenDanMx (djbh, itemid, matid, unitid, whid, llqty, price, amt) values
+  ('TH1', 1, 'M1', 'PCS', 'W1', 2, 0.5, 1),
+  ('TH2', 1, 'M1', 'PCS', 'W1', 3, 0.5, 1.5),
+  ('LL1', 1, 'M1', 'PCS', 'W1', 9, 0.5, 4.5);)";
+
+// A receipt of today of M2, whose photo is stored.
+constexpr char16_t kReceipt[] =
+    uR"(insert into Dm_JinHuoDanZd (jhdh, zzrq, factid, csbm, shjg, compid) values
+  ('JH1', getdate(), '01', 'V1', '1', '01');
+insert into Dm_JinHuoDanMx (jhdh, itemid, matid, unitid, whid, iqty, iprice, iamt) values
+  ('JH1', 1, 'M2', 'L', 'W1', 5, 7.5, 37.5);)";
+
+// A report node whose caption names no procedure.
+constexpr char16_t kUnknownNode[] =
+    uR"(insert into S_Tree (NodeID, Text, ParentID, OrderID, FrmName, MainSQL, OrderSQL, SubSysID, Visible, showt, shows, showc, azxt, azxs, azxc) values
+  (9901, '库存报表', 6000, 99, 'TfrmDmBaseReport', '', '', 6, '1', '1', '1', '1', '1', '1', '1');
+insert into S_Tree_Report (tree_id, qryType, qryPK) values (9901, '依存储过程', '项次');)";
+
 class ReportScreenTest : public ReportTest {
 protected:
     void TearDown() override {
@@ -526,13 +545,7 @@ protected:
 
 TEST_F(ReportScreenTest, FirstOpenOfTheReturnSummaryMakesTheFilterRowAndSums) {
     const QDate today = QDate::currentDate();
-    EXPECT_DB(dm->dbcon.execScript(QStringLiteral(
-        "insert into Dm_TiaoZhenDanZd (djbh, djlx, zzrq, factid, csbm, shjg, compid) values ('TH1', '2', "
-        "getdate(), '01', 'V1', '0', '01'), ('TH2', '2', getdate(), '01', 'V1', '1', '01'), ('LL1', '1', "
-        "getdate(), '01', 'V1', '1', '01');"
-        "insert into Dm_TiaoZhenDanMx (djbh, itemid, matid, unitid, whid, llqty, price, amt) values "
-        "('TH1', 1, 'M1', 'PCS', 'W1', 2, 0.5, 1), ('TH2', 1, 'M1', 'PCS', 'W1', 3, 0.5, 1.5), "
-        "('LL1', 1, 'M1', 'PCS', 'W1', 9, 0.5, 4.5);")));
+    EXPECT_DB(dm->dbcon.execScript(QString::fromUtf16(kReturns)));
     EXPECT_EQ(filterRow(QStringLiteral("退货统计表")), QStringLiteral("none"));
     auto form = open(6379);
     ASSERT_TRUE(form);
@@ -655,18 +668,17 @@ TEST_F(ReportScreenTest, ChoosingAClassEmptiesTheClassesBelowIt) {
 }
 
 TEST_F(ReportScreenTest, ThePhotoFollowsTheMaterialCodeColumn) {
-    EXPECT_DB(dm->dbcon.execScript(QStringLiteral(
-        "insert into Dm_JinHuoDanZd (jhdh, zzrq, factid, csbm, shjg, compid) values ('JH1', getdate(), '01', "
-        "'V1', '1', '01');"
-        "insert into Dm_JinHuoDanMx (jhdh, itemid, matid, unitid, whid, iqty, iprice, iamt) values ('JH1', "
-        "1, "
-        "'M2', 'L', 'W1', 5, 7.5, 37.5);")));
+    EXPECT_DB(dm->dbcon.execScript(QString::fromUtf16(kReceipt)));
+    EXPECT_DB(dm->dbcon.exec(
+        QStringLiteral("insert into Dm_Mat_Photo (matid, compid, mPhoto) values ('M2', '01', :p)"),
+        {{QStringLiteral("p"), test::jpegOf(Qt::red)}}));
     auto form = open(6374);
     ASSERT_TRUE(form);
     form->spdQueryClick();
     ASSERT_EQ(form->sp.recordCount(), 1);
     EXPECT_EQ(form->matPhoto->material(), QStringLiteral("M2"));
     EXPECT_TRUE(form->matPhoto->qryPhoto.active());
+    EXPECT_FALSE(form->matPhoto->pixmap().isNull());
     // A result without the column shows no photo.
     db::ResultSet plain;
     plain.columns.push_back({QStringLiteral("项次"), db::FieldType::Integer, {}, {}});
@@ -678,14 +690,7 @@ TEST_F(ReportScreenTest, ThePhotoFollowsTheMaterialCodeColumn) {
 }
 
 TEST_F(ReportScreenTest, AFailingProcedureWarnsAndTheFilterIsStillSaved) {
-    // A caption outside the table names no procedure.
-    EXPECT_DB(dm->conSys.execScript(QStringLiteral(
-        "insert into S_Tree (NodeID, Text, ParentID, OrderID, FrmName, MainSQL, OrderSQL, SubSysID, Visible, "
-        "showt, "
-        "shows, showc, azxt, azxs, azxc) values (9901, '库存报表', 6000, 99, 'TfrmDmBaseReport', '', '', 6, "
-        "'1', "
-        "'1', '1', '1', '1', '1', '1');"
-        "insert into S_Tree_Report (tree_id, qryType, qryPK) values (9901, '依存储过程', '项次');")));
+    EXPECT_DB(dm->conSys.execScript(QString::fromUtf16(kUnknownNode)));
     auto form = open(9901);
     ASSERT_TRUE(form);
     form->spdQueryClick();
