@@ -152,36 +152,79 @@ left join Dm_Material x on x.matid = l.matid
 where h.compid = :compid and h.zzrq >= :bdate and h.zzrq < :dayafter%1
 order by h.zzrq, h.djbh, l.itemid)";
 
-constexpr DocumentReport kRequisitions{"请购单号",         "请购日期", "请购数量",           "请购部门",
-                                       kRequisitionLines,  nullptr,    "h.factid = :factid", "l.whid = :whid",
-                                       "h.qgbm = :deptid", nullptr};
-constexpr DocumentReport kPurchases{
-    "采购单号",           "采购日期",       "采购数量",           "供应商",          kPurchaseLines, nullptr,
-    "h.factid = :factid", "l.whid = :whid", "h.deptid = :deptid", "h.csbm = :vendid"};
-constexpr DocumentReport kReceipts{
-    "进货单号", "帐载日期",           "进货数量",       "供应商",           kReceiptLines,
-    nullptr,    "h.factid = :factid", "l.whid = :whid", "h.jhbm = :deptid", "h.csbm = :vendid"};
-constexpr DocumentReport kIssues{"领料单号",           "帐载日期", "领料数量",           "领料部门",
-                                 kMovementLines,       "1",        "h.factid = :factid", "l.whid = :whid",
-                                 "h.deptid = :deptid", nullptr};
-constexpr DocumentReport kReturns{
-    "退货单号",           "帐载日期",       "退货数量",           "供应商",          kReturnLines, "2",
-    "h.factid = :factid", "l.whid = :whid", "h.deptid = :deptid", "h.csbm = :vendid"};
-constexpr DocumentReport kScrap{"报废单号",           "帐载日期", "报废数量",           "报废部门",
-                                kMovementLines,       "3",        "h.factid = :factid", "l.whid = :whid",
-                                "h.deptid = :deptid", nullptr};
+constexpr DocumentReport kRequisitions{.numberCaption = "请购单号",
+                                       .dateCaption = "请购日期",
+                                       .qtyCaption = "请购数量",
+                                       .partyCaption = "请购部门",
+                                       .lines = kRequisitionLines,
+                                       .kind = nullptr,
+                                       .factory = "h.factid = :factid",
+                                       .warehouse = "l.whid = :whid",
+                                       .department = "h.qgbm = :deptid",
+                                       .vendor = nullptr};
+constexpr DocumentReport kPurchases{.numberCaption = "采购单号",
+                                    .dateCaption = "采购日期",
+                                    .qtyCaption = "采购数量",
+                                    .partyCaption = "供应商",
+                                    .lines = kPurchaseLines,
+                                    .kind = nullptr,
+                                    .factory = "h.factid = :factid",
+                                    .warehouse = "l.whid = :whid",
+                                    .department = "h.deptid = :deptid",
+                                    .vendor = "h.csbm = :vendid"};
+constexpr DocumentReport kReceipts{.numberCaption = "进货单号",
+                                   .dateCaption = "帐载日期",
+                                   .qtyCaption = "进货数量",
+                                   .partyCaption = "供应商",
+                                   .lines = kReceiptLines,
+                                   .kind = nullptr,
+                                   .factory = "h.factid = :factid",
+                                   .warehouse = "l.whid = :whid",
+                                   .department = "h.jhbm = :deptid",
+                                   .vendor = "h.csbm = :vendid"};
+constexpr DocumentReport kIssues{.numberCaption = "领料单号",
+                                 .dateCaption = "帐载日期",
+                                 .qtyCaption = "领料数量",
+                                 .partyCaption = "领料部门",
+                                 .lines = kMovementLines,
+                                 .kind = "1",
+                                 .factory = "h.factid = :factid",
+                                 .warehouse = "l.whid = :whid",
+                                 .department = "h.deptid = :deptid",
+                                 .vendor = nullptr};
+constexpr DocumentReport kReturns{.numberCaption = "退货单号",
+                                  .dateCaption = "帐载日期",
+                                  .qtyCaption = "退货数量",
+                                  .partyCaption = "供应商",
+                                  .lines = kReturnLines,
+                                  .kind = "2",
+                                  .factory = "h.factid = :factid",
+                                  .warehouse = "l.whid = :whid",
+                                  .department = "h.deptid = :deptid",
+                                  .vendor = "h.csbm = :vendid"};
+constexpr DocumentReport kScrap{.numberCaption = "报废单号",
+                                .dateCaption = "帐载日期",
+                                .qtyCaption = "报废数量",
+                                .partyCaption = "报废部门",
+                                .lines = kMovementLines,
+                                .kind = "3",
+                                .factory = "h.factid = :factid",
+                                .warehouse = "l.whid = :whid",
+                                .department = "h.deptid = :deptid",
+                                .vendor = nullptr};
 // A transfer belongs to the factory and the warehouse that send it and to those that receive it.
-constexpr DocumentReport kTransfers{"调拨单号",
-                                    "帐载日期",
-                                    "调拨数量",
-                                    nullptr,
-                                    kTransferLines,
-                                    nullptr,
-                                    "h.bcfactid = :factid or h.brfactid = :factid",
-                                    "l.owhid = :whid or l.iwhid = :whid",
-                                    nullptr,
-                                    nullptr};
+constexpr DocumentReport kTransfers{.numberCaption = "调拨单号",
+                                    .dateCaption = "帐载日期",
+                                    .qtyCaption = "调拨数量",
+                                    .partyCaption = nullptr,
+                                    .lines = kTransferLines,
+                                    .kind = nullptr,
+                                    .factory = "h.bcfactid = :factid or h.brfactid = :factid",
+                                    .warehouse = "l.owhid = :whid or l.iwhid = :whid",
+                                    .department = nullptr,
+                                    .vendor = nullptr};
 
+// The columns of a lines statement.
 enum LineColumn {
     Number,
     Date,
