@@ -33,5 +33,7 @@ void registerAm();
 void registerQm();
 // Raw materials: consumption documents and their import from the batching plants (mm_used.cpp).
 void registerMmUsed();
+// General stores: the stores and purchasing reports of the report screen (dm_reports.cpp).
+void registerDmReports();
 
 }  // namespace torva::server::procs

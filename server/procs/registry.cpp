@@ -16,6 +16,7 @@ void registerProcedures() {
     procs::registerAm();
     procs::registerQm();
     procs::registerMmUsed();
+    procs::registerDmReports();
 }
 
 }  // namespace torva::server
