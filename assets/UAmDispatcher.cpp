@@ -139,6 +139,7 @@ void TfrmAmDispatcher::FormShow() {
     lib::FillCxComboFromSQL(QString::fromUtf16(kPlantsSql), cbFactory);
     cbFactory->insertItem(0, QString());
     cbFactory->setCurrentIndex(0);
+    gdtvCellClick();
 }
 
 void TfrmAmDispatcher::spdQueryClick() {
