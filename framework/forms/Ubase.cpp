@@ -641,6 +641,7 @@ void registerBaseForms() {
     registerBillForms();
     registerBatEditForms();
     registerCxRptForms();
+    registerPivotForms();
 }
 
 }  // namespace torva::forms
