@@ -133,7 +133,5 @@ private:
 void registerBaseForms();
 // The list-and-edit base (UbaseGrid).
 void registerGridForms();
-// The pivot report base (UbasePivot).
-void registerPivotForms();
 
 }  // namespace torva::forms

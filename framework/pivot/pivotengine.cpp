@@ -2,6 +2,7 @@
 
 #include "framework/db/dataset.h"
 
+#include <QCollator>
 #include <QDateTime>
 #include <QHash>
 
@@ -27,6 +28,12 @@ struct Distinct {
     QVariant value;
 };
 
+// Texts in the order the grids sort them: Chinese by pinyin.
+const QCollator& collator() {
+    static const QCollator c(QLocale(QLocale::Chinese, QLocale::China));
+    return c;
+}
+
 bool before(const Distinct& a, const Distinct& b) {
     if (a.kind != b.kind)
         return a.kind < b.kind;
@@ -36,7 +43,7 @@ bool before(const Distinct& a, const Distinct& b) {
         case 2:
             return a.when < b.when;
         case 3:
-            return a.text < b.text;
+            return collator().compare(a.text, b.text) < 0;
         default:
             return false;
     }

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -154,12 +155,7 @@ void FieldHeader::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton) ||
         (event->position().toPoint() - pressed_).manhattanLength() < QApplication::startDragDistance())
         return;
-    auto* drag = new QDrag(this);
-    auto* mime = new QMimeData;
-    mime->setData(kMime, name_.toUtf8());
-    drag->setMimeData(mime);
-    drag->setPixmap(grab());
-    drag->exec(Qt::MoveAction);
+    grid_->startDrag(name_, grab());
 }
 
 FieldArea::FieldArea(PivotGrid* grid, Area area, QWidget* parent) : QFrame(parent), grid_(grid), area_(area) {
@@ -216,14 +212,17 @@ void FieldArea::dragMoveEvent(QDragMoveEvent* event) {
 void FieldArea::dropEvent(QDropEvent* event) {
     if (!event->mimeData()->hasFormat(kMime))
         return;
-    const QString name = QString::fromUtf8(event->mimeData()->data(kMime));
-    int position = dropPosition(event->position().toPoint().x());
+    event->acceptProposedAction();
+    dropField(QString::fromUtf8(event->mimeData()->data(kMime)), event->position().toPoint().x());
+}
+
+void FieldArea::dropField(const QString& name, int x) {
+    int position = dropPosition(x);
     // Within its own strip a header's old place no longer counts once it is taken out.
     const QList<FieldHeader*> shown = headers();
     for (int i = 0; i < shown.size(); ++i)
         if (shown[i]->fieldName() == name && i < position)
             --position;
-    event->acceptProposedAction();
     grid_->moveField(name, area_, position);
 }
 
@@ -349,6 +348,19 @@ void PivotGrid::applySpans() {
     for (const auto& [key, cell] : engine_.headerCells())
         if (cell.rowSpan > 1 || cell.columnSpan > 1)
             table_->setSpan(int(key >> 32), int(key & 0xffffffffu), cell.rowSpan, cell.columnSpan);
+}
+
+// The drag runs from the grid, after the header's mouse event: a drop re-makes the headers, the
+// dragged one too, which must then not be running the drag.
+void PivotGrid::startDrag(const QString& field, const QPixmap& picture) {
+    QTimer::singleShot(0, this, [this, field, picture] {
+        auto* drag = new QDrag(this);
+        auto* mime = new QMimeData;
+        mime->setData(kMime, field.toUtf8());
+        drag->setMimeData(mime);
+        drag->setPixmap(picture);
+        drag->exec(Qt::MoveAction);
+    });
 }
 
 void PivotGrid::moveField(const QString& name, Area area, int position) {

@@ -53,6 +53,8 @@ public:
     void rebuild();
     // Where a header dropped at x lands in this strip's order.
     int dropPosition(int x) const;
+    // A header dropped at x: its field moves into this strip there.
+    void dropField(const QString& name, int x);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -94,6 +96,8 @@ public:
     const PivotEngine& engine() const { return engine_; }
 
     void moveField(const QString& name, Area area, int position);
+    // Drags a field's header; the strip it is dropped on takes the field.
+    void startDrag(const QString& field, const QPixmap& picture);
     void setExcluded(const QString& name, const QSet<QString>& texts);
     void setTotals(const PivotTotals& totals);
     const PivotTotals& totals() const { return engine_.totals; }

@@ -1,6 +1,6 @@
 // The pivot grid: cells, subtotals and grand totals under every total switch, several data fields
-// and counts, value lists, drill-down, moves of fields between and within areas (by dropping
-// their headers), a re-opened dataset keeping the arrangement, the large-grouping path against a
+// and counts, value lists, drill-down, moves of fields between and within areas (as their dropped
+// headers move them), a re-opened dataset keeping the arrangement, the large-grouping path against a
 // plain recount, and the exported file read back.
 #include "framework/db/dataset.h"
 #include "framework/pivot/pivotgrid.h"
@@ -8,11 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QDropEvent>
 #include <QLayout>
 #include <QListWidget>
-#include <QMimeData>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -27,11 +26,14 @@ using pivot::Area;
 using pivot::PivotGrid;
 using pivot::PivotTotals;
 
-namespace {
-
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << s.toStdString();
 }
+inline void PrintTo(const QStringList& s, std::ostream* os) {
+    *os << "\n  " << s.join(QStringLiteral("\n  ")).toStdString();
+}
+
+namespace {
 
 db::ResultSet sales() {
     db::ResultSet rs;
@@ -91,11 +93,8 @@ protected:
         return out;
     }
     void drop(Area area, const QString& field, int x) {
-        QMimeData mime;
-        mime.setData(QStringLiteral("application/x-torva-pivot-field"), field.toUtf8());
         grid.area(area)->layout()->activate();
-        QDropEvent event(QPointF(x, 5), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(grid.area(area), &event);
+        grid.area(area)->dropField(field, x);
     }
     db::Dataset data;
     PivotGrid grid;
@@ -238,8 +237,9 @@ TEST_F(PivotTest, ValueListsTickTheRowsThatCount) {
         list->list()->item(0)->setCheckState(Qt::Unchecked);
         for (int i = 1; i < list->list()->count(); ++i)
             EXPECT_EQ(list->list()->item(i)->checkState(), Qt::Unchecked);
-        list->list()->item(1)->setCheckState(Qt::Checked);  // 宁波, the first in order
-        EXPECT_EQ(list->list()->item(1)->text(), QStringLiteral("宁波"));
+        // In pinyin order: 成都, 杭州, 宁波.
+        ASSERT_EQ(list->list()->item(3)->text(), QStringLiteral("宁波"));
+        list->list()->item(3)->setCheckState(Qt::Checked);
         list->btnOK->click();
     }
     EXPECT_EQ(sheet(grid),
@@ -297,7 +297,7 @@ TEST_F(PivotTest, HeadersMoveBetweenAndWithinAreasByDropping) {
     drop(Area::Row, QStringLiteral("城市"), 0);
     EXPECT_EQ(areaNames(Area::Row),
               (QStringList{QStringLiteral("城市"), QStringLiteral("区域"), QStringLiteral("月份")}));
-    EXPECT_EQ(grid.text(1, 0), QStringLiteral("− 宁波"));
+    EXPECT_EQ(grid.text(1, 0), QStringLiteral("− 成都"));
     // Out to the column strip, then back to the filters.
     drop(Area::Column, QStringLiteral("区域"), 0);
     EXPECT_EQ(areaNames(Area::Column), QStringList{QStringLiteral("区域")});
@@ -366,7 +366,7 @@ TEST_F(PivotTest, CellsEqualAPlainRecount) {
         std::map<std::pair<QString, QString>, double> expected;
         for (const db::Row& r : rs.rows) {
             const QString a = r[0].toString(), c = r[2].toString(), b = r[1].toString();
-            for (const QString& rp : {QString(), a, a + QLatin1Char('/') + c})
+            for (const QString& rp : {QString(), a, QString(a + QLatin1Char('/') + c)})
                 for (const QString& cp : {QString(), b}) expected[{rp, cp}] += r[3].toDouble();
         }
         const auto path = [&](Area axis, int node) { return e.nodePath(axis, node).join(QLatin1Char('/')); };
