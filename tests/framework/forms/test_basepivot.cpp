@@ -2,6 +2,7 @@
 // query panel's values, the master's errors, the arrangement kept over later queries, the menu's
 // header-strip and total switches from creation on, the hidden toolbar buttons, the export, and
 // the demonstration's 领料交叉表.
+#include "framework/db/storedproc.h"
 #include "framework/forms/UbasePivot.h"
 #include "framework/forms/handover.h"
 #include "framework/pivot/pivotgrid.h"
@@ -35,7 +36,7 @@ void registerPivotProcedures() {
     r.add({QStringLiteral("t_pivotIssues"), {kind}, [](db::ProcContext& c) {
                const QString k = c.in(QStringLiteral("@kind")).toString();
                procCalls() << k;
-               c.select(k == QLatin1String("新")
+               c.select(k == QStringLiteral("新")
                             ? QStringLiteral("select dept, month, qty, '' as 备注 from VuzDb.t_issue")
                             : QStringLiteral("select dept, month, qty from VuzDb.t_issue"));
            }});
@@ -162,7 +163,7 @@ TEST_F(BasePivotTest, StatementMasterBindsThePanelAndTheLogin) {
 TEST_F(BasePivotTest, MasterErrorsAreShown) {
     configure(9963, QStringLiteral("t_pivotIssues"), QStringLiteral("依存储过程"));
     addTextControl(9963, QStringLiteral("kind"));
-    addTextControl(9963, QStringLiteral("extra"));  // the procedure takes one parameter
+    addTextControl(9963, QStringLiteral("extra"), 2);  // the procedure takes one parameter
     EXPECT_DB(
         dm->conSys.exec(QStringLiteral("update S_Tree_Qry set id = 2 where tree_id = 9963 and paraID = "
                                        "'extra'")));

@@ -379,8 +379,9 @@ TEST_F(PivotTest, CellsEqualAPlainRecount) {
                 double v = 0;
                 const bool has = e.hasValue(r, c, &v);
                 ASSERT_EQ(has, it != expected.end()) << r << "," << c;
-                if (has)
+                if (has) {
                     ASSERT_NEAR(v, it->second, 1e-6) << r << "," << c;
+                }
                 ++checked;
             }
         EXPECT_GT(checked, 0);
