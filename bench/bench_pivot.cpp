@@ -38,7 +38,7 @@ constexpr char16_t kCreate[] =
 constexpr char16_t kFill[] =
     uR"(with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000)
 insert into VuzDb.t (id, a, b, q)
-select i, '部门' || substr('000' || ((i * 7919) % 200), -3), '2026-' || substr('0' || (i % 12 + 1), -2),
+select i, '部门' || substr('000' || ((i / 12) % 200), -3), '2026-' || substr('0' || (i % 12 + 1), -2),
   (i % 97) * 0.25 + 1
 from n)";
 constexpr char kGroup[] = "select a, b, sum(q) from t group by a, b";
@@ -130,13 +130,21 @@ void BM_SQLite_Pivot_Raw(benchmark::State& state) {
 
 void BM_SQLite_Move_Ours(benchmark::State& state) {
     Env& e = environment();
-    bool toColumns = true;
+    static bool toColumns = true;  // across repetitions too
     for (auto _ : state) {
         // The departments go to the columns, outside the months (2,600 columns on one row), then back.
         e.grid->moveField(QStringLiteral("a"), toColumns ? Area::Column : Area::Row, 0);
         toColumns = !toColumns;
         benchmark::DoNotOptimize(e.grid->engine().rowCount());
     }
+    // Departments outside the months on the columns: 200 x 12, the 200 subtotals and the grand total;
+    // back on the rows: 200 rows and the total.
+    const auto& engine = e.grid->engine();
+    const bool onColumns = !toColumns;
+    if (onColumns ? engine.columnItems().size() != 2601 : engine.rowItems().size() != 201)
+        state.SkipWithError(("the field did not move: " + std::to_string(engine.rowItems().size()) + " x " +
+                             std::to_string(engine.columnItems().size()))
+                                .c_str());
 }
 
 void BM_SQLite_Move_Raw(benchmark::State& state) {
