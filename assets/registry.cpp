@@ -1,6 +1,8 @@
 #include "assets/registry.h"
 
 #include "assets/UAmAdd.h"
+#include "assets/UAmCalcDepreciation.h"
+#include "assets/UAmCardList.h"
 #include "assets/UAmFaClass.h"
 #include "assets/UAmFaIdRule.h"
 #include "framework/forms/formregistry.h"
@@ -24,6 +26,8 @@ void registerAssets() {
     add<TfrmAmList>(u"TfrmAmList");
     add<TfrmAmFaIdRule>(u"TfrmAmFaIdRule");
     add<TfrmAmFaClass>(u"TfrmAmFaClass");
+    add<TfrmAmCalcDepreciation>(u"TfrmAmCalcDepreciation");
+    add<TfrmAmCardList>(u"TfrmAmCardList");
 }
 
 }  // namespace torva::assets

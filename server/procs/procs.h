@@ -31,5 +31,7 @@ void registerPdBoard();
 void registerAm();
 // Laboratory: design, adjustment and trial mixes (qm.cpp).
 void registerQm();
+// Fixed assets: the depreciation runs and the card query (am_depr.cpp).
+void registerAmDepr();
 
 }  // namespace torva::server::procs

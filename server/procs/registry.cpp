@@ -15,6 +15,7 @@ void registerProcedures() {
     procs::registerSdReceivables();
     procs::registerAm();
     procs::registerQm();
+    procs::registerAmDepr();
 }
 
 }  // namespace torva::server
