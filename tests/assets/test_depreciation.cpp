@@ -8,11 +8,13 @@
 #include "framework/ui/dateedit.h"
 #include "framework/ui/gridview.h"
 #include "tests/support/menuscreen.h"
+#include "tests/support/pictures.h"
 #include "tests/support/testdb.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <cmath>
@@ -470,6 +472,8 @@ TEST_F(DepreciationTest, CardListScreenKeepsTheConditions) {
     exec(
         QStringLiteral("insert into Am_Card (compid, FACode, FAName, Fowner, isList, DeleteFlag) values "
                        "('01', 'K1', '搅拌机', '01', '0', '0'), ('01', 'K2', '泵车', '99', '0', '0')"));
+    exec(QStringLiteral("insert into Am_FaPhoto (compid, facode, mPhoto) values ('01', 'K2', :p)"),
+         {{QStringLiteral("p"), test::jpegOf(Qt::blue)}});
     {
         auto form = test::openMenuScreen<assets::TfrmAmCardList>(*dm, 8031);
         ASSERT_TRUE(form);
@@ -481,6 +485,7 @@ TEST_F(DepreciationTest, CardListScreenKeepsTheConditions) {
         EXPECT_TRUE(form->qryMain.editing());
         ASSERT_EQ(form->qryResult.recordCount(), 1);
         EXPECT_EQ(u8(form->currentCard()), "K2");
+        EXPECT_FALSE(form->cxDBImage1->pixmap().isNull());  // the card's photo
         ASSERT_GE(form->gdtvResult->columnCount(), 3);
         EXPECT_EQ(form->gdtvResult->column(0).band, 0);
         EXPECT_EQ(form->gdtvResult->column(1).band, 0);
