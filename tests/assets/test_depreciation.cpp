@@ -369,10 +369,38 @@ TEST_F(DepreciationTest, RunScreen) {
                         {{QStringLiteral("d"), djbh}})
                      .toString()),
               "01");
-    EXPECT_DB(form->BitBtn1Click());
-    EXPECT_EQ(form->qryDetail.recordCount(), 1);
-    EXPECT_EQ(form->qryDetail.value(QStringLiteral("yzje")).toDouble(), 950.0);
-    EXPECT_EQ(std::get<1>(cardState(QStringLiteral("S1"))), 1);
+    // A card posted this month is not charged yet; a rerun charges S1 once.
+    Card fresh{QStringLiteral("S2"), QStringLiteral("1")};
+    fresh.plant = QStringLiteral("01");
+    fresh.posted = today;
+    addCard(fresh);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_DB(form->BitBtn1Click());
+        ASSERT_EQ(form->qryDetail.recordCount(), 1);
+        EXPECT_EQ(u8(form->qryDetail.value(QStringLiteral("facode")).toString()), "S1");
+        EXPECT_EQ(form->qryDetail.value(QStringLiteral("yzje")).toDouble(), 950.0);
+        EXPECT_EQ(std::get<1>(cardState(QStringLiteral("S1"))), 1);
+    }
+    // Refusals the button shows: a second run of the month, and a run under a later month's lines.
+    const auto refusal = [&] {
+        try {
+            form->BitBtn1Click();
+        } catch (const db::DbError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    addRun(QStringLiteral("SECOND"), today, QStringLiteral("01"));
+    EXPECT_DB(form->spdQueryClick());
+    ASSERT_TRUE(form->qryMain.locate({QStringLiteral("djbh")}, {QStringLiteral("SECOND")}));
+    EXPECT_EQ(u8(refusal()), "本月已经计提折旧！");
+    exec(QStringLiteral("delete from Am_CalcDeprZd where djbh = 'SECOND'"));
+    addRun(QStringLiteral("NEXT"), monthStart(today).addMonths(1), QStringLiteral("01"));
+    EXPECT_EQ(u8(run(QStringLiteral("NEXT"), 2)), "");
+    EXPECT_DB(form->spdQueryClick());
+    ASSERT_TRUE(form->qryMain.locate({QStringLiteral("djbh")}, {djbh}));
+    EXPECT_EQ(u8(refusal()), "以后月份已经计提折旧！");
+    EXPECT_EQ(u8(run(QStringLiteral("NEXT"), 1)), "");
     // The run keeps its month once computed.
     EXPECT_DB(form->spdEditClick());
     form->qryMain.setValue(QStringLiteral("ddate"), QDateTime(today.addMonths(-1), QTime(0, 0)));
@@ -404,6 +432,7 @@ TEST_F(DepreciationTest, RunScreen) {
     EXPECT_DB(form->spdDeleteClick());
     EXPECT_EQ(form->qryMain.recordCount(), 0);
     EXPECT_EQ(cardState(QStringLiteral("S1")), std::make_tuple(0.0, 0, 120000.0));
+    EXPECT_EQ(cardState(QStringLiteral("S2")), std::make_tuple(0.0, 0, 120000.0));
 }
 
 // The card query: the conditions applied by PAm_CardList, one case a row of conditions.
