@@ -62,7 +62,8 @@ constexpr char16_t kWithResidual[] =
   fc - (2 * vc * r4 + 1000000) / 2000000 as cap
 from (%1) a)";
 // The month's amount d0 in cents before the cap. Integer quotients round half away from zero as
-// (2a + b) / (2b); %1 is the cents of UnitDepr × MUse, %2 those of vc × p (the declining factor).
+// (2a + b) / (2b); %1 is the cents of UnitDepr × MUse, %2 those of vc × p (the declining share of
+// the year, from f), %3 the cards with their residual.
 constexpr char16_t kWithAmount[] =
     uR"(select b.*, case
   when b.zjff = '1' then (2 * b.vc * (1000000 - b.r4) + 1000000 * b.L) / nullif(2000000 * b.L, 0)
@@ -91,26 +92,27 @@ QString sql(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
-// A money or rate column taken in whole units of 1/scale: stored values are decimals held as
-// doubles, so the product lies within a hair of a whole number. Adding a quarter before the cast
-// lands on it on both engines, whether the cast truncates (SQLite) or rounds (PostgreSQL).
-QString units(const QString& column, int scale) {
+// The whole part of a non-negative number, the same on both engines: SQLite's cast truncates,
+// PostgreSQL's rounds.
+QString floorOf(db::Connection& c, const QString& x) {
+    return c.engine() == db::Engine::PostgreSQL ? QStringLiteral("cast(floor(%1) as bigint)").arg(x)
+                                                : QStringLiteral("cast(%1 as integer)").arg(x);
+}
+
+// A money or rate column in whole units of 1/scale, the nearest whole number, half away from zero.
+// Stored values are decimals held as doubles, so scaled they lie within a hair of a whole number.
+QString units(db::Connection& c, const QString& column, int scale) {
     const QString x = QStringLiteral("coalesce(%1, 0)").arg(column);
-    return QStringLiteral(
-               "(case when %1 < 0 then -cast(-%1 * %2 + 0.25 as bigint) else cast(%1 * %2 + 0.25 as "
-               "bigint) end)")
-        .arg(x)
-        .arg(scale);
+    return QStringLiteral("(case when %1 < 0 then -%2 else %3 end)")
+        .arg(x, floorOf(c, QStringLiteral("-%1 * %2 + 0.5").arg(x).arg(scale)),
+             floorOf(c, QStringLiteral("%1 * %2 + 0.5").arg(x).arg(scale)));
 }
 
 // The whole cents of a non-negative amount in cents, half away from zero. A relative hair is added
 // first, so an amount whose decimal value is a half cent still rounds up after binary arithmetic.
 QString roundCents(db::Connection& c, const QString& cents) {
-    const QString x = QStringLiteral("(%1) * 1.000000000001 + 0.5").arg(cents);
-    const QString whole = c.engine() == db::Engine::PostgreSQL
-                              ? QStringLiteral("cast(floor(%1) as bigint)").arg(x)
-                              : QStringLiteral("cast(%1 as integer)").arg(x);
-    return QStringLiteral("(case when (%1) > 0 then %2 else 0 end)").arg(cents, whole);
+    return QStringLiteral("(case when (%1) > 0 then %2 else 0 end)")
+        .arg(cents, floorOf(c, QStringLiteral("(%1) * 1.000000000001 + 0.5").arg(cents)));
 }
 
 QString firstOfNextMonth(db::Connection& c, const QString& column) {
@@ -148,7 +150,8 @@ int count(ProcContext& c, const char16_t* text, const Params& p) {
 void undoLines(ProcContext& c, const Run& run) {
     const Params p{{QStringLiteral("djbh"), run.djbh}, {QStringLiteral("compid"), run.compid}};
     c.db().exec(sql(kRestoreCards)
-                    .arg(units(QStringLiteral("Am_Card.DeprSum"), 100), units(QStringLiteral("m.yzje"), 100)),
+                    .arg(units(c.db(), QStringLiteral("Am_Card.DeprSum"), 100),
+                         units(c.db(), QStringLiteral("m.yzje"), 100)),
                 p);
     c.db().exec(sql(kDeleteLines), {{QStringLiteral("djbh"), run.djbh}});
 }
@@ -162,10 +165,11 @@ void chargeMonth(ProcContext& c, const Run& run) {
     const Params cards{{QStringLiteral("compid"), run.compid},
                        {QStringLiteral("factid"), run.factid},
                        {QStringLiteral("month"), dayStart(run.month)}};
-    const QString base =
-        sql(kCardsOfRun)
-            .arg(units(QStringLiteral("FAValue"), 100), units(QStringLiteral("FactValue"), 100),
-                 units(QStringLiteral("DeprSum"), 100), units(QStringLiteral("SalRate"), 10000));
+    const QString base = sql(kCardsOfRun)
+                             .arg(units(c.db(), QStringLiteral("FAValue"), 100),
+                                  units(c.db(), QStringLiteral("FactValue"), 100),
+                                  units(c.db(), QStringLiteral("DeprSum"), 100),
+                                  units(c.db(), QStringLiteral("SalRate"), 10000));
     // The declining shares of the years present, as rows (n, y, p) the amounts join.
     Params p = cards;
     QStringList shares;
