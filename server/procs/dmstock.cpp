@@ -465,9 +465,9 @@ void createBatchNumber(ProcContext& c) {
 // ---------------------------------------------------------------- stock query
 
 // The movements summed per key and class, and the part of them before the month: %1 the
-// breakdown columns, %2 the material join of the filters, %3 the filters. The sums run in double
-// precision (the figures are rounded to 4 decimals after): small aggregate states that stay in
-// memory on the server.
+// breakdown columns, %2 the joins (the material's for the filters), %3 the filters. The sums run
+// in double precision (the figures are rounded to 4 decimals after): small aggregate states that
+// stay in memory on the server.
 constexpr auto kStockSums =
     R"(select m.factid, m.matid%1, m.mclass, sum(cast(m.qty as double precision)) as qty,
   sum(cast(m.amt as double precision)) as amt,
@@ -566,38 +566,14 @@ void matQty(ProcContext& c) {
     if (!day.isValid())
         throw RefusedError(QStringLiteral("库存日期“%1”不正确").arg(dateText));
     const QString compid = c.text(QStringLiteral("@compid")).trimmed();
-    Params p{{QStringLiteral("compid"), compid},
-             {QStringLiteral("month"), QDateTime(QDate(day.year(), day.month(), 1), QTime(0, 0))},
-             {QStringLiteral("dayafter"), QDateTime(day.addDays(1), QTime(0, 0))}};
-    QString filters, join;
-    const auto equal = [&](const char* param, const char* column, const char* name) {
-        const QString v = c.text(QString::fromLatin1(param)).trimmed();
-        if (v.isEmpty())
-            return;
-        filters += QStringLiteral(" and %1 = :%2").arg(QLatin1String(column), QLatin1String(name));
-        p.set(QString::fromLatin1(name), v);
-    };
-    equal("@factid", "m.factid", "factid");
-    equal("@whid", "m.whid", "whid");
-    equal("@matid", "m.matid", "matid");
-    const QString name = c.text(QStringLiteral("@matname")).trimmed();
-    if (!name.isEmpty()) {
-        filters += QStringLiteral(" and lower(x.mCnName) like :matname");
-        p.set(QStringLiteral("matname"), QString(QLatin1Char('%') + name.toLower() + QLatin1Char('%')));
-    }
-    const std::pair<const char*, const char*> classes[] = {
-        {"@BClsid", "bClsId"}, {"@MClsid", "zClsId"}, {"@CClsID", "mClsId"}};
-    for (const auto& [param, column] : classes) {
-        const QString v = c.text(QString::fromLatin1(param)).trimmed();
-        if (v.isEmpty())
-            continue;
-        const QString bind = QString::fromLatin1(column).toLower();
-        filters += QStringLiteral(" and x.%1 = :%2").arg(QLatin1String(column), bind);
-        p.set(bind, v.toLongLong());
-    }
-    if (filters.contains(QLatin1String("x.")))
-        join = QStringLiteral(" join Dm_Material x on x.matid = m.matid");
-
+    const LedgerFilter filter{compid,
+                              c.text(QStringLiteral("@factid")).trimmed(),
+                              c.text(QStringLiteral("@whid")).trimmed(),
+                              c.text(QStringLiteral("@matid")).trimmed(),
+                              c.text(QStringLiteral("@matname")).trimmed(),
+                              c.text(QStringLiteral("@BClsid")).trimmed(),
+                              c.text(QStringLiteral("@MClsid")).trimmed(),
+                              c.text(QStringLiteral("@CClsID")).trimmed()};
     const bool byWh = isOn(c.text(QStringLiteral("@tWhid")));
     const bool byStore = isOn(c.text(QStringLiteral("@tStoreID")));
     const bool byBno = isOn(c.text(QStringLiteral("@tBNO")));
@@ -608,7 +584,9 @@ void matQty(ProcContext& c) {
         breakdown += QStringLiteral(", m.storeid");
     if (byBno)
         breakdown += QStringLiteral(", m.bno");
-    const db::ResultSet sums = c.db().select(QString::fromUtf8(kStockSums).arg(breakdown, join, filters), p);
+    const db::ResultSet sums =
+        ledgerSums(c.db(), filter, breakdown, {}, QDateTime(QDate(day.year(), day.month(), 1), QTime(0, 0)),
+                   QDateTime(day.addDays(1), QTime(0, 0)));
 
     const size_t width = 2 + size_t(byWh) + size_t(byStore) + size_t(byBno);
     const Params company{{QStringLiteral("compid"), compid}};
@@ -748,6 +726,40 @@ void deleteTransfer(ProcContext& c) {
 }
 
 }  // namespace
+
+// The filters are bound; the breakdown and join texts are the calling procedure's own SQL.
+db::ResultSet ledgerSums(db::Connection& c, const LedgerFilter& f, const QString& breakdown,
+                         const QString& join, const QDateTime& split, const QDateTime& end) {
+    Params p{{QStringLiteral("compid"), f.compid},
+             {QStringLiteral("month"), split},
+             {QStringLiteral("dayafter"), end}};
+    QString filters, materialJoin;
+    const auto equal = [&](const QString& v, const char* column, const char* name) {
+        if (v.isEmpty())
+            return;
+        filters += QStringLiteral(" and %1 = :%2").arg(QLatin1String(column), QLatin1String(name));
+        p.set(QString::fromLatin1(name), v);
+    };
+    equal(f.factid, "m.factid", "factid");
+    equal(f.whid, "m.whid", "whid");
+    equal(f.matid, "m.matid", "matid");
+    if (!f.matname.isEmpty()) {
+        filters += QStringLiteral(" and lower(x.mCnName) like :matname");
+        p.set(QStringLiteral("matname"), QString(QLatin1Char('%') + f.matname.toLower() + QLatin1Char('%')));
+    }
+    const std::pair<const QString&, const char*> classes[] = {
+        {f.bigClass, "bClsId"}, {f.middleClass, "zClsId"}, {f.smallClass, "mClsId"}};
+    for (const auto& [v, column] : classes) {
+        if (v.isEmpty())
+            continue;
+        const QString bind = QString::fromLatin1(column).toLower();
+        filters += QStringLiteral(" and x.%1 = :%2").arg(QLatin1String(column), bind);
+        p.set(bind, v.toLongLong());
+    }
+    if (filters.contains(QLatin1String("x.")))
+        materialJoin = QStringLiteral(" join Dm_Material x on x.matid = m.matid");
+    return c.select(QString::fromUtf8(kStockSums).arg(breakdown, materialJoin + join, filters), p);
+}
 
 QString batchNumberStem(const QString& prefix, bool withFactory, const QString& factid, const QString& style,
                         const QDate& date) {
