@@ -17,6 +17,7 @@ void registerProcedures() {
     procs::registerQm();
     procs::registerMmUsed();
     procs::registerDmReports();
+    procs::registerAmDepr();
 }
 
 }  // namespace torva::server
