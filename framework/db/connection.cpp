@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace torva::db {
@@ -963,6 +964,16 @@ void Connection::open(const ConnectionSettings& settings, bool createFiles) {
         return true;
     }();
     (void)zoneNamed;
+    // A result is held as one small block per row; freed together they leave megabytes at the top
+    // of the heap, which the C library hands back to the system at once, so the next refresh of
+    // the same screen faults every page in again (most of its time). Freed heap up to 64 MB stays
+    // with the program, and blocks up to 32 MB come from the heap rather than fresh mappings.
+    static const bool heapKept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    (void)heapKept;
     close();
     settings_ = settings;
     qtName_ = QStringLiteral("torva-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
