@@ -12,6 +12,9 @@
 #include "fleet/UVfWeiXiuXiangMu.h"
 #include "fleet/UVfWorkCard.h"
 #include "fleet/UVfWorkCardPg.h"
+#include "fleet/UVfYhglBiaoZhun.h"
+#include "fleet/UVfYhglCancel.h"
+#include "fleet/UVfYhglMoney.h"
 #include "framework/forms/formregistry.h"
 
 namespace torva::fleet {
@@ -46,6 +49,13 @@ void registerFleet() {
          forms::FormStyle::Normal,
          [](QWidget* parent) -> QWidget* { return new TfrmVfSheBeiWeiXiuJiLu(parent); }});
     add<TfrmVfCheLiangLiChengSheZhi>(u"TfrmVfCheLiangLiChengSheZhi");
+    add<TfrmVfYhglBiaoZhun>(u"TfrmVfYhglBiaoZhun");
+    add<TfrmVfYhglMoney>(u"TfrmVfYhglMoney");
+    // From the menu the cancel dialog is shown by the menu and freed when closed.
+    forms::FormRegistry::instance().add(
+        {QStringLiteral("TfrmVfYhglCancel"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {
+             return new TfrmVfYhglCancel(parent);
+         }});
 }
 
 }  // namespace torva::fleet

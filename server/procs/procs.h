@@ -31,5 +31,7 @@ void registerPdBoard();
 void registerAm();
 // Laboratory: design, adjustment and trial mixes (qm.cpp).
 void registerQm();
+// Fleet: the fuel standards' copy and the drivers' fuel bonus (vf_bonus.cpp).
+void registerVfBonus();
 
 }  // namespace torva::server::procs

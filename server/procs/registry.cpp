@@ -15,6 +15,7 @@ void registerProcedures() {
     procs::registerSdReceivables();
     procs::registerAm();
     procs::registerQm();
+    procs::registerVfBonus();
 }
 
 }  // namespace torva::server
