@@ -56,7 +56,7 @@ const char16_t* const kResultTables[] = {u"Vf_Yhgl_SumAmt", u"Vf_Yhgl_SumAmtMx",
 constexpr char16_t kCountLines[] =
     uR"(insert into Vf_Yhgl_JyMx (compid, factid, yymm, SBBM, JYDH, ITEMID, KCSJ, YHBM, CSBM, BSFL, SJLC, SCLC, BCLC,
   BCJY, MSXC, HTLC, JYSJ, YPDJ)
-select :compid, :factid, :yymm, m.SBBM, m.JYDH, m.itemid, m.KCSJ, m.YHBM, m.CSBM, m.BSFL, m.SJLC, m.SCLC, m.BCLC,
+select cast(:compid as varchar(2)), cast(:factid as varchar(2)), cast(:yymm as varchar(6)), m.SBBM, m.JYDH, m.itemid, m.KCSJ, m.YHBM, m.CSBM, m.BSFL, m.SJLC, m.SCLC, m.BCLC,
   m.BCJY, m.MSXC, m.HTLC, m.JYSJ,
   (select p.price from Vf_Yhgl_Price p
    where p.factid = z.factid and p.csbm = m.CSBM and p.ypbm = m.YHBM
@@ -80,7 +80,7 @@ where j.compid = :compid and j.factid = :factid and j.yymm = :yymm and coalesce(
 constexpr char16_t kCountTrips[] =
     uR"(insert into Vf_Yhgl_LcMx (compid, factid, yymm, SHIPDATE, SHIPID, BODYNO, SHIPQTY, SHIPTIME, BACKTIME, CARID,
   EMPID, ORDID, ORDKM)
-select :compid, :factid, :yymm, b.shipdate, b.shipid, b.bodyno, b.shipqty, b.shiptime, b.backtime, b.carid, b.empid,
+select cast(:compid as varchar(2)), cast(:factid as varchar(2)), cast(:yymm as varchar(6)), b.shipdate, b.shipid, b.bodyno, b.shipqty, b.shiptime, b.backtime, b.carid, b.empid,
   h.ordid, h.miles
 from pd_shipb b
 left join pd_shiph h on h.compid = b.compid and h.factid = b.factid and h.shipid = b.shipid
@@ -88,7 +88,7 @@ where b.compid = :compid and b.shipdate >= :firstday and b.shipdate <= :lastday 
 // The pump jobs of the month's pumps: their lines on the company's sheets of the month.
 constexpr char16_t kCountPumpJobs[] =
     uR"(insert into Vf_Yhgl_FlMx (compid, factid, yymm, SHIPDATE, SHIPID, CARID, EMPID, QTY, ORDKM)
-select :compid, :factid, :yymm, h.shipdate, c.shipid, c.carid, c.empid, c.qty, h.miles
+select cast(:compid as varchar(2)), cast(:factid as varchar(2)), cast(:yymm as varchar(6)), h.shipdate, c.shipid, c.carid, c.empid, c.qty, h.miles
 from PD_ShipC c
 join pd_shiph h on h.shipid = c.shipid
 where h.compid = :compid and h.shipdate >= :firstday and h.shipdate <= :lastday and c.carid in (%1))";

@@ -131,8 +131,9 @@ protected:
         return v.toInt();
     }
     QString monthStamps() {
-        const QStringList r = rows(QStringLiteral(
-            "select coalesce(jsry, '-'), coalesce(pzry, '-') from Vf_Yhgl_JieSuan where yymm = '202611'"));
+        const QStringList r =
+            rows(QStringLiteral("select coalesce(jsry, '-'), coalesce(pzry, '-') from Vf_Yhgl_JieSuan where "
+                                "factid = '01' and yymm = '202611'"));
         return r.value(0);
     }
 };
