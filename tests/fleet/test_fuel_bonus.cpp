@@ -441,6 +441,18 @@ TEST_F(FuelBonusTest, BonusScreenAddsCalculatesSettlesAndPosts) {
                                           "已经抛转，不能再重新计算!"}));
     EXPECT_EQ(monthStamps(), QStringLiteral("0001 0001"));
 
+    // A settled month without details is refused all the same.
+    const QString setThisMonth =
+        QStringLiteral("update Vf_Yhgl_JieSuan set jsry = %1 where yymm = '") + thisMonth + QLatin1Char('\'');
+    EXPECT_DB(dm->dbcon.exec(setThisMonth.arg(QStringLiteral("'0002'"))));
+    form->spdQueryClick();
+    ASSERT_TRUE(form->qryMain.locate({QStringLiteral("yymm")}, {thisMonth}));
+    user->clear();
+    form->SpeedButton1->click();
+    EXPECT_EQ(user->texts(), QStringList({"已经结算，不能再重新计算!"}));
+    EXPECT_DB(dm->dbcon.exec(setThisMonth.arg(QStringLiteral("null"))));
+    form->spdQueryClick();
+
     // Settling a month whose row is gone meanwhile does nothing and shows nothing; the server's
     // refusal of settling an uncalculated month comes as an error box.
     ASSERT_TRUE(form->qryMain.locate({QStringLiteral("yymm")}, {thisMonth}));
