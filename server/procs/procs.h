@@ -39,5 +39,7 @@ void registerMmUsed();
 void registerDmReports();
 // Fixed assets: the depreciation runs and the card query (am_depr.cpp).
 void registerAmDepr();
+// Fleet: the fuel standards' copy and the drivers' fuel bonus (vf_bonus.cpp).
+void registerVfBonus();
 
 }  // namespace torva::server::procs

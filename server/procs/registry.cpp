@@ -18,6 +18,7 @@ void registerProcedures() {
     procs::registerMmUsed();
     procs::registerDmReports();
     procs::registerAmDepr();
+    procs::registerVfBonus();
 }
 
 }  // namespace torva::server
