@@ -70,6 +70,7 @@ insert into Vf_SbwxGsMx (wxdh, itemid, wxxm) values ('WX1', 1, 'X1'), ('WX1', 2,
   ('WX2', 1, 'X1');
 insert into Vf_SbbxMx (bxdh, itemid, wxxm) values ('WX1', 1, 'X1'), ('BX9', 1, 'X2');
 insert into Vf_FixGroupZd (code, cdesc) values ('G1', '月度保养'), ('G2', '年度保养'), ('H3', '月度检查');
+delete from pub_BaseData where ctype in ('资产使用状态设置', '资产变动方式设置', '审核结果');
 insert into pub_BaseData (idnum, ctype, code, codename) values (1, '付款方式', '01', '现金'), (2, '付款方式', '02', '支票'),
   (3, '付款方式', '13', '现金支票'), (4, '其它', '03', '现金'), (5, '资产规格型号设置', 'S1', '大型'),
   (6, '资产规格型号设置', 'S2', '小型'), (7, '资产使用状态设置', 'U1', '在用'), (8, '资产使用状态设置', 'U2', '停用'),
