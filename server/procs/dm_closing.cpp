@@ -191,10 +191,13 @@ left join (select coalesce(l.whid, '') as whid, coalesce(l.storeid, '') as store
            group by coalesce(l.whid, ''), coalesce(l.storeid, ''), l.matid, coalesce(l.BNO, '')) p
   on p.whid = k.whid and p.storeid = k.storeid and p.matid = k.matid and p.bno = k.bno)";
 constexpr auto kDropClosingLines = "delete from Dm_GuanZhangMx where djbh = :djbh";
-// PostgreSQL only: the session's expression compiling, switched off until the end of the
-// transaction (answering what it was) and set back.
-constexpr auto kJitOff = "select current_setting('jit'), set_config('jit', 'off', true)";
-constexpr auto kJitRestore = "select set_config('jit', :jit, true)";
+// PostgreSQL only: expression compiling and parallel workers, switched off until the end of the
+// transaction (answering what they were), and set back.
+constexpr auto kSerialPlanOn =
+    R"(select current_setting('jit'), current_setting('max_parallel_workers_per_gather'),
+  set_config('jit', 'off', true), set_config('max_parallel_workers_per_gather', '0', true))";
+constexpr auto kSerialPlanOff =
+    "select set_config('jit', :jit, true), set_config('max_parallel_workers_per_gather', :workers, true)";
 
 QDate monthOf(const QString& yymm) {
     const QDate first = QDate::fromString(yymm.trimmed() + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
@@ -229,17 +232,13 @@ void calcClosing(ProcContext& c) {
         throw RefusedError(QStringLiteral("单据 %1 不是关帐单").arg(djbh));
     const QDate month = monthOf(trimmed(hr[2]));
     c.db().exec(sql(kDropClosingLines), doc);
-    // PostgreSQL would compile the statement's expressions anew on every run, which costs more than
-    // the one pass over the ledger it speeds up; compiling is off for this statement only.
-    const bool pg = c.db().engine() == db::Engine::PostgreSQL;
-    const QVariant jit = pg ? c.db().scalar(sql(kJitOff)) : QVariant();
-    c.db().exec(sql(kCalcLines), {{QStringLiteral("djbh"), djbh},
-                                  {QStringLiteral("compid"), trimmed(hr[0])},
-                                  {QStringLiteral("factid"), trimmed(hr[1])},
-                                  {QStringLiteral("month"), dayStart(month)},
-                                  {QStringLiteral("next"), dayStart(month.addMonths(1))}});
-    if (pg)
-        c.db().scalar(sql(kJitRestore), {{QStringLiteral("jit"), jit}});
+    ledgerPass(c.db(), [&] {
+        c.db().exec(sql(kCalcLines), {{QStringLiteral("djbh"), djbh},
+                                      {QStringLiteral("compid"), trimmed(hr[0])},
+                                      {QStringLiteral("factid"), trimmed(hr[1])},
+                                      {QStringLiteral("month"), dayStart(month)},
+                                      {QStringLiteral("next"), dayStart(month.addMonths(1))}});
+    });
 }
 
 // Later business of an opening-stock document: for its company and factory, a closing document
@@ -334,6 +333,17 @@ void fillCountLines(ProcContext& c) {
         row.set(QStringLiteral("price"), qty > 0 ? amt / qty : 0.0);
         c.db().exec(sql(kInsertCountLine), row);
     }
+}
+
+void ledgerPass(db::Connection& db, const std::function<void()>& pass) {
+    if (db.engine() != db::Engine::PostgreSQL) {
+        pass();
+        return;
+    }
+    const db::ResultSet was = db.select(sql(kSerialPlanOn));
+    pass();
+    db.select(sql(kSerialPlanOff), {{QStringLiteral("jit"), was.rows.front()[0]},
+                                    {QStringLiteral("workers"), was.rows.front()[1]}});
 }
 
 void registerDmClosing() {

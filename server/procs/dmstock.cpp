@@ -587,7 +587,8 @@ void matQty(ProcContext& c) {
     const bool byWh = isOn(c.text(QStringLiteral("@tWhid")));
     const bool byStore = isOn(c.text(QStringLiteral("@tStoreID")));
     const bool byBno = isOn(c.text(QStringLiteral("@tBNO")));
-    const db::ResultSet sums = c.db().select(QString::fromUtf8(kStockSums).arg(join, filters), p);
+    db::ResultSet sums;
+    ledgerPass(c.db(), [&] { sums = c.db().select(QString::fromUtf8(kStockSums).arg(join, filters), p); });
 
     const Params company{{QStringLiteral("compid"), compid}};
     const auto factories = namesOf(c.db(), kFactoryNames, company);
