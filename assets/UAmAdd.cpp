@@ -41,6 +41,14 @@ constexpr char16_t kChangeSql[] =
 constexpr char16_t kSpecSql[] =
     uR"(select code, codename from pub_BaseData where ctype = '资产规格型号设置')";
 constexpr char16_t kClassSql[] = uR"(select idno, clsNo, clsName from Am_FaClass where compid = :compid)";
+// Issue, transfer, stock-take and disposal records naming the card.
+constexpr char16_t kCardRecordsSql[] =
+    uR"(select (select count(*) from Am_Dispatcher where compid = :compid and FaCode = :facode)
+  + (select count(*) from Am_TransferMx l join Am_TransferZd h on h.djbh = l.djbh
+     where h.compid = :compid and l.FaCode = :facode)
+  + (select count(*) from Am_CheckMx l join Am_CheckZd h on h.djbh = l.djbh
+     where h.compid = :compid and l.FaCode = :facode)
+  + (select count(*) from Am_Reduce where compid = :compid and FaCode = :facode))";
 
 const char16_t kPostedNoEdit[] = u"该资产已经入账，不能再修改！";
 const char16_t kHasRecords[] = u"该资产已经有业务记录，不能删除！";
@@ -248,11 +256,16 @@ void TfrmAmAdd::spdEditClick() {
     forms::TfrmBaseGrid::spdEditClick();
 }
 
-// A card that has been depreciated keeps its history: it is not deleted.
+// A card that has been depreciated, or that documents name, keeps its history: it is not deleted.
 void TfrmAmAdd::spdDeleteClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
     if (qryMain.value(QStringLiteral("DeprMothes")).toInt() > 0)
+        throw db::RefusedError(msg(kHasRecords));
+    const db::Params card{
+        {QStringLiteral("compid"), core::dm->CompID},
+        {QStringLiteral("facode"), qryMain.value(QStringLiteral("FACode")).toString().trimmed()}};
+    if (core::dm->dbcon.scalar(msg(kCardRecordsSql), card).toLongLong() > 0)
         throw db::RefusedError(msg(kHasRecords));
     forms::TfrmBaseGrid::spdDeleteClick();
 }

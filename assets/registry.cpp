@@ -1,8 +1,12 @@
 #include "assets/registry.h"
 
 #include "assets/UAmAdd.h"
+#include "assets/UAmCheck.h"
+#include "assets/UAmDb.h"
+#include "assets/UAmDispatcher.h"
 #include "assets/UAmFaClass.h"
 #include "assets/UAmFaIdRule.h"
+#include "assets/UAmReduce.h"
 #include "framework/forms/formregistry.h"
 
 namespace torva::assets {
@@ -24,6 +28,12 @@ void registerAssets() {
     add<TfrmAmList>(u"TfrmAmList");
     add<TfrmAmFaIdRule>(u"TfrmAmFaIdRule");
     add<TfrmAmFaClass>(u"TfrmAmFaClass");
+    add<TfrmAmDispatcher>(u"TfrmAmDispatcher");
+    add<TfrmAMdb>(u"TfrmAMdb");
+    add<TfrmAmCheck>(u"TfrmAmCheck");
+    add<TfrmAmReduce>(u"TfrmAmReduce");
+    add<TfrmAmScrap>(u"TfrmAmScrap");
+    add<TfrmAmForSales>(u"TfrmAmForSales");
 }
 
 }  // namespace torva::assets

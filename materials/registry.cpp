@@ -18,6 +18,7 @@
 #include "materials/UMMmaterial.h"
 #include "materials/UMMmrp.h"
 #include "materials/UMMsywt.h"
+#include "materials/UMMused.h"
 #include "materials/UMMyearlist.h"
 
 namespace torva::materials {
@@ -52,6 +53,7 @@ void registerMaterials() {
     registry.add(screen<TfrmMMmrp>("TfrmMMmrp", u"物料需求计划"));
     registry.add(screen<TfrmMMmatCalc>("TfrmMMmatCalc", u"原材费用结算作业"));
     registry.add(screen<TfrmMMyearlist>("TfrmMMyearlist", u"原料年度结存表"));
+    registry.add(screen<TfrmMMused>("TfrmMMused", u"耗用作业"));
 }
 
 }  // namespace torva::materials

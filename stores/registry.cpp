@@ -2,6 +2,7 @@
 
 #include "framework/forms/formregistry.h"
 #include "stores/UDMmatClass.h"
+#include "stores/UDmBaseReport.h"
 #include "stores/UDmBatchNumber.h"
 #include "stores/UDmBiBieSheZhi.h"
 #include "stores/UDmCaiGouDan.h"
@@ -72,6 +73,7 @@ void registerStores() {
     add<TfrmDmCaiGouYiDong>(u"TfrmDmCaiGouYiDong");
     add<TfrmDmCaiGouEdit>(u"TfrmDmCaiGouEdit");
     add<TfrmDmJinHuoDan>(u"TfrmDmJinHuoDan");
+    add<TfrmDmBaseReport>(u"TfrmDmBaseReport");
     // The parameter editor is a dialog: the menu shows it modally.
     forms::FormRegistry::instance().add(
         {QStringLiteral("TfrmDmPurParm"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {

@@ -14,6 +14,7 @@
 #include "framework/core/passwords.h"
 #include "server/periods.h"
 #include "server/server.h"
+#include "tools/demoplants.h"
 
 #include <sodium.h>
 #include <termios.h>
@@ -213,6 +214,12 @@ int main(int argc, char* argv[]) {
                                      ? QFileInfo(settings.sqliteFolder()).absolutePath()
                                      : QFileInfo(dm.iniPath()).absolutePath();
             ensureKeyFile(QDir(base).filePath(QStringLiteral("secret.key")));
+            // The demonstration's two mixers of plant 03 read database files beside the data.
+            if (options.demo) {
+                torva::db::Connection biz(torva::db::Database::Business);
+                biz.open(settings);
+                torva::tools::createDemoPlants(dm, biz, QDir(base).filePath(QStringLiteral("plants")));
+            }
             if (!hadIni) {
                 dm.WriteLinkSettings(dm.LinkIP, dm.LinkSysDB, dm.LinkBizDB, dm.LinkUser, dm.LinkPassword);
                 if (settings.engine() == torva::db::Engine::PostgreSQL)

@@ -128,6 +128,7 @@ void registerAm() {
                    {QStringLiteral("@bClsID"), ParamType::Text, 20, ParamDir::Input},
                    {QStringLiteral("@mClsID"), ParamType::Text, 20, ParamDir::Input}},
                   createFaNumber});
+    registerAmMoves();
 }
 
 }  // namespace torva::server::procs

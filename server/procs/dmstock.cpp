@@ -464,30 +464,18 @@ void createBatchNumber(ProcContext& c) {
 
 // ---------------------------------------------------------------- stock query
 
-// The movements summed per stock key into the figures of the query (see Figure), in the order of
-// the ledger's covering key index so the sums stream without a sort: %1 the material join of the
-// filters, %2 the filters. Each figure is an aggregate filter on the class and the month, the
-// decreasing ones summed as booked (negative); the breakdown the caller asked for is folded after.
+// The movements summed per key and class, and the part of them before the month: %1 the
+// breakdown columns, %2 the joins (the material's for the filters), %3 the filters. The sums run
+// in double precision (the figures are rounded to 4 decimals after): small aggregate states that
+// stay in memory on the server.
 constexpr auto kStockSums =
-    R"(select m.factid, m.whid, m.storeid, m.matid, m.bno,
-  sum(m.qty) filter (where m.zzrq < :month or m.mclass = 'S'),
-  sum(m.amt) filter (where m.zzrq < :month or m.mclass = 'S'),
-  sum(m.qty) filter (where m.mclass = 'I' and m.zzrq >= :month),
-  sum(m.amt) filter (where m.mclass = 'I' and m.zzrq >= :month),
-  sum(m.qty) filter (where m.mclass = 'O' and m.zzrq >= :month),
-  sum(m.qty) filter (where m.mclass = 'R' and m.zzrq >= :month),
-  sum(m.amt) filter (where m.mclass = 'R' and m.zzrq >= :month),
-  sum(m.qty) filter (where m.mclass = 'B' and m.zzrq >= :month),
-  sum(m.qty) filter (where m.mclass = 'BR' and m.zzrq >= :month),
-  sum(m.amt) filter (where m.mclass = 'BR' and m.zzrq >= :month),
-  sum(m.qty) filter (where m.mclass = 'BC' and m.zzrq >= :month),
-  sum(m.amt) filter (where m.mclass = 'BC' and m.zzrq >= :month),
-  sum(m.qty), sum(m.amt)
-from Dm_StockMove m%1
-where m.compid = :compid and m.zzrq < :dayafter%2
-group by m.factid, m.whid, m.storeid, m.matid, m.bno)";
-// The sign of each figure's sum in the row: decreasing kinds are shown positive.
-constexpr double kFigureSigns[] = {1, 1, 1, 1, -1, -1, -1, -1, 1, 1, -1, -1, 1, 1};
+    R"(select m.factid, m.matid%1, m.mclass, sum(cast(m.qty as double precision)) as qty,
+  sum(cast(m.amt as double precision)) as amt,
+  sum(case when m.zzrq < :month then cast(m.qty as double precision) else 0 end) as oqty,
+  sum(case when m.zzrq < :month then cast(m.amt as double precision) else 0 end) as oamt
+from Dm_StockMove m%2
+where m.compid = :compid and m.zzrq < :dayafter%3
+group by m.factid, m.matid%1, m.mclass)";
 constexpr auto kFactoryNames = "select factid, factname from pub_factory where compid = :compid";
 constexpr auto kMaterialNames = "select matid, mCnName, mUnitId, bClsId, zClsId, mClsId from Dm_Material";
 constexpr auto kUnitNames = "select unitid, uname from pub_unit where compid = :compid";
@@ -521,6 +509,32 @@ enum Figure {
 constexpr const char* kFigureNames[Figures] = {"sqty", "samt",  "iqty",  "iamt",  "oqty",  "rqty",  "ramt",
                                                "bqty", "brqty", "bramt", "bcqty", "bcamt", "zzqty", "zzamt"};
 
+// A key's sums of one class into its figures.
+void addClass(std::array<double, Figures>& f, const QString& k, double qty, double amt) {
+    f[Zzqty] += qty;
+    f[Zzamt] += amt;
+    if (k == QLatin1String("S")) {
+        f[Sqty] += qty;
+        f[Samt] += amt;
+    } else if (k == QLatin1String("I")) {
+        f[Iqty] += qty;
+        f[Iamt] += amt;
+    } else if (k == QLatin1String("O")) {
+        f[Oqty] -= qty;
+    } else if (k == QLatin1String("R")) {
+        f[Rqty] -= qty;
+        f[Ramt] -= amt;
+    } else if (k == QLatin1String("B")) {
+        f[Bqty] -= qty;
+    } else if (k == QLatin1String("BR")) {
+        f[Brqty] += qty;
+        f[Bramt] += amt;
+    } else if (k == QLatin1String("BC")) {
+        f[Bcqty] -= qty;
+        f[Bcamt] -= amt;
+    }
+}
+
 QHash<QString, QString> namesOf(db::Connection& c, const char* text, const Params& p = {}) {
     QHash<QString, QString> out;
     for (const db::Row& r : c.select(sql(text), p).rows) out.insert(trimmed(r[0]), r[1].toString());
@@ -552,44 +566,29 @@ void matQty(ProcContext& c) {
     if (!day.isValid())
         throw RefusedError(QStringLiteral("库存日期“%1”不正确").arg(dateText));
     const QString compid = c.text(QStringLiteral("@compid")).trimmed();
-    Params p{{QStringLiteral("compid"), compid},
-             {QStringLiteral("month"), QDateTime(QDate(day.year(), day.month(), 1), QTime(0, 0))},
-             {QStringLiteral("dayafter"), QDateTime(day.addDays(1), QTime(0, 0))}};
-    QString filters, join;
-    const auto equal = [&](const char* param, const char* column, const char* name) {
-        const QString v = c.text(QString::fromLatin1(param)).trimmed();
-        if (v.isEmpty())
-            return;
-        filters += QStringLiteral(" and %1 = :%2").arg(QLatin1String(column), QLatin1String(name));
-        p.set(QString::fromLatin1(name), v);
-    };
-    equal("@factid", "m.factid", "factid");
-    equal("@whid", "m.whid", "whid");
-    equal("@matid", "m.matid", "matid");
-    const QString name = c.text(QStringLiteral("@matname")).trimmed();
-    if (!name.isEmpty()) {
-        filters += QStringLiteral(" and lower(x.mCnName) like :matname");
-        p.set(QStringLiteral("matname"), QString(QLatin1Char('%') + name.toLower() + QLatin1Char('%')));
-    }
-    const std::pair<const char*, const char*> classes[] = {
-        {"@BClsid", "bClsId"}, {"@MClsid", "zClsId"}, {"@CClsID", "mClsId"}};
-    for (const auto& [param, column] : classes) {
-        const QString v = c.text(QString::fromLatin1(param)).trimmed();
-        if (v.isEmpty())
-            continue;
-        const QString bind = QString::fromLatin1(column).toLower();
-        filters += QStringLiteral(" and x.%1 = :%2").arg(QLatin1String(column), bind);
-        p.set(bind, v.toLongLong());
-    }
-    if (filters.contains(QLatin1String("x.")))
-        join = QStringLiteral(" join Dm_Material x on x.matid = m.matid");
-
+    const LedgerFilter filter{compid,
+                              c.text(QStringLiteral("@factid")).trimmed(),
+                              c.text(QStringLiteral("@whid")).trimmed(),
+                              c.text(QStringLiteral("@matid")).trimmed(),
+                              c.text(QStringLiteral("@matname")).trimmed(),
+                              c.text(QStringLiteral("@BClsid")).trimmed(),
+                              c.text(QStringLiteral("@MClsid")).trimmed(),
+                              c.text(QStringLiteral("@CClsID")).trimmed()};
     const bool byWh = isOn(c.text(QStringLiteral("@tWhid")));
     const bool byStore = isOn(c.text(QStringLiteral("@tStoreID")));
     const bool byBno = isOn(c.text(QStringLiteral("@tBNO")));
-    db::ResultSet sums;
-    ledgerPass(c.db(), [&] { sums = c.db().select(QString::fromUtf8(kStockSums).arg(join, filters), p); });
+    QString breakdown;
+    if (byWh)
+        breakdown += QStringLiteral(", m.whid");
+    if (byStore)
+        breakdown += QStringLiteral(", m.storeid");
+    if (byBno)
+        breakdown += QStringLiteral(", m.bno");
+    const db::ResultSet sums =
+        ledgerSums(c.db(), filter, breakdown, {}, QDateTime(QDate(day.year(), day.month(), 1), QTime(0, 0)),
+                   QDateTime(day.addDays(1), QTime(0, 0)));
 
+    const size_t width = 2 + size_t(byWh) + size_t(byStore) + size_t(byBno);
     const Params company{{QStringLiteral("compid"), compid}};
     const auto factories = namesOf(c.db(), kFactoryNames, company);
     const auto units = namesOf(c.db(), kUnitNames, company);
@@ -621,16 +620,25 @@ void matQty(ProcContext& c) {
     for (const char* n : kFigureNames) column(n, db::FieldType::Float);
     for (const char* n : {"munitid", "uname", "bclsname", "mclsname", "sclsname"})
         column(n, db::FieldType::String);
-    // The stock keys fold into the breakdown asked for; the rows go by factory, material,
-    // warehouse, location and batch.
+    // Each key's classes make one row; the rows go by key.
     std::map<std::array<QString, 5>, std::array<double, Figures>> keys;
     for (const db::Row& r : sums.rows) {
-        std::array<QString, 5> k{r[0].toString(), r[3].toString(), byWh ? r[1].toString() : QString(),
-                                 byStore ? r[2].toString() : QString(), byBno ? r[4].toString() : QString()};
+        std::array<QString, 5> k{r[0].toString(), r[1].toString(), {}, {}, {}};
+        size_t at = 2;
+        if (byWh)
+            k[2] = r[at++].toString();
+        if (byStore)
+            k[3] = r[at++].toString();
+        if (byBno)
+            k[4] = r[at++].toString();
         auto [it, added] = keys.try_emplace(std::move(k));
         if (added)
             it->second.fill(0);
-        for (size_t f = 0; f < Figures; ++f) it->second[f] += kFigureSigns[f] * r[5 + f].toDouble();
+        // Before the month every class counts as opening.
+        const double before = r[width + 3].toDouble(), beforeAmt = r[width + 4].toDouble();
+        addClass(it->second, QStringLiteral("S"), before, beforeAmt);
+        addClass(it->second, r[width].toString(), r[width + 1].toDouble() - before,
+                 r[width + 2].toDouble() - beforeAmt);
     }
     out.rows.reserve(keys.size());
     qlonglong idno = 0;
@@ -718,6 +726,44 @@ void deleteTransfer(ProcContext& c) {
 }
 
 }  // namespace
+
+// The filters are bound; the breakdown and join texts are the calling procedure's own SQL.
+db::ResultSet ledgerSums(db::Connection& c, const LedgerFilter& f, const QString& breakdown,
+                         const QString& join, const QDateTime& split, const QDateTime& end) {
+    Params p{{QStringLiteral("compid"), f.compid},
+             {QStringLiteral("month"), split},
+             {QStringLiteral("dayafter"), end}};
+    QString filters, materialJoin;
+    const auto equal = [&](const QString& v, const char* column, const char* name) {
+        if (v.isEmpty())
+            return;
+        filters += QStringLiteral(" and %1 = :%2").arg(QLatin1String(column), QLatin1String(name));
+        p.set(QString::fromLatin1(name), v);
+    };
+    equal(f.factid, "m.factid", "factid");
+    equal(f.whid, "m.whid", "whid");
+    equal(f.matid, "m.matid", "matid");
+    if (!f.matname.isEmpty()) {
+        filters += QStringLiteral(" and lower(x.mCnName) like :matname");
+        p.set(QStringLiteral("matname"), QString(QLatin1Char('%') + f.matname.toLower() + QLatin1Char('%')));
+    }
+    const std::pair<const QString&, const char*> classes[] = {
+        {f.bigClass, "bClsId"}, {f.middleClass, "zClsId"}, {f.smallClass, "mClsId"}};
+    for (const auto& [v, column] : classes) {
+        if (v.isEmpty())
+            continue;
+        const QString bind = QString::fromLatin1(column).toLower();
+        filters += QStringLiteral(" and x.%1 = :%2").arg(QLatin1String(column), bind);
+        p.set(bind, v.toLongLong());
+    }
+    if (filters.contains(QLatin1String("x.")))
+        materialJoin = QStringLiteral(" join Dm_Material x on x.matid = m.matid");
+    db::ResultSet sums;
+    ledgerPass(c, [&] {
+        sums = c.select(QString::fromUtf8(kStockSums).arg(breakdown, materialJoin + join, filters), p);
+    });
+    return sums;
+}
 
 QString batchNumberStem(const QString& prefix, bool withFactory, const QString& factid, const QString& style,
                         const QDate& date) {

@@ -1,6 +1,8 @@
 #pragma once
 // The stock ledger of the general stores (PDm_StockAudit), its stock query (rpt_Dm_Mat_Qty) and
 // the batch numbers (PDm_CreateBatchNumber); registered from registerDm().
+#include "framework/db/connection.h"
+
 #include <QDate>
 #include <QString>
 
@@ -12,5 +14,21 @@ void registerDmStock();
 // says so, the date as YYMMDD or YYYYMMDD (anything else reads as YYMMDD).
 QString batchNumberStem(const QString& prefix, bool withFactory, const QString& factid, const QString& style,
                         const QDate& date);
+
+// The filters of a sum over the stock ledger; each but the company applies when given: factory,
+// warehouse and material equal, the material's name containing matname (any case), the
+// material's big, middle and small class ids.
+struct LedgerFilter {
+    QString compid, factid, whid, matid, matname;
+    QString bigClass, middleClass, smallClass;
+};
+
+// The movements of the ledger (Dm_StockMove m) under the filter dated before end, summed per
+// factory, material, the breakdown expressions (each after ", ", of m or of the further joins,
+// selected and grouped by in their order) and movement class, with the part dated before split:
+// columns factid, matid, <breakdown>, mclass, qty, amt, qty before split, amt before split, the
+// sums in double precision. Shared by the stock query and the stores' movement report.
+db::ResultSet ledgerSums(db::Connection& c, const LedgerFilter& f, const QString& breakdown,
+                         const QString& join, const QDateTime& split, const QDateTime& end);
 
 }  // namespace torva::server::procs

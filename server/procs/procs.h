@@ -29,7 +29,13 @@ void registerSdReceivables();
 void registerPdBoard();
 // Fixed assets: the asset number of a new card (am.cpp).
 void registerAm();
+// Fixed assets: the lines of a stock-take (am_moves.cpp), called by registerAm.
+void registerAmMoves();
 // Laboratory: design, adjustment and trial mixes (qm.cpp).
 void registerQm();
+// Raw materials: consumption documents and their import from the batching plants (mm_used.cpp).
+void registerMmUsed();
+// General stores: the stores and purchasing reports of the report screen (dm_reports.cpp).
+void registerDmReports();
 
 }  // namespace torva::server::procs

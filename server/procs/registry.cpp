@@ -15,6 +15,8 @@ void registerProcedures() {
     procs::registerSdReceivables();
     procs::registerAm();
     procs::registerQm();
+    procs::registerMmUsed();
+    procs::registerDmReports();
 }
 
 }  // namespace torva::server

@@ -1,0 +1,274 @@
+#include "assets/UAmCheck.h"
+
+#include "assets/UAmCardPanel.h"
+#include "framework/core/Udm.h"
+#include "framework/db/storedproc.h"
+#include "framework/forms/linespage.h"
+#include "framework/forms/runhandler.h"
+#include "framework/lib/UDm_Vf_Pub.h"
+#include "framework/ui/dateedit.h"
+#include "framework/ui/dbform.h"
+#include "framework/ui/gridview.h"
+#include "framework/ui/messages.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace torva::assets {
+
+namespace {
+
+// %1 the number filter.
+constexpr char16_t kListSql[] =
+    uR"(select * from Am_CheckZd where pdrq >= :bdate and pdrq < :edate%1 order by djbh)";
+constexpr char16_t kLinesSql[] = uR"(select * from Am_CheckMx where djbh = :djbh order by FaCode, id)";
+constexpr char16_t kDropLinesSql[] = uR"(delete from Am_CheckMx where djbh = :djbh)";
+constexpr char16_t kWaysSql[] =
+    uR"(select code 代码, codename 名称 from pub_BaseData where ctype = '盘点方式')";
+constexpr char16_t kCardsSql[] = uR"(select facode, faname from am_card where deleteFlag = '0')";
+
+const char16_t kSamePerson[] = u"盘点人员与监督人员不能为同一人！";
+const char16_t kOverwrite[] = u"盘点明细已经存在记录，重新计算会覆盖原有数据，是否继续？";
+
+QString text(db::Dataset& d, const char* field) {
+    return d.value(QString::fromLatin1(field)).toString().trimmed();
+}
+
+constexpr forms::LineColumn kLineColumns[] = {
+    {u"资产编号", u"FaCode", 90, ui::EditorKind::Text, true},
+    {u"资产名称", u"FaCode", 120, ui::EditorKind::LookupCombo, true},
+    {u"所属厂别", u"FOwner", 70, ui::EditorKind::LookupCombo, true},
+    {u"使用厂别", u"FUser", 70, ui::EditorKind::LookupCombo, true},
+    {u"保管部门", u"DeptID", 80, ui::EditorKind::LookupCombo, true},
+    {u"保管人", u"Admin", 70, ui::EditorKind::LookupCombo, true},
+    {u"状态", u"state", 60, ui::EditorKind::Combo, false},
+    {u"备注信息", u"remark", 140, ui::EditorKind::Text, false}};
+
+}  // namespace
+
+TfrmAmCheck::TfrmAmCheck(QWidget* parent)
+    : forms::TfrmBaseGrid(parent),
+      qryDetail(this),
+      qryFactory(this),
+      qryEmployee(this),
+      qryAuditResult(this),
+      qryDept(this),
+      qryWays(this),
+      qryCards(this) {
+    setObjectName(QStringLiteral("frmAmCheck"));
+    setWindowTitle(QStringLiteral("资产盘点"));
+    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
+        {u"盘点单号", u"djbh", 110},  {u"盘点日期", u"pdrq", 90}, {u"帐载日期", u"zzrq", 90},
+        {u"厂别代号", u"factid", 60}, {u"盘点人员", u"pdry", 70}, {u"监督人员", u"jdry", 70},
+        {u"盘点方式", u"pdfs", 70},   {u"审核结果", u"shjg", 60}, {u"备注信息", u"bzxx", 120}};
+    for (const auto& [caption, field, width] : columns)
+        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+
+    auto* panel = new QVBoxLayout(pnlMain);
+    panel->setContentsMargins(0, 0, 0, 0);
+    auto* filter = new QHBoxLayout();
+    dtFrom = new ui::DateEdit(pnlMain);
+    dtFrom->setObjectName(QStringLiteral("dtFrom"));
+    dtTo = new ui::DateEdit(pnlMain);
+    dtTo->setObjectName(QStringLiteral("dtTo"));
+    edtNumber = new QLineEdit(pnlMain);
+    edtNumber->setObjectName(QStringLiteral("edtNumber"));
+    filter->addWidget(new QLabel(QStringLiteral("盘点日期"), pnlMain));
+    filter->addWidget(dtFrom);
+    filter->addWidget(new QLabel(QStringLiteral("至"), pnlMain));
+    filter->addWidget(dtTo);
+    filter->addWidget(new QLabel(QStringLiteral("盘点单号"), pnlMain));
+    filter->addWidget(edtNumber);
+    filter->addStretch();
+    panel->addLayout(filter);
+
+    auto* editors = new QWidget(pnlMain);
+    auto* grid = new QGridLayout(editors);
+    grid->setContentsMargins(6, 6, 6, 6);
+    ui::EditorGrid block(grid, &dsMain, 3, QStringLiteral("edt"));
+    block.add<ui::DbEdit>(0, 0, QStringLiteral("盘点单号"), QStringLiteral("djbh"))->keepReadOnly = true;
+    block.add<ui::DbDateEdit>(0, 1, QStringLiteral("盘点日期"), QStringLiteral("pdrq"), true);
+    block.add<ui::DbDateEdit>(0, 2, QStringLiteral("帐载日期"), QStringLiteral("zzrq"), true);
+    cbFactory =
+        block.add<ui::DbLookupCombo>(1, 0, QStringLiteral("厂别代号"), QStringLiteral("factid"), true);
+    cbCounter = block.add<ui::DbLookupCombo>(1, 1, QStringLiteral("盘点人员"), QStringLiteral("pdry"), true);
+    cbSupervisor =
+        block.add<ui::DbLookupCombo>(1, 2, QStringLiteral("监督人员"), QStringLiteral("jdry"), true);
+    cbWay = block.add<ui::DbLookupCombo>(2, 0, QStringLiteral("盘点方式"), QStringLiteral("pdfs"));
+    block.addCheck(2, 1, QStringLiteral("含列管资产"), QStringLiteral("isList"));
+    block.addCheck(2, 2, QStringLiteral("仅盘点列管资产"), QStringLiteral("isListOnly"));
+    block.add<ui::DbEdit>(3, 0, QStringLiteral("审核人员"), QStringLiteral("shry"))->keepReadOnly = true;
+    block.add<ui::DbDateEdit>(3, 1, QStringLiteral("审核日期"), QStringLiteral("shrq"))->keepReadOnly = true;
+    block.add<ui::DbEdit>(3, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"))->keepReadOnly = true;
+    block.add<ui::DbEdit>(4, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 3);
+    block.stretchEditorColumns();
+    panel->addWidget(editors);
+
+    auto* tabs = new QTabWidget(pnlMain);
+    const forms::LinesPage lines =
+        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
+                             {{&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
+                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
+    gdtvDetail = lines.grid;
+    gdtvDetail->column(6).comboItems = {QStringLiteral("正常"), QStringLiteral("盘亏")};
+    gdtvDetail->applyColumns();
+    SpeedButton1 = new QPushButton(QStringLiteral("计算盘点明细"), lines.page);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    if (auto* bar = qobject_cast<QBoxLayout*>(lines.page->layout()->itemAt(0)->layout()))
+        bar->insertWidget(0, SpeedButton1);
+    tabs->addTab(lines.page, QStringLiteral("盘点明细"));
+    panel->addWidget(tabs, 1);
+    pnlCard = new AmCardPanel(pnlMain);
+    panel->addWidget(pnlCard);
+
+    qryDetail.setConnection(&dm().dbcon);
+    qryDetail.setSQL(QString::fromUtf16(kLinesSql));
+    qryDetail.setMaster(&qryMain, {{QStringLiteral("djbh"), QStringLiteral("djbh")}});
+    qryMain.beforeDelete.add([this](db::Dataset&) {
+        dm().dbcon.exec(QString::fromUtf16(kDropLinesSql),
+                        {{QStringLiteral("djbh"), qryMain.value(QStringLiteral("djbh"))}});
+    });
+    for (db::Dataset* d : {&qryFactory, &qryEmployee, &qryAuditResult, &qryDept, &qryWays, &qryCards})
+        d->setConnection(&dm().dbcon);
+    pnlCard->follow(qryDetail, QStringLiteral("FaCode"));
+    connect(pnlCard, &AmCardPanel::doubleClicked, this,
+            [this] { forms::runHandler([this] { cxDBImage1DblClick(); }); });
+    connect(SpeedButton1, &QPushButton::clicked, this,
+            [this] { forms::runHandler([this] { SpeedButton1Click(); }); });
+}
+
+void TfrmAmCheck::FormShow() {
+    forms::TfrmBaseGrid::FormShow();
+    lib::LoadFactories(qryFactory);
+    lib::LoadEmployees(qryEmployee);
+    lib::LoadAuditResults(qryAuditResult);
+    lib::LoadDepartments(qryDept);
+    dm().OpenBizQuery(QString::fromUtf16(kWaysSql), qryWays);
+    dm().OpenBizQuery(QString::fromUtf16(kCardsSql), qryCards);
+    ui::showLookupItems(qryFactory, cbFactory, gdtv, QStringLiteral("factid"));
+    ui::showLookupItems(qryEmployee, cbCounter, gdtv, QStringLiteral("pdry"));
+    ui::showLookupItems(qryEmployee, cbSupervisor, gdtv, QStringLiteral("jdry"));
+    ui::showLookupItems(qryWays, cbWay, gdtv, QStringLiteral("pdfs"));
+    ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
+    const std::pair<const char16_t*, db::Dataset*> names[] = {{u"资产名称", &qryCards},
+                                                              {u"所属厂别", &qryFactory},
+                                                              {u"使用厂别", &qryFactory},
+                                                              {u"保管部门", &qryDept},
+                                                              {u"保管人", &qryEmployee}};
+    for (const auto& [caption, list] : names) showNameColumn(gdtvDetail, QString::fromUtf16(caption), *list);
+    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
+    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+}
+
+void TfrmAmCheck::spdQueryClick() {
+    const QString number = edtNumber->text().trimmed();
+    db::Params p{{QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
+                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    if (!number.isEmpty())
+        p.set(QStringLiteral("djbh"), number);
+    dm().OpenBizQuery(
+        QString::fromUtf16(kListSql).arg(number.isEmpty() ? QString() : QStringLiteral(" and djbh = :djbh")),
+        qryMain, p);
+    if (!qryMain.active())
+        return;
+    if (!qryDetail.active())
+        qryDetail.open();
+    dm().ReadColWidths(*gdtv, windowTitle());
+    dm().ReadColWidths(*gdtvDetail, windowTitle() + QStringLiteral("Detail"));
+    SetBrowseButtons();
+    dsMain.setAutoEdit(false);
+}
+
+void TfrmAmCheck::spdAddClick() {
+    if (!qryMain.active())
+        spdQueryClick();
+    forms::TfrmBaseGrid::spdAddClick();
+    if (qryMain.state() != db::Dataset::State::Insert)
+        return;
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    const QDateTime now = QDateTime::currentDateTime();
+    qryMain.setValue(QStringLiteral("pdrq"), today);
+    qryMain.setValue(QStringLiteral("zzrq"), today);
+    qryMain.setValue(QStringLiteral("djbh"), dm().NewBillNo(QStringLiteral("资产盘点"), dm().FactID, now));
+    qryMain.setValue(QStringLiteral("compid"), dm().CompID);
+    qryMain.setValue(QStringLiteral("factid"), dm().FactID);
+    qryMain.setValue(QStringLiteral("isList"), QStringLiteral("0"));
+    qryMain.setValue(QStringLiteral("isListOnly"), QStringLiteral("0"));
+    qryMain.setValue(QStringLiteral("updid"), dm().UserID);
+    qryMain.setValue(QStringLiteral("updtime"), now);
+}
+
+// The stock-take and its lines go in one transaction.
+void TfrmAmCheck::spdDeleteClick() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    db::Transaction transaction(dm().dbcon);
+    forms::TfrmBaseGrid::spdDeleteClick();
+    transaction.commit();
+}
+
+void TfrmAmCheck::qryMainBeforePost() {
+    if (text(qryMain, "pdry") == text(qryMain, "jdry"))
+        throw db::RefusedError(QString::fromUtf16(kSamePerson));
+    forms::TfrmBaseGrid::qryMainBeforePost();
+}
+
+void TfrmAmCheck::spdColWidthClick() {
+    if (gdtvDetail->hasFocus())
+        dm().SaveColWidths(*gdtvDetail, windowTitle() + QStringLiteral("Detail"));
+    else
+        forms::TfrmBaseGrid::spdColWidthClick();
+}
+
+void TfrmAmCheck::checkLinesOpen() {
+    lib::CheckHeaderSaved(qryMain);
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
+}
+
+void TfrmAmCheck::SpeedButton1Click() {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    checkLinesOpen();
+    if (qryDetail.active() && !qryDetail.isEmpty() &&
+        ui::question(QString::fromUtf16(kOverwrite), ui::mbYes | ui::mbNo) != ui::mbYes)
+        return;
+    db::StoredProc proc(dm().dbcon, QStringLiteral("PAm_ChackDetail"));
+    proc.addParam(QStringLiteral("@djbh"), db::ParamType::Text, 30, db::ParamDir::Input,
+                  text(qryMain, "djbh"));
+    proc.execute();
+    qryDetail.close();
+    qryDetail.open();
+}
+
+void TfrmAmCheck::spdDEditClick() {
+    if (!qryMain.active() || !qryDetail.active() || qryDetail.isEmpty())
+        return;
+    checkLinesOpen();
+    qryDetail.edit();
+}
+
+void TfrmAmCheck::spdDSaveClick() {
+    if (qryDetail.editing())
+        qryDetail.post();
+}
+
+void TfrmAmCheck::spdDCancelClick() {
+    if (qryDetail.editing())
+        qryDetail.cancel();
+}
+
+void TfrmAmCheck::cxDBImage1DblClick() {
+    pnlCard->zoom();
+}
+
+}  // namespace torva::assets

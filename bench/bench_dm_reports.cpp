@@ -1,0 +1,282 @@
+// The stores' movement report 进耗存明细表: rpt_Dm_MatJHC_TotalMx over November for a factory whose
+// stock ledger holds 100,000 audited lines (1,000 materials in 4 warehouses, October and November,
+// receipts, issues, returns, scrap, increases and decreases of 10,000 movement documents, transfers
+// and counts), beside one SQL statement computing the same figures with the same grouping per
+// warehouse and material on the same connection. The ledger is built by the real schema, on SQLite
+// and, when TORVA_TEST_PG names a server, on PostgreSQL. A table of ours/plain ratios (median wall
+// time) ends the output.
+#include "bench/benchraw.h"
+#include "bench/ratioreporter.h"
+#include "framework/db/connection.h"
+#include "framework/db/storedproc.h"
+#include "server/server.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <memory>
+
+namespace {
+
+using torva::db::Connection;
+using torva::db::ConnectionSettings;
+using torva::db::Database;
+using torva::db::ParamDir;
+using torva::db::ParamType;
+
+constexpr int kLines = 100000;
+constexpr int kMaterials = 1000;
+constexpr int kWarehouses = 4;
+constexpr int kLinesPerDocument = 10;
+constexpr int kPerStatement = 500;
+
+// The ledger's kinds and classes in the proportions of a working store: per ten lines, two
+// receipts, three issues (movement kind 1), a return (2), scrap (3), an increase (4) or a
+// decrease (5), a transfer line (out and in) and a count line.
+struct Pattern {
+    const char* djlx;
+    const char* mclass;
+    const char* kind;  // the movement document's djlx, for TZ
+    double sign;
+};
+constexpr Pattern kPatterns[] = {{"JH", "I", "", 1},   {"TZ", "O", "1", -1}, {"TZ", "O", "1", -1},
+                                 {"JH", "I", "", 1},   {"TZ", "R", "2", -1}, {"TZ", "O", "1", -1},
+                                 {"TZ", "B", "3", -1}, {"TZ", "I", "4", 1},  {"DB", "BC", "", -1},
+                                 {"PD", "O", "", -1}};
+
+QString matid(int m) {
+    return QStringLiteral("M%1").arg(m, 4, 10, QLatin1Char('0'));
+}
+
+void fill(Connection& biz) {
+    biz.begin();
+    biz.exec(
+        QStringLiteral("insert into pub_factory (compid, factid, factname, factprop) values ('01', '03', "
+                       "'一分厂', 3) on conflict do nothing"));
+    for (int w = 1; w <= kWarehouses; ++w)
+        biz.exec(QStringLiteral(
+                     "insert into DM_WareHouseZd (compid, factid, whid, whname) values ('01', '03', :w, :n)"),
+                 {{QStringLiteral("w"), QStringLiteral("W%1").arg(w)},
+                  {QStringLiteral("n"), QStringLiteral("仓库%1").arg(w)}});
+    for (int m = 0; m < kMaterials; m += kPerStatement) {
+        QString sql =
+            QStringLiteral("insert into Dm_Material (matid, compid, mCnName, matSP, mUnitId) values ");
+        for (int k = m; k < m + kPerStatement && k < kMaterials; ++k)
+            sql += QStringLiteral("%1('%2', '01', '物料%3', '规格%3', 'PCS')")
+                       .arg(k == m ? QString() : QStringLiteral(", "), matid(k))
+                       .arg(k);
+        biz.exec(sql);
+    }
+    // The movement documents: one header per ten lines of a kind, every line of a document dated
+    // the document's day; each tenth document is a decrease instead of an increase.
+    const auto dayOf = [](int document) {
+        return QStringLiteral("2026-%1-%2 00:00:00")
+            .arg(document % 3 == 0 ? 10 : 11)
+            .arg(document % 28 + 1, 2, 10, QLatin1Char('0'));
+    };
+    for (int d = 0; d < kLines / kLinesPerDocument; d += kPerStatement) {
+        QString sql =
+            QStringLiteral("insert into Dm_TiaoZhenDanZd (djbh, djlx, zzrq, factid, compid, shjg) values ");
+        for (int k = d; k < d + kPerStatement; ++k)
+            sql += QStringLiteral("%1('D%2', '%3', '%4', '03', '01', '1')")
+                       .arg(k == d ? QString() : QStringLiteral(", "))
+                       .arg(k)
+                       .arg(k % 10 == 9 ? QStringLiteral("5") : QString::number(k % 4 + 1))
+                       .arg(dayOf(k));
+        biz.exec(sql);
+    }
+    for (int i = 0; i < kLines; i += kPerStatement) {
+        QString sql = QStringLiteral(
+            "insert into Dm_StockMove (djlx, djbh, itemid, side, mclass, compid, factid, whid, storeid, "
+            "matid, bno, zzrq, qty, amt) values ");
+        for (int k = i; k < i + kPerStatement; ++k) {
+            const Pattern& p = kPatterns[k % 10];
+            const int document = k / kLinesPerDocument;
+            const double qty = p.sign * double(k % 7 + 1);
+            sql += QStringLiteral(
+                       "%1('%2', 'D%3', %4, '1', '%5', '01', '03', 'W%6', '', '%7', '', '%8', %9, %10)")
+                       .arg(k == i ? QString() : QStringLiteral(", "), QLatin1String(p.djlx))
+                       .arg(document)
+                       .arg(k % kLinesPerDocument + 1)
+                       .arg(QLatin1String(p.mclass))
+                       .arg(k % kWarehouses + 1)
+                       .arg(matid((k / kWarehouses) % kMaterials), dayOf(document))
+                       .arg(qty)
+                       .arg(qty * 2.5);
+        }
+        biz.exec(sql);
+    }
+    biz.commit();
+}
+
+size_t movementReport(Connection& biz) {
+    torva::db::StoredProc proc(biz, QStringLiteral("rpt_Dm_MatJHC_TotalMx"));
+    const auto text = [&](const char* name, int size, const QString& v) {
+        proc.addParam(QString::fromLatin1(name), ParamType::Text, size, ParamDir::Input, v);
+    };
+    text("@factid", 2, QStringLiteral("03"));
+    proc.addParam(QStringLiteral("@bdate"), ParamType::Date, 20, ParamDir::Input,
+                  QStringLiteral("2026-11-01"));
+    proc.addParam(QStringLiteral("@edate"), ParamType::Date, 20, ParamDir::Input,
+                  QStringLiteral("2026-11-30"));
+    text("@flag", 10, QStringLiteral("1"));
+    text("@whid", 10, {});
+    text("@matid", 50, {});
+    text("@matname", 100, {});
+    text("@compid", 2, QStringLiteral("01"));
+    text("@deptid", 10, {});
+    for (const char* name : {"@bClsID", "@mClsID", "@sClsID"})
+        proc.addParam(QString::fromLatin1(name), ParamType::Integer, 4, ParamDir::Input, 0);
+    text("@vendid", 10, {});
+    proc.open();
+    return proc.results().at(0).rows.size();
+}
+
+// The same figures per warehouse and material in one statement, the names joined to the groups.
+constexpr auto kPlainSql = R"(select g.*, w.whname, x.mCnName, x.matSP, x.mUnitId from (
+select m.whid, m.matid,
+  sum(case when m.zzrq < :b or m.mclass = 'S' then m.qty else 0 end) as sqty,
+  sum(case when m.zzrq < :b or m.mclass = 'S' then m.amt else 0 end) as samt,
+  sum(case when m.zzrq >= :b and m.mclass = 'I' and m.djlx = 'JH' then m.qty else 0 end) as receipt,
+  sum(case when m.zzrq >= :b and m.mclass = 'BR' then m.qty else 0 end) as transferin,
+  sum(case when m.zzrq >= :b and m.mclass = 'I' and m.djlx <> 'JH' then m.qty else 0 end) as adjustup,
+  sum(case when m.zzrq >= :b and m.mclass <> 'S' and m.qty >= 0 then m.qty else 0 end) as inqty,
+  sum(case when m.zzrq >= :b and m.mclass <> 'S' and m.qty >= 0 then m.amt else 0 end) as inamt,
+  sum(case when m.zzrq >= :b and m.mclass = 'O' and m.djlx = 'TZ' and k.djlx = '1' then -m.qty else 0 end) as issue,
+  sum(case when m.zzrq >= :b and m.mclass = 'R' then -m.qty else 0 end) as ret,
+  sum(case when m.zzrq >= :b and m.mclass = 'B' then -m.qty else 0 end) as scrap,
+  sum(case when m.zzrq >= :b and m.mclass = 'BC' then -m.qty else 0 end) as transferout,
+  sum(case when m.zzrq >= :b and m.mclass = 'O' and (m.djlx <> 'TZ' or k.djlx <> '1') then -m.qty else 0 end)
+    as adjustdown,
+  sum(case when m.zzrq >= :b and m.mclass <> 'S' and m.qty < 0 then -m.qty else 0 end) as outqty,
+  sum(case when m.zzrq >= :b and m.mclass <> 'S' and m.qty < 0 then -m.amt else 0 end) as outamt,
+  sum(m.qty) as eqty, sum(m.amt) as eamt
+from Dm_StockMove m
+left join Dm_TiaoZhenDanZd k on m.djlx = 'TZ' and k.djbh = m.djbh
+where m.compid = '01' and m.factid = '03' and m.zzrq < :e
+group by m.whid, m.matid) g
+left join Dm_Material x on x.matid = g.matid
+left join DM_WareHouseZd w on w.compid = '01' and w.whid = g.whid
+order by g.whid, g.matid)";
+
+size_t plainReport(Connection& biz) {
+    return biz
+        .select(QString::fromUtf8(kPlainSql),
+                {{QStringLiteral("b"), QDateTime(QDate(2026, 11, 1), QTime(0, 0))},
+                 {QStringLiteral("e"), QDateTime(QDate(2026, 12, 1), QTime(0, 0))}})
+        .rows.size();
+}
+
+struct Env {
+    ConnectionSettings settings;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Connection> biz;
+};
+
+std::unique_ptr<Env> sqliteEnv, pgEnv;
+
+void openEnv(Env& env) {
+    torva::server::BuildOptions options;
+    options.versionText = QStringLiteral("bench");
+    torva::server::createDatabases(env.settings, options);
+    env.biz = std::make_unique<Connection>(Database::Business);
+    env.biz->open(env.settings);
+    fill(*env.biz);
+}
+
+Env& sqlite() {
+    if (!sqliteEnv) {
+        auto env = std::make_unique<Env>();
+        env->dir = std::make_unique<QTemporaryDir>();
+        env->settings.server = env->dir->path();
+        env->settings.sysDb = QStringLiteral("bench_sys");
+        env->settings.bizDb = QStringLiteral("bench_biz");
+        openEnv(*env);
+        sqliteEnv = std::move(env);
+    }
+    return *sqliteEnv;
+}
+
+void pgAdmin(const std::string& sql) {
+    PGconn* conn = torva::bench::pgConnect("postgres");
+    try {
+        torva::bench::pgExec(conn, sql);
+    } catch (...) {
+        PQfinish(conn);
+        throw;
+    }
+    PQfinish(conn);
+}
+
+Env& pg() {
+    if (!pgEnv) {
+        auto env = std::make_unique<Env>();
+        pgAdmin("drop database if exists torva_bench_dm_reports");
+        env->settings.server = qEnvironmentVariable("TORVA_TEST_PG");
+        env->settings.user = qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres"));
+        env->settings.password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD");
+        env->settings.pgDatabase = QStringLiteral("torva_bench_dm_reports");
+        env->settings.sysDb = QStringLiteral("bench_sys");
+        env->settings.bizDb = QStringLiteral("bench_biz");
+        openEnv(*env);
+        env->biz->exec(QStringLiteral("analyze Dm_StockMove"));
+        env->biz->exec(QStringLiteral("analyze Dm_TiaoZhenDanZd"));
+        pgEnv = std::move(env);
+    }
+    return *pgEnv;
+}
+
+void BM_SQLite_MovementReport_Ours(benchmark::State& state) {
+    Env& env = sqlite();
+    for (auto _ : state) benchmark::DoNotOptimize(movementReport(*env.biz));
+}
+void BM_SQLite_MovementReport_Plain(benchmark::State& state) {
+    Env& env = sqlite();
+    for (auto _ : state) benchmark::DoNotOptimize(plainReport(*env.biz));
+}
+void BM_PostgreSQL_MovementReport_Ours(benchmark::State& state) {
+    Env& env = pg();
+    for (auto _ : state) benchmark::DoNotOptimize(movementReport(*env.biz));
+}
+void BM_PostgreSQL_MovementReport_Plain(benchmark::State& state) {
+    Env& env = pg();
+    for (auto _ : state) benchmark::DoNotOptimize(plainReport(*env.biz));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // As in the stock bench: the allocator keeps the memory a query frees.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    QCoreApplication app(argc, argv);
+    torva::server::registerProcedures();
+    benchmark::Initialize(&argc, argv);
+    auto add = [](const char* name, void (*fn)(benchmark::State&)) {
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    };
+    add("BM_SQLite_MovementReport_Ours", BM_SQLite_MovementReport_Ours);
+    add("BM_SQLite_MovementReport_Plain", BM_SQLite_MovementReport_Plain);
+    if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
+        std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
+    } else {
+        add("BM_PostgreSQL_MovementReport_Ours", BM_PostgreSQL_MovementReport_Ours);
+        add("BM_PostgreSQL_MovementReport_Plain", BM_PostgreSQL_MovementReport_Plain);
+    }
+    RatioReporter reporter({{"movements by warehouse and material", "MovementReport"}}, "Plain");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    sqliteEnv.reset();
+    if (pgEnv) {
+        pgEnv.reset();
+        pgAdmin("drop database if exists torva_bench_dm_reports");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
