@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <functional>
 
 namespace torva::server::procs {
 
@@ -109,8 +110,8 @@ constexpr auto kClosingHeader = "select compid, factid, yymm, djlx from Dm_GuanZ
 // receipts, R returns, BR and BC transfers in and out, O issues, B scrap, T adjustments
 // (increases, decreases and counts), the decreasing kinds shown positive; the book is the sum of
 // all; the counts are the month's audited month-end counts of the factory. The ledger is read in
-// the order of its covering key index (525_dm_ledger_index.sql), so the sums stream without a sort
-// and the lines are numbered in that same order; a key is kept (having) when a figure is not zero
+// the order of its key index (IX_Dm_StockMove_Key), so the sums stream without a sort and the
+// lines are numbered in that same order; a key is kept (having) when a figure is not zero
 // or it was counted. Each kind is an aggregate filter whose first test is the cheapest; its sum
 // is rounded to 4 decimals only where the kind has movements.
 constexpr auto kCalcLines =
@@ -210,6 +211,21 @@ QHash<QString, QString> mainUnits(db::Connection& db) {
     QHash<QString, QString> out;
     for (const db::Row& r : db.select(sql(kMainUnits)).rows) out.insert(trimmed(r[0]), trimmed(r[1]));
     return out;
+}
+
+// Runs the close's one long pass over the ledger. On PostgreSQL it plans without expression
+// compiling and without parallel workers until it ends: compiling the statement's many aggregate
+// filters anew on every run costs more than the single ordered read of the ledger it would speed
+// up. The settings are the transaction's own and are set back.
+void ledgerPass(db::Connection& db, const std::function<void()>& pass) {
+    if (db.engine() != db::Engine::PostgreSQL) {
+        pass();
+        return;
+    }
+    const db::ResultSet was = db.select(sql(kSerialPlanOn));
+    pass();
+    db.select(sql(kSerialPlanOff), {{QStringLiteral("jit"), was.rows.front()[0]},
+                                    {QStringLiteral("workers"), was.rows.front()[1]}});
 }
 
 // PDm_GuanZhangCalcMx: replaces the lines of closing document @djbh by the month's figures of its
@@ -333,17 +349,6 @@ void fillCountLines(ProcContext& c) {
         row.set(QStringLiteral("price"), qty > 0 ? amt / qty : 0.0);
         c.db().exec(sql(kInsertCountLine), row);
     }
-}
-
-void ledgerPass(db::Connection& db, const std::function<void()>& pass) {
-    if (db.engine() != db::Engine::PostgreSQL) {
-        pass();
-        return;
-    }
-    const db::ResultSet was = db.select(sql(kSerialPlanOn));
-    pass();
-    db.select(sql(kSerialPlanOff), {{QStringLiteral("jit"), was.rows.front()[0]},
-                                    {QStringLiteral("workers"), was.rows.front()[1]}});
 }
 
 void registerDmClosing() {

@@ -758,11 +758,7 @@ db::ResultSet ledgerSums(db::Connection& c, const LedgerFilter& f, const QString
     }
     if (filters.contains(QLatin1String("x.")))
         materialJoin = QStringLiteral(" join Dm_Material x on x.matid = m.matid");
-    db::ResultSet sums;
-    ledgerPass(c, [&] {
-        sums = c.select(QString::fromUtf8(kStockSums).arg(breakdown, materialJoin + join, filters), p);
-    });
-    return sums;
+    return c.select(QString::fromUtf8(kStockSums).arg(breakdown, materialJoin + join, filters), p);
 }
 
 QString batchNumberStem(const QString& prefix, bool withFactory, const QString& factid, const QString& style,
