@@ -12,6 +12,9 @@
 #include "fleet/UVfWeiXiuXiangMu.h"
 #include "fleet/UVfWorkCard.h"
 #include "fleet/UVfWorkCardPg.h"
+#include "fleet/UVfYhgl.h"
+#include "fleet/UVfYhglCheck.h"
+#include "fleet/UVfYhglPrice.h"
 #include "framework/forms/formregistry.h"
 
 namespace torva::fleet {
@@ -46,6 +49,13 @@ void registerFleet() {
          forms::FormStyle::Normal,
          [](QWidget* parent) -> QWidget* { return new TfrmVfSheBeiWeiXiuJiLu(parent); }});
     add<TfrmVfCheLiangLiChengSheZhi>(u"TfrmVfCheLiangLiChengSheZhi");
+    add<TfrmVfYhgl>(u"TfrmVfYhgl");
+    add<TfrmVfYhglCheck>(u"TfrmVfYhglCheck");
+    // The fuel prices are a dialog: the menu shows it modally.
+    forms::FormRegistry::instance().add(
+        {QStringLiteral("TfrmVfYhglPrice"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {
+             return new TfrmVfYhglPrice(parent);
+         }});
 }
 
 }  // namespace torva::fleet

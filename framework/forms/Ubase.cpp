@@ -3,6 +3,7 @@
 #include "framework/core/Udm.h"
 #include "framework/forms/UbaseCxRpt.h"
 #include "framework/forms/UbaseData.h"
+#include "framework/forms/UbasePivot.h"
 #include "framework/forms/UgenCtl.h"
 #include "framework/forms/customreport.h"
 #include "framework/forms/formregistry.h"
@@ -641,6 +642,7 @@ void registerBaseForms() {
     registerBillForms();
     registerBatEditForms();
     registerCxRptForms();
+    registerPivotForms();
 }
 
 }  // namespace torva::forms

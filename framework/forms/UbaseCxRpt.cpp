@@ -6,6 +6,7 @@
 #include "framework/forms/USysGrid.h"
 #include "framework/forms/formregistry.h"
 #include "framework/forms/handover.h"
+#include "framework/forms/panelvalues.h"
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/grid.h"
@@ -264,59 +265,15 @@ void TfrmBaseCxRpt::ReadColumnLayout(ui::GridTableView& view, const QString& key
 }
 
 QList<QWidget*> TfrmBaseCxRpt::panelControls() const {
-    QList<QWidget*> out;
-    for (QObject* child : pnlQry->children())
-        if (auto* w = qobject_cast<QWidget*>(child); w && w->property("generated").toBool())
-            out << w;
-    return out;
+    return generatedControls(pnlQry);
 }
 
 void TfrmBaseCxRpt::addPanelParams(db::StoredProc& proc) const {
-    for (QWidget* w : panelControls()) {
-        const QString name = QLatin1Char('@') + w->objectName();
-        if (auto* date = qobject_cast<ui::DateEdit*>(w))
-            proc.addParam(name, db::ParamType::Date, 20, db::ParamDir::Input, date->value());
-        else if (auto* combo = qobject_cast<QComboBox*>(w))
-            proc.addParam(name, db::ParamType::Text, 50, db::ParamDir::Input, combo->currentText().trimmed());
-        else if (auto* edit = qobject_cast<QLineEdit*>(w))
-            proc.addParam(name, db::ParamType::Text, 50, db::ParamDir::Input, edit->text().trimmed());
-    }
+    forms::addPanelParams(pnlQry, proc);
 }
 
-// Every placeholder of a configured statement is bound: :dpk to the drill-down key, a control's
-// name to its value (when panelValues), :compid and :factid to the login company and factory,
-// and any other to null.
 db::Params TfrmBaseCxRpt::statementParams(const QString& sql, bool panelValues, const QVariant& dpk) const {
-    const db::TranslatedSql parsed =
-        db::translateSql(sql, {db::Engine::PostgreSQL, QStringLiteral("s"), QStringLiteral("b")});
-    db::Params params;
-    for (const QString& name : parsed.placeholders) {
-        QVariant value;
-        bool filled = false;
-        if (panelValues)
-            for (QWidget* w : panelControls()) {
-                if (w->objectName().compare(name, Qt::CaseInsensitive) != 0)
-                    continue;
-                filled = true;
-                if (auto* date = qobject_cast<ui::DateEdit*>(w))
-                    value = date->value();
-                else if (auto* combo = qobject_cast<QComboBox*>(w))
-                    value = combo->currentText().trimmed();
-                else if (auto* edit = qobject_cast<QLineEdit*>(w))
-                    value = edit->text().trimmed();
-                break;
-            }
-        if (!filled) {
-            if (name.compare(QLatin1String("dpk"), Qt::CaseInsensitive) == 0)
-                value = dpk;
-            else if (name.compare(QLatin1String("compid"), Qt::CaseInsensitive) == 0)
-                value = core::dm->CompID;
-            else if (name.compare(QLatin1String("factid"), Qt::CaseInsensitive) == 0)
-                value = core::dm->FactID;
-        }
-        params.set(name, value);
-    }
-    return params;
+    return panelStatementParams(pnlQry, sql, panelValues, dpk);
 }
 
 void TfrmBaseCxRpt::openProcedure(db::Dataset& target, db::StoredProc& proc) {

@@ -10,14 +10,6 @@ namespace torva::ui {
 
 namespace {
 
-struct Workbook {
-    lxw_workbook* book;
-    ~Workbook() {
-        if (book)
-            workbook_close(book);
-    }
-};
-
 void check(lxw_error error, const char* what) {
     if (error != LXW_NO_ERROR)
         throw std::runtime_error(std::string(what) + ": " + lxw_strerror(error));
@@ -25,25 +17,67 @@ void check(lxw_error error, const char* what) {
 
 }  // namespace
 
-void exportGridToXlsx(const GridTableView& grid, const QString& path) {
+struct XlsxWriter::Book {
+    lxw_workbook* book = nullptr;
+    lxw_worksheet* sheet = nullptr;
+    lxw_format* dateFormat = nullptr;
+    ~Book() {
+        if (book)
+            workbook_close(book);
+    }
+};
+
+XlsxWriter::XlsxWriter(const QString& path, bool constantMemory) : book_(std::make_unique<Book>()) {
     const QByteArray file = path.toLocal8Bit();
     lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;  // rows go to disk as written, so large grids stay small in memory
-    Workbook wb{workbook_new_opt(file.constData(), &options)};
-    if (!wb.book)
+    options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    book_->book = workbook_new_opt(file.constData(), &options);
+    if (!book_->book)
         throw std::runtime_error("cannot create " + path.toStdString());
-    lxw_worksheet* sheet = workbook_add_worksheet(wb.book, nullptr);
-    lxw_format* dateFormat = workbook_add_format(wb.book);
-    format_set_num_format(dateFormat, "yyyy-mm-dd hh:mm:ss");
+    book_->sheet = workbook_add_worksheet(book_->book, nullptr);
+    book_->dateFormat = workbook_add_format(book_->book);
+    format_set_num_format(book_->dateFormat, "yyyy-mm-dd hh:mm:ss");
+}
 
+XlsxWriter::~XlsxWriter() = default;
+
+void XlsxWriter::text(int row, int column, const QString& value) {
+    check(worksheet_write_string(book_->sheet, lxw_row_t(row), lxw_col_t(column), value.toUtf8().constData(),
+                                 nullptr),
+          "write");
+}
+
+void XlsxWriter::number(int row, int column, double value) {
+    check(worksheet_write_number(book_->sheet, lxw_row_t(row), lxw_col_t(column), value, nullptr), "write");
+}
+
+void XlsxWriter::dateTime(int row, int column, const QDateTime& dt) {
+    lxw_datetime when{dt.date().year(), dt.date().month(),  dt.date().day(),
+                      dt.time().hour(), dt.time().minute(), dt.time().second() + dt.time().msec() / 1000.0};
+    check(worksheet_write_datetime(book_->sheet, lxw_row_t(row), lxw_col_t(column), &when, book_->dateFormat),
+          "write");
+}
+
+void XlsxWriter::merge(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& value) {
+    check(worksheet_merge_range(book_->sheet, lxw_row_t(firstRow), lxw_col_t(firstColumn), lxw_row_t(lastRow),
+                                lxw_col_t(lastColumn), value.toUtf8().constData(), nullptr),
+          "write");
+}
+
+void XlsxWriter::close() {
+    lxw_workbook* book = book_->book;
+    book_->book = nullptr;
+    check(workbook_close(book), "save");
+}
+
+void exportGridToXlsx(const GridTableView& grid, const QString& path) {
+    // Rows go to disk as written, so large grids stay small in memory.
+    XlsxWriter out(path, true);
     std::vector<int> columns;
     for (int c = 0; c < grid.columnCount(); ++c)
         if (grid.column(c).visible)
             columns.push_back(c);
-    for (size_t i = 0; i < columns.size(); ++i)
-        check(worksheet_write_string(sheet, 0, lxw_col_t(i),
-                                     grid.column(columns[i]).caption.toUtf8().constData(), nullptr),
-              "write");
+    for (size_t i = 0; i < columns.size(); ++i) out.text(0, int(i), grid.column(columns[i]).caption);
     const db::Dataset* data = grid.dataset();
     // The records as the grid shows them: sorted and filtered, every group expanded.
     const std::vector<int> records = data ? grid.visibleRecords() : std::vector<int>();
@@ -52,34 +86,24 @@ void exportGridToXlsx(const GridTableView& grid, const QString& path) {
         for (size_t i = 0; i < columns.size(); ++i) {
             const GridColumn& col = grid.column(columns[i]);
             const QVariant& v = data->cell(r, data->fieldIndex(col.fieldName));
-            const lxw_row_t row = lxw_row_t(n + 1);
-            const auto c = lxw_col_t(i);
+            const int row = int(n + 1), c = int(i);
             if (v.isNull())
                 continue;
             switch (v.typeId()) {
                 case QMetaType::Double:
                 case QMetaType::LongLong:
                 case QMetaType::Int:
-                    check(worksheet_write_number(sheet, row, c, v.toDouble(), nullptr), "write");
+                    out.number(row, c, v.toDouble());
                     break;
-                case QMetaType::QDateTime: {
-                    const QDateTime dt = v.toDateTime();
-                    lxw_datetime when{dt.date().year(),   dt.date().month(),
-                                      dt.date().day(),    dt.time().hour(),
-                                      dt.time().minute(), dt.time().second() + dt.time().msec() / 1000.0};
-                    check(worksheet_write_datetime(sheet, row, c, &when, dateFormat), "write");
+                case QMetaType::QDateTime:
+                    out.dateTime(row, c, v.toDateTime());
                     break;
-                }
                 default:
-                    check(worksheet_write_string(
-                              sheet, row, c, grid.displayText(r, columns[i]).toUtf8().constData(), nullptr),
-                          "write");
+                    out.text(row, c, grid.displayText(r, columns[i]));
             }
         }
     }
-    lxw_workbook* book = wb.book;
-    wb.book = nullptr;
-    check(workbook_close(book), "save");
+    out.close();
 }
 
 }  // namespace torva::ui
