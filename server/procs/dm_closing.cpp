@@ -118,8 +118,9 @@ constexpr auto kCalcLines =
     R"(insert into Dm_GuanZhangMx (djbh, itemid, matid, whid, storeid, BNO, unitid, sqty, samt, iqty, iamt,
   rqty, ramt, brqty, bramt, bcqty, bcamt, oqty, oamt, bfqty, bfamt, tqty, tamt, zzqty, zzamt, price,
   pdqty, pdamt, eqty, eamt, eprice)
-select :djbh, k.itemid, k.matid, k.whid, k.storeid,
-  k.bno, (select u.mUnitId from Dm_Material u where u.matid = k.matid), k.sqty, k.samt, k.iqty, k.iamt, k.rqty, k.ramt, k.brqty, k.bramt, k.bcqty, k.bcamt,
+select :djbh, k.itemid, k.matid, k.whid, k.storeid, k.bno,
+  (select u.mUnitId from Dm_Material u where u.matid = k.matid), k.sqty, k.samt, k.iqty, k.iamt, k.rqty,
+  k.ramt, k.brqty, k.bramt, k.bcqty, k.bcamt,
   k.oqty, k.oamt, k.bfqty, k.bfamt, k.tqty, k.tamt, k.zzqty, k.zzamt,
   case when k.zzqty = 0 then 0 else k.zzamt / k.zzqty end, p.pdqty, p.pdamt, k.zzqty, k.zzamt,
   case when k.zzqty = 0 then 0 else k.zzamt / k.zzqty end
