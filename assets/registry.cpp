@@ -1,6 +1,8 @@
 #include "assets/registry.h"
 
 #include "assets/UAmAdd.h"
+#include "assets/UAmCalcDepreciation.h"
+#include "assets/UAmCardList.h"
 #include "assets/UAmCheck.h"
 #include "assets/UAmDb.h"
 #include "assets/UAmDispatcher.h"
@@ -34,6 +36,8 @@ void registerAssets() {
     add<TfrmAmReduce>(u"TfrmAmReduce");
     add<TfrmAmScrap>(u"TfrmAmScrap");
     add<TfrmAmForSales>(u"TfrmAmForSales");
+    add<TfrmAmCalcDepreciation>(u"TfrmAmCalcDepreciation");
+    add<TfrmAmCardList>(u"TfrmAmCardList");
 }
 
 }  // namespace torva::assets

@@ -139,7 +139,7 @@ void exportOurs(Connection& plant, const QString& path) {
 }
 
 void importOurs(Connection& biz, const QString& path) {
-    torva::platform::AdtgTable table = torva::platform::loadTablegramFile(path);
+    torva::platform::TablegramReader table(torva::platform::loadTablegramBytes(path));
     QStringList log;
     torva::dispatch::importRowsToTable(
         biz, table, QStringLiteral("t20"), QStringLiteral("select * from t20"), {},

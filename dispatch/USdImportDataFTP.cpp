@@ -32,6 +32,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace torva::dispatch {
 
@@ -172,31 +173,50 @@ QString ftpSizeKb(qint64 bytes) {
 int exportQueryToFile(db::Connection& con, const QString& sql, const db::Params& params,
                       const QString& tabName, const QString& path,
                       const std::function<void(int rows)>& beforeSave) {
-    const db::ResultSet result = con.select(sql, params);
+    // Rows go into the file's form as they are read: a whole plant table is never held as values.
+    std::optional<platform::TablegramWriter> writer;
+    const auto start = [&](const std::vector<db::Column>& result) {
+        std::vector<std::pair<QString, platform::AdtgKind>> columns;
+        for (const db::Column& c : result) columns.emplace_back(c.name, kindOf(c.type));
+        writer.emplace(tabName, columns);
+    };
+    const db::ResultSet shape =
+        con.selectEach(sql, params, [&](const std::vector<db::Column>& result, const db::Row& row) {
+            if (!writer)
+                start(result);
+            writer->add(row);
+        });
+    if (!writer)
+        start(shape.columns);
+    const int rows = int(writer->rows());
     if (beforeSave)
-        beforeSave(int(result.rows.size()));
-    std::vector<std::pair<QString, platform::AdtgKind>> columns;
-    for (const db::Column& c : result.columns) columns.emplace_back(c.name, kindOf(c.type));
-    platform::saveTablegramFile(path, tabName, columns, result.rows);
-    return int(result.rows.size());
+        beforeSave(rows);
+    writer->save(path);
+    return rows;
 }
 
-void importRowsToTable(db::Connection& con, platform::AdtgTable& loaded, const QString& tabName,
+void importRowsToTable(db::Connection& con, platform::TablegramReader& loaded, const QString& tabName,
                        const QString& tsql, const db::Params& tsqlParams, const QString& dsql,
                        const db::Params& dsqlParams, const std::function<void(const QString&)>& log) {
     const db::ResultSet target = con.select(QString::fromUtf16(kTargetSql).arg(tsql), tsqlParams);
-    if (target.columns.size() != loaded.columns.size())
+    const size_t columns = target.columns.size();
+    if (columns != loaded.columns().size())
         throw db::RefusedError(QStringLiteral("文件的字段数（%1）与转入SQL的字段数（%2）不符！")
-                                   .arg(loaded.columns.size())
-                                   .arg(target.columns.size()));
-    for (size_t r = 0; r < loaded.rows.size(); ++r)
-        for (size_t c = 0; c < target.columns.size(); ++c)
-            if (!convertTo(target.columns[c].type, loaded.rows[r][c]))
+                                   .arg(loaded.columns().size())
+                                   .arg(columns));
+    // Rows are read one at a time, twice: every value is converted before the first row is written.
+    std::vector<QVariant> row;
+    const auto convertRow = [&](size_t r) {
+        for (size_t c = 0; c < columns; ++c)
+            if (!convertTo(target.columns[c].type, row[c]))
                 throw db::RefusedError(QStringLiteral("第%1条数据的字段%2不能转换：%3")
-                                           .arg(r + 1)
-                                           .arg(target.columns[c].name, loaded.rows[r][c].toString()));
+                                           .arg(r)
+                                           .arg(target.columns[c].name, row[c].toString()));
+    };
+    loaded.rewind();
+    for (size_t r = 1; loaded.next(row); ++r) convertRow(r);
     QStringList names, holders, holderNames;
-    for (size_t c = 0; c < target.columns.size(); ++c) {
+    for (size_t c = 0; c < columns; ++c) {
         names << target.columns[c].name;
         holderNames << QStringLiteral("p%1").arg(c);
         holders << u':' + holderNames.back();
@@ -206,14 +226,15 @@ void importRowsToTable(db::Connection& con, platform::AdtgTable& loaded, const Q
     db::Transaction tx(con);
     if (!dsql.trimmed().isEmpty())
         con.exec(dsql, dsqlParams);
-    for (size_t r = 0; r < loaded.rows.size(); ++r) {
-        const QString k = QString::number(r + 1);
+    loaded.rewind();
+    for (size_t r = 1; loaded.next(row); ++r) {
+        convertRow(r);
+        const QString k = QString::number(r);
         if (log)
             log(QStringLiteral("开始导入第") + k + QStringLiteral("条数据!"));
         db::Params p;
-        p.reserve(size_t(holderNames.size()));
-        for (size_t c = 0; c < target.columns.size(); ++c)
-            p.add(holderNames[qsizetype(c)], loaded.rows[r][c]);
+        p.reserve(columns);
+        for (size_t c = 0; c < columns; ++c) p.add(holderNames[qsizetype(c)], row[c]);
         con.exec(insert, p);
         if (log)
             log(QStringLiteral("第") + k + QStringLiteral("条数据导入成功!"));
@@ -883,9 +904,8 @@ bool TfrmSdImportDataFTP::importTable(int row) {
     log(QStringLiteral("开始加载文件：") + file);
     db::Connection& con = core::dm->dbcon;
     try {
-        platform::AdtgTable loaded = platform::loadTablegramFile(file);
-        log(QStringLiteral("文件加载成功,共有") + QString::number(loaded.rows.size()) +
-            QStringLiteral("条数据!"));
+        platform::TablegramReader loaded(platform::loadTablegramBytes(file));
+        log(QStringLiteral("文件加载成功,共有") + QString::number(loaded.rows()) + QStringLiteral("条数据!"));
         const QString tabName = cell("tabName");
         const QString refusal =
             db::checkExchangeSource(con, {tabName, QString(), cell("TSQL"), cell("DSQL"), cell("FName")});

@@ -53,7 +53,7 @@ int exportQueryToFile(db::Connection& con, const QString& sql, const db::Params&
 // names after the delete statement, in one transaction. The file's field count must equal the
 // query's and every value convert to its column, else nothing is deleted. log gets a line before and
 // after each row.
-void importRowsToTable(db::Connection& con, platform::AdtgTable& loaded, const QString& tabName,
+void importRowsToTable(db::Connection& con, platform::TablegramReader& loaded, const QString& tabName,
                        const QString& tsql, const db::Params& tsqlParams, const QString& dsql,
                        const db::Params& dsqlParams, const std::function<void(const QString&)>& log);
 

@@ -13,7 +13,10 @@
 #include "fleet/UVfWorkCard.h"
 #include "fleet/UVfWorkCardPg.h"
 #include "fleet/UVfYhgl.h"
+#include "fleet/UVfYhglBiaoZhun.h"
+#include "fleet/UVfYhglCancel.h"
 #include "fleet/UVfYhglCheck.h"
+#include "fleet/UVfYhglMoney.h"
 #include "fleet/UVfYhglPrice.h"
 #include "framework/forms/formregistry.h"
 
@@ -55,6 +58,13 @@ void registerFleet() {
     forms::FormRegistry::instance().add(
         {QStringLiteral("TfrmVfYhglPrice"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {
              return new TfrmVfYhglPrice(parent);
+         }});
+    add<TfrmVfYhglBiaoZhun>(u"TfrmVfYhglBiaoZhun");
+    add<TfrmVfYhglMoney>(u"TfrmVfYhglMoney");
+    // From the menu the cancel dialog is shown by the menu and freed when closed.
+    forms::FormRegistry::instance().add(
+        {QStringLiteral("TfrmVfYhglCancel"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {
+             return new TfrmVfYhglCancel(parent);
          }});
 }
 

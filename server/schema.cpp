@@ -88,14 +88,16 @@ bool isConstraint(const QString& part) {
 
 // Seed rows dated relative to the day they are loaded: @PREVMONTH is last month as yyyyMM,
 // @FIRSTDAY_PREVMONTH and @LASTDAY_PREVMONTH its first and last day as date-time text; the same
-// words with PREV2MONTH name the month before it.
+// words with PREV2MONTH name the month before it, PREV3MONTH and PREV4MONTH the two before that.
 void replaceMonthWords(QString& sql) {
-    if (!sql.contains(QLatin1String("PREVMONTH")) && !sql.contains(QLatin1String("PREV2MONTH")))
+    if (!sql.contains(QLatin1String("PREVMONTH")) && !sql.contains(QLatin1String("PREV2MONTH")) &&
+        !sql.contains(QLatin1String("PREV3MONTH")) && !sql.contains(QLatin1String("PREV4MONTH")))
         return;
     const QDate today = QDate::currentDate();
     const QString format = QStringLiteral("yyyy-MM-dd 00:00:00");
     for (const auto& [word, back] :
-         {std::pair{QStringLiteral("PREV2MONTH"), -2}, std::pair{QStringLiteral("PREVMONTH"), -1}}) {
+         {std::pair{QStringLiteral("PREV4MONTH"), -4}, std::pair{QStringLiteral("PREV3MONTH"), -3},
+          std::pair{QStringLiteral("PREV2MONTH"), -2}, std::pair{QStringLiteral("PREVMONTH"), -1}}) {
         const QDate first = QDate(today.year(), today.month(), 1).addMonths(back);
         sql.replace(QStringLiteral("@FIRSTDAY_") + word, first.toString(format));
         sql.replace(QStringLiteral("@LASTDAY_") + word, first.addMonths(1).addDays(-1).toString(format));

@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace torva::db {
@@ -373,8 +374,10 @@ void sqlLeftRight(sqlite3_context* ctx, int, sqlite3_value** argv) {
 class Connection::Backend {
 public:
     virtual ~Backend() = default;
-    // Runs the statement; fills result when given; returns rows changed. Throws DbError.
-    virtual int run(const QString& sql, const Params& params, ResultSet* result, qint64* insertedId) = 0;
+    // Runs the statement; fills result when given (its columns only when each is given, each row
+    // then going to each); returns rows changed. Throws DbError.
+    virtual int run(const QString& sql, const Params& params, ResultSet* result, qint64* insertedId,
+                    const Connection::RowSink* each = nullptr) = 0;
     virtual void script(const QString& text) = 0;
     virtual TableInfo readTable(const QString& table) = 0;
     virtual void* handle() const = 0;
@@ -409,7 +412,8 @@ public:
         index_.clear();
     }
 
-    int run(const QString& sql, const Params& params, ResultSet* result, qint64* insertedId) override {
+    int run(const QString& sql, const Params& params, ResultSet* result, qint64* insertedId,
+            const Connection::RowSink* each = nullptr) override {
         Statement& st = prepare(sql);
         sqlite3_stmt* stmt = st.stmt;
         sqlite3_reset(stmt);
@@ -418,7 +422,11 @@ public:
         for (int k = 1; k <= count; ++k)
             bind(stmt, k, paramValue(params, st.params[size_t(k - 1)], sql, size_t(k - 1)),
                  st.held[size_t(k - 1)]);
-        const auto releaseLarge = qScopeGuard([&st] { st.releaseLarge(); });
+        // Also resets the statement when a row's receiver throws, so no read stays open.
+        const auto releaseLarge = qScopeGuard([&st] {
+            sqlite3_reset(st.stmt);
+            st.releaseLarge();
+        });
         const int columns = sqlite3_column_count(stmt);
         if (result && result->columns.empty()) {
             result->columns.reserve(columns);
@@ -441,13 +449,17 @@ public:
             for (const Column& col : result->columns) types.push_back(col.type);
         CellReader reader(result ? columns : 0);
         int rc;
+        Row row;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             if (!result)
                 continue;
-            Row row;
+            row.clear();
             row.reserve(columns);
             for (int c = 0; c < columns; ++c) cell(row, reader, stmt, c, types[size_t(c)]);
-            result->rows.push_back(std::move(row));
+            if (each)
+                (*each)(result->columns, row);
+            else
+                result->rows.push_back(std::move(row));
         }
         if (rc != SQLITE_DONE) {
             const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
@@ -666,7 +678,8 @@ public:
         relations_.clear();
     }
 
-    int run(const QString& sql, const Params& params, ResultSet* result, qint64* insertedId) override {
+    int run(const QString& sql, const Params& params, ResultSet* result, qint64* insertedId,
+            const Connection::RowSink* each = nullptr) override {
         Statement& st = prepare(sql);
         std::vector<QByteArray> texts(size_t(st.placeholders.size()));
         std::vector<const char*> values(size_t(st.placeholders.size()));
@@ -703,15 +716,20 @@ public:
                 }
             }
             const int rows = PQntuples(res);
-            result->rows.reserve(result->rows.size() + rows);
+            if (!each)
+                result->rows.reserve(result->rows.size() + rows);
             std::vector<FieldType> types;
             for (const Column& col : result->columns) types.push_back(col.type);
             CellReader reader(columns);
+            Row row;
             for (int r = 0; r < rows; ++r) {
-                Row row;
+                row.clear();
                 row.reserve(columns);
                 for (int c = 0; c < columns; ++c) cell(row, reader, res, r, c, types[size_t(c)]);
-                result->rows.push_back(std::move(row));
+                if (each)
+                    (*each)(result->columns, row);
+                else
+                    result->rows.push_back(std::move(row));
             }
         }
         if (insertedId)
@@ -963,6 +981,16 @@ void Connection::open(const ConnectionSettings& settings, bool createFiles) {
         return true;
     }();
     (void)zoneNamed;
+    // A result is held as one small block per row; freed together they leave megabytes at the top
+    // of the heap, which the C library hands back to the system at once, so the next refresh of
+    // the same screen faults every page in again (most of its time). Freed heap up to 64 MB stays
+    // with the program, and blocks up to 32 MB come from the heap rather than fresh mappings.
+    static const bool heapKept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    (void)heapKept;
     close();
     settings_ = settings;
     qtName_ = QStringLiteral("torva-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -1116,6 +1144,18 @@ ResultSet Connection::select(const QString& sql, const Params& params) {
     ResultSet rs;
     try {
         backend_->run(sql, params, &rs, nullptr);
+    } catch (const DbError& e) {
+        fail(e.message(), e.sql(), e.place());
+    }
+    return rs;
+}
+
+ResultSet Connection::selectEach(const QString& sql, const Params& params, const RowSink& each) {
+    if (!backend_)
+        fail(QStringLiteral("数据库未连接"), sql, QStringLiteral("select"));
+    ResultSet rs;
+    try {
+        backend_->run(sql, params, &rs, nullptr, &each);
     } catch (const DbError& e) {
         fail(e.message(), e.sql(), e.place());
     }

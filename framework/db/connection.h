@@ -62,6 +62,10 @@ public:
     // Runs a statement that returns no rows; returns the number of rows it changed.
     int exec(const QString& sql, const Params& params = {});
     ResultSet select(const QString& sql, const Params& params = {});
+    // Hands each row to `each` as it is read instead of keeping it (one row's memory at a time, for
+    // exports of whole tables); returns the columns, without rows. The row is reused after the call.
+    using RowSink = std::function<void(const std::vector<Column>& columns, const Row& row)>;
+    ResultSet selectEach(const QString& sql, const Params& params, const RowSink& each);
     // First column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const Params& params = {});
     // Inserts and returns the value the database gave the auto column (0 when none).

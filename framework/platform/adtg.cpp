@@ -374,6 +374,29 @@ QVariant readValue(Reader& r, const AdtgColumn& c) {
     }
 }
 
+// Moves past a value, refusing what readValue refuses of its size.
+void skipValue(Reader& r, const AdtgColumn& c) {
+    using namespace adtgtype;
+    if (!isVariable(c.type)) {
+        r.skip(fixedSize(c.type));
+        return;
+    }
+    size_t len;
+    if (c.flags & kFlagFixed) {
+        len = c.type == WStr ? size_t(c.maxLength) * 2 : c.maxLength;
+    } else if (c.maxLength <= 255) {
+        len = r.u8();
+    } else {
+        const quint32 l = r.u32();
+        if (l > 0x7FFFFFFFu)
+            refuse(QStringLiteral("长度不正确"));
+        len = l;
+    }
+    r.skip(len);
+    if (c.type == WStr && len % 2)
+        refuse(QStringLiteral("长度不正确"));
+}
+
 AdtgColumn readColumn(Reader& e, int index) {
     AdtgColumn c;
     const quint8 b1 = e.u8(), b2 = e.u8(), b3 = e.u8();
@@ -474,22 +497,17 @@ public:
     }
 };
 
-struct Plan {
-    AdtgColumn column;
-};
-
 // The scratch buffer values are encoded into, kept between values.
 QByteArray& scratch() {
     static thread_local QByteArray buffer;
     return buffer;
 }
 
-AdtgKind guessKind(const std::vector<std::vector<QVariant>>& rows, size_t col) {
+// The kind of a column the caller left open, from its values: numbers of both kinds are real,
+// any mix with other kinds is text.
+AdtgKind guessKind(const std::vector<QVariant>& values) {
     AdtgKind kind = AdtgKind::Unknown;
-    for (const auto& row : rows) {
-        const QVariant& v = row[col];
-        if (v.isNull())
-            continue;
+    for (const QVariant& v : values) {
         AdtgKind k;
         switch (v.typeId()) {
             case QMetaType::Int:
@@ -528,192 +546,464 @@ AdtgKind guessKind(const std::vector<std::vector<QVariant>>& rows, size_t col) {
     return kind == AdtgKind::Unknown ? AdtgKind::Text : kind;
 }
 
-// The least scale (up to 9) that holds every value exactly; -1 when none does.
-int numericScale(const std::vector<std::vector<QVariant>>& rows, size_t col) {
-    int scale = 0;
-    for (const auto& row : rows) {
-        const QVariant& v = row[col];
-        if (v.isNull())
-            continue;
-        const double d = v.toDouble();
-        if (!std::isfinite(d))
+// The least scale (up to 9) at or above `scale` that holds d exactly; -1 when none does.
+int widenScale(int scale, double d) {
+    if (scale < 0 || !std::isfinite(d))
+        return -1;
+    for (int s = scale; s <= 9; ++s) {
+        const double m = d * std::pow(10.0, s);
+        if (std::fabs(m) >= 9.2e18)
             return -1;
-        int s = scale;
-        for (; s <= 9; ++s) {
-            const double m = d * std::pow(10.0, s);
-            if (std::fabs(m) >= 9.2e18)
-                return -1;
-            if (double(std::llround(m)) / std::pow(10.0, s) == d)
+        if (double(std::llround(m)) / std::pow(10.0, s) == d)
+            return s;
+    }
+    return -1;
+}
+
+// One column of a tablegram being written: its values in a form any plan of the column's kind is
+// written from (the column's type and sizes are known only when every value has been seen), and
+// what choosing that plan needs to know of them.
+class ColumnLog {
+public:
+    ColumnLog(QString name, AdtgKind kind) : name_(std::move(name)), kind_(kind) {}
+
+    // v is not null.
+    void add(const QVariant& v) {
+        ++count_;
+        switch (kind_) {
+            case AdtgKind::Unknown:
+                held_.push_back(v);
+                break;
+            case AdtgKind::Integer: {
+                const qint64 x = v.toLongLong();
+                if (x < std::numeric_limits<qint32>::min() || x > std::numeric_limits<qint32>::max())
+                    wideInteger_ = true;
+                put(&x, 8);
+                break;
+            }
+            case AdtgKind::Real: {
+                const double d = v.toDouble();
+                scale_ = widenScale(scale_, d);
+                put(&d, 8);
+                break;
+            }
+            case AdtgKind::DateTime: {
+                const QDateTime dt = v.typeId() == QMetaType::QString
+                                         ? QDateTime::fromString(v.toString(), Qt::ISODateWithMs)
+                                         : v.toDateTime();
+                if (!dt.isValid())
+                    throw AdtgError(QStringLiteral("日期不正确：") + v.toString());
+                const QDate d = dt.date();
+                const QTime t = dt.time();
+                char b[16];
+                qToLittleEndian(quint16(qint16(d.year())), b);
+                qToLittleEndian(quint16(d.month()), b + 2);
+                qToLittleEndian(quint16(d.day()), b + 4);
+                qToLittleEndian(quint16(t.hour()), b + 6);
+                qToLittleEndian(quint16(t.minute()), b + 8);
+                qToLittleEndian(quint16(t.second()), b + 10);
+                qToLittleEndian(quint32(t.msec()) * 1000000u, b + 12);
+                put(b, 16);
+                break;
+            }
+            case AdtgKind::Boolean: {
+                const char b = v.toBool() ? 1 : 0;
+                put(&b, 1);
+                break;
+            }
+            case AdtgKind::Bytes: {
+                const QByteArray bytes = v.toByteArray();
+                maxBytes_ = std::max<quint32>(maxBytes_, quint32(bytes.size()));
+                putSized(bytes.constData(), bytes.size());
+                break;
+            }
+            case AdtgKind::Text: {
+                const QString s = v.toString();
+                maxChars_ = std::max<quint32>(maxChars_, quint32(s.size()));
+                if (gbk_) {
+                    if (Gbk::instance().encode(s, scratch())) {
+                        maxBytes_ = std::max<quint32>(maxBytes_, quint32(scratch().size()));
+                        putSized(scratch().constData(), scratch().size());
+                        break;
+                    }
+                    widen();
+                }
+                putWide(s);
+                break;
+            }
+        }
+    }
+
+    // Settles a column whose kind the caller left open.
+    void settle() {
+        if (kind_ != AdtgKind::Unknown)
+            return;
+        std::vector<QVariant> held = std::move(held_);
+        kind_ = guessKind(held);
+        count_ = 0;
+        for (const QVariant& v : held) add(v);
+    }
+
+    AdtgColumn plan() const {
+        AdtgColumn c;
+        c.name = name_;
+        c.flags = kFlagNullable | kFlagMayBeNull;
+        switch (kind_) {
+            case AdtgKind::Integer:
+                c.type = wideInteger_ ? adtgtype::I8 : adtgtype::I4;
+                break;
+            case AdtgKind::Real:
+                if (scale_ < 0) {
+                    c.type = adtgtype::R8;
+                } else {
+                    c.type = adtgtype::Numeric;
+                    c.precision = 19;
+                    c.scale = scale_;
+                }
+                break;
+            case AdtgKind::DateTime:
+                c.type = adtgtype::DbTimestamp;
+                break;
+            case AdtgKind::Boolean:
+                c.type = adtgtype::Bool;
+                break;
+            case AdtgKind::Bytes:
+                c.type = adtgtype::Bytes;
+                c.maxLength = std::max<quint32>(maxBytes_, 1);
+                break;
+            case AdtgKind::Text:
+            case AdtgKind::Unknown:
+                if (gbk_) {
+                    c.type = adtgtype::Str;
+                    c.maxLength = std::max<quint32>(maxBytes_, 1);
+                } else {
+                    c.type = adtgtype::WStr;
+                    // A one-byte length prefix must hold twice the characters, else the four-byte one is
+                    // used.
+                    c.maxLength = maxChars_ <= 127 ? std::max<quint32>(maxChars_, 1)
+                                                   : std::max<quint32>(maxChars_, 256);
+                }
                 break;
         }
-        if (s > 9)
-            return -1;
-        scale = s;
+        if (!isVariable(c.type)) {
+            c.flags |= kFlagFixed;
+            c.maxLength = quint32(fixedSize(c.type));
+        }
+        return c;
     }
-    return scale;
-}
 
-Plan planColumn(const QString& name, AdtgKind kind, const std::vector<std::vector<QVariant>>& rows,
-                size_t col) {
-    Plan plan;
-    AdtgColumn& c = plan.column;
-    c.name = name;
-    c.flags = kFlagNullable | kFlagMayBeNull;
-    if (kind == AdtgKind::Unknown)
-        kind = guessKind(rows, col);
-    switch (kind) {
-        case AdtgKind::Integer: {
-            bool wide = false;
-            for (const auto& row : rows)
-                if (!row[col].isNull()) {
-                    const qlonglong v = row[col].toLongLong();
-                    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
-                        wide = true;
-                }
-            c.type = wide ? adtgtype::I8 : adtgtype::I4;
-            break;
-        }
-        case AdtgKind::Real: {
-            const int scale = numericScale(rows, col);
-            if (scale < 0) {
-                c.type = adtgtype::R8;
-            } else {
-                c.type = adtgtype::Numeric;
-                c.precision = 19;
-                c.scale = scale;
-            }
-            break;
-        }
-        case AdtgKind::DateTime:
-            c.type = adtgtype::DbTimestamp;
-            break;
-        case AdtgKind::Boolean:
-            c.type = adtgtype::Bool;
-            break;
-        case AdtgKind::Bytes: {
-            c.type = adtgtype::Bytes;
-            for (const auto& row : rows)
-                if (!row[col].isNull())
-                    c.maxLength = std::max<quint32>(c.maxLength, quint32(row[col].toByteArray().size()));
-            c.maxLength = std::max<quint32>(c.maxLength, 1);
-            break;
-        }
-        case AdtgKind::Text:
-        case AdtgKind::Unknown: {
-            bool gbk = true;
-            quint32 maxBytes = 0, maxChars = 0;
-            for (size_t r = 0; r < rows.size(); ++r) {
-                const QVariant& v = rows[r][col];
-                if (v.isNull())
-                    continue;
-                const QString s = v.toString();
-                maxChars = std::max<quint32>(maxChars, quint32(s.size()));
-                if (!gbk)
-                    continue;
-                if (!Gbk::instance().encode(s, scratch())) {
-                    gbk = false;
-                    continue;
-                }
-                maxBytes = std::max<quint32>(maxBytes, quint32(scratch().size()));
-            }
-            if (gbk) {
-                c.type = adtgtype::Str;
-                c.maxLength = std::max<quint32>(maxBytes, 1);
-            } else {
-                c.type = adtgtype::WStr;
-                // A one-byte length prefix must hold twice the characters, else the four-byte one is used.
-                c.maxLength =
-                    maxChars <= 127 ? std::max<quint32>(maxChars, 1) : std::max<quint32>(maxChars, 256);
-            }
-            break;
+    // The bytes the column's values take in the file under plan c.
+    size_t writtenSize(const AdtgColumn& c) const {
+        switch (c.type) {
+            case adtgtype::Str:
+            case adtgtype::Bytes:
+            case adtgtype::WStr:
+                return log_.size() - 4 * count_ + (c.maxLength <= 255 ? 1 : 4) * count_;
+            case adtgtype::Numeric:
+                return 19 * count_;
+            default:
+                return c.maxLength * count_;
         }
     }
-    if (!isVariable(c.type)) {
-        c.flags |= kFlagFixed;
-        c.maxLength = quint32(fixedSize(c.type));
-    }
-    return plan;
-}
 
-void writeValue(Writer& w, const Plan& plan, const QVariant& v) {
-    const AdtgColumn& c = plan.column;
-    using namespace adtgtype;
-    switch (c.type) {
-        case Str:
-        case Bytes: {
-            QByteArray& bytes = scratch();
-            if (c.type == Str)
-                Gbk::instance().encode(v.toString(), bytes);
-            else
-                bytes = v.toByteArray();
-            if (c.maxLength <= 255)
-                w.u8(quint8(bytes.size()));
-            else
-                w.u32(quint32(bytes.size()));
-            w.out.append(bytes);
-            break;
+    // Writes the next value under plan c.
+    void writeNext(QByteArray& out, const AdtgColumn& c) {
+        using namespace adtgtype;
+        const char* p = log_.data() + at_;
+        switch (c.type) {
+            case Str:
+            case Bytes:
+            case WStr: {
+                // The log counts characters of wide text; the file counts their bytes.
+                const quint32 n = qFromLittleEndian<quint32>(p);
+                const quint32 bytes = c.type == WStr ? 2 * n : n;
+                char prefix[4];
+                if (c.maxLength <= 255) {
+                    prefix[0] = char(quint8(bytes));
+                    out.append(prefix, 1);
+                } else {
+                    qToLittleEndian(bytes, prefix);
+                    out.append(prefix, 4);
+                }
+                out.append(p + 4, qsizetype(bytes));
+                at_ += 4 + bytes;
+                break;
+            }
+            case I4: {
+                char b[4];
+                qToLittleEndian(quint32(qint32(read<qint64>(p))), b);
+                out.append(b, 4);
+                at_ += 8;
+                break;
+            }
+            case I8:
+                out.append(p, 8);
+                at_ += 8;
+                break;
+            case R8:
+                out.append(p, 8);
+                at_ += 8;
+                break;
+            case Numeric: {
+                const qint64 m = std::llround(read<double>(p) * std::pow(10.0, c.scale));
+                char b[19];
+                b[0] = char(quint8(c.precision));
+                b[1] = char(quint8(c.scale));
+                b[2] = m < 0 ? 0 : 1;
+                qToLittleEndian(m < 0 ? quint64(0) - quint64(m) : quint64(m), b + 3);
+                qToLittleEndian(quint64(0), b + 11);
+                out.append(b, 19);
+                at_ += 8;
+                break;
+            }
+            case DbTimestamp:
+                out.append(p, 16);
+                at_ += 16;
+                break;
+            case Bool: {
+                char b[2];
+                qToLittleEndian(quint16(*p ? kVariantTrue : 0), b);
+                out.append(b, 2);
+                at_ += 1;
+                break;
+            }
+            default:
+                throw AdtgError(QStringLiteral("不支持的数据类型"));
         }
-        case WStr: {
-            const QString s = v.toString();
-            if (c.maxLength <= 255)
-                w.u8(quint8(s.size() * 2));
-            else
-                w.u32(quint32(s.size() * 2));
-            for (QChar ch : s) w.u16(ch.unicode());
-            break;
-        }
-        case I4:
-            w.u32(quint32(qint32(v.toLongLong())));
-            break;
-        case I8:
-            w.u64(quint64(v.toLongLong()));
-            break;
-        case Bool:
-            w.u16(v.toBool() ? kVariantTrue : 0);
-            break;
-        case R8: {
-            const double d = v.toDouble();
-            quint64 bits;
-            std::memcpy(&bits, &d, 8);
-            w.u64(bits);
-            break;
-        }
-        case Numeric: {
-            const double d = v.toDouble();
-            const qint64 m = std::llround(d * std::pow(10.0, c.scale));
-            w.u8(quint8(c.precision));
-            w.u8(quint8(c.scale));
-            w.u8(m < 0 ? 0 : 1);
-            w.u64(m < 0 ? quint64(0) - quint64(m) : quint64(m));
-            w.u64(0);
-            break;
-        }
-        case DbTimestamp: {
-            QDateTime dt = v.typeId() == QMetaType::QString
-                               ? QDateTime::fromString(v.toString(), Qt::ISODateWithMs)
-                               : v.toDateTime();
-            if (!dt.isValid())
-                throw AdtgError(QStringLiteral("日期不正确：") + v.toString());
-            const QDate d = dt.date();
-            const QTime t = dt.time();
-            w.u16(quint16(qint16(d.year())));
-            w.u16(quint16(d.month()));
-            w.u16(quint16(d.day()));
-            w.u16(quint16(t.hour()));
-            w.u16(quint16(t.minute()));
-            w.u16(quint16(t.second()));
-            w.u32(quint32(t.msec()) * 1000000u);
-            break;
-        }
-        default:
-            throw AdtgError(QStringLiteral("不支持的数据类型"));
     }
-}
+
+private:
+    template <typename T>
+    static T read(const char* p) {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    void put(const void* p, size_t n) { log_.append(static_cast<const char*>(p), n); }
+    void putSized(const char* p, qsizetype n) {
+        char b[4];
+        qToLittleEndian(quint32(n), b);
+        log_.append(b, 4);
+        log_.append(p, size_t(n));
+    }
+    void putWide(const QString& s) {
+        char b[4];
+        qToLittleEndian(quint32(s.size()), b);
+        log_.append(b, 4);
+        for (QChar ch : s) {
+            qToLittleEndian(ch.unicode(), b);
+            log_.append(b, 2);
+        }
+    }
+    // A value without a code page 936 form: the whole column travels as wide text, so the values
+    // logged so far are turned back into characters (the table maps each character to a code that
+    // reads back as that character).
+    void widen() {
+        gbk_ = false;
+        std::string narrow;
+        narrow.swap(log_);
+        QString s;
+        for (size_t at = 0; at < narrow.size();) {
+            const quint32 n = qFromLittleEndian<quint32>(narrow.data() + at);
+            Gbk::instance().decode(narrow.data() + at + 4, n, s);
+            putWide(s);
+            at += 4 + n;
+        }
+    }
+
+    QString name_;
+    AdtgKind kind_;
+    std::string log_;
+    size_t at_ = 0;               // where writeNext reads
+    size_t count_ = 0;            // values logged
+    std::vector<QVariant> held_;  // values of a column of open kind, until it is settled
+    bool wideInteger_ = false;
+    int scale_ = 0;
+    bool gbk_ = true;
+    quint32 maxBytes_ = 0, maxChars_ = 0;
+};
 
 }  // namespace
 
-AdtgTable readTablegram(const QByteArray& bytes) {
-    Reader r(reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size()));
+struct TablegramWriter::State {
+    QString tableName;
+    std::vector<ColumnLog> columns;
+    std::string presence;  // each row's presence map, one after the other
+    size_t presenceBytes = 0;
+    size_t rows = 0;
+};
+
+TablegramWriter::TablegramWriter(const QString& tableName,
+                                 const std::vector<std::pair<QString, AdtgKind>>& columns)
+    : d_(std::make_unique<State>()) {
+    if (columns.empty() || columns.size() > 0xFFFF)
+        throw AdtgError(QStringLiteral("列的个数不正确"));
+    d_->tableName = tableName;
+    d_->columns.reserve(columns.size());
+    for (const auto& [name, kind] : columns) d_->columns.emplace_back(name, kind);
+    d_->presenceBytes = (columns.size() + 7) / 8;
+}
+
+TablegramWriter::~TablegramWriter() = default;
+
+void TablegramWriter::add(const std::vector<QVariant>& row) {
+    if (row.size() != d_->columns.size())
+        throw AdtgError(QStringLiteral("列的个数不正确"));
+    const size_t map = d_->presence.size();
+    d_->presence.append(d_->presenceBytes, '\0');
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (row[i].isNull())
+            continue;
+        d_->presence[map + i / 8] = char(uchar(d_->presence[map + i / 8]) | (0x80u >> (i % 8)));
+        d_->columns[i].add(row[i]);
+    }
+    ++d_->rows;
+}
+
+size_t TablegramWriter::rows() const {
+    return d_->rows;
+}
+
+QByteArray TablegramWriter::finish() {
+    std::vector<AdtgColumn> plans;
+    plans.reserve(d_->columns.size());
+    size_t body = d_->rows * (1 + d_->presenceBytes) + 1;
+    for (ColumnLog& log : d_->columns) {
+        log.settle();
+        plans.push_back(log.plan());
+        body += log.writtenSize(plans.back());
+    }
+    const size_t columns = plans.size();
+
+    Writer w;
+    w.out.reserve(qsizetype(512 + columns * 64 + 4 * size_t(d_->tableName.size()) + body));
+    w.u8(kTokenHeader);
+    w.u8(7);
+    w.out.append("TG!", 3);
+    w.u8(1);
+    w.u8(0);
+    w.u8(0);  // little-endian
+    w.u8(0);  // text not as Unicode
+
+    qsizetype at = w.begin(kTokenHandlerOptions);
+    w.out.append(reinterpret_cast<const char*>(kRecordSetGuid), 16);
+    w.u8(0x01);
+    w.lps({});
+    w.lps({});
+    w.lps({});
+    w.u16(0x0001);
+    w.finish(at);
+
+    at = w.begin(kTokenResultDescriptor);
+    w.out.append(QByteArray(16, '\0'));
+    w.u8(0);
+    w.u8(0x00);  // snapshot
+    w.u8(0x00);
+    w.u16(quint16(columns));
+    w.u16(quint16(columns));
+    w.u16(0);
+    w.u16(d_->tableName.isEmpty() ? 0 : 1);
+    w.u16(0);
+    w.u32(quint32(d_->rows));
+    w.finish(at);
+
+    at = w.begin(kTokenResultContext);
+    w.finish(at);
+
+    if (!d_->tableName.isEmpty()) {
+        at = w.begin(kTokenTableDescriptor);
+        w.u16(1);
+        w.lps(d_->tableName);
+        w.lps(d_->tableName);
+        w.u16(0);
+        w.u16(quint16(columns));
+        w.u16(0);
+        w.finish(at);
+    }
+    for (size_t i = 0; i < columns; ++i) {
+        const AdtgColumn& c = plans[i];
+        at = w.begin(kTokenColumnDescriptor);
+        w.u8(0x80);  // the column's name follows
+        w.u8(0);
+        w.u8(0);
+        w.u16(quint16(i + 1));
+        w.lps(c.name);
+        w.u16(c.type);
+        w.u32(c.maxLength);
+        w.u32(c.precision);
+        w.u32(quint32(c.scale));
+        w.u32(c.flags);
+        w.u16(kVariantTrue);
+        w.finish(at);
+    }
+
+    const char* presence = d_->presence.data();
+    for (size_t r = 0; r < d_->rows; ++r, presence += d_->presenceBytes) {
+        w.u8(kTokenOriginalRow);
+        w.out.append(presence, qsizetype(d_->presenceBytes));
+        for (size_t i = 0; i < columns; ++i)
+            if (bitSet(presence, int(i)))
+                d_->columns[i].writeNext(w.out, plans[i]);
+    }
+    w.u8(kTokenDone);
+    return w.out;
+}
+
+void TablegramWriter::save(const QString& path) {
+    const QByteArray bytes = finish();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw AdtgError(QStringLiteral("文件不能写入：") + path + QStringLiteral("，") + file.errorString());
+}
+
+struct TablegramReader::State {
+    QByteArray bytes;
+    QString tableName;
+    std::vector<AdtgColumn> columns;
+    size_t presenceBytes = 0, mapBytes = 0;
+    size_t rows = 0;
+    Reader body{nullptr, 0};    // at the first row
+    Reader cursor{nullptr, 0};  // at the next row
+    bool done = false;
+
+    // One row element; without `row` its values are only measured, not read.
+    void readRow(Reader& r, quint8 token, std::vector<QVariant>* row) const {
+        const size_t ncols = columns.size();
+        if (row)
+            row->assign(ncols, QVariant());
+        auto value = [&](size_t i) {
+            if (row)
+                (*row)[i] = readValue(r, columns[i]);
+            else
+                skipValue(r, columns[i]);
+        };
+        if (token == kTokenOriginalRow) {
+            const char* presence = r.take(presenceBytes);
+            int n = 0;
+            for (size_t i = 0; i < ncols; ++i) {
+                const AdtgColumn& c = columns[i];
+                if (c.flags & (kFlagNullable | kFlagMayBeNull))
+                    if (!bitSet(presence, n++))
+                        continue;
+                value(i);
+            }
+        } else if (token == kTokenInsertRow) {
+            const char* update = r.take(mapBytes);
+            const char* forceNull = r.take(mapBytes);
+            for (size_t i = 0; i < ncols; ++i)
+                if (bitSet(update, int(i)) && !bitSet(forceNull, int(i)))
+                    value(i);
+        } else if (token == kTokenChangeRow || token == kTokenDeleteRow) {
+            refuse(QStringLiteral("文件含有未保存的修改"));
+        } else {
+            refuse(QStringLiteral("行数据不正确"));
+        }
+    }
+};
+
+TablegramReader::TablegramReader(const QByteArray& bytes) : d_(std::make_unique<State>()) {
+    d_->bytes = bytes;
+    Reader r(reinterpret_cast<const uchar*>(d_->bytes.constData()), size_t(d_->bytes.size()));
     if (r.u8() != kTokenHeader)
         refuse(QStringLiteral("不是数据表文件"));
     const quint8 headerSize = r.u8();
@@ -751,7 +1041,6 @@ AdtgTable readTablegram(const QByteArray& bytes) {
         refuse(QStringLiteral("缺少记录集说明"));
     r.element(r.u16());
 
-    AdtgTable table;
     for (int t = 0; t < tables; ++t) {
         if (r.u8() != kTokenTableDescriptor)
             refuse(QStringLiteral("表描述不正确"));
@@ -760,163 +1049,103 @@ AdtgTable readTablegram(const QByteArray& bytes) {
         const QString original = e.lps();
         e.lps();
         if (t == 0)
-            table.tableName = original;
+            d_->tableName = original;
     }
     int nullable = 0;
     for (int i = 0; i < total; ++i) {
         if (r.u8() != kTokenColumnDescriptor)
             refuse(QStringLiteral("列的个数不正确"));
         Reader e = r.element(r.u16());
-        table.columns.push_back(readColumn(e, i));
-        if (table.columns.back().flags & (kFlagNullable | kFlagMayBeNull))
+        d_->columns.push_back(readColumn(e, i));
+        if (d_->columns.back().flags & (kFlagNullable | kFlagMayBeNull))
             ++nullable;
     }
-
     Gbk::instance();
-    const size_t ncols = table.columns.size();
-    const size_t presenceBytes = size_t(nullable + 7) / 8, mapBytes = (ncols + 7) / 8;
-    if (rowCount)
-        table.rows.reserve(std::min<size_t>(rowCount, r.left()));
+    d_->presenceBytes = size_t(nullable + 7) / 8;
+    d_->mapBytes = (d_->columns.size() + 7) / 8;
+
+    // Every row is measured once here, so a cut or malformed file is refused before a value is used.
+    d_->body = r;
     for (;;) {
         const quint8 token = r.u8();
         if (token == kTokenDone)
             break;
-        std::vector<QVariant> row(ncols);
-        if (token == kTokenOriginalRow) {
-            const char* presence = r.take(presenceBytes);
-            int n = 0;
-            for (size_t i = 0; i < ncols; ++i) {
-                const AdtgColumn& c = table.columns[i];
-                if (c.flags & (kFlagNullable | kFlagMayBeNull))
-                    if (!bitSet(presence, n++))
-                        continue;
-                row[i] = readValue(r, c);
-            }
-        } else if (token == kTokenInsertRow) {
-            const char* update = r.take(mapBytes);
-            const char* forceNull = r.take(mapBytes);
-            for (size_t i = 0; i < ncols; ++i)
-                if (bitSet(update, int(i)) && !bitSet(forceNull, int(i)))
-                    row[i] = readValue(r, table.columns[i]);
-        } else if (token == kTokenChangeRow || token == kTokenDeleteRow) {
-            refuse(QStringLiteral("文件含有未保存的修改"));
-        } else {
-            refuse(QStringLiteral("行数据不正确"));
-        }
-        table.rows.push_back(std::move(row));
+        d_->readRow(r, token, nullptr);
+        ++d_->rows;
     }
     if (r.left() != 0)
         refuse(QStringLiteral("结束标记之后还有数据"));
-    if (rowCount != 0 && rowCount != table.rows.size())
+    if (rowCount != 0 && rowCount != d_->rows)
         refuse(QStringLiteral("行数不符"));
+    d_->cursor = d_->body;
+}
+
+TablegramReader::~TablegramReader() = default;
+
+const QString& TablegramReader::tableName() const {
+    return d_->tableName;
+}
+
+const std::vector<AdtgColumn>& TablegramReader::columns() const {
+    return d_->columns;
+}
+
+size_t TablegramReader::rows() const {
+    return d_->rows;
+}
+
+bool TablegramReader::next(std::vector<QVariant>& row) {
+    if (d_->done)
+        return false;
+    const quint8 token = d_->cursor.u8();
+    if (token == kTokenDone) {
+        d_->done = true;
+        return false;
+    }
+    d_->readRow(d_->cursor, token, &row);
+    return true;
+}
+
+void TablegramReader::rewind() {
+    d_->cursor = d_->body;
+    d_->done = false;
+}
+
+AdtgTable readTablegram(const QByteArray& bytes) {
+    TablegramReader reader(bytes);
+    AdtgTable table;
+    table.tableName = reader.tableName();
+    table.columns = reader.columns();
+    table.rows.reserve(reader.rows());
+    std::vector<QVariant> row;
+    while (reader.next(row)) table.rows.push_back(std::move(row));
     return table;
 }
 
-AdtgTable loadTablegramFile(const QString& path) {
+QByteArray loadTablegramBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AdtgError(QStringLiteral("文件不能打开：") + path);
-    return readTablegram(file.readAll());
+    return file.readAll();
+}
+
+AdtgTable loadTablegramFile(const QString& path) {
+    return readTablegram(loadTablegramBytes(path));
 }
 
 QByteArray writeTablegram(const QString& tableName, const std::vector<std::pair<QString, AdtgKind>>& columns,
                           const std::vector<std::vector<QVariant>>& rows) {
-    if (columns.empty() || columns.size() > 0xFFFF)
-        throw AdtgError(QStringLiteral("列的个数不正确"));
-    for (const auto& row : rows)
-        if (row.size() != columns.size())
-            throw AdtgError(QStringLiteral("列的个数不正确"));
-    std::vector<Plan> plans;
-    plans.reserve(columns.size());
-    for (size_t i = 0; i < columns.size(); ++i)
-        plans.push_back(planColumn(columns[i].first, columns[i].second, rows, i));
-
-    Writer w;
-    w.out.reserve(qsizetype(256 + columns.size() * 64 + rows.size() * columns.size() * 8));
-    w.u8(kTokenHeader);
-    w.u8(7);
-    w.out.append("TG!", 3);
-    w.u8(1);
-    w.u8(0);
-    w.u8(0);  // little-endian
-    w.u8(0);  // text not as Unicode
-
-    qsizetype at = w.begin(kTokenHandlerOptions);
-    w.out.append(reinterpret_cast<const char*>(kRecordSetGuid), 16);
-    w.u8(0x01);
-    w.lps({});
-    w.lps({});
-    w.lps({});
-    w.u16(0x0001);
-    w.finish(at);
-
-    at = w.begin(kTokenResultDescriptor);
-    w.out.append(QByteArray(16, '\0'));
-    w.u8(0);
-    w.u8(0x00);  // snapshot
-    w.u8(0x00);
-    w.u16(quint16(columns.size()));
-    w.u16(quint16(columns.size()));
-    w.u16(0);
-    w.u16(tableName.isEmpty() ? 0 : 1);
-    w.u16(0);
-    w.u32(quint32(rows.size()));
-    w.finish(at);
-
-    at = w.begin(kTokenResultContext);
-    w.finish(at);
-
-    if (!tableName.isEmpty()) {
-        at = w.begin(kTokenTableDescriptor);
-        w.u16(1);
-        w.lps(tableName);
-        w.lps(tableName);
-        w.u16(0);
-        w.u16(quint16(columns.size()));
-        w.u16(0);
-        w.finish(at);
-    }
-    for (size_t i = 0; i < plans.size(); ++i) {
-        const AdtgColumn& c = plans[i].column;
-        at = w.begin(kTokenColumnDescriptor);
-        w.u8(0x80);  // the column's name follows
-        w.u8(0);
-        w.u8(0);
-        w.u16(quint16(i + 1));
-        w.lps(c.name);
-        w.u16(c.type);
-        w.u32(c.maxLength);
-        w.u32(c.precision);
-        w.u32(quint32(c.scale));
-        w.u32(c.flags);
-        w.u16(kVariantTrue);
-        w.finish(at);
-    }
-
-    const size_t presenceBytes = (columns.size() + 7) / 8;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        w.u8(kTokenOriginalRow);
-        const qsizetype map = w.out.size();
-        w.out.append(QByteArray(qsizetype(presenceBytes), '\0'));
-        for (size_t i = 0; i < columns.size(); ++i) {
-            const QVariant& v = rows[r][i];
-            if (v.isNull())
-                continue;
-            w.out[map + qsizetype(i / 8)] = char(uchar(w.out[map + qsizetype(i / 8)]) | (0x80u >> (i % 8)));
-            writeValue(w, plans[i], v);
-        }
-    }
-    w.u8(kTokenDone);
-    return w.out;
+    TablegramWriter writer(tableName, columns);
+    for (const auto& row : rows) writer.add(row);
+    return writer.finish();
 }
 
 void saveTablegramFile(const QString& path, const QString& tableName,
                        const std::vector<std::pair<QString, AdtgKind>>& columns,
                        const std::vector<std::vector<QVariant>>& rows) {
-    const QByteArray bytes = writeTablegram(tableName, columns, rows);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AdtgError(QStringLiteral("文件不能写入：") + path + QStringLiteral("，") + file.errorString());
+    TablegramWriter writer(tableName, columns);
+    for (const auto& row : rows) writer.add(row);
+    writer.save(path);
 }
 
 }  // namespace torva::platform

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -49,8 +50,51 @@ struct AdtgTable {
 // What the writer is told of a column; Unknown looks at the values.
 enum class AdtgKind { Text, Integer, Real, DateTime, Boolean, Bytes, Unknown };
 
+// Reads a tablegram row by row, for files too large to hold as values. The constructor reads the
+// header and columns and measures every row, refusing a cut or malformed file; a value that cannot
+// be read (text outside code page 936, an impossible date) is refused when next() reaches it.
+class TablegramReader {
+public:
+    explicit TablegramReader(const QByteArray& bytes);
+    ~TablegramReader();
+    TablegramReader(const TablegramReader&) = delete;
+    TablegramReader& operator=(const TablegramReader&) = delete;
+    const QString& tableName() const;
+    const std::vector<AdtgColumn>& columns() const;
+    size_t rows() const;
+    // The next row into `row` (one value per column, NULL invalid); false after the last.
+    bool next(std::vector<QVariant>& row);
+    void rewind();
+
+private:
+    struct State;
+    std::unique_ptr<State> d_;
+};
+
 AdtgTable readTablegram(const QByteArray& bytes);
 AdtgTable loadTablegramFile(const QString& path);
+// The file's bytes, for a TablegramReader; a file that cannot be opened is refused with an AdtgError.
+QByteArray loadTablegramBytes(const QString& path);
+
+// Writes a tablegram row by row, for results too large to hold as values: add() each row, then
+// finish() (or save()) once. Column types and sizes follow from all the values, so the rows are kept
+// in their encoded form until then; the bytes are those writeTablegram gives for the same rows.
+class TablegramWriter {
+public:
+    TablegramWriter(const QString& tableName, const std::vector<std::pair<QString, AdtgKind>>& columns);
+    ~TablegramWriter();
+    TablegramWriter(const TablegramWriter&) = delete;
+    TablegramWriter& operator=(const TablegramWriter&) = delete;
+    void add(const std::vector<QVariant>& row);
+    size_t rows() const;
+    QByteArray finish();
+    // Written to a temporary name beside the file and renamed over it, so a reader never sees half a file.
+    void save(const QString& path);
+
+private:
+    struct State;
+    std::unique_ptr<State> d_;
+};
 
 QByteArray writeTablegram(const QString& tableName, const std::vector<std::pair<QString, AdtgKind>>& columns,
                           const std::vector<std::vector<QVariant>>& rows);

@@ -37,5 +37,9 @@ void registerQm();
 void registerMmUsed();
 // General stores: the stores and purchasing reports of the report screen (dm_reports.cpp).
 void registerDmReports();
+// Fixed assets: the depreciation runs and the card query (am_depr.cpp).
+void registerAmDepr();
+// Fleet: the fuel standards' copy and the drivers' fuel bonus (vf_bonus.cpp).
+void registerVfBonus();
 
 }  // namespace torva::server::procs

@@ -17,6 +17,8 @@ void registerProcedures() {
     procs::registerQm();
     procs::registerMmUsed();
     procs::registerDmReports();
+    procs::registerAmDepr();
+    procs::registerVfBonus();
 }
 
 }  // namespace torva::server

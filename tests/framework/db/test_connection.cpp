@@ -214,6 +214,40 @@ TEST_F(ConnectionTest, ReusedStatementsStoreEachRunsOwnValues) {
     }
 }
 
+TEST_F(ConnectionTest, RowsHandedOneByOneAreTheRowsASelectKeeps) {
+    for (int i = 1; i <= 5; ++i)
+        biz().exec(QStringLiteral("insert into t_conn (code, qty, n, stamp) values (:c, :q, :n, :s)"),
+                   Params{{QStringLiteral("c"), QStringLiteral("料%1").arg(i)},
+                          {QStringLiteral("q"), i * 1.25},
+                          {QStringLiteral("n"), i == 3 ? QVariant() : QVariant(i)},
+                          {QStringLiteral("s"), QDateTime(QDate(2026, 12, i), QTime(7, i, 0))}});
+    const QString sql = QStringLiteral("select code, qty, n, stamp from t_conn where id > :low order by id");
+    const Params low{{QStringLiteral("low"), 0}};
+    const db::ResultSet kept = biz().select(sql, low);
+    std::vector<db::Row> handed;
+    const db::ResultSet shape =
+        biz().selectEach(sql, low, [&](const std::vector<db::Column>& columns, const db::Row& row) {
+            EXPECT_EQ(columns.size(), 4u);
+            handed.push_back(row);
+        });
+    EXPECT_TRUE(shape.rows.empty());
+    ASSERT_EQ(shape.columns.size(), kept.columns.size());
+    EXPECT_EQ(shape.columns[3].type, kept.columns[3].type);
+    EXPECT_EQ(handed, kept.rows);
+
+    // A receiver that gives up midway stops the read; the connection goes on as before.
+    int seen = 0;
+    EXPECT_THROW(biz().selectEach(sql, low,
+                                  [&](const std::vector<db::Column>&, const db::Row&) {
+                                      if (++seen == 2)
+                                          throw std::runtime_error("stop");
+                                  }),
+                 std::runtime_error);
+    EXPECT_EQ(seen, 2);
+    biz().exec(QStringLiteral("insert into t_conn (code) values ('after')"));
+    EXPECT_EQ(biz().select(sql, low).rows.size(), 6u);
+}
+
 TEST_F(ConnectionTest, BatchRunsEveryStatement) {
     biz().exec(
         QStringLiteral("insert into t_conn (code) values ('a;1'); insert into t_conn (code) values ('b')"));

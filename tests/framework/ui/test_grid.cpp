@@ -6,6 +6,7 @@
 #include "framework/ui/griddelegate.h"
 #include "framework/ui/gridheader.h"
 #include "framework/ui/gridparts.h"
+#include "framework/ui/numberformat.h"
 #include "framework/ui/treeview.h"
 #include "tests/support/testdb.h"
 
@@ -827,4 +828,16 @@ TEST_F(GridTest, EightDigitDatesAndSixDigitMonthsShowInTheColumnsDateFormat) {
             QString::fromLatin1(format);
     const char* expected[] = {"2026/10", "202610", "2026/10/05", "2026/10", "2026"};
     for (int c = 0; c < 5; ++c) EXPECT_EQ(v->displayText(0, c), QString::fromLatin1(expected[c])) << c;
+}
+
+// A currency sign before the pattern is kept and its comma groups thousands; a trailing percent
+// sign shows the fraction as a percentage.
+TEST(NumberFormat, KeepsAPrefixAndShowsPercentages) {
+    const std::tuple<double, const char*, const char*> cases[] = {
+        {1234.5, "#,##0.00", "1,234.50"},  {1234.5, "￥,0.00", "￥1,234.50"},
+        {-86.824, "￥,0.00", "￥-86.82"},  {0.666667, "0.0000%", "66.6667%"},
+        {0.333333, "0.0000%", "33.3333%"}, {2.5, "0.##", "2.5"},
+    };
+    for (const auto& [value, format, shown] : cases)
+        EXPECT_EQ(ui::formatNumber(value, QString::fromUtf8(format)), QString::fromUtf8(shown)) << format;
 }
