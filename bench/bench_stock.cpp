@@ -200,7 +200,9 @@ Env& pg() {
         env->settings.sysDb = QStringLiteral("bench_sys");
         env->settings.bizDb = QStringLiteral("bench_biz");
         openEnv(*env);
-        env->biz->exec(QStringLiteral("analyze Dm_StockMove"));
+        // A settled database has been vacuumed and analysed by the server (visibility map and
+        // statistics of every table); the fresh one is brought there before measuring.
+        env->biz->execScript(QStringLiteral("vacuum analyze"));
         pgEnv = std::move(env);
     }
     return *pgEnv;

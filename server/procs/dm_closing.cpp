@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <functional>
 
 namespace torva::server::procs {
 
@@ -108,58 +109,81 @@ constexpr auto kClosingHeader = "select compid, factid, yymm, djlx from Dm_GuanZ
 // a month summed per key and kind: S opening (opening stock and everything before the month), I
 // receipts, R returns, BR and BC transfers in and out, O issues, B scrap, T adjustments
 // (increases, decreases and counts), the decreasing kinds shown positive; the book is the sum of
-// all; the counts are the month's audited month-end counts of the factory.
+// all; the counts are the month's audited month-end counts of the factory. The ledger is read in
+// the order of its key index (IX_Dm_StockMove_Key), so the sums stream without a sort and the
+// lines are numbered in that same order; a key is kept (having) when a figure is not zero
+// or it was counted. Each kind is an aggregate filter whose first test is the cheapest; its sum
+// is rounded to 4 decimals only where the kind has movements.
 constexpr auto kCalcLines =
     R"(insert into Dm_GuanZhangMx (djbh, itemid, matid, whid, storeid, BNO, unitid, sqty, samt, iqty, iamt,
   rqty, ramt, brqty, bramt, bcqty, bcamt, oqty, oamt, bfqty, bfamt, tqty, tamt, zzqty, zzamt, price,
   pdqty, pdamt, eqty, eamt, eprice)
-select :djbh, row_number() over (order by k.whid, k.storeid, k.matid, k.bno), k.matid, k.whid, k.storeid,
-  k.bno, u.mUnitId, k.sqty, k.samt, k.iqty, k.iamt, k.rqty, k.ramt, k.brqty, k.bramt, k.bcqty, k.bcamt,
+select :djbh, k.itemid, k.matid, k.whid, k.storeid, k.bno,
+  (select u.mUnitId from Dm_Material u where u.matid = k.matid), k.sqty, k.samt, k.iqty, k.iamt, k.rqty,
+  k.ramt, k.brqty, k.bramt, k.bcqty, k.bcamt,
   k.oqty, k.oamt, k.bfqty, k.bfamt, k.tqty, k.tamt, k.zzqty, k.zzamt,
   case when k.zzqty = 0 then 0 else k.zzamt / k.zzqty end, p.pdqty, p.pdamt, k.zzqty, k.zzamt,
   case when k.zzqty = 0 then 0 else k.zzamt / k.zzqty end
-from (select m.whid, m.storeid, m.matid, m.bno,
-  round(cast(sum(case when m.zzrq < :month or m.mclass = 'S'
-    then cast(m.qty as double precision) else 0 end) as numeric), 4) as sqty,
-  round(cast(sum(case when m.zzrq < :month or m.mclass = 'S'
-    then cast(m.amt as double precision) else 0 end) as numeric), 4) as samt,
-  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD'
-    then cast(m.qty as double precision) else 0 end) as numeric), 4) as iqty,
-  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD'
-    then cast(m.amt as double precision) else 0 end) as numeric), 4) as iamt,
-  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'R'
-    then cast(m.qty as double precision) else 0 end) as numeric), 4) as rqty,
-  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'R'
-    then cast(m.amt as double precision) else 0 end) as numeric), 4) as ramt,
-  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'BR'
-    then cast(m.qty as double precision) else 0 end) as numeric), 4) as brqty,
-  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'BR'
-    then cast(m.amt as double precision) else 0 end) as numeric), 4) as bramt,
-  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'BC'
-    then cast(m.qty as double precision) else 0 end) as numeric), 4) as bcqty,
-  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'BC'
-    then cast(m.amt as double precision) else 0 end) as numeric), 4) as bcamt,
-  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'O' and m.djlx <> 'PD' and not (m.djlx = 'TZ' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t where t.djlx = '5' and t.compid = :compid
-           and t.factid = :factid))
-    then cast(m.qty as double precision) else 0 end) as numeric), 4) as oqty,
-  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'O' and m.djlx <> 'PD' and not (m.djlx = 'TZ' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t where t.djlx = '5' and t.compid = :compid
-           and t.factid = :factid))
-    then cast(m.amt as double precision) else 0 end) as numeric), 4) as oamt,
-  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'B'
-    then cast(m.qty as double precision) else 0 end) as numeric), 4) as bfqty,
-  round(cast(-sum(case when m.zzrq >= :month and m.mclass <> 'S' and m.mclass = 'B'
-    then cast(m.amt as double precision) else 0 end) as numeric), 4) as bfamt,
-  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and (m.djlx = 'PD' or (m.djlx = 'TZ' and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t where t.djlx = '5' and t.compid = :compid
-           and t.factid = :factid)))))
-    then cast(m.qty as double precision) else 0 end) as numeric), 4) as tqty,
-  round(cast(sum(case when m.zzrq >= :month and m.mclass <> 'S' and (m.djlx = 'PD' or (m.djlx = 'TZ' and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t where t.djlx = '5' and t.compid = :compid
-           and t.factid = :factid)))))
-    then cast(m.amt as double precision) else 0 end) as numeric), 4) as tamt,
-  round(cast(sum(cast(m.qty as double precision)) as numeric), 4) as zzqty,
-  round(cast(sum(cast(m.amt as double precision)) as numeric), 4) as zzamt
+from (select row_number() over (order by m.whid, m.storeid, m.matid, m.bno) as itemid,
+  m.whid, m.storeid, m.matid, m.bno,
+  coalesce(round(sum(m.qty) filter (where m.zzrq < :month or m.mclass = 'S'), 4), 0) as sqty,
+  coalesce(round(sum(m.amt) filter (where m.zzrq < :month or m.mclass = 'S'), 4), 0) as samt,
+  coalesce(round(sum(m.qty) filter (where m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD' and m.zzrq >= :month), 4), 0) as iqty,
+  coalesce(round(sum(m.amt) filter (where m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD' and m.zzrq >= :month), 4), 0) as iamt,
+  coalesce(round(-sum(m.qty) filter (where m.mclass = 'R' and m.zzrq >= :month), 4), 0) as rqty,
+  coalesce(round(-sum(m.amt) filter (where m.mclass = 'R' and m.zzrq >= :month), 4), 0) as ramt,
+  coalesce(round(sum(m.qty) filter (where m.mclass = 'BR' and m.zzrq >= :month), 4), 0) as brqty,
+  coalesce(round(sum(m.amt) filter (where m.mclass = 'BR' and m.zzrq >= :month), 4), 0) as bramt,
+  coalesce(round(-sum(m.qty) filter (where m.mclass = 'BC' and m.zzrq >= :month), 4), 0) as bcqty,
+  coalesce(round(-sum(m.amt) filter (where m.mclass = 'BC' and m.zzrq >= :month), 4), 0) as bcamt,
+  coalesce(round(-sum(m.qty) filter (where m.mclass = 'O' and m.zzrq >= :month and m.djlx <> 'PD'
+    and not (m.djlx = 'TZ' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
+    where t.djlx = '5' and t.compid = :compid and t.factid = :factid))), 4), 0) as oqty,
+  coalesce(round(-sum(m.amt) filter (where m.mclass = 'O' and m.zzrq >= :month and m.djlx <> 'PD'
+    and not (m.djlx = 'TZ' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
+    where t.djlx = '5' and t.compid = :compid and t.factid = :factid))), 4), 0) as oamt,
+  coalesce(round(-sum(m.qty) filter (where m.mclass = 'B' and m.zzrq >= :month), 4), 0) as bfqty,
+  coalesce(round(-sum(m.amt) filter (where m.mclass = 'B' and m.zzrq >= :month), 4), 0) as bfamt,
+  coalesce(round(sum(m.qty) filter (where m.zzrq >= :month and ((m.djlx = 'PD' and m.mclass <> 'S') or (m.djlx = 'TZ'
+    and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
+    where t.djlx = '5' and t.compid = :compid and t.factid = :factid)))))), 4), 0) as tqty,
+  coalesce(round(sum(m.amt) filter (where m.zzrq >= :month and ((m.djlx = 'PD' and m.mclass <> 'S') or (m.djlx = 'TZ'
+    and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
+    where t.djlx = '5' and t.compid = :compid and t.factid = :factid)))))), 4), 0) as tamt,
+  round(sum(m.qty), 4) as zzqty,
+  round(sum(m.amt), 4) as zzamt
 from Dm_StockMove m
 where m.compid = :compid and m.factid = :factid and m.zzrq < :next
-group by m.whid, m.storeid, m.matid, m.bno) k
+group by m.whid, m.storeid, m.matid, m.bno
+having round(sum(m.qty) filter (where m.zzrq < :month or m.mclass = 'S'), 4) <> 0
+  or round(sum(m.amt) filter (where m.zzrq < :month or m.mclass = 'S'), 4) <> 0
+  or round(sum(m.qty) filter (where m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD' and m.zzrq >= :month), 4) <> 0
+  or round(sum(m.amt) filter (where m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD' and m.zzrq >= :month), 4) <> 0
+  or round(-sum(m.qty) filter (where m.mclass = 'R' and m.zzrq >= :month), 4) <> 0
+  or round(-sum(m.amt) filter (where m.mclass = 'R' and m.zzrq >= :month), 4) <> 0
+  or round(sum(m.qty) filter (where m.mclass = 'BR' and m.zzrq >= :month), 4) <> 0
+  or round(sum(m.amt) filter (where m.mclass = 'BR' and m.zzrq >= :month), 4) <> 0
+  or round(-sum(m.qty) filter (where m.mclass = 'BC' and m.zzrq >= :month), 4) <> 0
+  or round(-sum(m.amt) filter (where m.mclass = 'BC' and m.zzrq >= :month), 4) <> 0
+  or round(-sum(m.qty) filter (where m.mclass = 'O' and m.zzrq >= :month and m.djlx <> 'PD'
+    and not (m.djlx = 'TZ' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
+    where t.djlx = '5' and t.compid = :compid and t.factid = :factid))), 4) <> 0
+  or round(-sum(m.amt) filter (where m.mclass = 'O' and m.zzrq >= :month and m.djlx <> 'PD'
+    and not (m.djlx = 'TZ' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
+    where t.djlx = '5' and t.compid = :compid and t.factid = :factid))), 4) <> 0
+  or round(-sum(m.qty) filter (where m.mclass = 'B' and m.zzrq >= :month), 4) <> 0
+  or round(-sum(m.amt) filter (where m.mclass = 'B' and m.zzrq >= :month), 4) <> 0
+  or round(sum(m.qty) filter (where m.zzrq >= :month and ((m.djlx = 'PD' and m.mclass <> 'S') or (m.djlx = 'TZ'
+    and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
+    where t.djlx = '5' and t.compid = :compid and t.factid = :factid)))))), 4) <> 0
+  or round(sum(m.amt) filter (where m.zzrq >= :month and ((m.djlx = 'PD' and m.mclass <> 'S') or (m.djlx = 'TZ'
+    and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
+    where t.djlx = '5' and t.compid = :compid and t.factid = :factid)))))), 4) <> 0
+  or (m.whid, m.storeid, m.matid, m.bno) in (select coalesce(l.whid, ''), coalesce(l.storeid, ''), l.matid, coalesce(l.BNO, '')
+    from Dm_PanDianDanMx l
+    join Dm_PanDianDanZd h on h.djbh = l.djbh
+    where h.compid = :compid and h.factid = :factid and h.shjg = '1' and coalesce(h.pdfs, '') <= '1'
+      and h.zzrq >= :month and h.zzrq < :next)) k
 left join (select coalesce(l.whid, '') as whid, coalesce(l.storeid, '') as storeid, l.matid,
              coalesce(l.BNO, '') as bno, sum(l.pdqty) as pdqty, sum(l.pdamt) as pdamt
            from Dm_PanDianDanMx l
@@ -167,13 +191,15 @@ left join (select coalesce(l.whid, '') as whid, coalesce(l.storeid, '') as store
            where h.compid = :compid and h.factid = :factid and h.shjg = '1' and coalesce(h.pdfs, '') <= '1'
              and h.zzrq >= :month and h.zzrq < :next
            group by coalesce(l.whid, ''), coalesce(l.storeid, ''), l.matid, coalesce(l.BNO, '')) p
-  on p.whid = k.whid and p.storeid = k.storeid and p.matid = k.matid and p.bno = k.bno
-left join Dm_Material u on u.matid = k.matid
-where p.matid is not null
-  or abs(k.sqty) + abs(k.samt) + abs(k.iqty) + abs(k.iamt) + abs(k.rqty) + abs(k.ramt) +
-     abs(k.brqty) + abs(k.bramt) + abs(k.bcqty) + abs(k.bcamt) + abs(k.oqty) + abs(k.oamt) +
-     abs(k.bfqty) + abs(k.bfamt) + abs(k.tqty) + abs(k.tamt) > 0)";
+  on p.whid = k.whid and p.storeid = k.storeid and p.matid = k.matid and p.bno = k.bno)";
 constexpr auto kDropClosingLines = "delete from Dm_GuanZhangMx where djbh = :djbh";
+// PostgreSQL only: expression compiling and parallel workers, switched off until the end of the
+// transaction (answering what they were), and set back.
+constexpr auto kSerialPlanOn =
+    R"(select current_setting('jit'), current_setting('max_parallel_workers_per_gather'),
+  set_config('jit', 'off', true), set_config('max_parallel_workers_per_gather', '0', true))";
+constexpr auto kSerialPlanOff =
+    "select set_config('jit', :jit, true), set_config('max_parallel_workers_per_gather', :workers, true)";
 
 QDate monthOf(const QString& yymm) {
     const QDate first = QDate::fromString(yymm.trimmed() + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
@@ -186,6 +212,21 @@ QHash<QString, QString> mainUnits(db::Connection& db) {
     QHash<QString, QString> out;
     for (const db::Row& r : db.select(sql(kMainUnits)).rows) out.insert(trimmed(r[0]), trimmed(r[1]));
     return out;
+}
+
+// Runs the close's one long pass over the ledger. On PostgreSQL it plans without expression
+// compiling and without parallel workers until it ends: compiling the statement's many aggregate
+// filters anew on every run costs more than the single ordered read of the ledger it would speed
+// up. The settings are the transaction's own and are set back.
+void ledgerPass(db::Connection& db, const std::function<void()>& pass) {
+    if (db.engine() != db::Engine::PostgreSQL) {
+        pass();
+        return;
+    }
+    const db::ResultSet was = db.select(sql(kSerialPlanOn));
+    pass();
+    db.select(sql(kSerialPlanOff), {{QStringLiteral("jit"), was.rows.front()[0]},
+                                    {QStringLiteral("workers"), was.rows.front()[1]}});
 }
 
 // PDm_GuanZhangCalcMx: replaces the lines of closing document @djbh by the month's figures of its
@@ -208,11 +249,13 @@ void calcClosing(ProcContext& c) {
         throw RefusedError(QStringLiteral("单据 %1 不是关帐单").arg(djbh));
     const QDate month = monthOf(trimmed(hr[2]));
     c.db().exec(sql(kDropClosingLines), doc);
-    c.db().exec(sql(kCalcLines), {{QStringLiteral("djbh"), djbh},
-                                  {QStringLiteral("compid"), trimmed(hr[0])},
-                                  {QStringLiteral("factid"), trimmed(hr[1])},
-                                  {QStringLiteral("month"), dayStart(month)},
-                                  {QStringLiteral("next"), dayStart(month.addMonths(1))}});
+    ledgerPass(c.db(), [&] {
+        c.db().exec(sql(kCalcLines), {{QStringLiteral("djbh"), djbh},
+                                      {QStringLiteral("compid"), trimmed(hr[0])},
+                                      {QStringLiteral("factid"), trimmed(hr[1])},
+                                      {QStringLiteral("month"), dayStart(month)},
+                                      {QStringLiteral("next"), dayStart(month.addMonths(1))}});
+    });
 }
 
 // Later business of an opening-stock document: for its company and factory, a closing document
