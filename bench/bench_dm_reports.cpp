@@ -5,6 +5,7 @@
 // warehouse and material on the same connection. The ledger is built by the real schema, on SQLite
 // and, when TORVA_TEST_PG names a server, on PostgreSQL. A table of ours/plain ratios (median wall
 // time) ends the output.
+#include "bench/benchenv.h"
 #include "bench/benchraw.h"
 #include "bench/ratioreporter.h"
 #include "framework/db/connection.h"
@@ -15,8 +16,6 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-
-#include <malloc.h>
 
 #include <memory>
 
@@ -171,61 +170,20 @@ size_t plainReport(Connection& biz) {
         .rows.size();
 }
 
-struct Env {
-    ConnectionSettings settings;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Connection> biz;
-};
-
+using Env = torva::bench::BenchDb;
 std::unique_ptr<Env> sqliteEnv, pgEnv;
 
-void openEnv(Env& env) {
-    torva::server::BuildOptions options;
-    options.versionText = QStringLiteral("bench");
-    torva::server::createDatabases(env.settings, options);
-    env.biz = std::make_unique<Connection>(Database::Business);
-    env.biz->open(env.settings);
-    fill(*env.biz);
-}
-
 Env& sqlite() {
-    if (!sqliteEnv) {
-        auto env = std::make_unique<Env>();
-        env->dir = std::make_unique<QTemporaryDir>();
-        env->settings.server = env->dir->path();
-        env->settings.sysDb = QStringLiteral("bench_sys");
-        env->settings.bizDb = QStringLiteral("bench_biz");
-        openEnv(*env);
-        sqliteEnv = std::move(env);
-    }
+    if (!sqliteEnv)
+        sqliteEnv = std::make_unique<Env>(std::string(), fill);
     return *sqliteEnv;
-}
-
-void pgAdmin(const std::string& sql) {
-    PGconn* conn = torva::bench::pgConnect("postgres");
-    try {
-        torva::bench::pgExec(conn, sql);
-    } catch (...) {
-        PQfinish(conn);
-        throw;
-    }
-    PQfinish(conn);
 }
 
 Env& pg() {
     if (!pgEnv) {
-        auto env = std::make_unique<Env>();
-        pgAdmin("drop database if exists torva_bench_dm_reports");
-        env->settings.server = qEnvironmentVariable("TORVA_TEST_PG");
-        env->settings.user = qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres"));
-        env->settings.password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD");
-        env->settings.pgDatabase = QStringLiteral("torva_bench_dm_reports");
-        env->settings.sysDb = QStringLiteral("bench_sys");
-        env->settings.bizDb = QStringLiteral("bench_biz");
-        openEnv(*env);
-        env->biz->exec(QStringLiteral("analyze Dm_StockMove"));
-        env->biz->exec(QStringLiteral("analyze Dm_TiaoZhenDanZd"));
-        pgEnv = std::move(env);
+        pgEnv = std::make_unique<Env>("torva_bench_dm_reports", fill);
+        pgEnv->biz->exec(QStringLiteral("analyze Dm_StockMove"));
+        pgEnv->biz->exec(QStringLiteral("analyze Dm_TiaoZhenDanZd"));
     }
     return *pgEnv;
 }
@@ -250,8 +208,6 @@ void BM_PostgreSQL_MovementReport_Plain(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As in the stock bench: the allocator keeps the memory a query frees.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     QCoreApplication app(argc, argv);
     torva::server::registerProcedures();
     benchmark::Initialize(&argc, argv);
@@ -273,10 +229,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter({{"movements by warehouse and material", "MovementReport"}}, "Plain");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     sqliteEnv.reset();
-    if (pgEnv) {
-        pgEnv.reset();
-        pgAdmin("drop database if exists torva_bench_dm_reports");
-    }
+    pgEnv.reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -5,6 +5,7 @@
 // same ledger, beside one statement summing the movements by key and kind. The ledger is built by the real
 // schema (torva-db's), on SQLite and, when TORVA_TEST_PG names a server, on PostgreSQL. A table of ours/plain
 // ratios (median wall time) ends the output. Both sides run with one allocator setting (see main).
+#include "bench/benchenv.h"
 #include "bench/benchraw.h"
 #include "bench/ratioreporter.h"
 #include "framework/db/connection.h"
@@ -15,8 +16,6 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-
-#include <malloc.h>
 
 #include <map>
 #include <memory>
@@ -148,62 +147,21 @@ size_t plainKindSum(Connection& biz) {
         .rows.size();
 }
 
-struct Env {
-    ConnectionSettings settings;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Connection> biz;
-};
-
+using Env = torva::bench::BenchDb;
 std::unique_ptr<Env> sqliteEnv, pgEnv;
 
-void openEnv(Env& env) {
-    torva::server::BuildOptions options;
-    options.versionText = QStringLiteral("bench");
-    torva::server::createDatabases(env.settings, options);
-    env.biz = std::make_unique<Connection>(Database::Business);
-    env.biz->open(env.settings);
-    fill(*env.biz);
-}
-
 Env& sqlite() {
-    if (!sqliteEnv) {
-        auto env = std::make_unique<Env>();
-        env->dir = std::make_unique<QTemporaryDir>();
-        env->settings.server = env->dir->path();
-        env->settings.sysDb = QStringLiteral("bench_sys");
-        env->settings.bizDb = QStringLiteral("bench_biz");
-        openEnv(*env);
-        sqliteEnv = std::move(env);
-    }
+    if (!sqliteEnv)
+        sqliteEnv = std::make_unique<Env>(std::string(), fill);
     return *sqliteEnv;
-}
-
-void pgAdmin(const std::string& sql) {
-    PGconn* conn = torva::bench::pgConnect("postgres");
-    try {
-        torva::bench::pgExec(conn, sql);
-    } catch (...) {
-        PQfinish(conn);
-        throw;
-    }
-    PQfinish(conn);
 }
 
 Env& pg() {
     if (!pgEnv) {
-        auto env = std::make_unique<Env>();
-        pgAdmin("drop database if exists torva_bench_stock");
-        env->settings.server = qEnvironmentVariable("TORVA_TEST_PG");
-        env->settings.user = qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres"));
-        env->settings.password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD");
-        env->settings.pgDatabase = QStringLiteral("torva_bench_stock");
-        env->settings.sysDb = QStringLiteral("bench_sys");
-        env->settings.bizDb = QStringLiteral("bench_biz");
-        openEnv(*env);
+        pgEnv = std::make_unique<Env>("torva_bench_stock", fill);
         // A settled database has been vacuumed and analysed by the server (visibility map and
         // statistics of every table); the fresh one is brought there before measuring.
-        env->biz->execScript(QStringLiteral("vacuum analyze"));
-        pgEnv = std::move(env);
+        pgEnv->biz->execScript(QStringLiteral("vacuum analyze"));
     }
     return *pgEnv;
 }
@@ -244,11 +202,6 @@ void BM_PostgreSQL_MonthClose_Plain(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The allocator keeps the memory a query frees, as a program that has run its first queries
-    // does; otherwise giving the pages back and faulting them in again after every run weighs on
-    // the larger result of the stock query far more than on the plain sums (on this host about
-    // 1.9 times the plain statement instead of 1.4).
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     QCoreApplication app(argc, argv);
     torva::server::registerProcedures();
     benchmark::Initialize(&argc, argv);
@@ -276,10 +229,7 @@ int main(int argc, char** argv) {
         "Plain");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     sqliteEnv.reset();
-    if (pgEnv) {
-        pgEnv.reset();
-        pgAdmin("drop database if exists torva_bench_stock");
-    }
+    pgEnv.reset();
     benchmark::Shutdown();
     return 0;
 }
