@@ -5,6 +5,7 @@
 // a server, on PostgreSQL. Before every run the cards are set back to where they stood, outside
 // the measured time. The databases are built by the real schema. A table of ours/raw ratios
 // (median wall time) ends the output.
+#include "bench/benchenv.h"
 #include "bench/benchraw.h"
 #include "bench/ratioreporter.h"
 #include "framework/db/connection.h"
@@ -112,10 +113,9 @@ void runOurs(Connection& biz) {
     proc.execute();
 }
 
-struct Env {
-    ConnectionSettings settings;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Connection> biz;
+// Our databases, and the raw engine's own handle on the same file or database (closed first).
+struct Env : torva::bench::BenchDb {
+    using BenchDb::BenchDb;
     sqlite3* sqliteRaw = nullptr;
     PGconn* pgRaw = nullptr;
     ~Env() {
@@ -165,24 +165,10 @@ void checkSame(Env& env, void (*raw)(Env&)) {
         throw std::runtime_error("the raw straight-line month and ours differ");
 }
 
-void openEnv(Env& env) {
-    torva::server::BuildOptions options;
-    options.versionText = QStringLiteral("bench");
-    torva::server::createDatabases(env.settings, options);
-    env.biz = std::make_unique<Connection>(Database::Business);
-    env.biz->open(env.settings);
-    fill(*env.biz);
-}
-
 Env& sqlite() {
     if (!sqliteEnv) {
-        auto env = std::make_unique<Env>();
-        env->dir = std::make_unique<QTemporaryDir>();
-        env->settings.server = env->dir->path();
-        env->settings.sysDb = QStringLiteral("bench_sys");
-        env->settings.bizDb = QStringLiteral("bench_biz");
-        openEnv(*env);
-        sqlite3_open(QString(env->dir->path() + QStringLiteral("/bench_biz.db")).toStdString().c_str(),
+        auto env = std::make_unique<Env>(std::string(), fill);
+        sqlite3_open(QString(env->settings.server + QStringLiteral("/bench_biz.db")).toStdString().c_str(),
                      &env->sqliteRaw);
         sqlite3_busy_timeout(env->sqliteRaw, 15000);
         sqliteExec(env->sqliteRaw, "pragma journal_mode=wal; pragma synchronous=normal");
@@ -194,17 +180,7 @@ Env& sqlite() {
 
 Env& pg() {
     if (!pgEnv) {
-        PGconn* admin = pgConnect("postgres");
-        pgExec(admin, "drop database if exists " + kPgDatabase);
-        PQfinish(admin);
-        auto env = std::make_unique<Env>();
-        env->settings.server = qEnvironmentVariable("TORVA_TEST_PG");
-        env->settings.user = qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres"));
-        env->settings.password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD");
-        env->settings.pgDatabase = QString::fromStdString(kPgDatabase);
-        env->settings.sysDb = QStringLiteral("bench_sys");
-        env->settings.bizDb = QStringLiteral("bench_biz");
-        openEnv(*env);
+        auto env = std::make_unique<Env>(kPgDatabase, fill);
         env->biz->exec(QStringLiteral("analyze"));
         env->pgRaw = pgConnect(kPgDatabase);
         checkSame(*env, rawPg);
@@ -265,12 +241,7 @@ int main(int argc, char** argv) {
         std::vector<RatioReporter::Path>{{"depreciation month, 20,000 cards", "Depreciation"}}, "Raw", 1);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     sqliteEnv.reset();
-    if (pgEnv) {
-        pgEnv.reset();
-        PGconn* admin = pgConnect("postgres");
-        pgExec(admin, "drop database if exists " + kPgDatabase);
-        PQfinish(admin);
-    }
+    pgEnv.reset();
     benchmark::Shutdown();
     return 0;
 }
