@@ -81,7 +81,7 @@ ReportFilter readFilter(ProcContext& c) {
 
 // One document kind: its lines statement and the conditions of the filters. The statement
 // selects, in this order, number, date, itemid, matid, unitid, quantity, price, amount, party
-// code, party name, shjg, material name and spec, with x the material (left joined), and takes
+// code, party name, shjg, material name and size (matSP), with x the material (left joined), and takes
 // the filters at %1; kind, when given, is bound as :djlx.
 struct DocumentReport {
     const char* numberCaption;
@@ -344,7 +344,7 @@ void documentReport(ProcContext& c, const DocumentReport& r) {
     }
 
     struct Sum {
-        QString name, spec, party;
+        QString name, matSize, party;
         double qty = 0;
         std::optional<double> amt;
     };
@@ -352,7 +352,7 @@ void documentReport(ProcContext& c, const DocumentReport& r) {
     for (const db::Row& l : lines.rows) {
         Sum& s = sums[{trimmed(l[Matid]), party ? trimmed(l[Party]) : QString(), trimmed(l[Unit])}];
         s.name = l[MatName].toString();
-        s.spec = l[MatSpec].toString();
+        s.matSize = l[MatSpec].toString();
         s.party = party ? partyText(l) : QString();
         s.qty += l[Qty].toDouble();
         if (!l[Amt].isNull())
@@ -373,7 +373,7 @@ void documentReport(ProcContext& c, const DocumentReport& r) {
                     ++item,
                     key[0],
                     s.name,
-                    s.spec,
+                    s.matSize,
                     key[2],
                     qty,
                     price,
@@ -500,7 +500,7 @@ void movementReport(ProcContext& c) {
     }
 
     struct Material {
-        QString name, spec, unit;
+        QString name, matSize, unit;
     };
     QHash<QString, Material> materials;
     for (const db::Row& r : c.db().select(QString::fromLatin1(kJhcMaterials)).rows)
@@ -526,7 +526,7 @@ void movementReport(ProcContext& c) {
                     key.first,
                     warehouses.value(key.first),
                     material.name,
-                    material.spec,
+                    material.matSize,
                     material.unit};
         row.reserve(out.columns.size());
         for (double v : figures) row.push_back(round4(v));
