@@ -5,6 +5,7 @@
 // engines: the rows fetched with the ODBC API, inserted in one transaction of the raw engine
 // (sqlite3's C API; libpq when TORVA_TEST_PG names a server), then one INSERT … SELECT … GROUP BY
 // making the per-mix rows. A table of ours/raw ratios (median wall time) ends the output.
+#include "bench/benchenv.h"
 #include "bench/benchraw.h"
 #include "bench/ratioreporter.h"
 #include "framework/db/connection.h"
@@ -251,10 +252,9 @@ constexpr const char* kRawTables =
 
 // ---------------------------------------------------------------- SQLite
 
-struct SqliteEnv {
-    QTemporaryDir dir;
-    ConnectionSettings settings;
-    std::unique_ptr<Connection> biz;
+// Our databases and the raw engine's handle on the same file (closed first).
+struct SqliteEnv : torva::bench::BenchDb {
+    SqliteEnv() : BenchDb(std::string(), fill) {}
     sqlite3* raw = nullptr;
     ~SqliteEnv() { sqlite3_close(raw); }
 };
@@ -264,14 +264,7 @@ std::unique_ptr<SqliteEnv> sqliteEnv;
 SqliteEnv& sqlite() {
     if (!sqliteEnv) {
         auto env = std::make_unique<SqliteEnv>();
-        env->settings.server = env->dir.path();
-        env->settings.sysDb = QStringLiteral("bench_sys");
-        env->settings.bizDb = QStringLiteral("bench_biz");
-        torva::server::createDatabases(env->settings, {});
-        env->biz = std::make_unique<Connection>(Database::Business);
-        env->biz->open(env->settings);
-        fill(*env->biz);
-        sqlite3_open(QString(env->dir.path() + QStringLiteral("/bench_biz.db")).toStdString().c_str(),
+        sqlite3_open(QString(env->settings.server + QStringLiteral("/bench_biz.db")).toStdString().c_str(),
                      &env->raw);
         sqlite3_busy_timeout(env->raw, 15000);
         sqliteExec(env->raw, kRawTables);
@@ -321,11 +314,11 @@ void BM_SQLite_Import_Raw(benchmark::State& state) {
 
 // ---------------------------------------------------------------- PostgreSQL
 
-struct PgEnv {
-    ConnectionSettings settings;
-    std::unique_ptr<Connection> biz;
+// Our databases and the raw engine's connection to the same database (closed first).
+struct PgEnv : torva::bench::BenchDb {
+    PgEnv() : BenchDb(database, fill) {}
     PGconn* raw = nullptr;
-    std::string database = "torva_bench_mm_import";
+    static inline const std::string database = "torva_bench_mm_import";
     ~PgEnv() { PQfinish(raw); }
 };
 
@@ -334,20 +327,6 @@ std::unique_ptr<PgEnv> pgEnv;
 PgEnv& pg() {
     if (!pgEnv) {
         auto env = std::make_unique<PgEnv>();
-        PGconn* admin = pgConnect("postgres");
-        pgExec(admin, "drop database if exists " + env->database);
-        PQfinish(admin);
-        ConnectionSettings& s = env->settings;
-        s.server = qEnvironmentVariable("TORVA_TEST_PG");
-        s.user = qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres"));
-        s.password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD");
-        s.pgDatabase = QString::fromStdString(env->database);
-        s.sysDb = QStringLiteral("bench_sys");
-        s.bizDb = QStringLiteral("bench_biz");
-        torva::server::createDatabases(s, {});
-        env->biz = std::make_unique<Connection>(Database::Business);
-        env->biz->open(s);
-        fill(*env->biz);
         env->raw = pgConnect(env->database);
         pgExec(env->raw, "set search_path to bench_biz");
         pgExec(env->raw, kRawTables);
@@ -420,13 +399,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter(std::vector<RatioReporter::Path>{{"import, 3 mixers x 10,000 rows", "Import"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     sqliteEnv.reset();
-    if (pgEnv) {
-        const std::string database = pgEnv->database;
-        pgEnv.reset();
-        PGconn* admin = pgConnect("postgres");
-        pgExec(admin, "drop database if exists " + database);
-        PQfinish(admin);
-    }
+    pgEnv.reset();
     benchmark::Shutdown();
     return 0;
 }

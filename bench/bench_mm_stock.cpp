@@ -4,6 +4,7 @@
 // beside one aggregate SQL statement giving the same balances through the raw engine in the same
 // run (sqlite3's C API; libpq when TORVA_TEST_PG names a server). The ledger is built by the real
 // schema (torva-db's). A table of ours/raw ratios (median wall time) ends the output.
+#include "bench/benchenv.h"
 #include "bench/benchraw.h"
 #include "bench/ratioreporter.h"
 #include "framework/db/connection.h"
@@ -175,10 +176,9 @@ void checkSame(const std::map<std::string, double>& ours, const std::map<std::st
 
 // ---------------------------------------------------------------- SQLite
 
-struct SqliteEnv {
-    QTemporaryDir dir;
-    ConnectionSettings settings;
-    std::unique_ptr<Connection> biz;
+// Our databases and the raw engine's handle on the same file (closed first).
+struct SqliteEnv : torva::bench::BenchDb {
+    SqliteEnv() : BenchDb(std::string(), fill) {}
     sqlite3* raw = nullptr;
     sqlite3_stmt* balances = nullptr;
     ~SqliteEnv() {
@@ -192,15 +192,8 @@ std::unique_ptr<SqliteEnv> sqliteEnv;
 SqliteEnv& sqlite() {
     if (!sqliteEnv) {
         auto env = std::make_unique<SqliteEnv>();
-        env->settings.server = env->dir.path();
-        env->settings.sysDb = QStringLiteral("bench_sys");
-        env->settings.bizDb = QStringLiteral("bench_biz");
-        torva::server::createDatabases(env->settings, {});
-        env->biz = std::make_unique<Connection>(Database::Business);
-        env->biz->open(env->settings);
-        fill(*env->biz);
         env->biz->exec(QStringLiteral("analyze"));
-        sqlite3_open(QString(env->dir.path() + QStringLiteral("/bench_biz.db")).toStdString().c_str(),
+        sqlite3_open(QString(env->settings.server + QStringLiteral("/bench_biz.db")).toStdString().c_str(),
                      &env->raw);
         sqlite3_busy_timeout(env->raw, 15000);
         const std::string sql = rawBalances("");
@@ -242,11 +235,11 @@ void BM_SQLite_BookValues_Raw(benchmark::State& state) {
 
 // ---------------------------------------------------------------- PostgreSQL
 
-struct PgEnv {
-    ConnectionSettings settings;
-    std::unique_ptr<Connection> biz;
+// Our databases and the raw engine's connection to the same database (closed first).
+struct PgEnv : torva::bench::BenchDb {
+    PgEnv() : BenchDb(database, fill) {}
     PGconn* raw = nullptr;
-    std::string database = "torva_bench_mm_stock";
+    static inline const std::string database = "torva_bench_mm_stock";
     ~PgEnv() { PQfinish(raw); }
 };
 
@@ -255,20 +248,6 @@ std::unique_ptr<PgEnv> pgEnv;
 PgEnv& pg() {
     if (!pgEnv) {
         auto env = std::make_unique<PgEnv>();
-        PGconn* admin = pgConnect("postgres");
-        pgExec(admin, "drop database if exists " + env->database);
-        PQfinish(admin);
-        ConnectionSettings& s = env->settings;
-        s.server = qEnvironmentVariable("TORVA_TEST_PG");
-        s.user = qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres"));
-        s.password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD");
-        s.pgDatabase = QString::fromStdString(env->database);
-        s.sysDb = QStringLiteral("bench_sys");
-        s.bizDb = QStringLiteral("bench_biz");
-        torva::server::createDatabases(s, {});
-        env->biz = std::make_unique<Connection>(Database::Business);
-        env->biz->open(s);
-        fill(*env->biz);
         env->biz->exec(QStringLiteral("analyze"));
         env->raw = pgConnect(env->database);
         PGresult* r = PQexec(env->raw, rawBalances("bench_biz.").c_str());
@@ -335,13 +314,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter(std::vector<RatioReporter::Path>{{"book values, 40 silos", "BookValues"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     sqliteEnv.reset();
-    if (pgEnv) {
-        const std::string database = pgEnv->database;
-        pgEnv.reset();
-        PGconn* admin = pgConnect("postgres");
-        pgExec(admin, "drop database if exists " + database);
-        PQfinish(admin);
-    }
+    pgEnv.reset();
     benchmark::Shutdown();
     return 0;
 }
