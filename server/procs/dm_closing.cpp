@@ -112,22 +112,24 @@ constexpr auto kClosingHeader = "select compid, factid, yymm, djlx from Dm_GuanZ
 // all; the counts are the month's audited month-end counts of the factory. The ledger is read in
 // the order of its key index (IX_Dm_StockMove_Key), so the sums stream without a sort and the
 // lines are numbered in that same order; a key is kept (having) when a figure is not zero
-// or it was counted. Each kind is an aggregate filter whose first test is the cheapest; its sum
-// is rounded to 4 decimals only where the kind has movements.
+// or it was counted. Each kind is an aggregate filter whose first test is the cheapest and
+// whose date test comes last (a date comparison costs several of the others); its sum is
+// rounded to 4 decimals only where the kind has movements. The material's main unit comes by a
+// join on its key (one hashed pass on PostgreSQL, not a probe per line).
 constexpr auto kCalcLines =
     R"(insert into Dm_GuanZhangMx (djbh, itemid, matid, whid, storeid, BNO, unitid, sqty, samt, iqty, iamt,
   rqty, ramt, brqty, bramt, bcqty, bcamt, oqty, oamt, bfqty, bfamt, tqty, tamt, zzqty, zzamt, price,
   pdqty, pdamt, eqty, eamt, eprice)
 select :djbh, k.itemid, k.matid, k.whid, k.storeid, k.bno,
-  (select u.mUnitId from Dm_Material u where u.matid = k.matid), k.sqty, k.samt, k.iqty, k.iamt, k.rqty,
+  u.mUnitId, k.sqty, k.samt, k.iqty, k.iamt, k.rqty,
   k.ramt, k.brqty, k.bramt, k.bcqty, k.bcamt,
   k.oqty, k.oamt, k.bfqty, k.bfamt, k.tqty, k.tamt, k.zzqty, k.zzamt,
   case when k.zzqty = 0 then 0 else k.zzamt / k.zzqty end, p.pdqty, p.pdamt, k.zzqty, k.zzamt,
   case when k.zzqty = 0 then 0 else k.zzamt / k.zzqty end
 from (select row_number() over (order by m.whid, m.storeid, m.matid, m.bno) as itemid,
   m.whid, m.storeid, m.matid, m.bno,
-  coalesce(round(sum(m.qty) filter (where m.zzrq < :month or m.mclass = 'S'), 4), 0) as sqty,
-  coalesce(round(sum(m.amt) filter (where m.zzrq < :month or m.mclass = 'S'), 4), 0) as samt,
+  coalesce(round(sum(m.qty) filter (where m.mclass = 'S' or m.zzrq < :month), 4), 0) as sqty,
+  coalesce(round(sum(m.amt) filter (where m.mclass = 'S' or m.zzrq < :month), 4), 0) as samt,
   coalesce(round(sum(m.qty) filter (where m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD' and m.zzrq >= :month), 4), 0) as iqty,
   coalesce(round(sum(m.amt) filter (where m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD' and m.zzrq >= :month), 4), 0) as iamt,
   coalesce(round(-sum(m.qty) filter (where m.mclass = 'R' and m.zzrq >= :month), 4), 0) as rqty,
@@ -144,19 +146,19 @@ from (select row_number() over (order by m.whid, m.storeid, m.matid, m.bno) as i
     where t.djlx = '5' and t.compid = :compid and t.factid = :factid))), 4), 0) as oamt,
   coalesce(round(-sum(m.qty) filter (where m.mclass = 'B' and m.zzrq >= :month), 4), 0) as bfqty,
   coalesce(round(-sum(m.amt) filter (where m.mclass = 'B' and m.zzrq >= :month), 4), 0) as bfamt,
-  coalesce(round(sum(m.qty) filter (where m.zzrq >= :month and ((m.djlx = 'PD' and m.mclass <> 'S') or (m.djlx = 'TZ'
+  coalesce(round(sum(m.qty) filter (where ((m.djlx = 'PD' and m.mclass <> 'S') or (m.djlx = 'TZ'
     and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
-    where t.djlx = '5' and t.compid = :compid and t.factid = :factid)))))), 4), 0) as tqty,
-  coalesce(round(sum(m.amt) filter (where m.zzrq >= :month and ((m.djlx = 'PD' and m.mclass <> 'S') or (m.djlx = 'TZ'
+    where t.djlx = '5' and t.compid = :compid and t.factid = :factid))))) and m.zzrq >= :month), 4), 0) as tqty,
+  coalesce(round(sum(m.amt) filter (where ((m.djlx = 'PD' and m.mclass <> 'S') or (m.djlx = 'TZ'
     and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
-    where t.djlx = '5' and t.compid = :compid and t.factid = :factid)))))), 4), 0) as tamt,
+    where t.djlx = '5' and t.compid = :compid and t.factid = :factid))))) and m.zzrq >= :month), 4), 0) as tamt,
   round(sum(m.qty), 4) as zzqty,
   round(sum(m.amt), 4) as zzamt
 from Dm_StockMove m
 where m.compid = :compid and m.factid = :factid and m.zzrq < :next
 group by m.whid, m.storeid, m.matid, m.bno
-having round(sum(m.qty) filter (where m.zzrq < :month or m.mclass = 'S'), 4) <> 0
-  or round(sum(m.amt) filter (where m.zzrq < :month or m.mclass = 'S'), 4) <> 0
+having round(sum(m.qty) filter (where m.mclass = 'S' or m.zzrq < :month), 4) <> 0
+  or round(sum(m.amt) filter (where m.mclass = 'S' or m.zzrq < :month), 4) <> 0
   or round(sum(m.qty) filter (where m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD' and m.zzrq >= :month), 4) <> 0
   or round(sum(m.amt) filter (where m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD' and m.zzrq >= :month), 4) <> 0
   or round(-sum(m.qty) filter (where m.mclass = 'R' and m.zzrq >= :month), 4) <> 0
@@ -173,17 +175,18 @@ having round(sum(m.qty) filter (where m.zzrq < :month or m.mclass = 'S'), 4) <> 
     where t.djlx = '5' and t.compid = :compid and t.factid = :factid))), 4) <> 0
   or round(-sum(m.qty) filter (where m.mclass = 'B' and m.zzrq >= :month), 4) <> 0
   or round(-sum(m.amt) filter (where m.mclass = 'B' and m.zzrq >= :month), 4) <> 0
-  or round(sum(m.qty) filter (where m.zzrq >= :month and ((m.djlx = 'PD' and m.mclass <> 'S') or (m.djlx = 'TZ'
+  or round(sum(m.qty) filter (where ((m.djlx = 'PD' and m.mclass <> 'S') or (m.djlx = 'TZ'
     and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
-    where t.djlx = '5' and t.compid = :compid and t.factid = :factid)))))), 4) <> 0
-  or round(sum(m.amt) filter (where m.zzrq >= :month and ((m.djlx = 'PD' and m.mclass <> 'S') or (m.djlx = 'TZ'
+    where t.djlx = '5' and t.compid = :compid and t.factid = :factid))))) and m.zzrq >= :month), 4) <> 0
+  or round(sum(m.amt) filter (where ((m.djlx = 'PD' and m.mclass <> 'S') or (m.djlx = 'TZ'
     and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
-    where t.djlx = '5' and t.compid = :compid and t.factid = :factid)))))), 4) <> 0
+    where t.djlx = '5' and t.compid = :compid and t.factid = :factid))))) and m.zzrq >= :month), 4) <> 0
   or (m.whid, m.storeid, m.matid, m.bno) in (select coalesce(l.whid, ''), coalesce(l.storeid, ''), l.matid, coalesce(l.BNO, '')
     from Dm_PanDianDanMx l
     join Dm_PanDianDanZd h on h.djbh = l.djbh
     where h.compid = :compid and h.factid = :factid and h.shjg = '1' and coalesce(h.pdfs, '') <= '1'
       and h.zzrq >= :month and h.zzrq < :next)) k
+left join Dm_Material u on u.matid = k.matid
 left join (select coalesce(l.whid, '') as whid, coalesce(l.storeid, '') as storeid, l.matid,
              coalesce(l.BNO, '') as bno, sum(l.pdqty) as pdqty, sum(l.pdamt) as pdamt
            from Dm_PanDianDanMx l
