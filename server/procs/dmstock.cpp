@@ -476,6 +476,30 @@ constexpr auto kStockSums =
 from Dm_StockMove m%2
 where m.compid = :compid and m.zzrq < :dayafter%3
 group by m.factid, m.matid%1, m.mclass)";
+// SQLite: the figures of the stock query per full stock key in one pass over the ledger in the
+// order of its key index (IX_Dm_StockMove_Key), so the sums stream without a sort: %1 the joins,
+// %2 the filters. Columns factid, matid, whid, storeid, bno, then the figures in the order of
+// Figure as sums of signed movements (opening: opening stock and everything before the month;
+// each class: its movements of the month; book: all); a sum is null when it has no movements.
+// The date test comes last in each filter: it costs several of the others.
+constexpr auto kStockFigures =
+    R"(select m.factid, m.matid, m.whid, m.storeid, m.bno,
+  sum(m.qty) filter (where m.mclass = 'S' or m.zzrq < :month),
+  sum(m.amt) filter (where m.mclass = 'S' or m.zzrq < :month),
+  sum(m.qty) filter (where m.mclass = 'I' and m.zzrq >= :month),
+  sum(m.amt) filter (where m.mclass = 'I' and m.zzrq >= :month),
+  sum(m.qty) filter (where m.mclass = 'O' and m.zzrq >= :month),
+  sum(m.qty) filter (where m.mclass = 'R' and m.zzrq >= :month),
+  sum(m.amt) filter (where m.mclass = 'R' and m.zzrq >= :month),
+  sum(m.qty) filter (where m.mclass = 'B' and m.zzrq >= :month),
+  sum(m.qty) filter (where m.mclass = 'BR' and m.zzrq >= :month),
+  sum(m.amt) filter (where m.mclass = 'BR' and m.zzrq >= :month),
+  sum(m.qty) filter (where m.mclass = 'BC' and m.zzrq >= :month),
+  sum(m.amt) filter (where m.mclass = 'BC' and m.zzrq >= :month),
+  sum(m.qty), sum(m.amt)
+from Dm_StockMove m%1
+where m.compid = :compid and m.zzrq < :dayafter%2
+group by m.factid, m.whid, m.storeid, m.matid, m.bno)";
 constexpr auto kFactoryNames = "select factid, factname from pub_factory where compid = :compid";
 constexpr auto kMaterialNames = "select matid, mCnName, mUnitId, bClsId, zClsId, mClsId from Dm_Material";
 constexpr auto kUnitNames = "select unitid, uname from pub_unit where compid = :compid";
@@ -541,6 +565,8 @@ QHash<QString, QString> namesOf(db::Connection& c, const char* text, const Param
     return out;
 }
 
+QString ledgerFilters(const LedgerFilter& f, Params& p, QString& materialJoin);
+
 // rpt_Dm_Mat_Qty @flag 3: the stock of company @compid at the end of day @ddate (yyyy-MM-dd), per
 // factory and material and, as @tWhid, @tStoreID and @tBNO say, per warehouse, location and batch,
 // over the movements of the ledger. Filters, each when given: @factid, @whid, @matid (equal),
@@ -577,18 +603,9 @@ void matQty(ProcContext& c) {
     const bool byWh = isOn(c.text(QStringLiteral("@tWhid")));
     const bool byStore = isOn(c.text(QStringLiteral("@tStoreID")));
     const bool byBno = isOn(c.text(QStringLiteral("@tBNO")));
-    QString breakdown;
-    if (byWh)
-        breakdown += QStringLiteral(", m.whid");
-    if (byStore)
-        breakdown += QStringLiteral(", m.storeid");
-    if (byBno)
-        breakdown += QStringLiteral(", m.bno");
-    const db::ResultSet sums =
-        ledgerSums(c.db(), filter, breakdown, {}, QDateTime(QDate(day.year(), day.month(), 1), QTime(0, 0)),
-                   QDateTime(day.addDays(1), QTime(0, 0)));
+    const QDateTime month(QDate(day.year(), day.month(), 1), QTime(0, 0)),
+        dayAfter(day.addDays(1), QTime(0, 0));
 
-    const size_t width = 2 + size_t(byWh) + size_t(byStore) + size_t(byBno);
     const Params company{{QStringLiteral("compid"), compid}};
     const auto factories = namesOf(c.db(), kFactoryNames, company);
     const auto units = namesOf(c.db(), kUnitNames, company);
@@ -620,25 +637,56 @@ void matQty(ProcContext& c) {
     for (const char* n : kFigureNames) column(n, db::FieldType::Float);
     for (const char* n : {"munitid", "uname", "bclsname", "mclsname", "sclsname"})
         column(n, db::FieldType::String);
-    // Each key's classes make one row; the rows go by key.
+    // Each key's figures make one row; the rows go by key.
     std::map<std::array<QString, 5>, std::array<double, Figures>> keys;
-    for (const db::Row& r : sums.rows) {
-        std::array<QString, 5> k{r[0].toString(), r[1].toString(), {}, {}, {}};
-        size_t at = 2;
+    if (c.db().engine() == db::Engine::SQLite) {
+        // One row per full stock key with its figures, folded into the breakdown: the statement
+        // streams in index order, where a grouping by class would sort every movement.
+        Params p{{QStringLiteral("month"), month}, {QStringLiteral("dayafter"), dayAfter}};
+        QString materialJoin;
+        const QString filters = ledgerFilters(filter, p, materialJoin);
+        const db::ResultSet figures = c.db().select(sql(kStockFigures).arg(materialJoin, filters), p);
+        // The decreasing classes are shown positive.
+        static constexpr double kSigns[Figures] = {1, 1, 1, 1, -1, -1, -1, -1, 1, 1, -1, -1, 1, 1};
+        for (const db::Row& r : figures.rows) {
+            std::array<QString, 5> k{r[0].toString(), r[1].toString(), byWh ? r[2].toString() : QString(),
+                                     byStore ? r[3].toString() : QString(),
+                                     byBno ? r[4].toString() : QString()};
+            auto [it, added] = keys.try_emplace(std::move(k));
+            if (added)
+                it->second.fill(0);
+            for (size_t i = 0; i < Figures; ++i) it->second[i] += kSigns[i] * r[5 + i].toDouble();
+        }
+    } else {
+        // PostgreSQL sums per key and class (one hashed grouping with small states: there a
+        // filter per figure costs more than the sums), each class folded into its figures here.
+        QString breakdown;
         if (byWh)
-            k[2] = r[at++].toString();
+            breakdown += QStringLiteral(", m.whid");
         if (byStore)
-            k[3] = r[at++].toString();
+            breakdown += QStringLiteral(", m.storeid");
         if (byBno)
-            k[4] = r[at++].toString();
-        auto [it, added] = keys.try_emplace(std::move(k));
-        if (added)
-            it->second.fill(0);
-        // Before the month every class counts as opening.
-        const double before = r[width + 3].toDouble(), beforeAmt = r[width + 4].toDouble();
-        addClass(it->second, QStringLiteral("S"), before, beforeAmt);
-        addClass(it->second, r[width].toString(), r[width + 1].toDouble() - before,
-                 r[width + 2].toDouble() - beforeAmt);
+            breakdown += QStringLiteral(", m.bno");
+        const db::ResultSet sums = ledgerSums(c.db(), filter, breakdown, {}, month, dayAfter);
+        const size_t width = 2 + size_t(byWh) + size_t(byStore) + size_t(byBno);
+        for (const db::Row& r : sums.rows) {
+            std::array<QString, 5> k{r[0].toString(), r[1].toString(), {}, {}, {}};
+            size_t at = 2;
+            if (byWh)
+                k[2] = r[at++].toString();
+            if (byStore)
+                k[3] = r[at++].toString();
+            if (byBno)
+                k[4] = r[at++].toString();
+            auto [it, added] = keys.try_emplace(std::move(k));
+            if (added)
+                it->second.fill(0);
+            // Before the month every class counts as opening.
+            const double before = r[width + 3].toDouble(), beforeAmt = r[width + 4].toDouble();
+            addClass(it->second, QStringLiteral("S"), before, beforeAmt);
+            addClass(it->second, r[width].toString(), r[width + 1].toDouble() - before,
+                     r[width + 2].toDouble() - beforeAmt);
+        }
     }
     out.rows.reserve(keys.size());
     qlonglong idno = 0;
@@ -727,13 +775,13 @@ void deleteTransfer(ProcContext& c) {
 
 }  // namespace
 
-// The filters are bound; the breakdown and join texts are the calling procedure's own SQL.
-db::ResultSet ledgerSums(db::Connection& c, const LedgerFilter& f, const QString& breakdown,
-                         const QString& join, const QDateTime& split, const QDateTime& end) {
-    Params p{{QStringLiteral("compid"), f.compid},
-             {QStringLiteral("month"), split},
-             {QStringLiteral("dayafter"), end}};
-    QString filters, materialJoin;
+namespace {
+
+// The filters of a ledger sum as SQL over the ledger m (and the material x, joined when a filter
+// needs it), their values bound into p: the company's always, the others when given.
+QString ledgerFilters(const LedgerFilter& f, Params& p, QString& materialJoin) {
+    p.set(QStringLiteral("compid"), f.compid);
+    QString filters;
     const auto equal = [&](const QString& v, const char* column, const char* name) {
         if (v.isEmpty())
             return;
@@ -756,8 +804,20 @@ db::ResultSet ledgerSums(db::Connection& c, const LedgerFilter& f, const QString
         filters += QStringLiteral(" and x.%1 = :%2").arg(QLatin1String(column), bind);
         p.set(bind, v.toLongLong());
     }
-    if (filters.contains(QLatin1String("x.")))
-        materialJoin = QStringLiteral(" join Dm_Material x on x.matid = m.matid");
+    materialJoin = filters.contains(QLatin1String("x."))
+                       ? QStringLiteral(" join Dm_Material x on x.matid = m.matid")
+                       : QString();
+    return filters;
+}
+
+}  // namespace
+
+// The filters are bound; the breakdown and join texts are the calling procedure's own SQL.
+db::ResultSet ledgerSums(db::Connection& c, const LedgerFilter& f, const QString& breakdown,
+                         const QString& join, const QDateTime& split, const QDateTime& end) {
+    Params p{{QStringLiteral("month"), split}, {QStringLiteral("dayafter"), end}};
+    QString materialJoin;
+    const QString filters = ledgerFilters(f, p, materialJoin);
     return c.select(QString::fromUtf8(kStockSums).arg(breakdown, materialJoin + join, filters), p);
 }
 
