@@ -230,10 +230,12 @@ TEST_F(DatasetTest, CellsAreTheValuesTheConnectionReadsHoweverTheyAreReached) {
             qputenv("TZ", oldTz);
         tzset();
     });
-    const QStringList stamps = {QStringLiteral("2024-03-31 02:30:00"),      // a wall time that does not exist
-                                QStringLiteral("2024-10-27 02:30:00.500"),  // one that exists twice
-                                QStringLiteral("2024-10-27 00:00:00"),     QStringLiteral("2024-02-29"),
-                                QStringLiteral("2024-07-01 12:00:07.125"), QStringLiteral("不是时间")};
+    QStringList stamps = {QStringLiteral("2024-03-31 02:30:00"),      // a wall time that does not exist
+                          QStringLiteral("2024-10-27 02:30:00.500"),  // one that exists twice
+                          QStringLiteral("2024-10-27 00:00:00"), QStringLiteral("2024-02-29"),
+                          QStringLiteral("2024-07-01 12:00:07.125")};
+    if (dm->dbcon.engine() == db::Engine::SQLite)
+        stamps << QStringLiteral("不是时间");  // a text in a date-time column stays a text
     const int count = 60;
     {
         db::Transaction t(dm->dbcon);
