@@ -86,13 +86,15 @@ select cast(:compid as varchar(2)), cast(:factid as varchar(2)), cast(:yymm as v
 from pd_shipb b
 left join pd_shiph h on h.compid = b.compid and h.factid = b.factid and h.shipid = b.shipid
 where b.compid = :compid and b.shipdate >= :firstday and b.shipdate <= :lastday and b.carid in (%1))";
-// The pump jobs of the month's pumps: their lines on the company's sheets of the month.
+// The pump jobs of the month's pumps: their lines on the company's sheets of the month. The pumps
+// filter the lines of each sheet found by its number: compared as the key's second column they
+// would make SQLite seek every sheet once per pump.
 constexpr char16_t kCountPumpJobs[] =
     uR"(insert into Vf_Yhgl_FlMx (compid, factid, yymm, SHIPDATE, SHIPID, CARID, EMPID, QTY, ORDKM)
 select cast(:compid as varchar(2)), cast(:factid as varchar(2)), cast(:yymm as varchar(6)), h.shipdate, c.shipid, c.carid, c.empid, c.qty, h.miles
 from PD_ShipC c
 join pd_shiph h on h.shipid = c.shipid
-where h.compid = :compid and h.shipdate >= :firstday and h.shipdate <= :lastday and c.carid in (%1))";
+where h.compid = :compid and h.shipdate >= :firstday and h.shipdate <= :lastday and c.carid || '' in (%1))";
 
 constexpr char16_t kFuelSums[] =
     uR"(select SBBM, sum(coalesce(BCJY, 0)), sum(coalesce(SJLC, 0)), sum(coalesce(BCJY, 0) * YPDJ) from Vf_Yhgl_JyMx
