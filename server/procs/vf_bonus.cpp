@@ -53,18 +53,27 @@ const char16_t* const kResultTables[] = {u"Vf_Yhgl_SumAmt", u"Vf_Yhgl_SumAmtMx",
 // month, of the vehicles assigned to the factory on the month's first day (the latest
 // configuration row on or before it, else the vehicle's using factory), each valued at the price
 // of its sheet's factory, supplier and fuel with the latest date not after its refuelling day.
+// The price is looked up once per factory, supplier, fuel and day of the month's sheets (k), not
+// once per line.
 constexpr char16_t kCountLines[] =
     uR"(insert into Vf_Yhgl_JyMx (compid, factid, yymm, SBBM, JYDH, ITEMID, KCSJ, YHBM, CSBM, BSFL, SJLC, SCLC, BCLC,
   BCJY, MSXC, HTLC, JYSJ, YPDJ)
+with k as materialized (
+  select d.factid, d.csbm, d.ypbm, d.day,
+    (select p.price from Vf_Yhgl_Price p
+     where p.factid = d.factid and p.csbm = d.csbm and p.ypbm = d.ypbm
+       and substr(cast(p.gyrq as varchar(30)), 1, 10) <= d.day
+     order by p.gyrq desc limit 1) as price
+  from (select distinct z.factid, m.CSBM as csbm, m.YHBM as ypbm, substr(cast(m.JYSJ as varchar(30)), 1, 10) as day
+        from Vf_YhglZd z join Vf_YhglMx m on m.JYDH = z.JYDH
+        where z.compid = :compid and z.JYRQ >= :monthstart and z.JYRQ < :nextmonth) d)
 select cast(:compid as varchar(2)), cast(:factid as varchar(2)), cast(:yymm as varchar(6)), m.SBBM, m.JYDH, m.itemid, m.KCSJ, m.YHBM, m.CSBM, m.BSFL, m.SJLC, m.SCLC, m.BCLC,
-  m.BCJY, m.MSXC, m.HTLC, m.JYSJ,
-  (select p.price from Vf_Yhgl_Price p
-   where p.factid = z.factid and p.csbm = m.CSBM and p.ypbm = m.YHBM
-     and substr(cast(p.gyrq as varchar(30)), 1, 10) <= substr(cast(m.JYSJ as varchar(30)), 1, 10)
-   order by p.gyrq desc limit 1)
+  m.BCJY, m.MSXC, m.HTLC, m.JYSJ, k.price
 from Vf_YhglZd z
 join Vf_YhglMx m on m.JYDH = z.JYDH
 join pub_car c on c.carid = m.SBBM
+left join k on k.factid = z.factid and k.csbm = m.CSBM and k.ypbm = m.YHBM
+  and k.day = substr(cast(m.JYSJ as varchar(30)), 1, 10)
 where z.compid = :compid and z.JYRQ >= :monthstart and z.JYRQ < :nextmonth and m.JYDH <> 'ST001'
   and coalesce(m.shry, '') <> '' and c.compid = :compid
   and coalesce((select v.factid from Vf_CarPeiZhi v where v.carid = c.carid and v.bdate <= :monthstart
