@@ -202,12 +202,13 @@ std::map<QString, std::vector<double>> sums(ProcContext& c, const char16_t* text
     return out;
 }
 
-// Writes rows into table in multi-row statements with bound values.
+// Writes rows into table in multi-row statements with bound values, as many rows a statement as
+// keep it under 30,000 values (both engines take more).
 void insertRows(ProcContext& c, const QString& table, std::initializer_list<const char*> names,
                 const std::vector<std::vector<QVariant>>& rows) {
-    constexpr size_t kPerStatement = 40;
     QStringList columns;
     for (const char* name : names) columns << QString::fromLatin1(name);
+    const size_t kPerStatement = std::max<size_t>(1, 30000 / size_t(columns.size()));
     for (size_t from = 0; from < rows.size(); from += kPerStatement) {
         QString text =
             QStringLiteral("insert into %1 (%2) values ").arg(table, columns.join(QStringLiteral(", ")));
