@@ -361,10 +361,24 @@ private:
                               (length == SQL_NO_TOTAL || length / SQLLEN(sizeof(SQLWCHAR)) > kChars - 1);
             const SQLLEN chars =
                 more ? kChars - 1 : std::min<SQLLEN>(length / SQLLEN(sizeof(SQLWCHAR)), kChars - 1);
-            out.append(QStringView(reinterpret_cast<const char16_t*>(wide_), qsizetype(chars)));
+            const QStringView piece(reinterpret_cast<const char16_t*>(wide_), qsizetype(chars));
+            if (first && !more)
+                return shared(c, piece);
+            out.append(piece);
             if (!more)
                 return out;
         }
+    }
+
+    // A short text equal to the column's text of the row before shares its characters: the rows
+    // of one batch repeat its number, station, mix and grade.
+    QString shared(SQLUSMALLINT c, QStringView piece) {
+        if (last_.size() < size_t(c))
+            last_.resize(size_t(c));
+        QString& last = last_[size_t(c - 1)];
+        if (last.size() != piece.size() || QStringView(last) != piece)
+            last = piece.toString();
+        return last;
     }
 
     QVariant bytes(SQLUSMALLINT c) {
@@ -384,6 +398,7 @@ private:
 
     SQLHSTMT stmt_;
     const QString& secret_;
+    std::vector<QString> last_;  // by column
     SQLWCHAR wide_[512];
     char narrow_[4096];
 };

@@ -42,7 +42,6 @@ constexpr auto kParmsSql =
     R"(select BJNO, tTabName from MM_UseParm where factid = :factid and compid = :compid order by BJNO)";
 constexpr auto kStagedSql =
     R"(select fbatchno, fscbt, fphbno, ftpz, fbcfsc, fpzgg, pbqty, qty from %1 where factid = :factid and BJNO = :bjno)";
-constexpr auto kStagedCountSql = R"(select count(*) from %1 where factid = :factid and BJNO = :bjno)";
 constexpr auto kMapSql = R"(select fpzgg, matid from MM_BanJiSPC where factid = :factid)";
 constexpr auto kSiloOfMatSql =
     R"(select stkid, matName, matSpec, curqty from MM_Stock
@@ -286,7 +285,7 @@ private:
         for (int i = 0; i < 5; ++i) {
             const QVariant& a = r[size_t(i)];
             const QVariant& b = previous_.raw[i];
-            if (a.metaType() != b.metaType() || a.isNull() != b.isNull() || a != b)
+            if (a.metaType() != b.metaType() || a != b)
                 return false;
         }
         return true;
@@ -381,18 +380,19 @@ void importUseMaterialData(ProcContext& c) {
         if (!c.db().tableInfo(table).exists())
             continue;  // nothing was staged for this mixer yet
         const db::Params mixer{{QStringLiteral("factid"), factid}, {QStringLiteral("bjno"), bjno}};
-        if (c.db().scalar(QString::fromUtf8(kStagedCountSql).arg(quotedTable(table)), mixer).toLongLong() >
-            kMaxRowsPerMixer)
-            throw RefusedError(QStringLiteral("拌机%1的数据超过%2条！").arg(bjno).arg(kMaxRowsPerMixer));
-        // The rows are summed as they are read; the first that cannot be booked is refused once
-        // the read is over (the reader passes no refusal through).
+        // The rows are summed as they are read and counted to the end: too many rows are refused
+        // before the first row that cannot be booked, once the read is over (the reader passes no
+        // refusal through).
         QString refusal;
+        qint64 rows = 0;
         booking.nextMixer();
         c.db().selectEach(QString::fromUtf8(kStagedSql).arg(quotedTable(table)), mixer,
                           [&](const std::vector<db::Column>&, const db::Row& r) {
-                              if (refusal.isEmpty())
+                              if (++rows <= kMaxRowsPerMixer && refusal.isEmpty())
                                   refusal = booking.add(r, bjno);
                           });
+        if (rows > kMaxRowsPerMixer)
+            throw RefusedError(QStringLiteral("拌机%1的数据超过%2条！").arg(bjno).arg(kMaxRowsPerMixer));
         if (!refusal.isEmpty())
             throw RefusedError(refusal);
     }
