@@ -631,4 +631,26 @@ TEST_F(MmUsedTest, BookingSumsStagedRowsInAnyOrder) {
                      6.5);
 }
 
+// A mixer's staged rows are counted to the end: more than 200,000 are refused before any row that
+// could not be booked; at the bound the rows are checked.
+TEST_F(MmUsedTest, BookingRefusesTooManyStagedRowsBeforeARowItCannotBook) {
+    run(QStringLiteral(
+        "create table VuzDb.mm_usetmp_n (fbatchno varchar(30), fscbt varchar(10), fphbno varchar(30), ftpz "
+        "varchar(20), fbcfsc numeric(18,2), fpzgg varchar(50), pbqty numeric(18,4), qty numeric(18,4), BJNO "
+        "varchar(2), compid varchar(2), factid varchar(2))"));
+    dm->dbcon.forgetTableInfo();
+    mixer(QStringLiteral("1"), QStringLiteral("mm_usetmp_n"), plantFile_);
+    run(QStringLiteral(
+        "insert into VuzDb.mm_usetmp_n values ('B0', '1', 'PB01', 'C30', 2, '粉煤灰', 1, 1, '1', '01', "
+        "'01'); "
+        "insert into VuzDb.mm_usetmp_n (fbatchno, fscbt, fphbno, ftpz, fbcfsc, fpzgg, pbqty, qty, BJNO, "
+        "compid, factid) with recursive n(i) as (select 1 union all select i + 1 from n where i < 199999) "
+        "select 'B1', '1', 'PB01', 'C30', 2, '水泥', 1, 1, '1', '01', '01' from n"));
+    EXPECT_EQ(book(), QStringLiteral("拌机1的规格粉煤灰未设置对应原材！"));
+    run(QStringLiteral(
+        "insert into VuzDb.mm_usetmp_n values ('B2', '1', 'PB01', 'C30', 2, '水泥', 1, 1, '1', '01', '01')"));
+    EXPECT_EQ(book(), QStringLiteral("拌机1的数据超过200000条！"));
+    EXPECT_TRUE(lines().isEmpty());
+}
+
 }  // namespace
