@@ -250,8 +250,16 @@ Cell cellOf(SQLSMALLINT type, bool isSigned) {
         case SQL_TIMESTAMP:
         case SQL_TYPE_TIMESTAMP:
             return Cell::DateTime;
-        default:
+        case SQL_WCHAR:
+        case SQL_WVARCHAR:
+        case SQL_WLONGVARCHAR:
+        case SQL_CHAR:
+        case SQL_VARCHAR:
+        case SQL_GUID:
+        case SQL_LONGVARCHAR:
             return Cell::Text;
+        default:
+            return Cell::Bytes;  // a type of the driver's own, as bytes
     }
 }
 
