@@ -193,7 +193,7 @@ struct Line {
 // checked texts and volume of the row before are reused when its first five values are the same.
 class Booking {
 public:
-    Booking(std::map<QString, QString> materialOf) {
+    explicit Booking(std::map<QString, QString> materialOf) {
         for (const auto& [name, matid] : materialOf) {
             if (matid.isEmpty())
                 continue;
