@@ -291,14 +291,16 @@ QMetaType metaTypeOf(Cell cell) {
 
 class Reader {
 public:
-    Reader(SQLHSTMT stmt, const QString& secret) : stmt_(stmt), secret_(secret) {}
+    // wide: texts through wide characters (the driver converts them), else as UTF-8 bytes; as Qt's
+    // driver decided for the connection.
+    Reader(SQLHSTMT stmt, const QString& secret, bool wide) : stmt_(stmt), secret_(secret), wide_(wide) {}
 
     // The value of column c (1-based) of the current row.
     QVariant read(SQLUSMALLINT c, Cell cell) {
         SQLLEN length = 0;
         switch (cell) {
             case Cell::Text:
-                return text(c);
+                return wide_ ? text(c) : narrowText(c);
             case Cell::Bytes:
                 return bytes(c);
             case Cell::Double: {
@@ -358,18 +360,18 @@ private:
 
     // A text in pieces of the buffer's size, as long as the driver has more.
     QVariant text(SQLUSMALLINT c) {
-        const SQLLEN kChars = SQLLEN(sizeof wide_ / sizeof(SQLWCHAR));
+        const SQLLEN kChars = SQLLEN(sizeof wideBuffer_ / sizeof(SQLWCHAR));
         QString out;
         for (bool first = true;; first = false) {
             SQLLEN length = 0;
-            const SQLRETURN r = get(c, SQL_C_WCHAR, wide_, sizeof wide_, &length);
+            const SQLRETURN r = get(c, SQL_C_WCHAR, wideBuffer_, sizeof wideBuffer_, &length);
             if (length == SQL_NULL_DATA)
                 return first ? QVariant() : QVariant(out);  // a null text: no value at all, as Qt gives it
             const bool more = r == SQL_SUCCESS_WITH_INFO &&
                               (length == SQL_NO_TOTAL || length / SQLLEN(sizeof(SQLWCHAR)) > kChars - 1);
             const SQLLEN chars =
                 more ? kChars - 1 : std::min<SQLLEN>(length / SQLLEN(sizeof(SQLWCHAR)), kChars - 1);
-            const QStringView piece(reinterpret_cast<const char16_t*>(wide_), qsizetype(chars));
+            const QStringView piece(reinterpret_cast<const char16_t*>(wideBuffer_), qsizetype(chars));
             if (first && !more)
                 return shared(c, piece);
             out.append(piece);
@@ -389,6 +391,21 @@ private:
         return last;
     }
 
+    QVariant narrowText(SQLUSMALLINT c) {
+        QByteArray out;
+        for (bool first = true;; first = false) {
+            SQLLEN length = 0;
+            const SQLRETURN r = get(c, SQL_C_CHAR, narrow_, sizeof narrow_, &length);
+            if (length == SQL_NULL_DATA)
+                return first ? QVariant() : QVariant(QString::fromUtf8(out));
+            const bool more =
+                r == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || length > SQLLEN(sizeof narrow_) - 1);
+            out.append(narrow_, more ? qsizetype(sizeof narrow_) - 1 : qsizetype(length));
+            if (!more)
+                return QString::fromUtf8(out);
+        }
+    }
+
     QVariant bytes(SQLUSMALLINT c) {
         QByteArray out;
         for (bool first = true;; first = false) {
@@ -406,8 +423,9 @@ private:
 
     SQLHSTMT stmt_;
     const QString& secret_;
+    bool wide_;
     std::vector<QString> last_;  // by column
-    SQLWCHAR wide_[512];
+    SQLWCHAR wideBuffer_[512];
     char narrow_[4096];
 };
 
@@ -418,7 +436,8 @@ private:
 PlantRows PlantDatabase::select(const QString& sql, int maxRows) {
     if (!isOpen())
         throw PlantDbError(QStringLiteral("拌机数据库未连接"));
-    const QVariant connection = QSqlDatabase::database(name_, false).driver()->handle();
+    const QSqlDriver* driver = QSqlDatabase::database(name_, false).driver();
+    const QVariant connection = driver->handle();
     // Qt's ODBC driver hands out its connection handle as a SQLHANDLE (a void*).
     if (!connection.isValid() || (connection.metaType() != QMetaType::fromType<SQLHANDLE>() &&
                                   qstrcmp(connection.typeName(), "SQLHANDLE") != 0))
@@ -451,7 +470,7 @@ PlantRows PlantDatabase::select(const QString& sql, int maxRows) {
                                           std::min<qsizetype>(nameLength, qsizetype(std::size(name)) - 1));
         cells.push_back(cellOf(type, isUnsigned != SQL_TRUE));
     }
-    auto reader = std::make_unique<Reader>(stmt.handle, secret_);
+    auto reader = std::make_unique<Reader>(stmt.handle, secret_, driver->hasFeature(QSqlDriver::Unicode));
     for (;;) {
         const SQLRETURN fetched = SQLFetch(stmt.handle);
         if (fetched == SQL_NO_DATA)
