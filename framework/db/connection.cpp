@@ -1,5 +1,7 @@
 #include "framework/db/connection.h"
 
+#include "framework/db/bulkrun.h"
+
 #include "framework/db/sqltext.h"
 
 #include <libpq-fe.h>
@@ -11,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QStringEncoder>
 #include <QUuid>
 
 #include <charconv>
@@ -102,6 +105,9 @@ int digitsAt(const char* p, int n) {
 class CellReader {
 public:
     explicit CellReader(int columns) : texts_(size_t(columns)) {}
+
+    // Text cells of String columns as the engine's UTF-8 bytes (selectEachUtf8).
+    bool utf8 = false;
 
     QString text(int column, const char* s, qsizetype n) { return texts_[size_t(column)].get(s, n); }
 
@@ -382,7 +388,20 @@ public:
     virtual TableInfo readTable(const QString& table) = 0;
     virtual void* handle() const = 0;
     virtual void clearCache() = 0;
+    // Runs a statement that returns no rows with its placeholders bound by position.
+    virtual int runValues(const QString& sql, const std::vector<QVariant>& values) = 0;
     SqlTarget target;
+    bool utf8Text = false;  // run() hands text cells of String columns over as UTF-8 bytes
+
+    // The backend of a connection and its error report, for the functions of bulkrun.h.
+    static Backend* of(Connection& con) {
+        if (!con.backend_)
+            con.fail(QStringLiteral("数据库未连接"), QString(), QStringLiteral("exec"));
+        return con.backend_.get();
+    }
+    [[noreturn]] static void fail(Connection& con, const DbError& e) {
+        con.fail(e.message(), e.sql(), e.place());
+    }
 };
 
 namespace {
@@ -398,6 +417,20 @@ const QVariant& paramValue(const Params& params, const QString& name, const QStr
 }
 
 constexpr size_t kStatementCacheSize = 64;
+
+// A text value as UTF-8 into `out`, whose storage is kept from value to value.
+void utf8Into(const QString& s, QByteArray& out) {
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    out.resize(encoder.requiredSpace(s.size()));
+    char* end = encoder.appendToBuffer(out.data(), s);
+    out.resize(end - out.constData());
+}
+
+void checkValueCount(size_t given, size_t placeholders, const QString& sql) {
+    if (given != placeholders)
+        throw DbError(QStringLiteral("参数个数不符：%1 个值，%2 个参数").arg(given).arg(placeholders), sql,
+                      QStringLiteral("bind"));
+}
 
 class SqliteBackend final : public Connection::Backend {
 public:
@@ -448,6 +481,7 @@ public:
         if (result)
             for (const Column& col : result->columns) types.push_back(col.type);
         CellReader reader(result ? columns : 0);
+        reader.utf8 = utf8Text;
         int rc;
         Row row;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -471,6 +505,34 @@ public:
             *insertedId = sqlite3_last_insert_rowid(db_);
         sqlite3_reset(stmt);
         return changed;
+    }
+
+    int runValues(const QString& sql, const std::vector<QVariant>& values) override {
+        Statement& st = prepare(sql);
+        checkValueCount(values.size(), st.params.size(), sql);
+        sqlite3_stmt* stmt = st.stmt;
+        sqlite3_reset(stmt);
+        for (size_t k = 0; k < values.size(); ++k) {
+            const QVariant& v = values[k];
+            if (v.typeId() != QMetaType::QString) {
+                bind(stmt, int(k + 1), v, st.held[k]);
+                continue;
+            }
+            QByteArray& held = st.held[k];
+            utf8Into(*static_cast<const QString*>(v.constData()), held);
+            sqlite3_bind_text64(stmt, int(k + 1), held.isEmpty() ? "" : held.constData(),
+                                sqlite3_uint64(held.size()), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        const auto releaseLarge = qScopeGuard([&st] {
+            sqlite3_reset(st.stmt);
+            st.releaseLarge();
+        });
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)), sql, QStringLiteral("step"));
+        return sqlite3_column_count(stmt) == 0 ? sqlite3_changes(db_) : 0;
     }
 
     void script(const QString& text) override {
@@ -652,7 +714,10 @@ private:
                 const int len = sqlite3_value_bytes(value);
                 if (type == FieldType::DateTime && reader.dateTime(row, raw, len))
                     return;
-                row.emplace_back(reader.text(c, raw, len));
+                if (type == FieldType::String && reader.utf8)
+                    row.emplace_back(QByteArray::fromRawData(raw, len));
+                else
+                    row.emplace_back(reader.text(c, raw, len));
             }
         }
     }
@@ -721,6 +786,7 @@ public:
             std::vector<FieldType> types;
             for (const Column& col : result->columns) types.push_back(col.type);
             CellReader reader(columns);
+            reader.utf8 = utf8Text;
             Row row;
             for (int r = 0; r < rows; ++r) {
                 row.clear();
@@ -735,6 +801,31 @@ public:
         if (insertedId)
             *insertedId =
                 (columns > 0 && PQntuples(res) > 0) ? QByteArray(PQgetvalue(res, 0, 0)).toLongLong() : 0;
+        return status == PGRES_COMMAND_OK ? QByteArray(PQcmdTuples(res)).toInt() : 0;
+    }
+
+    int runValues(const QString& sql, const std::vector<QVariant>& values) override {
+        Statement& st = prepare(sql);
+        checkValueCount(values.size(), size_t(st.placeholders.size()), sql);
+        // The texts are kept between runs, so their buffers are reused.
+        texts_.resize(values.size());
+        std::vector<const char*> pointers(values.size());
+        for (size_t k = 0; k < values.size(); ++k) {
+            const QVariant& v = values[k];
+            if (v.isNull())
+                continue;
+            if (v.typeId() == QMetaType::QString)
+                utf8Into(*static_cast<const QString*>(v.constData()), texts_[k]);
+            else
+                texts_[k] = pgText(v);
+            pointers[k] = texts_[k].constData();
+        }
+        PGresult* res = PQexecPrepared(conn_, st.name.constData(), int(pointers.size()), pointers.data(),
+                                       nullptr, nullptr, 0);
+        const Result guard{res};
+        const ExecStatusType status = PQresultStatus(res);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            throw error(res, sql, QStringLiteral("exec"));
         return status == PGRES_COMMAND_OK ? QByteArray(PQcmdTuples(res)).toInt() : 0;
     }
 
@@ -923,7 +1014,10 @@ private:
                     row.emplace_back(reader.text(c, raw, len));
                 return;
             default:
-                row.emplace_back(reader.text(c, raw, len));
+                if (type == FieldType::String && reader.utf8)
+                    row.emplace_back(QByteArray::fromRawData(raw, len));
+                else
+                    row.emplace_back(reader.text(c, raw, len));
         }
     }
 
@@ -934,6 +1028,7 @@ private:
     std::list<Statement> cache_;
     std::unordered_map<QString, std::list<Statement>::iterator> index_;
     std::unordered_map<Oid, Relation> relations_;
+    std::vector<QByteArray> texts_;  // the values of runValues as text
 };
 
 }  // namespace
@@ -1269,6 +1364,31 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     connection_.commit();
     done_ = true;
+}
+
+// ---------------------------------------------------------------- bulkrun.h
+
+int execValues(Connection& con, const QString& sql, const std::vector<QVariant>& values) {
+    Connection::Backend* backend = Connection::Backend::of(con);
+    try {
+        return backend->runValues(sql, values);
+    } catch (const DbError& e) {
+        Connection::Backend::fail(con, e);
+    }
+}
+
+ResultSet selectEachUtf8(Connection& con, const QString& sql, const Params& params,
+                         const Connection::RowSink& each) {
+    Connection::Backend* backend = Connection::Backend::of(con);
+    ResultSet rs;
+    backend->utf8Text = true;
+    const auto plain = qScopeGuard([backend] { backend->utf8Text = false; });
+    try {
+        backend->run(sql, params, &rs, nullptr, &each);
+    } catch (const DbError& e) {
+        Connection::Backend::fail(con, e);
+    }
+    return rs;
 }
 
 }  // namespace torva::db
