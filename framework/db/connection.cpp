@@ -19,7 +19,9 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <list>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -757,6 +759,8 @@ public:
                 values[size_t(k)] = texts[size_t(k)].constData();
             }
         }
+        if (result && each && utf8Text)
+            return runRowByRow(st, sql, values, *result, *each);
         PGresult* res = PQexecPrepared(conn_, st.name.constData(), int(values.size()), values.data(), nullptr,
                                        nullptr, 0);
         const Result guard{res};
@@ -765,21 +769,8 @@ public:
             throw error(res, sql, QStringLiteral("exec"));
         const int columns = PQnfields(res);
         if (result) {
-            if (result->columns.empty()) {
-                for (int c = 0; c < columns; ++c) {
-                    Column col;
-                    col.name = QString::fromUtf8(PQfname(res, c));
-                    col.type = typeFromOid(PQftype(res, c));
-                    if (const Oid table = PQftable(res, c); table != InvalidOid) {
-                        const Relation& rel = relation(table);
-                        col.table = rel.name;
-                        const int attnum = PQftablecol(res, c);
-                        if (attnum > 0 && attnum < int(rel.attributes.size()))
-                            col.origin = rel.attributes[attnum];
-                    }
-                    result->columns.push_back(std::move(col));
-                }
-            }
+            if (result->columns.empty())
+                describe(res, result->columns);
             const int rows = PQntuples(res);
             if (!each)
                 result->rows.reserve(result->rows.size() + rows);
@@ -899,6 +890,75 @@ private:
         QString name;
         std::vector<QString> attributes;  // by attnum
     };
+
+    // The columns of a result (or of a prepared statement's description).
+    void describe(PGresult* res, std::vector<Column>& out) {
+        for (int c = 0; c < PQnfields(res); ++c) {
+            Column col;
+            col.name = QString::fromUtf8(PQfname(res, c));
+            col.type = typeFromOid(PQftype(res, c));
+            if (const Oid table = PQftable(res, c); table != InvalidOid) {
+                const Relation& rel = relation(table);
+                col.table = rel.name;
+                const int attnum = PQftablecol(res, c);
+                if (attnum > 0 && attnum < int(rel.attributes.size()))
+                    col.origin = rel.attributes[attnum];
+            }
+            out.push_back(std::move(col));
+        }
+    }
+
+    // selectEachUtf8: the server sends the rows one at a time, so each is turned over while the
+    // next is still being produced, and only one is held. The columns come from the statement's
+    // description first, while the connection is free to look up their tables. A receiver's
+    // exception or the server's error is thrown once the rest of the answer has been read, so
+    // the connection is left ready for the next statement.
+    int runRowByRow(const Statement& st, const QString& sql, const std::vector<const char*>& values,
+                    ResultSet& result, const Connection::RowSink& each) {
+        if (result.columns.empty()) {
+            PGresult* shape = PQdescribePrepared(conn_, st.name.constData());
+            const Result guard{shape};
+            if (PQresultStatus(shape) != PGRES_COMMAND_OK)
+                throw error(shape, sql, QStringLiteral("describe"));
+            describe(shape, result.columns);
+        }
+        if (!PQsendQueryPrepared(conn_, st.name.constData(), int(values.size()), values.data(), nullptr,
+                                 nullptr, 0))
+            throw error(nullptr, sql, QStringLiteral("exec"));
+        PQsetSingleRowMode(conn_);
+        const int columns = int(result.columns.size());
+        std::vector<FieldType> types;
+        for (const Column& col : result.columns) types.push_back(col.type);
+        CellReader reader(columns);
+        reader.utf8 = utf8Text;
+        Row row;
+        std::exception_ptr stopped;
+        std::optional<DbError> failed;
+        while (PGresult* res = PQgetResult(conn_)) {
+            const Result guard{res};
+            const ExecStatusType status = PQresultStatus(res);
+            if (status == PGRES_SINGLE_TUPLE) {
+                if (stopped || failed || PQnfields(res) != columns)
+                    continue;
+                row.clear();
+                row.reserve(columns);
+                for (int c = 0; c < columns; ++c) cell(row, reader, res, 0, c, types[size_t(c)]);
+                try {
+                    each(result.columns, row);
+                } catch (...) {
+                    stopped = std::current_exception();
+                }
+            } else if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !failed) {
+                failed = error(res, sql, QStringLiteral("exec"));
+            }
+        }
+        if (stopped)
+            std::rethrow_exception(stopped);
+        if (failed)
+            throw *failed;
+        return 0;
+    }
+
 
     QString aliasFor(const QString& schema) const {
         if (schema == target.sysSchema)

@@ -878,6 +878,24 @@ private:
     quint32 maxBytes_ = 0, maxChars_ = 0;
 };
 
+// QVariant::isNull without its call for the kinds of values rows hold.
+bool isNullValue(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::UnknownType:
+            return true;
+        case QMetaType::QString:
+        case QMetaType::QByteArray:
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::Double:
+        case QMetaType::Bool:
+        case QMetaType::QDateTime:
+            return false;
+        default:
+            return v.isNull();
+    }
+}
+
 }  // namespace
 
 struct TablegramWriter::State {
@@ -907,7 +925,7 @@ void TablegramWriter::add(const std::vector<QVariant>& row) {
     const size_t map = d_->presence.size();
     d_->presence.append(d_->presenceBytes, '\0');
     for (size_t i = 0; i < row.size(); ++i) {
-        if (row[i].isNull())
+        if (isNullValue(row[i]))
             continue;
         d_->presence[map + i / 8] = char(uchar(d_->presence[map + i / 8]) | (0x80u >> (i % 8)));
         d_->columns[i].add(row[i]);
