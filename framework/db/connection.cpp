@@ -87,6 +87,39 @@ QString isoText(const QDateTime& dt) {
     return QString::fromLatin1(isoBytes(dt));
 }
 
+// "[-]digits[.digits]" whose digits make an integer below 2^53 with at most 22 after the point,
+// as from_chars reads it: an exact integer divided by an exact power of ten, which one division
+// rounds correctly. False, and v untouched, for any other text.
+bool plainDecimal(const char* s, qsizetype n, double& v) {
+    static constexpr double kPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr quint64 kLimit = quint64(1) << 53;
+    qsizetype i = 0;
+    const bool negative = n > 0 && s[0] == '-';
+    if (negative)
+        ++i;
+    quint64 m = 0;
+    int whole = 0, fraction = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        if (s[i] == '.' && !point) {
+            point = true;
+            continue;
+        }
+        const unsigned d = unsigned(s[i]) - unsigned('0');
+        if (d > 9 || m >= kLimit / 10)
+            return false;
+        m = m * 10 + d;
+        ++(point ? fraction : whole);
+    }
+    if (whole == 0 || (point && fraction == 0) || fraction > 22)
+        return false;
+    const double x = double(m) / kPowers[fraction];
+    v = negative ? -x : x;
+    return true;
+}
+
 // n ASCII digits at p; -1 when one is not a digit.
 int digitsAt(const char* p, int n) {
     int v = 0;
@@ -959,7 +992,6 @@ private:
         return 0;
     }
 
-
     QString aliasFor(const QString& schema) const {
         if (schema == target.sysSchema)
             return aliasOf(Database::System);
@@ -1053,8 +1085,10 @@ private:
             }
             case FieldType::Float: {
                 double v = 0;
-                if (const auto r = std::from_chars(raw, raw + len, v);
-                    r.ec == std::errc() && r.ptr == raw + len)
+                if (plainDecimal(raw, len, v))
+                    row.emplace_back(v);
+                else if (const auto r = std::from_chars(raw, raw + len, v);
+                         r.ec == std::errc() && r.ptr == raw + len)
                     row.emplace_back(v);
                 else
                     row.emplace_back(QByteArray::fromRawData(raw, len).toDouble());
