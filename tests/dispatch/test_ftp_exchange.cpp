@@ -235,6 +235,28 @@ TEST_F(FtpExchangeTest, ImportRolledBackByALaterRow) {
     }
 }
 
+// A row the file cannot take stops the export midway: no file, and the connection reads on (the
+// rest of the answer was read past).
+TEST_F(FtpExchangeTest, ExportStoppedByARowLeavesNoFile) {
+    const bool pg = dm->dbcon.engine() == db::Engine::PostgreSQL;
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("update crm_customer set updtime = ") +
+                             (pg ? QStringLiteral("'infinity'") : QStringLiteral("'bad'")) +
+                             QStringLiteral(" where custid = 'C302'")));
+    const QString path = folder() + QStringLiteral("/stopped.TXT");
+    EXPECT_THROW(dispatch::exportQueryToFile(
+                     dm->dbcon, QStringLiteral("select custid, updtime from crm_customer order by custid"),
+                     {}, QStringLiteral("crm_customer"), path),
+                 platform::AdtgError);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(rows(QStringLiteral("select custid from crm_customer where factid = '05'")),
+              QStringList{"C501"});
+    EXPECT_EQ(dispatch::exportQueryToFile(dm->dbcon,
+                                          QStringLiteral("select custid from crm_customer order by custid"),
+                                          {}, QStringLiteral("crm_customer"), path),
+              3);
+    EXPECT_EQ(platform::loadTablegramFile(path).rows.size(), 3u);
+}
+
 TEST_F(FtpExchangeTest, BatchDeleteRemovesOnePlantsDayOnly) {
     const QString dir = server.root() + "/ftpdir/CHD_OutData/";
     for (const char* name : {"0320261216Customer.TXT", "0320261216ShipPlan.TXT", "0320261217Customer.TXT",
