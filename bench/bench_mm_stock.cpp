@@ -4,35 +4,16 @@
 // beside one aggregate SQL statement giving the same balances through the raw engine in the same
 // run (sqlite3's C API; libpq when TORVA_TEST_PG names a server). The ledger is built by the real
 // schema (torva-db's). A table of ours/raw ratios (median wall time) ends the output.
-#include "bench/benchenv.h"
-#include "bench/benchraw.h"
-#include "bench/ratioreporter.h"
+#include "bench/keyedsum.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
-#include "server/server.h"
 
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
-#include <cmath>
-#include <cstdlib>
 #include <map>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
-using torva::bench::pgConnect;
-using torva::bench::pgExec;
-using torva::bench::sqliteExec;
 using torva::db::Connection;
-using torva::db::ConnectionSettings;
-using torva::db::Database;
 using torva::db::Engine;
 
 constexpr int kSilos = 40;
@@ -115,7 +96,7 @@ void fill(Connection& biz) {
     biz.commit();
 }
 
-size_t bookValues(Connection& biz) {
+void bookValues(Connection& biz) {
     using torva::db::ParamDir;
     using torva::db::ParamType;
     torva::db::StoredProc proc(biz, QStringLiteral("MM_CalcChkQty"));
@@ -123,7 +104,6 @@ size_t bookValues(Connection& biz) {
                   QString::fromLatin1(kCount));
     proc.addParam(QStringLiteral("@factid"), ParamType::Text, 2, ParamDir::Input, QStringLiteral("03"));
     proc.execute();
-    return 0;
 }
 
 // The balances on 30 November of every silo, in one statement; %s the schema prefix.
@@ -140,22 +120,8 @@ constexpr const char* kRawBalances =
     "where h.Chkdate < '2026-12-01 00:00:00' or h.ChkYYMM < '202612'"
     ") u group by stkid";
 
-std::string rawBalances(const std::string& schema) {
-    std::string out;
-    for (const char* p = kRawBalances; *p; ++p) {
-        if (p[0] == '%' && p[1] == 's') {
-            out += schema;
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
-}
-
 // The count's lines as MM_CalcChkQty left them, by silo.
 std::map<std::string, double> countLines(Connection& biz) {
-    bookValues(biz);
     std::map<std::string, double> lines;
     for (const auto& row :
          biz.select(QStringLiteral("select stkid, accountqty from MM_StkChkB where Chkid = :c"),
@@ -165,156 +131,10 @@ std::map<std::string, double> countLines(Connection& biz) {
     return lines;
 }
 
-// Both sides must give the same balances before either is timed.
-void checkSame(const std::map<std::string, double>& ours, const std::map<std::string, double>& raw) {
-    if (ours.size() != size_t(kSilos) || raw.size() != ours.size())
-        throw std::runtime_error("the count's lines and the raw balances differ in number");
-    for (const auto& [stkid, qty] : raw)
-        if (!ours.count(stkid) || std::abs(ours.at(stkid) - qty) > 1e-6)
-            throw std::runtime_error("the book value of " + stkid + " differs from the raw balance");
-}
-
-// ---------------------------------------------------------------- SQLite
-
-// Our databases and the raw engine's handle on the same file (closed first).
-struct SqliteEnv : torva::bench::BenchDb {
-    SqliteEnv() : BenchDb(std::string(), fill) {}
-    sqlite3* raw = nullptr;
-    sqlite3_stmt* balances = nullptr;
-    ~SqliteEnv() {
-        sqlite3_finalize(balances);
-        sqlite3_close(raw);
-    }
-};
-
-std::unique_ptr<SqliteEnv> sqliteEnv;
-
-SqliteEnv& sqlite() {
-    if (!sqliteEnv) {
-        auto env = std::make_unique<SqliteEnv>();
-        env->biz->exec(QStringLiteral("analyze"));
-        sqlite3_open(QString(env->settings.server + QStringLiteral("/bench_biz.db")).toStdString().c_str(),
-                     &env->raw);
-        sqlite3_busy_timeout(env->raw, 15000);
-        const std::string sql = rawBalances("");
-        if (sqlite3_prepare_v2(env->raw, sql.c_str(), -1, &env->balances, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(env->raw));
-        std::map<std::string, double> raw;
-        while (sqlite3_step(env->balances) == SQLITE_ROW)
-            raw[reinterpret_cast<const char*>(sqlite3_column_text(env->balances, 0))] =
-                sqlite3_column_double(env->balances, 1);
-        sqlite3_reset(env->balances);
-        checkSame(countLines(*env->biz), raw);
-        sqliteEnv = std::move(env);
-    }
-    return *sqliteEnv;
-}
-
-size_t sqliteBalances(SqliteEnv& env) {
-    size_t rows = 0;
-    double total = 0;
-    while (sqlite3_step(env.balances) == SQLITE_ROW) {
-        benchmark::DoNotOptimize(sqlite3_column_text(env.balances, 0));
-        total += sqlite3_column_double(env.balances, 1);
-        ++rows;
-    }
-    sqlite3_reset(env.balances);
-    benchmark::DoNotOptimize(total);
-    return rows;
-}
-
-void BM_SQLite_BookValues_Ours(benchmark::State& state) {
-    SqliteEnv& env = sqlite();
-    for (auto _ : state) benchmark::DoNotOptimize(bookValues(*env.biz));
-}
-
-void BM_SQLite_BookValues_Raw(benchmark::State& state) {
-    SqliteEnv& env = sqlite();
-    for (auto _ : state) benchmark::DoNotOptimize(sqliteBalances(env));
-}
-
-// ---------------------------------------------------------------- PostgreSQL
-
-// Our databases and the raw engine's connection to the same database (closed first).
-struct PgEnv : torva::bench::BenchDb {
-    PgEnv() : BenchDb(database, fill) {}
-    PGconn* raw = nullptr;
-    static inline const std::string database = "torva_bench_mm_stock";
-    ~PgEnv() { PQfinish(raw); }
-};
-
-std::unique_ptr<PgEnv> pgEnv;
-
-PgEnv& pg() {
-    if (!pgEnv) {
-        auto env = std::make_unique<PgEnv>();
-        env->biz->exec(QStringLiteral("analyze"));
-        env->raw = pgConnect(env->database);
-        PGresult* r = PQexec(env->raw, rawBalances("bench_biz.").c_str());
-        std::map<std::string, double> raw;
-        for (int i = 0; PQresultStatus(r) == PGRES_TUPLES_OK && i < PQntuples(r); ++i)
-            raw[PQgetvalue(r, i, 0)] = std::strtod(PQgetvalue(r, i, 1), nullptr);
-        PQclear(r);
-        checkSame(countLines(*env->biz), raw);
-        pgEnv = std::move(env);
-    }
-    return *pgEnv;
-}
-
-size_t pgBalances(PGconn* conn, const std::string& sql) {
-    PGresult* r = PQexec(conn, sql.c_str());
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-        const std::string message = PQresultErrorMessage(r);
-        PQclear(r);
-        throw std::runtime_error(message);
-    }
-    double total = 0;
-    const int rows = PQntuples(r);
-    for (int i = 0; i < rows; ++i) {
-        benchmark::DoNotOptimize(PQgetvalue(r, i, 0));
-        total += std::strtod(PQgetvalue(r, i, 1), nullptr);
-    }
-    PQclear(r);
-    benchmark::DoNotOptimize(total);
-    return size_t(rows);
-}
-
-void BM_PostgreSQL_BookValues_Ours(benchmark::State& state) {
-    PgEnv& env = pg();
-    for (auto _ : state) benchmark::DoNotOptimize(bookValues(*env.biz));
-}
-
-void BM_PostgreSQL_BookValues_Raw(benchmark::State& state) {
-    PgEnv& env = pg();
-    const std::string sql = rawBalances("bench_biz.");
-    for (auto _ : state) benchmark::DoNotOptimize(pgBalances(env.raw, sql));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    torva::server::registerProcedures();
-    benchmark::Initialize(&argc, argv);
-    auto add = [](const char* name, void (*fn)(benchmark::State&)) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
-    };
-    add("BM_SQLite_BookValues_Ours", BM_SQLite_BookValues_Ours);
-    add("BM_SQLite_BookValues_Raw", BM_SQLite_BookValues_Raw);
-    if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
-        std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
-    } else {
-        add("BM_PostgreSQL_BookValues_Ours", BM_PostgreSQL_BookValues_Ours);
-        add("BM_PostgreSQL_BookValues_Raw", BM_PostgreSQL_BookValues_Raw);
-    }
-    RatioReporter reporter(std::vector<RatioReporter::Path>{{"book values, 40 silos", "BookValues"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    sqliteEnv.reset();
-    pgEnv.reset();
-    benchmark::Shutdown();
-    return 0;
+    return torva::bench::runKeyedSum(argc, argv,
+                                     {"book values, 40 silos", "BookValues", "torva_bench_mm_stock", fill,
+                                      bookValues, countLines, kRawBalances, size_t(kSilos)});
 }

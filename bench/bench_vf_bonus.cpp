@@ -197,21 +197,17 @@ select '01', '01', '202611', j.SBBM, c.vendid, '01', sum(coalesce(j.BCJY, 0)), s
 from Vf_Yhgl_JyMx j join pub_car c on c.carid = j.SBBM
 where j.compid = '01' and j.factid = '01' and j.yymm = '202611'
 group by j.SBBM, c.vendid)",
-    R"(update Vf_Yhgl_SumAmt set
-  tn = (select count(*) from Vf_Yhgl_LcMx l
-        where l.compid = '01' and l.factid = '01' and l.yymm = '202611' and l.CARID = Vf_Yhgl_SumAmt.carid),
-  htlc = (select coalesce(sum(l.ORDKM), 0) from Vf_Yhgl_LcMx l
-          where l.compid = '01' and l.factid = '01' and l.yymm = '202611' and l.CARID = Vf_Yhgl_SumAmt.carid)
-where compid = '01' and factid = '01' and yymm = '202611'
-  and carid in (select carid from pub_car where coalesce(carlist, '') <> '2'))",
-    R"(update Vf_Yhgl_SumAmt set
-  tn = (select count(*) from Vf_Yhgl_FlMx l
-        where l.compid = '01' and l.factid = '01' and l.yymm = '202611' and l.CARID = Vf_Yhgl_SumAmt.carid),
-  lcfl = (select coalesce(sum(l.QTY), 0) from Vf_Yhgl_FlMx l
-          where l.compid = '01' and l.factid = '01' and l.yymm = '202611' and l.CARID = Vf_Yhgl_SumAmt.carid),
-  htlc = (select coalesce(sum(l.ORDKM), 0) from Vf_Yhgl_FlMx l
-          where l.compid = '01' and l.factid = '01' and l.yymm = '202611' and l.CARID = Vf_Yhgl_SumAmt.carid)
-where compid = '01' and factid = '01' and yymm = '202611' and carid in (select carid from pub_car where carlist = '2'))",
+    R"(update Vf_Yhgl_SumAmt set tn = l.n, htlc = l.km
+from (select CARID, count(*) as n, coalesce(sum(ORDKM), 0) as km from Vf_Yhgl_LcMx
+      where compid = '01' and factid = '01' and yymm = '202611' group by CARID) l
+where Vf_Yhgl_SumAmt.compid = '01' and Vf_Yhgl_SumAmt.factid = '01' and Vf_Yhgl_SumAmt.yymm = '202611'
+  and Vf_Yhgl_SumAmt.carid = l.CARID
+  and Vf_Yhgl_SumAmt.carid in (select carid from pub_car where coalesce(carlist, '') <> '2'))",
+    R"(update Vf_Yhgl_SumAmt set tn = l.n, lcfl = l.qty, htlc = l.km
+from (select CARID, count(*) as n, coalesce(sum(QTY), 0) as qty, coalesce(sum(ORDKM), 0) as km
+      from Vf_Yhgl_FlMx where compid = '01' and factid = '01' and yymm = '202611' group by CARID) l
+where Vf_Yhgl_SumAmt.compid = '01' and Vf_Yhgl_SumAmt.factid = '01' and Vf_Yhgl_SumAmt.yymm = '202611'
+  and Vf_Yhgl_SumAmt.carid = l.CARID and Vf_Yhgl_SumAmt.carid in (select carid from pub_car where carlist = '2'))",
     R"(insert into Vf_Yhgl_SumAmtMx (compid, factid, yymm, carid, empid, tnmx)
 select '01', '01', '202611', CARID, coalesce(EMPID, ''), count(*) from Vf_Yhgl_LcMx
 where compid = '01' and factid = '01' and yymm = '202611' group by CARID, coalesce(EMPID, '')
@@ -391,7 +387,8 @@ int main(int argc, char** argv) {
         add("BM_PostgreSQL_Sums_Ours", BM_PostgreSQL_Sums_Ours);
         add("BM_PostgreSQL_Sums_Raw", BM_PostgreSQL_Sums_Raw);
     }
-    RatioReporter reporter(std::vector<RatioReporter::Path>{{"fuel bonus month, 300 vehicles", "Calculate"}},
+    RatioReporter reporter(std::vector<RatioReporter::Path>{{"fuel bonus month, 300 vehicles", "Calculate"},
+                                                            {"beside the sums alone (bound 2x)", "Sums"}},
                            "Raw", 1);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     sqliteEnv.reset();

@@ -53,18 +53,27 @@ const char16_t* const kResultTables[] = {u"Vf_Yhgl_SumAmt", u"Vf_Yhgl_SumAmtMx",
 // month, of the vehicles assigned to the factory on the month's first day (the latest
 // configuration row on or before it, else the vehicle's using factory), each valued at the price
 // of its sheet's factory, supplier and fuel with the latest date not after its refuelling day.
+// The price is looked up once per factory, supplier, fuel and day of the month's sheets (k), not
+// once per line.
 constexpr char16_t kCountLines[] =
     uR"(insert into Vf_Yhgl_JyMx (compid, factid, yymm, SBBM, JYDH, ITEMID, KCSJ, YHBM, CSBM, BSFL, SJLC, SCLC, BCLC,
   BCJY, MSXC, HTLC, JYSJ, YPDJ)
+with k as materialized (
+  select d.factid, d.csbm, d.ypbm, d.day,
+    (select p.price from Vf_Yhgl_Price p
+     where p.factid = d.factid and p.csbm = d.csbm and p.ypbm = d.ypbm
+       and substr(cast(p.gyrq as varchar(30)), 1, 10) <= d.day
+     order by p.gyrq desc limit 1) as price
+  from (select distinct z.factid, m.CSBM as csbm, m.YHBM as ypbm, substr(cast(m.JYSJ as varchar(30)), 1, 10) as day
+        from Vf_YhglZd z join Vf_YhglMx m on m.JYDH = z.JYDH
+        where z.compid = :compid and z.JYRQ >= :monthstart and z.JYRQ < :nextmonth) d)
 select cast(:compid as varchar(2)), cast(:factid as varchar(2)), cast(:yymm as varchar(6)), m.SBBM, m.JYDH, m.itemid, m.KCSJ, m.YHBM, m.CSBM, m.BSFL, m.SJLC, m.SCLC, m.BCLC,
-  m.BCJY, m.MSXC, m.HTLC, m.JYSJ,
-  (select p.price from Vf_Yhgl_Price p
-   where p.factid = z.factid and p.csbm = m.CSBM and p.ypbm = m.YHBM
-     and substr(cast(p.gyrq as varchar(30)), 1, 10) <= substr(cast(m.JYSJ as varchar(30)), 1, 10)
-   order by p.gyrq desc limit 1)
+  m.BCJY, m.MSXC, m.HTLC, m.JYSJ, k.price
 from Vf_YhglZd z
 join Vf_YhglMx m on m.JYDH = z.JYDH
 join pub_car c on c.carid = m.SBBM
+left join k on k.factid = z.factid and k.csbm = m.CSBM and k.ypbm = m.YHBM
+  and k.day = substr(cast(m.JYSJ as varchar(30)), 1, 10)
 where z.compid = :compid and z.JYRQ >= :monthstart and z.JYRQ < :nextmonth and m.JYDH <> 'ST001'
   and coalesce(m.shry, '') <> '' and c.compid = :compid
   and coalesce((select v.factid from Vf_CarPeiZhi v where v.carid = c.carid and v.bdate <= :monthstart
@@ -72,10 +81,11 @@ where z.compid = :compid and z.JYRQ >= :monthstart and z.JYRQ < :nextmonth and m
 constexpr char16_t kUnpriced[] =
     uR"(select JYDH, ITEMID from Vf_Yhgl_JyMx
 where compid = :compid and factid = :factid and yymm = :yymm and YPDJ is null order by JYSJ, JYDH, ITEMID limit 1)";
-// The vehicles of the month, pumps (equipment class '2') apart.
+// The vehicles of the month, each with whether it is a pump (equipment class '2').
 constexpr char16_t kMonthVehicles[] =
-    uR"(select distinct j.SBBM from Vf_Yhgl_JyMx j join pub_car c on c.carid = j.SBBM
-where j.compid = :compid and j.factid = :factid and j.yymm = :yymm and coalesce(c.carlist, '') %1 '2')";
+    uR"(select distinct j.SBBM, case when coalesce(c.carlist, '') = '2' then 1 else 0 end
+from Vf_Yhgl_JyMx j join pub_car c on c.carid = j.SBBM
+where j.compid = :compid and j.factid = :factid and j.yymm = :yymm)";
 // The trips of the month's vehicles that work in km, with their sheet's contract distance.
 constexpr char16_t kCountTrips[] =
     uR"(insert into Vf_Yhgl_LcMx (compid, factid, yymm, SHIPDATE, SHIPID, BODYNO, SHIPQTY, SHIPTIME, BACKTIME, CARID,
@@ -85,28 +95,27 @@ select cast(:compid as varchar(2)), cast(:factid as varchar(2)), cast(:yymm as v
 from pd_shipb b
 left join pd_shiph h on h.compid = b.compid and h.factid = b.factid and h.shipid = b.shipid
 where b.compid = :compid and b.shipdate >= :firstday and b.shipdate <= :lastday and b.carid in (%1))";
-// The pump jobs of the month's pumps: their lines on the company's sheets of the month.
+// The pump jobs of the month's pumps: their lines on the company's sheets of the month. The pumps
+// filter the lines of each sheet found by its number: compared as the key's second column they
+// would make SQLite seek every sheet once per pump.
 constexpr char16_t kCountPumpJobs[] =
     uR"(insert into Vf_Yhgl_FlMx (compid, factid, yymm, SHIPDATE, SHIPID, CARID, EMPID, QTY, ORDKM)
 select cast(:compid as varchar(2)), cast(:factid as varchar(2)), cast(:yymm as varchar(6)), h.shipdate, c.shipid, c.carid, c.empid, c.qty, h.miles
 from PD_ShipC c
 join pd_shiph h on h.shipid = c.shipid
-where h.compid = :compid and h.shipdate >= :firstday and h.shipdate <= :lastday and c.carid in (%1))";
+where h.compid = :compid and h.shipdate >= :firstday and h.shipdate <= :lastday and c.carid || '' in (%1))";
 
 constexpr char16_t kFuelSums[] =
     uR"(select SBBM, sum(coalesce(BCJY, 0)), sum(coalesce(SJLC, 0)), sum(coalesce(BCJY, 0) * YPDJ) from Vf_Yhgl_JyMx
 where compid = :compid and factid = :factid and yymm = :yymm group by SBBM)";
-constexpr char16_t kTripSums[] =
-    uR"(select CARID, count(*), 0, sum(coalesce(ORDKM, 0)) from Vf_Yhgl_LcMx
-where compid = :compid and factid = :factid and yymm = :yymm group by CARID)";
-constexpr char16_t kPumpSums[] =
-    uR"(select CARID, count(*), sum(coalesce(QTY, 0)), sum(coalesce(ORDKM, 0)) from Vf_Yhgl_FlMx
-where compid = :compid and factid = :factid and yymm = :yymm group by CARID)";
-constexpr char16_t kTripDrivers[] =
-    uR"(select CARID, coalesce(EMPID, ''), count(*) from Vf_Yhgl_LcMx
+// The work of each driver of a vehicle, one pass over each detail table: trips and their contract
+// km; pump jobs, the volume pumped and their contract km. A vehicle's totals are the sums of its
+// drivers'.
+constexpr char16_t kTripWork[] =
+    uR"(select CARID, coalesce(EMPID, ''), count(*), sum(coalesce(ORDKM, 0)) from Vf_Yhgl_LcMx
 where compid = :compid and factid = :factid and yymm = :yymm group by CARID, coalesce(EMPID, ''))";
-constexpr char16_t kPumpDrivers[] =
-    uR"(select CARID, coalesce(EMPID, ''), sum(coalesce(QTY, 0)) from Vf_Yhgl_FlMx
+constexpr char16_t kPumpWork[] =
+    uR"(select CARID, coalesce(EMPID, ''), count(*), sum(coalesce(QTY, 0)), sum(coalesce(ORDKM, 0)) from Vf_Yhgl_FlMx
 where compid = :compid and factid = :factid and yymm = :yymm group by CARID, coalesce(EMPID, ''))";
 // The month's vehicles with their model's standard of the month, when there is one.
 constexpr char16_t kVehicleStandards[] =
@@ -193,12 +202,13 @@ std::map<QString, std::vector<double>> sums(ProcContext& c, const char16_t* text
     return out;
 }
 
-// Writes rows into table in multi-row statements with bound values.
+// Writes rows into table in multi-row statements with bound values, as many rows a statement as
+// keep it under 30,000 values (both engines take more).
 void insertRows(ProcContext& c, const QString& table, std::initializer_list<const char*> names,
                 const std::vector<std::vector<QVariant>>& rows) {
-    constexpr size_t kPerStatement = 40;
     QStringList columns;
     for (const char* name : names) columns << QString::fromLatin1(name);
+    const size_t kPerStatement = std::max<size_t>(1, 30000 / size_t(columns.size()));
     for (size_t from = 0; from < rows.size(); from += kPerStatement) {
         QString text =
             QStringLiteral("insert into %1 (%2) values ").arg(table, columns.join(QStringLiteral(", ")));
@@ -237,20 +247,50 @@ Band applicableBand(const Band (&bands)[3], double average) {
     return bands[best];
 }
 
-void countWork(ProcContext& c, const MonthKey& key, bool pumps) {
-    const db::ResultSet rows = c.db().select(
-        sql(kMonthVehicles).arg(pumps ? QStringLiteral("=") : QStringLiteral("<>")), key.params());
-    if (rows.rows.empty())
-        return;
-    db::Params params = key.params();
-    params.add(QStringLiteral("firstday"), QString(key.yymm + QStringLiteral("01")));
-    params.add(QStringLiteral("lastday"), QString(key.yymm + QStringLiteral("31")));
-    QStringList names;
-    for (size_t i = 0; i < rows.rows.size(); ++i) {
-        names << QStringLiteral(":car%1").arg(i);
-        params.add(QStringLiteral("car%1").arg(i), rows.rows[i][0].toString().trimmed());
+// Copies the trips of the month's trucks and the pump jobs of its pumps into their detail tables.
+void countWork(ProcContext& c, const MonthKey& key) {
+    db::Params params[2] = {key.params(), key.params()};  // trucks, pumps
+    QStringList names[2];
+    for (const db::Row& row : c.db().select(sql(kMonthVehicles), key.params()).rows) {
+        const int pump = row[1].toInt() == 1 ? 1 : 0;
+        const QString name = QStringLiteral("car%1").arg(names[pump].size());
+        names[pump] << QLatin1Char(':') + name;
+        params[pump].add(name, row[0].toString().trimmed());
     }
-    c.db().exec(sql(pumps ? kCountPumpJobs : kCountTrips).arg(names.join(QStringLiteral(", "))), params);
+    for (int pump = 0; pump < 2; ++pump) {
+        if (names[pump].isEmpty())
+            continue;
+        params[pump].add(QStringLiteral("firstday"), QString(key.yymm + QStringLiteral("01")));
+        params[pump].add(QStringLiteral("lastday"), QString(key.yymm + QStringLiteral("31")));
+        c.db().exec(sql(pump ? kCountPumpJobs : kCountTrips).arg(names[pump].join(QStringLiteral(", "))),
+                    params[pump]);
+    }
+}
+
+// A vehicle's jobs (trips or pump jobs) of the month, their volume (pumps) and contract km, with
+// each driver's measure of the shares: trips, or m³ for a pump.
+struct Work {
+    double jobs = 0, volume = 0, km = 0;
+    std::vector<std::pair<QString, double>> drivers;
+};
+
+// The per-driver rows of kTripWork or kPumpWork summed per vehicle; the volumes and distances are
+// 2-decimal amounts, so their totals are rounded to the cent to come out as one grouped sum would.
+std::map<QString, Work> work(ProcContext& c, const char16_t* text, const MonthKey& key, bool pumps) {
+    std::map<QString, Work> out;
+    for (const db::Row& row : c.db().select(sql(text), key.params()).rows) {
+        Work& w = out[row[0].toString().trimmed()];
+        const double jobs = row[2].toDouble(), volume = pumps ? row[3].toDouble() : 0;
+        w.jobs += jobs;
+        w.volume += volume;
+        w.km += row[pumps ? 4 : 3].toDouble();
+        w.drivers.emplace_back(row[1].toString().trimmed(), pumps ? volume : jobs);
+    }
+    for (auto& [carid, w] : out) {
+        w.volume = roundTo(w.volume, 2);
+        w.km = roundTo(w.km, 2);
+    }
+    return out;
 }
 
 // Flag 1 for company C, factory F and month M (the month row must exist, be neither settled nor
@@ -290,17 +330,13 @@ void calculate(ProcContext& c, const MonthKey& key) {
         throw RefusedError(
             QStringLiteral("加油单%1第%2项没有油品单价！")
                 .arg(unpriced.rows[0][0].toString().trimmed(), unpriced.rows[0][1].toString()));
-    countWork(c, key, false);
-    countWork(c, key, true);
+    countWork(c, key);
 
     const auto fuel = sums(c, kFuelSums, key);
-    const auto trips = sums(c, kTripSums, key);
-    const auto pumpJobs = sums(c, kPumpSums, key);
-    std::map<QString, std::vector<std::pair<QString, double>>> drivers;  // by vehicle, by driver
-    for (const char16_t* text : {kTripDrivers, kPumpDrivers})
-        for (const db::Row& row : c.db().select(sql(text), keyParams).rows)
-            drivers[row[0].toString().trimmed()].emplace_back(row[1].toString().trimmed(), row[2].toDouble());
+    const auto trips = work(c, kTripWork, key, false);
+    const auto pumpJobs = work(c, kPumpWork, key, true);
 
+    const Work none;
     std::vector<std::vector<QVariant>> results, shares;
     for (const db::Row& car : c.db().select(sql(kVehicleStandards), keyParams).rows) {
         const QString carid = car[0].toString().trimmed();
@@ -309,10 +345,10 @@ void calculate(ProcContext& c, const MonthKey& key) {
         const std::vector<double>& f = fuel.at(carid);
         const double ljjy = f[0], money = f[2];
         const auto& workMap = pump ? pumpJobs : trips;
-        const auto work = workMap.find(carid);
-        const double jobs = work == workMap.end() ? 0 : work->second[0];
-        const double jobKm = work == workMap.end() ? 0 : work->second[2];
-        const double lcfl = pump ? (work == workMap.end() ? 0 : work->second[1]) : f[1];
+        const auto found = workMap.find(carid);
+        const Work& w = found == workMap.end() ? none : found->second;
+        const double jobs = w.jobs, jobKm = w.km;
+        const double lcfl = pump ? w.volume : f[1];
         double msxc = 0;
         if (pump && lcfl != 0)
             msxc = ljjy / lcfl;
@@ -346,12 +382,10 @@ void calculate(ProcContext& c, const MonthKey& key) {
         results.push_back(std::move(row));
 
         const double total = pump ? lcfl : jobs;
-        auto own = drivers.find(carid);
-        if (!hasStandard || total == 0 || own == drivers.end())
+        if (!hasStandard || total == 0 || w.drivers.empty())
             continue;
         // A trip vehicle's drivers come from its trips only, a pump's from its pump jobs only.
-        std::vector<std::pair<QString, double>> list;
-        for (const auto& d : own->second) list.push_back(d);
+        std::vector<std::pair<QString, double>> list = w.drivers;
         std::sort(list.begin(), list.end());
         double given = 0;
         for (size_t i = 0; i < list.size(); ++i) {

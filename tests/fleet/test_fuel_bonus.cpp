@@ -220,6 +220,24 @@ TEST_F(FuelBonusTest, CalculationRefusesUnpricedLinesAndAZeroStandardKeepingTheP
               QStringList({"86.82"}));
 }
 
+// The price of a line is looked up once per sheet factory, supplier, fuel and day: a price dated
+// later on the line's day applies to it, and a sheet of another factory takes that factory's price.
+TEST_F(FuelBonusTest, ALinesPriceIsTheLatestOfItsDayAndOfItsSheetsFactory) {
+    EXPECT_DB(dm->dbcon.execScript(QStringLiteral(
+        "insert into Vf_Yhgl_Price (compid, factid, csbm, ypbm, gyrq, price) values "
+        "('01', '01', 'S1', 'Y01', '2026-11-20 18:00:00', 8), ('01', '02', 'S1', 'Y01', '2026-11-01 "
+        "00:00:00', 9);"
+        "insert into Vf_YhglZd (JYDH, JYRQ, factid, compid) values ('J3', '2026-11-12 00:00:00', '02', '01');"
+        "insert into Vf_YhglMx (JYDH, itemid, SBBM, CSBM, YHBM, KCSJ, JYSJ, BCJY, SJLC, shjg, shry) values "
+        "('J3', 1, 'T1', 'S1', 'Y01', 'E1', '2026-11-12 08:00:00', 10, 20, '1', '0001'),"
+        "('J3', 2, 'T2', 'S1', 'Y01', 'E1', '2026-11-12 09:00:00', 10, 20, '1', '0001');")));
+    ASSERT_EQ(bonus(1), QString());
+    EXPECT_EQ(
+        rows(QStringLiteral("select SBBM, JYDH, ITEMID, YPDJ from Vf_Yhgl_JyMx where SBBM in ('T1', 'T2') "
+                            "order by SBBM, JYDH, ITEMID")),
+        QStringList({"T1 J1 1 7.45", "T1 J2 1 8", "T1 J3 1 9", "T2 J1 2 10", "T2 J3 2 9"}));
+}
+
 TEST_F(FuelBonusTest, TheServerRefusesEveryStepOutOfOrder) {
     struct Step {
         int flag;

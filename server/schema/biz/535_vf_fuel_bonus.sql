@@ -124,7 +124,10 @@ create table Vf_Yhgl_LcMx (
   ORDKM numeric(10,2)
 );
 
-create index if not exists ix_Vf_Yhgl_LcMx_car on Vf_Yhgl_LcMx (compid, factid, yymm, CARID);
+-- Keyed by the month only: a month's trips are written in their sheets' order, so the index grows
+-- at its end instead of at each vehicle's place, and the detail page of one vehicle reads its
+-- month's trips.
+create index if not exists ix_Vf_Yhgl_LcMx_month on Vf_Yhgl_LcMx (compid, factid, yymm);
 
 -- The pump jobs a month's calculation counted (QTY the volume pumped), with their sheet's
 -- contract distance (ORDKM).
