@@ -88,7 +88,9 @@ platform::AdtgKind kindOf(db::FieldType type) {
 
 // A loaded value as its target column takes it; false when it cannot be.
 bool convertTo(db::FieldType type, QVariant& v) {
-    if (!v.isValid() || v.isNull()) {
+    const int read = v.typeId();  // a value of these kinds is never null
+    if (read != QMetaType::QString && read != QMetaType::LongLong && read != QMetaType::Double &&
+        (!v.isValid() || v.isNull())) {
         v = QVariant();
         return true;
     }

@@ -13,7 +13,6 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QStringEncoder>
 #include <QUuid>
 
 #include <charconv>
@@ -453,12 +452,28 @@ const QVariant& paramValue(const Params& params, const QString& name, const QStr
 
 constexpr size_t kStatementCacheSize = 64;
 
-// A text value as UTF-8 into `out`, whose storage is kept from value to value.
+// A text value as UTF-8 into `out`, whose storage is kept from value to value. Text with a
+// surrogate goes through toUtf8, which also decides what a lone one becomes.
 void utf8Into(const QString& s, QByteArray& out) {
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    out.resize(encoder.requiredSpace(s.size()));
-    char* end = encoder.appendToBuffer(out.data(), s);
-    out.resize(end - out.constData());
+    out.resize(3 * s.size());
+    char* d = out.data();
+    for (const QChar ch : s) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80) {
+            *d++ = char(u);
+        } else if (u < 0x800) {
+            *d++ = char(0xC0 | (u >> 6));
+            *d++ = char(0x80 | (u & 0x3F));
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            out = s.toUtf8();
+            return;
+        } else {
+            *d++ = char(0xE0 | (u >> 12));
+            *d++ = char(0x80 | ((u >> 6) & 0x3F));
+            *d++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    out.resize(d - out.constData());
 }
 
 void checkValueCount(size_t given, size_t placeholders, const QString& sql) {
@@ -543,15 +558,35 @@ public:
     }
 
     int runValues(const QString& sql, const std::vector<QVariant>& values) override {
-        Statement& st = prepare(sql);
+        // The statement run last is the same text, not only an equal one, when a caller runs
+        // one statement row after row: it is found without hashing the text.
+        const bool same = !cache_.empty() && cache_.front().sql.constData() == sql.constData() &&
+                          cache_.front().sql.size() == sql.size();
+        Statement& st = same ? cache_.front() : prepare(sql);
         checkValueCount(values.size(), st.params.size(), sql);
         sqlite3_stmt* stmt = st.stmt;
         sqlite3_reset(stmt);
         for (size_t k = 0; k < values.size(); ++k) {
             const QVariant& v = values[k];
-            if (v.typeId() != QMetaType::QString) {
-                bind(stmt, int(k + 1), v, st.held[k]);
-                continue;
+            const int at = int(k + 1);
+            switch (v.typeId()) {
+                case QMetaType::UnknownType:
+                    sqlite3_bind_null(stmt, at);
+                    st.held[k] = QByteArray();
+                    continue;
+                case QMetaType::LongLong:
+                    sqlite3_bind_int64(stmt, at, *static_cast<const qlonglong*>(v.constData()));
+                    st.held[k] = QByteArray();
+                    continue;
+                case QMetaType::Double:
+                    sqlite3_bind_double(stmt, at, *static_cast<const double*>(v.constData()));
+                    st.held[k] = QByteArray();
+                    continue;
+                case QMetaType::QString:
+                    break;
+                default:
+                    bind(stmt, at, v, st.held[k]);
+                    continue;
             }
             QByteArray& held = st.held[k];
             utf8Into(*static_cast<const QString*>(v.constData()), held);
