@@ -613,14 +613,17 @@ public:
                 }
                 break;
             case AdtgKind::Integer: {
-                const qint64 x = v.toLongLong();
+                const qint64 x = v.typeId() == QMetaType::LongLong
+                                     ? *static_cast<const qlonglong*>(v.constData())
+                                     : v.toLongLong();
                 if (x < std::numeric_limits<qint32>::min() || x > std::numeric_limits<qint32>::max())
                     wideInteger_ = true;
                 put(&x, 8);
                 break;
             }
             case AdtgKind::Real: {
-                const double d = v.toDouble();
+                const double d = v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData())
+                                                                 : v.toDouble();
                 scale_ = widenScale(scale_, d);
                 put(&d, 8);
                 break;
