@@ -663,14 +663,22 @@ public:
                 // when they can; the result is the same as through one.
                 if (gbk_ && v.typeId() == QMetaType::QByteArray) {
                     const QByteArray& utf8 = *static_cast<const QByteArray*>(v.constData());
+                    // Short text is encoded on the stack and appended once.
+                    char small[256];
+                    const size_t room = 4 + size_t(utf8.size());
                     const size_t at = log_.size();
-                    log_.resize(at + 4 + size_t(utf8.size()));
+                    if (room > sizeof small)
+                        log_.resize(at + room);
+                    char* into = room > sizeof small ? log_.data() + at : small;
                     size_t chars = 0;
                     if (const char* end = Gbk::instance().encodeUtf8(utf8.constData(), size_t(utf8.size()),
-                                                                     log_.data() + at + 4, chars)) {
-                        const size_t bytes = size_t(end - (log_.data() + at + 4));
-                        qToLittleEndian(quint32(bytes), log_.data() + at);
-                        log_.resize(at + 4 + bytes);
+                                                                     into + 4, chars)) {
+                        const size_t bytes = size_t(end - (into + 4));
+                        qToLittleEndian(quint32(bytes), into);
+                        if (into == small)
+                            log_.append(small, 4 + bytes);
+                        else
+                            log_.resize(at + 4 + bytes);
                         maxChars_ = std::max<quint32>(maxChars_, quint32(chars));
                         maxBytes_ = std::max<quint32>(maxBytes_, quint32(bytes));
                         break;
