@@ -9,8 +9,9 @@
 // temporary folder (WAL, synchronous NORMAL on both sides), PostgreSQL uses a throw-away database.
 // At the end a table of ours/raw ratios (median wall time) follows the usual output.
 //
-// Every date-time cell becomes a local QDateTime on our side, and with TZ unset glibc looks at
-// /etc/localtime at each such conversion: the figures depend on TZ, which the context shows.
+// Every date-time cell becomes a local QDateTime on our side when it is first read (the checks read
+// a few; a dataset keeps the others as parsed wall times until then), and with TZ unset glibc looks
+// at /etc/localtime at each such conversion: the figures depend on TZ, which the context shows.
 #include "framework/db/connection.h"
 #include "framework/db/dataset.h"
 

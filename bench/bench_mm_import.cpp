@@ -154,11 +154,14 @@ size_t importOurs(Connection& biz) {
                                    "insert into %1 (%2, bjno, compid, factid) values (:c0, :c1, :c2, "
                                    ":c3, :c4, :c5, :c6, :c7, :bjno, '01', '01')")
                                    .arg(table, QLatin1String(kColumns));
-        torva::db::Params p{{QStringLiteral("bjno"), parm[0].toString()}};
         QStringList names;
         for (int i = 0; i < 8; ++i) names << QStringLiteral("c%1").arg(i);
+        const QString bjnoName = QStringLiteral("bjno"), bjno = parm[0].toString();
         for (const auto& row : rows.rows) {
-            for (int i = 0; i < int(row.size()); ++i) p.set(names[i], row[size_t(i)]);
+            torva::db::Params p;
+            p.reserve(row.size() + 1);
+            for (int i = 0; i < int(row.size()); ++i) p.add(names[i], row[size_t(i)]);
+            p.add(bjnoName, bjno);
             biz.exec(insert, p);
             ++copied;
         }

@@ -473,12 +473,17 @@ void TfrmMMused::btnImportDataClick() {
                         "insert into %1 (%2, bjno, compid, factid) values (%3, :bjno, :compid, :factid)")
                         .arg(quoted(table), columns.join(QStringLiteral(", ")),
                              values.join(QStringLiteral(", ")));
-                db::Params p{{QStringLiteral("bjno"), bjno},
-                             {QStringLiteral("compid"), parmComp},
-                             {QStringLiteral("factid"), parmFact}};
+                // The values in the order of the placeholders, so each is bound without a search.
+                const QString bjnoName = QStringLiteral("bjno"), compName = QStringLiteral("compid"),
+                              factName = QStringLiteral("factid");
                 for (const std::vector<QVariant>& row : rows.rows) {
                     pbMixer->setValue(copied + 1);
-                    for (int i = 0; i < int(row.size()); ++i) p.set(names[i], row[size_t(i)]);
+                    db::Params p;
+                    p.reserve(row.size() + 3);
+                    for (int i = 0; i < int(row.size()); ++i) p.add(names[i], row[size_t(i)]);
+                    p.add(bjnoName, bjno);
+                    p.add(compName, parmComp);
+                    p.add(factName, parmFact);
                     c.exec(insert, p);
                     ++copied;
                 }

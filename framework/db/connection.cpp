@@ -131,23 +131,135 @@ int digitsAt(const char* p, int n) {
     return v;
 }
 
-// Turns the cells of one result into values. Rows repeat themselves: names, codes and flags
-// come back row after row, and most date-times of a list fall on a few days. So equal texts of a
-// column share one string (converted and stored once), and the zone offset of a day is asked of
-// the C library once: a local QDateTime built from its wall time makes the library search for the
-// offset every time, one built from the instant costs a single lookup.
+// Equal texts of one column share one string: names, codes and flags come back row after row.
+// A column whose values hardly repeat (a code, a stamp) stops being looked up once its table is
+// full; long texts are not kept.
+class TextColumn {
+public:
+    // The text onto the end of the row.
+    void put(Row& row, const char* s, qsizetype n) {
+        if (off_ || n > kLongest) {
+            row.emplace_back(QString::fromUtf8(s, n));
+            return;
+        }
+        if (entries_.size() < kKept && 2 * entries_.size() >= slots_.size())
+            grow();
+        ++lookups_;
+        const quint64 h = hashOf(s, n);
+        const size_t mask = slots_.size() - 1;
+        size_t at = size_t(h) & mask;
+        for (; slots_[at] >= 0; at = (at + 1) & mask) {
+            const Entry& e = entries_[size_t(slots_[at])];
+            if (e.hash == h && e.size == n && std::memcmp(bytes_.data() + e.offset, s, size_t(n)) == 0) {
+                ++hits_;
+                row.emplace_back(e.text);
+                return;
+            }
+        }
+        QString text = QString::fromUtf8(s, n);
+        if (entries_.size() < kKept) {
+            slots_[at] = int(entries_.size());
+            entries_.push_back({h, bytes_.size(), n, text});
+            bytes_.append(s, size_t(n));
+        } else if (hits_ < lookups_ / 4) {
+            off_ = true;
+        }
+        row.emplace_back(text);
+    }
+
+private:
+    static constexpr qsizetype kLongest = 128;
+    static constexpr size_t kKept = 4096;
+
+    // The slots stay a power of two and at most half full.
+    void grow() {
+        slots_.assign(slots_.empty() ? 64 : 2 * slots_.size(), -1);
+        const size_t mask = slots_.size() - 1;
+        for (size_t k = 0; k < entries_.size(); ++k) {
+            size_t at = size_t(entries_[k].hash) & mask;
+            while (slots_[at] >= 0) at = (at + 1) & mask;
+            slots_[at] = int(k);
+        }
+    }
+
+    static quint64 hashOf(const char* s, qsizetype n) {
+        static const quint64 seed = quint64(QHashSeed::globalSeed()) | 1;
+        quint64 h = seed ^ (quint64(n) * 0x9e3779b97f4a7c15ull);
+        qsizetype k = 0;
+        for (; k + 8 <= n; k += 8) {
+            quint64 w;
+            std::memcpy(&w, s + k, 8);
+            h = (h ^ w) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+        quint64 w = 0;
+        std::memcpy(&w, s + k, size_t(n - k));
+        h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
+        return h ^ (h >> 29);
+    }
+
+    struct Entry {
+        quint64 hash;
+        size_t offset;  // of its bytes in bytes_
+        qsizetype size;
+        QString text;
+    };
+    std::vector<int> slots_;  // index into entries_, -1 when free
+    std::vector<Entry> entries_;
+    std::string bytes_;  // the texts kept, one after the other
+    size_t lookups_ = 0, hits_ = 0;
+    bool off_ = false;
+};
+
+}  // namespace
+
+struct ReadCache::State {
+    std::vector<TextColumn> texts;
+    LocalTimes times;
+    size_t rows = 0;  // of the last run
+};
+
+ReadCache::ReadCache() = default;
+ReadCache::~ReadCache() = default;
+
+void ReadCache::clear() {
+    state.reset();
+}
+
+namespace {
+
+// Turns the cells of one result into values, straight from the engine's bytes. What it learns
+// of the columns' texts and days lives in the caller's cache when there is one, for the next run.
 class CellReader {
 public:
-    explicit CellReader(int columns) : texts_(size_t(columns)) {}
+    CellReader(int columns, const ReadOptions& options) : defer_(options.deferDateTimes) {
+        ReadCache::State* kept = nullptr;
+        if (options.cache) {
+            if (!options.cache->state)
+                options.cache->state = std::make_unique<ReadCache::State>();
+            kept = options.cache->state.get();
+        } else {
+            own_ = std::make_unique<ReadCache::State>();
+            kept = own_.get();
+        }
+        if (kept->texts.size() != size_t(columns))
+            kept->texts = std::vector<TextColumn>(size_t(columns));
+        texts_ = &kept->texts;
+        times_ = &kept->times;
+        rows_ = &kept->rows;
+    }
 
     // Text cells of String columns as the engine's UTF-8 bytes (selectEachUtf8).
     bool utf8 = false;
 
-    QString text(int column, const char* s, qsizetype n) { return texts_[size_t(column)].get(s, n); }
+    // Rows the last run of a kept reader gave, so the next one can make room for as many.
+    size_t rowsBefore() const { return *rows_; }
+    void rowsRead(size_t rows) { *rows_ = rows; }
 
-    // "YYYY-MM-DD[ T]HH:MM[:SS[.fff...]]" or "YYYY-MM-DD" as both engines write them, straight
-    // from the engine's bytes, onto the end of the row; false, and nothing added, when the text
-    // is not one.
+    void text(Row& row, int column, const char* s, qsizetype n) { (*texts_)[size_t(column)].put(row, s, n); }
+
+    // "YYYY-MM-DD[ T]HH:MM[:SS[.fff...]]" or "YYYY-MM-DD" as both engines write them, onto the end
+    // of the row; false, and nothing added, when the text is not one.
     bool dateTime(Row& row, const char* s, qsizetype n) {
         if (n < 10 || s[4] != '-' || s[7] != '-')
             return false;
@@ -172,159 +284,27 @@ public:
                 return false;
             msOfDay = ((hour * 60 + minute) * 60 + sec) * 1000 + msec;
         }
-        row.emplace_back(local(epochDay(year, month, day), msOfDay));
+        const qint64 epochDay = LocalTimes::epochDay(year, month, day);
+        if (defer_) {
+            const PendingDateTime pending{epochDay * LocalTimes::kMsPerDay + msOfDay};
+            row.emplace_back(QMetaType::fromType<PendingDateTime>(), &pending);
+        } else
+            row.emplace_back(times_->make(epochDay, msOfDay));
         return true;
     }
 
 private:
-    // Equal texts of one column share one string. A column whose values hardly repeat (a code,
-    // a stamp) stops being looked up once its table is full; long texts are not kept.
-    class TextColumn {
-    public:
-        QString get(const char* s, qsizetype n) {
-            if (off_ || n > kLongest)
-                return QString::fromUtf8(s, n);
-            if (entries_.size() < kKept && 2 * entries_.size() >= slots_.size())
-                grow();
-            ++lookups_;
-            const quint64 h = hashOf(s, n);
-            const size_t mask = slots_.size() - 1;
-            size_t at = size_t(h) & mask;
-            for (; slots_[at] >= 0; at = (at + 1) & mask) {
-                const Entry& e = entries_[size_t(slots_[at])];
-                if (e.hash == h && e.size == n && std::memcmp(bytes_.data() + e.offset, s, size_t(n)) == 0) {
-                    ++hits_;
-                    return e.text;
-                }
-            }
-            QString text = QString::fromUtf8(s, n);
-            if (entries_.size() < kKept) {
-                slots_[at] = int(entries_.size());
-                entries_.push_back({h, bytes_.size(), n, text});
-                bytes_.append(s, size_t(n));
-            } else if (hits_ < lookups_ / 4) {
-                off_ = true;
-            }
-            return text;
-        }
-
-    private:
-        static constexpr qsizetype kLongest = 128;
-        static constexpr size_t kKept = 4096;
-
-        // The slots stay a power of two and at most half full.
-        void grow() {
-            slots_.assign(slots_.empty() ? 64 : 2 * slots_.size(), -1);
-            const size_t mask = slots_.size() - 1;
-            for (size_t k = 0; k < entries_.size(); ++k) {
-                size_t at = size_t(entries_[k].hash) & mask;
-                while (slots_[at] >= 0) at = (at + 1) & mask;
-                slots_[at] = int(k);
-            }
-        }
-
-        static quint64 hashOf(const char* s, qsizetype n) {
-            static const quint64 seed = quint64(QHashSeed::globalSeed()) | 1;
-            quint64 h = seed ^ (quint64(n) * 0x9e3779b97f4a7c15ull);
-            qsizetype k = 0;
-            for (; k + 8 <= n; k += 8) {
-                quint64 w;
-                std::memcpy(&w, s + k, 8);
-                h = (h ^ w) * 0xff51afd7ed558ccdull;
-                h ^= h >> 32;
-            }
-            quint64 w = 0;
-            std::memcpy(&w, s + k, size_t(n - k));
-            h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
-            return h ^ (h >> 29);
-        }
-
-        struct Entry {
-            quint64 hash;
-            size_t offset;  // of its bytes in bytes_
-            qsizetype size;
-            QString text;
-        };
-        std::vector<int> slots_;  // index into entries_, -1 when free
-        std::vector<Entry> entries_;
-        std::string bytes_;  // the texts kept, one after the other
-        size_t lookups_ = 0, hits_ = 0;
-        bool off_ = false;
-    };
-
-    struct Day {
-        qint64 epochDay = 0;
-        qint64 offsetMs = 0;
-        bool even = false;  // one offset from start to end: no zone change that day
-        QDateTime midnight;
-    };
-
-    static constexpr qint64 kMsPerDay = 86400000;
-    static constexpr qint64 kEpochJulian = 2440588;  // 1970-01-01
-
     static int daysInMonth(int year, int month) {
         static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
         return month == 2 && leap ? 29 : days[month - 1];
     }
 
-    // Days since 1970-01-01 of a Gregorian date with a positive year.
-    static qint64 epochDay(int year, int month, int day) {
-        const int y = year - (month <= 2);
-        const int era = y / 400;
-        const int yearOfEra = y - era * 400;
-        const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-        const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-        return qint64(era) * 146097 + dayOfEra - 719468;
-    }
-
-    QDateTime local(qint64 epochDay, int msOfDay) {
-        Day& day = dayOf(epochDay);
-        // Date columns hold midnights: one conversion serves the day.
-        if (msOfDay == 0 && day.midnight.isValid())
-            return day.midnight;
-        if (day.even) {
-            QDateTime dt =
-                QDateTime::fromMSecsSinceEpoch(epochDay * kMsPerDay + msOfDay - day.offsetMs, Qt::LocalTime);
-            if (dt.time().msecsSinceStartOfDay() == msOfDay &&
-                dt.date().toJulianDay() == epochDay + kEpochJulian) {
-                if (msOfDay == 0)
-                    day.midnight = dt;
-                return dt;
-            }
-        }
-        // A day with a zone change: the library's own rule for the wall time.
-        return QDateTime(QDate::fromJulianDay(epochDay + kEpochJulian),
-                         QTime::fromMSecsSinceStartOfDay(msOfDay));
-    }
-
-    Day& dayOf(qint64 epochDay) {
-        if (!days_.empty() && days_[last_].epochDay == epochDay)
-            return days_[last_];
-        for (size_t k = 0; k < days_.size(); ++k)
-            if (days_[k].epochDay == epochDay) {
-                last_ = k;
-                return days_[k];
-            }
-        Day day;
-        day.epochDay = epochDay;
-        const QDate date = QDate::fromJulianDay(epochDay + kEpochJulian);
-        const QDateTime start(date, QTime(0, 0)), end(date, QTime(23, 59, 59, 999));
-        if (start.isValid() && end.isValid() && start.offsetFromUtc() == end.offsetFromUtc()) {
-            day.even = true;
-            day.offsetMs = qint64(start.offsetFromUtc()) * 1000;
-        }
-        if (days_.size() >= kDaysKept)
-            days_.clear();
-        days_.push_back(day);
-        last_ = days_.size() - 1;
-        return days_.back();
-    }
-
-    static constexpr size_t kDaysKept = 64;
-    std::vector<TextColumn> texts_;
-    std::vector<Day> days_;
-    size_t last_ = 0;
+    bool defer_;
+    std::unique_ptr<ReadCache::State> own_;
+    std::vector<TextColumn>* texts_ = nullptr;
+    LocalTimes* times_ = nullptr;
+    size_t* rows_ = nullptr;
 };
 
 FieldType typeFromDeclaration(const char* decl) {
@@ -417,7 +397,7 @@ public:
     // Runs the statement; fills result when given (its columns only when each is given, each row
     // then going to each); returns rows changed. Throws DbError.
     virtual int run(const QString& sql, const Params& params, ResultSet* result, qint64* insertedId,
-                    const Connection::RowSink* each = nullptr) = 0;
+                    const Connection::RowSink* each = nullptr, const ReadOptions& read = {}) = 0;
     virtual void script(const QString& text) = 0;
     virtual TableInfo readTable(const QString& table) = 0;
     virtual void* handle() const = 0;
@@ -496,7 +476,7 @@ public:
     }
 
     int run(const QString& sql, const Params& params, ResultSet* result, qint64* insertedId,
-            const Connection::RowSink* each = nullptr) override {
+            const Connection::RowSink* each = nullptr, const ReadOptions& read = {}) override {
         Statement& st = prepare(sql);
         sqlite3_stmt* stmt = st.stmt;
         sqlite3_reset(stmt);
@@ -530,8 +510,10 @@ public:
         std::vector<FieldType> types;
         if (result)
             for (const Column& col : result->columns) types.push_back(col.type);
-        CellReader reader(result ? columns : 0);
+        CellReader reader(result ? columns : 0, read);
         reader.utf8 = utf8Text;
+        if (result && !each)
+            result->rows.reserve(result->rows.size() + reader.rowsBefore());
         int rc;
         Row row;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -550,6 +532,8 @@ public:
             sqlite3_reset(stmt);
             throw DbError(message, sql, QStringLiteral("step"));
         }
+        if (result && !each)
+            reader.rowsRead(result->rows.size());
         const int changed = columns == 0 ? sqlite3_changes(db_) : 0;
         if (insertedId)
             *insertedId = sqlite3_last_insert_rowid(db_);
@@ -787,7 +771,7 @@ private:
                 if (type == FieldType::String && reader.utf8)
                     row.emplace_back(QByteArray::fromRawData(raw, len));
                 else
-                    row.emplace_back(reader.text(c, raw, len));
+                    reader.text(row, c, raw, len);
             }
         }
     }
@@ -814,7 +798,7 @@ public:
     }
 
     int run(const QString& sql, const Params& params, ResultSet* result, qint64* insertedId,
-            const Connection::RowSink* each = nullptr) override {
+            const Connection::RowSink* each = nullptr, const ReadOptions& read = {}) override {
         Statement& st = prepare(sql);
         std::vector<QByteArray> texts(size_t(st.placeholders.size()));
         std::vector<const char*> values(size_t(st.placeholders.size()));
@@ -844,7 +828,7 @@ public:
                 result->rows.reserve(result->rows.size() + rows);
             std::vector<FieldType> types;
             for (const Column& col : result->columns) types.push_back(col.type);
-            CellReader reader(columns);
+            CellReader reader(columns, read);
             reader.utf8 = utf8Text;
             Row row;
             for (int r = 0; r < rows; ++r) {
@@ -997,7 +981,7 @@ private:
         const int columns = int(result.columns.size());
         std::vector<FieldType> types;
         for (const Column& col : result.columns) types.push_back(col.type);
-        CellReader reader(columns);
+        CellReader reader(columns, ReadOptions{});
         reader.utf8 = utf8Text;
         Row row;
         std::exception_ptr stopped;
@@ -1140,13 +1124,13 @@ private:
                 return;
             case FieldType::DateTime:
                 if (!reader.dateTime(row, raw, len))
-                    row.emplace_back(reader.text(c, raw, len));
+                    reader.text(row, c, raw, len);
                 return;
             default:
                 if (type == FieldType::String && reader.utf8)
                     row.emplace_back(QByteArray::fromRawData(raw, len));
                 else
-                    row.emplace_back(reader.text(c, raw, len));
+                    reader.text(row, c, raw, len);
         }
     }
 
@@ -1368,6 +1352,18 @@ ResultSet Connection::select(const QString& sql, const Params& params) {
     ResultSet rs;
     try {
         backend_->run(sql, params, &rs, nullptr);
+    } catch (const DbError& e) {
+        fail(e.message(), e.sql(), e.place());
+    }
+    return rs;
+}
+
+ResultSet Connection::select(const QString& sql, const Params& params, const ReadOptions& options) {
+    if (!backend_)
+        fail(QStringLiteral("数据库未连接"), sql, QStringLiteral("select"));
+    ResultSet rs;
+    try {
+        backend_->run(sql, params, &rs, nullptr, nullptr, options);
     } catch (const DbError& e) {
         fail(e.message(), e.sql(), e.place());
     }

@@ -43,6 +43,28 @@ struct TableInfo {
     bool exists() const { return !columns.isEmpty(); }
 };
 
+// What reading a statement teaches the reader, kept by a caller that reads the same statement
+// again (a dataset and its refreshes): equal texts of a column met before are shared instead of
+// converted again, and columns whose texts do not repeat are no longer looked up. One per reader.
+class ReadCache {
+public:
+    ReadCache();
+    ~ReadCache();
+    ReadCache(const ReadCache&) = delete;
+    ReadCache& operator=(const ReadCache&) = delete;
+    void clear();
+
+    struct State;
+    std::unique_ptr<State> state;
+};
+
+struct ReadOptions {
+    ReadCache* cache = nullptr;
+    // Date-time cells come back as PendingDateTime (types.h), for a dataset that makes each a
+    // QDateTime when it is read; every other reader gets QDateTimes.
+    bool deferDateTimes = false;
+};
+
 class Connection {
 public:
     explicit Connection(Database own);
@@ -62,6 +84,7 @@ public:
     // Runs a statement that returns no rows; returns the number of rows it changed.
     int exec(const QString& sql, const Params& params = {});
     ResultSet select(const QString& sql, const Params& params = {});
+    ResultSet select(const QString& sql, const Params& params, const ReadOptions& options);
     // Hands each row to `each` as it is read instead of keeping it (one row's memory at a time, for
     // exports of whole tables); returns the columns, without rows. The row is reused after the call.
     using RowSink = std::function<void(const std::vector<Column>& columns, const Row& row)>;

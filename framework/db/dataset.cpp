@@ -235,7 +235,7 @@ void Dataset::open() {
     if (!connection_)
         throw DbError(QStringLiteral("数据集没有连接"), sql_, QStringLiteral("Dataset::open"));
     beforeOpen(*this);
-    ResultSet rs = connection_->select(sql_, params_);
+    ResultSet rs = connection_->select(sql_, params_, readOptions());
     fromResult_ = false;
     loadRows(std::move(rs));
     current_ = rows_.empty() ? -1 : 0;
@@ -269,6 +269,7 @@ void Dataset::close() {
         return;
     beforeClose(*this);
     rows_.clear();
+    readCache_.clear();
     buffer_.clear();
     current_ = -1;
     eof_ = true;
@@ -292,8 +293,8 @@ void Dataset::refresh() {
     }
     const int oldRow = current_;
     if (current_ >= 0)
-        for (const QString& k : keys) values.append(rows_[size_t(current_)][size_t(fieldIndex(k))]);
-    ResultSet rs = connection_->select(sql_, params_);
+        for (const QString& k : keys) values.append(storedCell(current_, fieldIndex(k)));
+    ResultSet rs = connection_->select(sql_, params_, readOptions());
     loadRows(std::move(rs));
     current_ = rows_.empty() ? -1 : qBound(0, oldRow, recordCount() - 1);
     eof_ = rows_.empty();
@@ -354,7 +355,7 @@ bool Dataset::locate(const QStringList& fields, const QVariantList& values) {
     for (int r = 0; r < recordCount(); ++r) {
         bool match = true;
         for (size_t k = 0; k < columns.size() && match; ++k) {
-            const QVariant& have = rows_[size_t(r)][size_t(columns[k])];
+            const QVariant& have = storedCell(r, columns[k]);
             const QVariant want = k < size_t(values.size()) ? values[qsizetype(k)] : QVariant();
             match = have.isNull() ? want.isNull() : (!want.isNull() && have.toString() == want.toString());
         }
@@ -393,13 +394,13 @@ const QVariant& Dataset::cell(int row, int column) const {
         return kNull;
     if (row == current_ && editing())
         return buffer_[size_t(column)];
-    return rows_[size_t(row)][size_t(column)];
+    return settled(rows_[size_t(row)][size_t(column)]);
 }
 
 const QVariant& Dataset::storedCell(int row, int column) const {
     if (row < 0 || row >= recordCount() || column < 0 || column >= fieldCount())
         return kNull;
-    return rows_[size_t(row)][size_t(column)];
+    return settled(rows_[size_t(row)][size_t(column)]);
 }
 
 const QVariant& Dataset::currentCell(int column) const {
@@ -409,7 +410,20 @@ const QVariant& Dataset::currentCell(int column) const {
         return buffer_[size_t(column)];
     if (current_ < 0)
         return kNull;
-    return rows_[size_t(current_)][size_t(column)];
+    return settled(rows_[size_t(current_)][size_t(column)]);
+}
+
+const QVariant& Dataset::settled(const QVariant& cell) const {
+    if (cell.metaType() != QMetaType::fromType<PendingDateTime>())
+        return cell;
+    // The rows are the dataset's own and not const: the cell keeps what it became.
+    QVariant& kept = const_cast<QVariant&>(cell);
+    kept = QVariant(times_.make(*static_cast<const PendingDateTime*>(cell.constData())));
+    return kept;
+}
+
+void Dataset::settleRow(int row) const {
+    for (const QVariant& cell : rows_[size_t(row)]) settled(cell);
 }
 
 void Dataset::setCurrentCell(int column, const QVariant& value) {
@@ -474,6 +488,7 @@ void Dataset::edit() {
     if (readOnly_)
         throw DbError(QStringLiteral("数据集只读，不能编辑"), sql_, QStringLiteral("Dataset::edit"));
     beforeEdit(*this);
+    settleRow(current_);
     buffer_ = rows_[size_t(current_)];
     original_ = buffer_;
     modified_ = false;
@@ -724,7 +739,7 @@ void Dataset::remove() {
             const int i = fieldIndex(k);
             const QString column = fields_[size_t(i)].origin.isEmpty() ? k : fields_[size_t(i)].origin;
             where << QStringLiteral("%1 = :k%2").arg(column).arg(i);
-            params.set(QStringLiteral("k%1").arg(i), rows_[size_t(current_)][size_t(i)]);
+            params.set(QStringLiteral("k%1").arg(i), storedCell(current_, i));
         }
         connection_->exec(
             QStringLiteral("delete from %1 where %2").arg(table, where.join(QStringLiteral(" and "))),

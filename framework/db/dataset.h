@@ -165,6 +165,10 @@ private:
     QStringList keyFields();
     QVariant convert(int column, const QVariant& v) const;
     void followMaster();
+    // A stored cell as callers see it: a date-time read but not yet made one becomes it here.
+    const QVariant& settled(const QVariant& cell) const;
+    void settleRow(int row) const;
+    ReadOptions readOptions() { return {&readCache_, true}; }
 
     Connection* connection_ = nullptr;
     QString sql_;
@@ -187,7 +191,9 @@ private:
     State state_ = State::Inactive;
     std::vector<FieldDef> fields_;
     QHash<QString, int> index_;
-    std::vector<Row> rows_;
+    std::vector<Row> rows_;  // date-time cells may be PendingDateTime until settled
+    ReadCache readCache_;
+    mutable LocalTimes times_;
     Row buffer_;
     Row original_;
     int current_ = -1;

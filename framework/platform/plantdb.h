@@ -58,7 +58,9 @@ public:
     void close();
     bool isOpen() const;
     // Runs the query as written and reads at most maxRows rows (one more fails the read), so a
-    // runaway source cannot fill the memory; throws PlantDbError.
+    // runaway source cannot fill the memory; throws PlantDbError, also when a value cannot be
+    // read. The rows are read through the ODBC API on the connection Qt's driver opened, with the
+    // value types Qt's driver gives (texts as QString, numbers of any scale as double, …).
     PlantRows select(const QString& sql, int maxRows);
 
 private:

@@ -9,7 +9,9 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <set>
 #include <tuple>
@@ -148,20 +150,193 @@ struct MixKey {
 };
 using BatchKey = QString;  // mixer and batch number, joined by a unit separator
 
+// The volumes of the batches of a per-mix row, by batch (see Booking). A batch's rows usually
+// follow each other: the largest volume of the current run of one batch is kept aside and put
+// into the table when another batch comes.
 struct MixRow {
-    QHash<BatchKey, double> batches;  // the volume of each batch of the row
+    QHash<int, double> batches;
+    int runBatch = -1;
+    double runM3 = 0;
     double stdKg = 0, useKg = 0;
+
+    void addBatch(int batch, double m3) {
+        if (batch != runBatch) {
+            flush();
+            runBatch = batch;
+            runM3 = 0;
+        }
+        runM3 = std::max(runM3, m3);
+    }
+    void flush() {
+        if (runBatch < 0)
+            return;
+        double& v = batches[runBatch];
+        v = std::max(v, runM3);
+    }
+    double volume() const {
+        double sum = 0;
+        for (auto it = batches.cbegin(); it != batches.cend(); ++it)
+            sum += it.key() == runBatch ? std::max(it.value(), runM3) : it.value();
+        if (runBatch >= 0 && !batches.contains(runBatch))
+            sum += runM3;
+        return sum;
+    }
 };
 
 struct Line {
     double stdKg = 0, useKg = 0;
 };
 
-double volumeOf(const QHash<BatchKey, double>& batches) {
-    double sum = 0;
-    for (const double m3 : batches) sum += m3;
-    return sum;
-}
+// The staged rows of every mixer summed up in one pass: per-mix rows by station, mix, grade and
+// material, lines by material, and the batches (mixer, batch number) of the document with their
+// volume (the largest a batch's rows give). Rows of one batch usually follow each other: the
+// checked texts and volume of the row before are reused when its first five values are the same.
+class Booking {
+public:
+    explicit Booking(std::map<QString, QString> materialOf) {
+        for (const auto& [name, matid] : materialOf) {
+            if (matid.isEmpty())
+                continue;
+            int index = int(materials_.size());
+            if (const auto known = materialIndex_.constFind(matid); known != materialIndex_.cend())
+                index = *known;
+            else {
+                materialIndex_.insert(matid, index);
+                materials_.push_back({matid, {}});
+            }
+            nameIndex_.insert(name, index);
+        }
+    }
+
+    // The rows of another mixer follow: nothing of the row before is reused.
+    void nextMixer() { previousValid_ = false; }
+
+    // Checks and adds one staged row of mixer bjno; the refusal when the row cannot be booked.
+    QString add(const db::Row& r, const QString& bjno) {
+        try {
+            if (!samePrefix(r)) {
+                previousValid_ = false;
+                previous_.batch = text(r[0], bjno, QString(), "fbatchno", 30);
+                previous_.fscbt = text(r[1], bjno, previous_.batch, "fscbt", 10);
+                previous_.fphbno = text(r[2], bjno, previous_.batch, "fphbno", 30);
+                previous_.ftpz = text(r[3], bjno, previous_.batch, "ftpz", 20);
+                previous_.m3 = number(r[4], bjno, previous_.batch, "fbcfsc", kMaxBatchM3);
+                previous_.batchIndex = batchIndex(bjno + QChar(0x1f) + previous_.batch);
+                previous_.prefix = prefixIndex(previous_.fscbt, previous_.fphbno, previous_.ftpz);
+                for (int i = 0; i < 5; ++i) previous_.raw[i] = r[size_t(i)];
+                previousValid_ = true;
+            }
+            const QString& batch = previous_.batch;
+            const QString name = text(r[5], bjno, batch, "fpzgg", 50);
+            const double stdKg = number(r[6], bjno, batch, "pbqty", kMaxKg);
+            const double useKg = number(r[7], bjno, batch, "qty", kMaxKg);
+            const auto mapped = nameIndex_.constFind(name);
+            if (mapped == nameIndex_.cend())
+                throw RefusedError(QStringLiteral("拌机%1的规格%2未设置对应原材！").arg(bjno, name));
+            const int material = *mapped;
+            MixRow& row = mixRow(previous_.prefix, material);
+            row.addBatch(previous_.batchIndex, previous_.m3);
+            row.stdKg += stdKg;
+            row.useKg += useKg;
+            Line& line = materials_[size_t(material)].second;
+            line.stdKg += stdKg;
+            line.useKg += useKg;
+            used_.insert(material);
+            double& docBatch = batchVolumes_[size_t(previous_.batchIndex)];
+            docBatch = std::max(docBatch, previous_.m3);
+            return {};
+        } catch (const RefusedError& e) {
+            previousValid_ = false;
+            return e.message();
+        }
+    }
+
+    // The lines by material, in material order.
+    std::map<QString, Line> lines() const {
+        std::map<QString, Line> out;
+        for (const int m : used_) out.emplace(materials_[size_t(m)].first, materials_[size_t(m)].second);
+        return out;
+    }
+    // The per-mix rows in the order of their keys.
+    std::vector<std::pair<MixKey, const MixRow*>> mixRows() const {
+        std::vector<std::pair<MixKey, const MixRow*>> out;
+        out.reserve(mixRows_.size());
+        for (size_t p = 0; p < prefixes_.size(); ++p)
+            for (size_t m = 0; m < prefixRows_[p].size(); ++m)
+                if (const int index = prefixRows_[p][m]; index >= 0)
+                    out.push_back({MixKey{std::get<0>(prefixes_[p]), std::get<1>(prefixes_[p]),
+                                          std::get<2>(prefixes_[p]), materials_[m].first},
+                                   &mixRows_[size_t(index)]});
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return out;
+    }
+    double documentVolume() const {
+        double sum = 0;
+        for (const double m3 : batchVolumes_) sum += m3;
+        return sum;
+    }
+
+private:
+    using Prefix = std::tuple<QString, QString, QString>;  // station, mix, grade
+
+    bool samePrefix(const db::Row& r) const {
+        if (!previousValid_)
+            return false;
+        for (int i = 0; i < 5; ++i) {
+            const QVariant& a = r[size_t(i)];
+            const QVariant& b = previous_.raw[i];
+            if (a.metaType() != b.metaType() || a != b)
+                return false;
+        }
+        return true;
+    }
+    int batchIndex(const BatchKey& key) {
+        const auto it = batchIndex_.constFind(key);
+        if (it != batchIndex_.cend())
+            return *it;
+        const int index = int(batchVolumes_.size());
+        batchIndex_.insert(key, index);
+        batchVolumes_.push_back(0);
+        return index;
+    }
+    int prefixIndex(const QString& fscbt, const QString& fphbno, const QString& ftpz) {
+        Prefix key{fscbt, fphbno, ftpz};
+        if (const auto it = prefixIndex_.find(key); it != prefixIndex_.end())
+            return it->second;
+        const int index = int(prefixes_.size());
+        prefixIndex_.emplace(key, index);
+        prefixes_.push_back(std::move(key));
+        prefixRows_.emplace_back(materials_.size(), -1);
+        return index;
+    }
+    MixRow& mixRow(int prefix, int material) {
+        int& index = prefixRows_[size_t(prefix)][size_t(material)];
+        if (index < 0) {
+            index = int(mixRows_.size());
+            mixRows_.emplace_back();
+        }
+        return mixRows_[size_t(index)];
+    }
+
+    struct Previous {
+        QVariant raw[5];
+        QString batch, fscbt, fphbno, ftpz;
+        double m3 = 0;
+        int batchIndex = 0, prefix = 0;
+    };
+    Previous previous_;
+    bool previousValid_ = false;
+    QHash<QString, int> nameIndex_;      // name at the mixer -> material
+    QHash<QString, int> materialIndex_;  // matid -> material
+    std::vector<std::pair<QString, Line>> materials_;
+    std::set<int> used_;
+    QHash<BatchKey, int> batchIndex_;
+    std::vector<double> batchVolumes_;
+    std::vector<Prefix> prefixes_;
+    std::map<Prefix, int> prefixIndex_;
+    std::vector<std::vector<int>> prefixRows_;  // by prefix and material: index into mixRows_
+    std::deque<MixRow> mixRows_;
+};
 
 // PMM_ImportUseMaterilData: books the batches staged for consumption document @useid of plant
 // @factid on day @ddate (yyyy-MM-dd). Refused for an unknown document, another plant or day, a
@@ -196,9 +371,7 @@ void importUseMaterialData(ProcContext& c) {
     for (const db::Row& r : c.db().select(QString::fromUtf8(kMapSql), plant).rows)
         materialOf[r[0].toString().trimmed()] = r[1].toString().trimmed();
 
-    std::map<MixKey, MixRow> mix;
-    std::map<QString, Line> lines;
-    QHash<BatchKey, double> documentBatches;
+    Booking booking(std::move(materialOf));
     for (const db::Row& parm : c.db().select(QString::fromUtf8(kParmsSql), plant).rows) {
         const QString bjno = parm[0].toString().trimmed();
         const QString table = parm[1].toString().trimmed();
@@ -206,37 +379,24 @@ void importUseMaterialData(ProcContext& c) {
             throw RefusedError(problem);
         if (!c.db().tableInfo(table).exists())
             continue;  // nothing was staged for this mixer yet
-        const db::ResultSet staged =
-            c.db().select(QString::fromUtf8(kStagedSql).arg(quotedTable(table)),
-                          {{QStringLiteral("factid"), factid}, {QStringLiteral("bjno"), bjno}});
-        if (staged.rows.size() > size_t(kMaxRowsPerMixer))
+        const db::Params mixer{{QStringLiteral("factid"), factid}, {QStringLiteral("bjno"), bjno}};
+        // The rows are summed as they are read and counted to the end: too many rows are refused
+        // before the first row that cannot be booked, once the read is over (the reader passes no
+        // refusal through).
+        QString refusal;
+        qint64 rows = 0;
+        booking.nextMixer();
+        c.db().selectEach(QString::fromUtf8(kStagedSql).arg(quotedTable(table)), mixer,
+                          [&](const std::vector<db::Column>&, const db::Row& r) {
+                              if (++rows <= kMaxRowsPerMixer && refusal.isEmpty())
+                                  refusal = booking.add(r, bjno);
+                          });
+        if (rows > kMaxRowsPerMixer)
             throw RefusedError(QStringLiteral("拌机%1的数据超过%2条！").arg(bjno).arg(kMaxRowsPerMixer));
-        for (const db::Row& r : staged.rows) {
-            const QString batch = text(r[0], bjno, QString(), "fbatchno", 30);
-            const QString fscbt = text(r[1], bjno, batch, "fscbt", 10);
-            const QString fphbno = text(r[2], bjno, batch, "fphbno", 30);
-            const QString ftpz = text(r[3], bjno, batch, "ftpz", 20);
-            const double m3 = number(r[4], bjno, batch, "fbcfsc", kMaxBatchM3);
-            const QString name = text(r[5], bjno, batch, "fpzgg", 50);
-            const double stdKg = number(r[6], bjno, batch, "pbqty", kMaxKg);
-            const double useKg = number(r[7], bjno, batch, "qty", kMaxKg);
-            const auto mapped = materialOf.find(name);
-            if (mapped == materialOf.end() || mapped->second.isEmpty())
-                throw RefusedError(QStringLiteral("拌机%1的规格%2未设置对应原材！").arg(bjno, name));
-            const QString& matid = mapped->second;
-            const BatchKey key = bjno + QChar(0x1f) + batch;
-            MixRow& row = mix[MixKey{fscbt, fphbno, ftpz, matid}];
-            double& rowBatch = row.batches[key];
-            rowBatch = std::max(rowBatch, m3);
-            row.stdKg += stdKg;
-            row.useKg += useKg;
-            Line& line = lines[matid];
-            line.stdKg += stdKg;
-            line.useKg += useKg;
-            double& docBatch = documentBatches[key];
-            docBatch = std::max(docBatch, m3);
-        }
+        if (!refusal.isEmpty())
+            throw RefusedError(refusal);
     }
+    const std::map<QString, Line> lines = booking.lines();
 
     const db::Params replaced{{QStringLiteral("useid"), useid}, {QStringLiteral("ctype"), kAuto}};
     QSet<QString> silos;
@@ -269,19 +429,19 @@ void importUseMaterialData(ProcContext& c) {
         c.db().exec(QString::fromUtf8(kInsertLineSql), p);
         silos.insert(silo.rows[0][0].toString().trimmed());
     }
-    for (const auto& [key, row] : mix) {
+    for (const auto& [key, row] : booking.mixRows()) {
         db::Params p = common;
         p.set(QStringLiteral("fscbt"), key.fscbt);
         p.set(QStringLiteral("fphbno"), key.fphbno);
         p.set(QStringLiteral("ftpz"), key.ftpz);
         p.set(QStringLiteral("matid"), key.matid);
-        p.set(QStringLiteral("fbcfsc"), std::round(volumeOf(row.batches) * 100.0) / 100.0);
-        p.set(QStringLiteral("pbqty"), round4(row.stdKg / 1000.0));
-        p.set(QStringLiteral("qty"), round4(row.useKg / 1000.0));
+        p.set(QStringLiteral("fbcfsc"), std::round(row->volume() * 100.0) / 100.0);
+        p.set(QStringLiteral("pbqty"), round4(row->stdKg / 1000.0));
+        p.set(QStringLiteral("qty"), round4(row->useKg / 1000.0));
         c.db().exec(QString::fromUtf8(kInsertMixRowSql), p);
     }
     c.db().exec(QString::fromUtf8(kShipQtySql),
-                {{QStringLiteral("qty"), std::round(volumeOf(documentBatches) * 100.0) / 100.0},
+                {{QStringLiteral("qty"), std::round(booking.documentVolume() * 100.0) / 100.0},
                  {QStringLiteral("updid"), userid},
                  {QStringLiteral("now"), now},
                  {QStringLiteral("useid"), useid}});

@@ -579,4 +579,78 @@ TEST_F(MmUsedTest, BookingsOfOnePlantQueueAndNeverDoubleTheLines) {
     EXPECT_NEAR(silo("S02"), 100 - 1.281, 1e-9);
 }
 
+// Staged rows in any order: a batch's rows apart from each other, a batch in several per-mix rows
+// with different volumes, one batch number at two mixers, two names of one material, a station
+// with spaces. Each per-mix row sums its distinct batches once (their largest volume), and so
+// does the document.
+TEST_F(MmUsedTest, BookingSumsStagedRowsInAnyOrder) {
+    run(QStringLiteral("insert into MM_BanJiSPC (factid, fpzgg, matid) values ('01', '水泥2', 'C1')"));
+    const QString columns = QStringLiteral(
+        "(fbatchno varchar(30), fscbt varchar(10), fphbno varchar(30), ftpz varchar(20), fbcfsc "
+        "numeric(18,2), fpzgg varchar(50), pbqty numeric(18,4), qty numeric(18,4), BJNO varchar(2), "
+        "compid varchar(2), factid varchar(2))");
+    run(QStringLiteral("create table VuzDb.mm_usetmp_a ") + columns +
+        QStringLiteral("; create table VuzDb.mm_usetmp_b ") + columns);
+    dm->dbcon.forgetTableInfo();
+    mixer(QStringLiteral("1"), QStringLiteral("mm_usetmp_a"), plantFile_);
+    mixer(QStringLiteral("2"), QStringLiteral("mm_usetmp_b"), plantFile_);
+    run(QStringLiteral(
+        "insert into VuzDb.mm_usetmp_a values ('B1', '1', 'PB01', 'C30', 2, '水泥', 600, 610, '1', '01', "
+        "'01'); "
+        "insert into VuzDb.mm_usetmp_a values ('B2', '1', 'PB01', 'C30', 3, '水泥', 700, 690, '1', '01', "
+        "'01'); "
+        "insert into VuzDb.mm_usetmp_a values ('B1', '1', 'PB01', 'C30', 2.5, '砂', 1500, 1490, '1', '01', "
+        "'01'); "
+        "insert into VuzDb.mm_usetmp_a values ('B1', ' 1 ', 'PB01', 'C30', 2, '水泥2', 10, 11, '1', '01', "
+        "'01'); "
+        "insert into VuzDb.mm_usetmp_a values ('B2', '1', 'PB02', 'C30', 3, '石', 2000, 2010, '1', '01', "
+        "'01'); "
+        "insert into VuzDb.mm_usetmp_a values ('B7', '1', 'PB01', 'C30', 9, '石', 1, 1, '2', '01', '01'); "
+        "insert into VuzDb.mm_usetmp_b values ('B1', '2', 'PB01', 'C30', 1, '水泥', 300, 305, '2', '01', "
+        "'01')"));
+    ASSERT_EQ(book(), QString());
+    db::ResultSet rs;
+    EXPECT_DB(rs = dm->dbcon.select(QStringLiteral(
+                  "select fscbt, fphbno, ftpz, matid, fbcfsc, pbqty, qty, cType from MM_UsedBF where useid = "
+                  "'U1' order by fscbt, fphbno, matid")));
+    QStringList mixRows;
+    for (const db::Row& r : rs.rows)
+        mixRows << QStringLiteral("%1 %2 %3 %4 %5/%6/%7 %8")
+                       .arg(r[0].toString().trimmed(), r[1].toString().trimmed(), r[2].toString().trimmed(),
+                            r[3].toString().trimmed(), QString::number(r[4].toDouble()),
+                            QString::number(r[5].toDouble()), QString::number(r[6].toDouble()),
+                            r[7].toString());
+    EXPECT_EQ(mixRows, (QStringList{QStringLiteral("1 PB01 C30 C1 5/1.31/1.311 自动转入"),
+                                    QStringLiteral("1 PB01 C30 S1 2.5/1.5/1.49 自动转入"),
+                                    QStringLiteral("1 PB02 C30 G1 3/2/2.01 自动转入"),
+                                    QStringLiteral("2 PB01 C30 C1 1/0.3/0.305 自动转入")}));
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("S02 C1 1.61/1.616/0.006 自动转入"),
+                                    QStringLiteral("S05 S1 1.5/1.49/-0.01 自动转入"),
+                                    QStringLiteral("S06 G1 2/2.01/0.01 自动转入")}));
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select shipqty from MM_Used where Useid = 'U1'")).toDouble(),
+                     6.5);
+}
+
+// A mixer's staged rows are counted to the end: more than 200,000 are refused before any row that
+// could not be booked; at the bound the rows are checked.
+TEST_F(MmUsedTest, BookingRefusesTooManyStagedRowsBeforeARowItCannotBook) {
+    run(QStringLiteral(
+        "create table VuzDb.mm_usetmp_n (fbatchno varchar(30), fscbt varchar(10), fphbno varchar(30), ftpz "
+        "varchar(20), fbcfsc numeric(18,2), fpzgg varchar(50), pbqty numeric(18,4), qty numeric(18,4), BJNO "
+        "varchar(2), compid varchar(2), factid varchar(2))"));
+    dm->dbcon.forgetTableInfo();
+    mixer(QStringLiteral("1"), QStringLiteral("mm_usetmp_n"), plantFile_);
+    run(QStringLiteral(
+        "insert into VuzDb.mm_usetmp_n values ('B0', '1', 'PB01', 'C30', 2, '粉煤灰', 1, 1, '1', '01', "
+        "'01'); "
+        "insert into VuzDb.mm_usetmp_n (fbatchno, fscbt, fphbno, ftpz, fbcfsc, fpzgg, pbqty, qty, BJNO, "
+        "compid, factid) with recursive n(i) as (select 1 union all select i + 1 from n where i < 199999) "
+        "select 'B1', '1', 'PB01', 'C30', 2, '水泥', 1, 1, '1', '01', '01' from n"));
+    EXPECT_EQ(book(), QStringLiteral("拌机1的规格粉煤灰未设置对应原材！"));
+    run(QStringLiteral(
+        "insert into VuzDb.mm_usetmp_n values ('B2', '1', 'PB01', 'C30', 2, '水泥', 1, 1, '1', '01', '01')"));
+    EXPECT_EQ(book(), QStringLiteral("拌机1的数据超过200000条！"));
+    EXPECT_TRUE(lines().isEmpty());
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <QDate>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 using namespace torva;
@@ -80,6 +83,56 @@ TEST(PlantDb, ReadsRowsBoundedAndFailsWithoutShowingTheString) {
         EXPECT_FALSE(e.message().isEmpty());
     }
     EXPECT_FALSE(other.isOpen());
+}
+
+// The rows are read through the ODBC API on the connection Qt's ODBC driver opened: the same
+// columns, value types and values as Qt's driver reads, long texts and nulls included.
+TEST(PlantDb, ReadsTheValuesQtsOdbcDriverReads) {
+    QTemporaryDir dir;
+    const QString connection =
+        QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("p.db"));
+    platform::PlantDatabase plant;
+    plant.open(connection);
+    plant.select(QStringLiteral("create table t (n integer, a varchar(30), q numeric(10,2), d double, "
+                                "big bigint, memo text)"),
+                 10);
+    const QString longText = QString(1500, QChar(0x6c34)) + QStringLiteral("end");
+    plant.select(
+        QStringLiteral("insert into t values (1, '水泥 C1', 12.5, 0.25, 9000000000, '%1')").arg(longText),
+        10);
+    plant.select(QStringLiteral("insert into t values (2, null, null, null, null, '')"), 10);
+    plant.select(QStringLiteral("insert into t values (3, ' 砂 ', 7, -1, 0, 'x')"), 10);
+    const QString sql = QStringLiteral("select n, a, q, d, big, memo, n * 2 as twice from t order by n");
+    const platform::PlantRows rows = plant.select(sql, 10);
+
+    QStringList columns;
+    std::vector<std::vector<QVariant>> expected;
+    {
+        QSqlDatabase qt = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("plantdb_qt"));
+        qt.setDatabaseName(connection);
+        ASSERT_TRUE(qt.open());
+        QSqlQuery query(qt);
+        query.setForwardOnly(true);
+        ASSERT_TRUE(query.exec(sql));
+        for (int c = 0; c < query.record().count(); ++c) columns << query.record().fieldName(c);
+        while (query.next()) {
+            std::vector<QVariant> row;
+            for (int c = 0; c < columns.size(); ++c) row.push_back(query.value(c));
+            expected.push_back(std::move(row));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plantdb_qt"));
+    EXPECT_EQ(rows.columns, columns);
+    ASSERT_EQ(rows.rows.size(), expected.size());
+    for (size_t r = 0; r < expected.size(); ++r)
+        for (size_t c = 0; c < expected[r].size(); ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
+            EXPECT_EQ(rows.rows[r][c].metaType(), expected[r][c].metaType());
+            EXPECT_EQ(rows.rows[r][c].isNull(), expected[r][c].isNull());
+            EXPECT_EQ(rows.rows[r][c], expected[r][c]);
+        }
+    EXPECT_EQ(rows.rows[0][5].toString(), longText);
+    EXPECT_EQ(rows.rows[0][1].toString(), QStringLiteral("水泥 C1"));
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include "server/server.h"
 #include "tests/support/testdb.h"
 
+#include <QScopeGuard>
+
+#include <ctime>
+
 using namespace torva;
 using db::Dataset;
 using db::Params;
@@ -210,6 +214,87 @@ TEST_F(DatasetTest, ModelShowsAndEditsTheRows) {
     EXPECT_EQ(model.rowCount(), 2);
     q.cancel();
     EXPECT_EQ(model.rowCount(), 1);
+}
+
+// A dataset makes a date-time cell a QDateTime only when it is read, and keeps what a reader
+// learnt of a column's texts from one refresh to the next: every way into the rows must still see
+// the values the connection reads, across zone changes and after the stored texts change.
+TEST_F(DatasetTest, CellsAreTheValuesTheConnectionReadsHoweverTheyAreReached) {
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto restoreTz = qScopeGuard([&] {
+        if (oldTz.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", oldTz);
+        tzset();
+    });
+    QStringList stamps = {QStringLiteral("2024-03-31 02:30:00"),      // a wall time that does not exist
+                          QStringLiteral("2024-10-27 02:30:00.500"),  // one that exists twice
+                          QStringLiteral("2024-10-27 00:00:00"), QStringLiteral("2024-02-29"),
+                          QStringLiteral("2024-07-01 12:00:07.125")};
+    if (dm->dbcon.engine() == db::Engine::SQLite)
+        stamps << QStringLiteral("不是时间");  // a text in a date-time column stays a text
+    const int count = 60;
+    {
+        db::Transaction t(dm->dbcon);
+        for (int i = 0; i < count; ++i)
+            dm->dbcon.exec(
+                QStringLiteral("insert into t_bill (billno, memo, updtime) values (:b, :m, :u)"),
+                Params{
+                    {QStringLiteral("b"), QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0'))},
+                    {QStringLiteral("m"), i % 7 ? QVariant(QStringLiteral("备注%1").arg(i % 3)) : QVariant()},
+                    {QStringLiteral("u"), i % 9 ? QVariant(stamps[i % stamps.size()]) : QVariant()}});
+        t.commit();
+    }
+    const QString sql = QStringLiteral("select billno, memo, updtime from t_bill order by billno");
+    // A wall time that exists twice may fall on either instant (the C library's choice depends on
+    // what it converted before), so there only the wall time must agree.
+    const QDateTime twice(QDate(2024, 10, 27), QTime(2, 30, 0, 500));
+    const auto same = [&](const QVariant& have, const QVariant& want) {
+        if (have.typeId() != want.typeId())
+            return false;
+        if (have.typeId() != QMetaType::QDateTime)
+            return have == want;
+        const QDateTime h = have.toDateTime(), w = want.toDateTime();
+        return h.date() == w.date() && h.time() == w.time() && h.timeSpec() == w.timeSpec() &&
+               (h == w || (w.date() == twice.date() && w.time() == twice.time()));
+    };
+    Dataset q(nullptr, &dm->dbcon);
+    q.setSQL(sql);
+    q.open();
+    db::ResultSet want = dm->dbcon.select(sql);
+    ASSERT_EQ(q.recordCount(), int(want.rows.size()));
+    // Found by a date-time before any cell of the column was read.
+    int first = 0;
+    while (want.rows[size_t(first)][2] != want.rows[40][2]) ++first;
+    ASSERT_TRUE(q.locate({QStringLiteral("updtime")}, {want.rows[40][2]}));
+    EXPECT_EQ(q.recNo(), first);
+    EXPECT_TRUE(same(q.fieldByName(QStringLiteral("updtime")).value(), want.rows[size_t(q.recNo())][2]));
+    q.setRecNo(13);
+    q.edit();  // the buffer holds the row's values, not what the dataset keeps before reading them
+    EXPECT_TRUE(same(q.currentCell(2), want.rows[13][2]));
+    EXPECT_TRUE(same(q.fieldByName(QStringLiteral("updtime")).asDateTime(), want.rows[13][2]));
+    q.cancel();
+    for (int r = 0; r < count; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const QVariant& have = r % 2 ? q.cell(r, c) : q.storedCell(r, c);
+            EXPECT_TRUE(same(have, want.rows[size_t(r)][size_t(c)]))
+                << r << "," << c << ": " << qPrintable(have.toString());
+        }
+    db::DatasetModel model;
+    model.setDataset(&q);
+    EXPECT_EQ(model.data(model.index(4, 2)).toString(), QStringLiteral("2024-07-01 12:00:07"));
+
+    // Texts the reader shared last time change; the refresh shows the new ones.
+    dm->dbcon.exec(QStringLiteral("update t_bill set memo = billno, updtime = :u where billno > 'B030'"),
+                   Params{{QStringLiteral("u"), stamps[1]}});
+    q.refresh();
+    want = dm->dbcon.select(sql);
+    for (int r = count - 1; r >= 0; --r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_TRUE(same(q.cell(r, c), want.rows[size_t(r)][size_t(c)])) << r << "," << c;
 }
 
 }  // namespace
