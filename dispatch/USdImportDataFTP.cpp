@@ -2,6 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/core/secrets.h"
+#include "framework/db/bulkrun.h"
 #include "framework/db/exchangesql.h"
 #include "framework/db/storedproc.h"
 #include "framework/forms/runhandler.h"
@@ -87,7 +88,9 @@ platform::AdtgKind kindOf(db::FieldType type) {
 
 // A loaded value as its target column takes it; false when it cannot be.
 bool convertTo(db::FieldType type, QVariant& v) {
-    if (!v.isValid() || v.isNull()) {
+    const int read = v.typeId();  // a value of these kinds is never null
+    if (read != QMetaType::QString && read != QMetaType::LongLong && read != QMetaType::Double &&
+        (!v.isValid() || v.isNull())) {
         v = QVariant();
         return true;
     }
@@ -130,7 +133,7 @@ bool convertTo(db::FieldType type, QVariant& v) {
                 v = v.toDateTime().toString(Qt::ISODate);
             else if (v.typeId() == QMetaType::QByteArray)
                 ok = false;
-            else
+            else if (v.typeId() != QMetaType::QString)
                 v = v.toString();
             break;
         case db::FieldType::Unknown:
@@ -173,7 +176,8 @@ QString ftpSizeKb(qint64 bytes) {
 int exportQueryToFile(db::Connection& con, const QString& sql, const db::Params& params,
                       const QString& tabName, const QString& path,
                       const std::function<void(int rows)>& beforeSave) {
-    // Rows go into the file's form as they are read: a whole plant table is never held as values.
+    // Rows go into the file's form as they are read: a whole plant table is never held as values,
+    // and text goes from the engine's bytes into the file's code page without a QString between.
     std::optional<platform::TablegramWriter> writer;
     const auto start = [&](const std::vector<db::Column>& result) {
         std::vector<std::pair<QString, platform::AdtgKind>> columns;
@@ -181,7 +185,7 @@ int exportQueryToFile(db::Connection& con, const QString& sql, const db::Params&
         writer.emplace(tabName, columns);
     };
     const db::ResultSet shape =
-        con.selectEach(sql, params, [&](const std::vector<db::Column>& result, const db::Row& row) {
+        db::selectEachUtf8(con, sql, params, [&](const std::vector<db::Column>& result, const db::Row& row) {
             if (!writer)
                 start(result);
             writer->add(row);
@@ -204,41 +208,51 @@ void importRowsToTable(db::Connection& con, platform::TablegramReader& loaded, c
         throw db::RefusedError(QStringLiteral("文件的字段数（%1）与转入SQL的字段数（%2）不符！")
                                    .arg(loaded.columns().size())
                                    .arg(columns));
-    // Rows are read one at a time, twice: every value is converted before the first row is written.
+    QStringList names, holders;
+    for (size_t c = 0; c < columns; ++c) {
+        names << target.columns[c].name;
+        holders << QStringLiteral(":p%1").arg(c);
+    }
+    const QString insert = QStringLiteral("insert into ") + tabName + QStringLiteral(" (") +
+                           names.join(u',') + QStringLiteral(") values (") + holders.join(u',') + u')';
+    // One pass inside the transaction: the reader has measured the whole file already, and a value
+    // that cannot be read or converted rolls the delete and the rows before it back. The log lines
+    // of the rows are written once the rows are in (or a row fails in the database), so a file
+    // refused for a value logs no row, as when every value was checked before the first row.
+    size_t inserted = 0;
+    bool failedRow = false;
+    const auto logRows = [&] {
+        if (!log)
+            return;
+        for (size_t r = 1; r <= inserted; ++r) {
+            const QString k = QString::number(r);
+            log(QStringLiteral("开始导入第") + k + QStringLiteral("条数据!"));
+            log(QStringLiteral("第") + k + QStringLiteral("条数据导入成功!"));
+        }
+        if (failedRow)
+            log(QStringLiteral("开始导入第") + QString::number(inserted + 1) + QStringLiteral("条数据!"));
+    };
+    db::Transaction tx(con);
+    if (!dsql.trimmed().isEmpty())
+        con.exec(dsql, dsqlParams);
     std::vector<QVariant> row;
-    const auto convertRow = [&](size_t r) {
+    loaded.rewind();
+    for (size_t r = 1; loaded.next(row); ++r) {
         for (size_t c = 0; c < columns; ++c)
             if (!convertTo(target.columns[c].type, row[c]))
                 throw db::RefusedError(QStringLiteral("第%1条数据的字段%2不能转换：%3")
                                            .arg(r)
                                            .arg(target.columns[c].name, row[c].toString()));
-    };
-    loaded.rewind();
-    for (size_t r = 1; loaded.next(row); ++r) convertRow(r);
-    QStringList names, holders, holderNames;
-    for (size_t c = 0; c < columns; ++c) {
-        names << target.columns[c].name;
-        holderNames << QStringLiteral("p%1").arg(c);
-        holders << u':' + holderNames.back();
+        try {
+            db::execValues(con, insert, row);
+        } catch (const db::DbError&) {
+            failedRow = true;
+            logRows();
+            throw;
+        }
+        ++inserted;
     }
-    const QString insert = QStringLiteral("insert into ") + tabName + QStringLiteral(" (") +
-                           names.join(u',') + QStringLiteral(") values (") + holders.join(u',') + u')';
-    db::Transaction tx(con);
-    if (!dsql.trimmed().isEmpty())
-        con.exec(dsql, dsqlParams);
-    loaded.rewind();
-    for (size_t r = 1; loaded.next(row); ++r) {
-        convertRow(r);
-        const QString k = QString::number(r);
-        if (log)
-            log(QStringLiteral("开始导入第") + k + QStringLiteral("条数据!"));
-        db::Params p;
-        p.reserve(columns);
-        for (size_t c = 0; c < columns; ++c) p.add(holderNames[qsizetype(c)], row[c]);
-        con.exec(insert, p);
-        if (log)
-            log(QStringLiteral("第") + k + QStringLiteral("条数据导入成功!"));
-    }
+    logRows();
     tx.commit();
 }
 

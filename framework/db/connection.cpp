@@ -1,5 +1,7 @@
 #include "framework/db/connection.h"
 
+#include "framework/db/bulkrun.h"
+
 #include "framework/db/sqltext.h"
 
 #include <libpq-fe.h>
@@ -16,7 +18,9 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <list>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -80,6 +84,39 @@ QByteArray isoBytes(const QDateTime& dt) {
 
 QString isoText(const QDateTime& dt) {
     return QString::fromLatin1(isoBytes(dt));
+}
+
+// "[-]digits[.digits]" whose digits make an integer below 2^53 with at most 22 after the point,
+// as from_chars reads it: an exact integer divided by an exact power of ten, which one division
+// rounds correctly. False, and v untouched, for any other text.
+bool plainDecimal(const char* s, qsizetype n, double& v) {
+    static constexpr double kPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr quint64 kLimit = quint64(1) << 53;
+    qsizetype i = 0;
+    const bool negative = n > 0 && s[0] == '-';
+    if (negative)
+        ++i;
+    quint64 m = 0;
+    int whole = 0, fraction = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        if (s[i] == '.' && !point) {
+            point = true;
+            continue;
+        }
+        const unsigned d = unsigned(s[i]) - unsigned('0');
+        if (d > 9 || m >= kLimit / 10)
+            return false;
+        m = m * 10 + d;
+        ++(point ? fraction : whole);
+    }
+    if (whole == 0 || (point && fraction == 0) || fraction > 22)
+        return false;
+    const double x = double(m) / kPowers[fraction];
+    v = negative ? -x : x;
+    return true;
 }
 
 // n ASCII digits at p; -1 when one is not a digit.
@@ -211,6 +248,9 @@ public:
         times_ = &kept->times;
         rows_ = &kept->rows;
     }
+
+    // Text cells of String columns as the engine's UTF-8 bytes (selectEachUtf8).
+    bool utf8 = false;
 
     // Rows the last run of a kept reader gave, so the next one can make room for as many.
     size_t rowsBefore() const { return *rows_; }
@@ -362,7 +402,20 @@ public:
     virtual TableInfo readTable(const QString& table) = 0;
     virtual void* handle() const = 0;
     virtual void clearCache() = 0;
+    // Runs a statement that returns no rows with its placeholders bound by position.
+    virtual int runValues(const QString& sql, const std::vector<QVariant>& values) = 0;
     SqlTarget target;
+    bool utf8Text = false;  // run() hands text cells of String columns over as UTF-8 bytes
+
+    // The backend of a connection and its error report, for the functions of bulkrun.h.
+    static Backend* of(Connection& con) {
+        if (!con.backend_)
+            con.fail(QStringLiteral("数据库未连接"), QString(), QStringLiteral("exec"));
+        return con.backend_.get();
+    }
+    [[noreturn]] static void fail(Connection& con, const DbError& e) {
+        con.fail(e.message(), e.sql(), e.place());
+    }
 };
 
 namespace {
@@ -378,6 +431,36 @@ const QVariant& paramValue(const Params& params, const QString& name, const QStr
 }
 
 constexpr size_t kStatementCacheSize = 64;
+
+// A text value as UTF-8 into `out`, whose storage is kept from value to value. Text with a
+// surrogate goes through toUtf8, which also decides what a lone one becomes.
+void utf8Into(const QString& s, QByteArray& out) {
+    out.resize(3 * s.size());
+    char* d = out.data();
+    for (const QChar ch : s) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80) {
+            *d++ = char(u);
+        } else if (u < 0x800) {
+            *d++ = char(0xC0 | (u >> 6));
+            *d++ = char(0x80 | (u & 0x3F));
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            out = s.toUtf8();
+            return;
+        } else {
+            *d++ = char(0xE0 | (u >> 12));
+            *d++ = char(0x80 | ((u >> 6) & 0x3F));
+            *d++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    out.resize(d - out.constData());
+}
+
+void checkValueCount(size_t given, size_t placeholders, const QString& sql) {
+    if (given != placeholders)
+        throw DbError(QStringLiteral("参数个数不符：%1 个值，%2 个参数").arg(given).arg(placeholders), sql,
+                      QStringLiteral("bind"));
+}
 
 class SqliteBackend final : public Connection::Backend {
 public:
@@ -428,6 +511,7 @@ public:
         if (result)
             for (const Column& col : result->columns) types.push_back(col.type);
         CellReader reader(result ? columns : 0, read);
+        reader.utf8 = utf8Text;
         if (result && !each)
             result->rows.reserve(result->rows.size() + reader.rowsBefore());
         int rc;
@@ -455,6 +539,54 @@ public:
             *insertedId = sqlite3_last_insert_rowid(db_);
         sqlite3_reset(stmt);
         return changed;
+    }
+
+    int runValues(const QString& sql, const std::vector<QVariant>& values) override {
+        // The statement run last is the same text, not only an equal one, when a caller runs
+        // one statement row after row: it is found without hashing the text.
+        const bool same = !cache_.empty() && cache_.front().sql.constData() == sql.constData() &&
+                          cache_.front().sql.size() == sql.size();
+        Statement& st = same ? cache_.front() : prepare(sql);
+        checkValueCount(values.size(), st.params.size(), sql);
+        sqlite3_stmt* stmt = st.stmt;
+        sqlite3_reset(stmt);
+        for (size_t k = 0; k < values.size(); ++k) {
+            const QVariant& v = values[k];
+            const int at = int(k + 1);
+            switch (v.typeId()) {
+                case QMetaType::UnknownType:
+                    sqlite3_bind_null(stmt, at);
+                    st.held[k] = QByteArray();
+                    continue;
+                case QMetaType::LongLong:
+                    sqlite3_bind_int64(stmt, at, *static_cast<const qlonglong*>(v.constData()));
+                    st.held[k] = QByteArray();
+                    continue;
+                case QMetaType::Double:
+                    sqlite3_bind_double(stmt, at, *static_cast<const double*>(v.constData()));
+                    st.held[k] = QByteArray();
+                    continue;
+                case QMetaType::QString:
+                    break;
+                default:
+                    bind(stmt, at, v, st.held[k]);
+                    continue;
+            }
+            QByteArray& held = st.held[k];
+            utf8Into(*static_cast<const QString*>(v.constData()), held);
+            sqlite3_bind_text64(stmt, int(k + 1), held.isEmpty() ? "" : held.constData(),
+                                sqlite3_uint64(held.size()), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        const auto releaseLarge = qScopeGuard([&st] {
+            sqlite3_reset(st.stmt);
+            st.releaseLarge();
+        });
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)), sql, QStringLiteral("step"));
+        return sqlite3_column_count(stmt) == 0 ? sqlite3_changes(db_) : 0;
     }
 
     void script(const QString& text) override {
@@ -636,7 +768,10 @@ private:
                 const int len = sqlite3_value_bytes(value);
                 if (type == FieldType::DateTime && reader.dateTime(row, raw, len))
                     return;
-                reader.text(row, c, raw, len);
+                if (type == FieldType::String && reader.utf8)
+                    row.emplace_back(QByteArray::fromRawData(raw, len));
+                else
+                    reader.text(row, c, raw, len);
             }
         }
     }
@@ -676,6 +811,8 @@ public:
                 values[size_t(k)] = texts[size_t(k)].constData();
             }
         }
+        if (result && each && utf8Text)
+            return runRowByRow(st, sql, values, *result, *each);
         PGresult* res = PQexecPrepared(conn_, st.name.constData(), int(values.size()), values.data(), nullptr,
                                        nullptr, 0);
         const Result guard{res};
@@ -684,27 +821,15 @@ public:
             throw error(res, sql, QStringLiteral("exec"));
         const int columns = PQnfields(res);
         if (result) {
-            if (result->columns.empty()) {
-                for (int c = 0; c < columns; ++c) {
-                    Column col;
-                    col.name = QString::fromUtf8(PQfname(res, c));
-                    col.type = typeFromOid(PQftype(res, c));
-                    if (const Oid table = PQftable(res, c); table != InvalidOid) {
-                        const Relation& rel = relation(table);
-                        col.table = rel.name;
-                        const int attnum = PQftablecol(res, c);
-                        if (attnum > 0 && attnum < int(rel.attributes.size()))
-                            col.origin = rel.attributes[attnum];
-                    }
-                    result->columns.push_back(std::move(col));
-                }
-            }
+            if (result->columns.empty())
+                describe(res, result->columns);
             const int rows = PQntuples(res);
             if (!each)
                 result->rows.reserve(result->rows.size() + rows);
             std::vector<FieldType> types;
             for (const Column& col : result->columns) types.push_back(col.type);
             CellReader reader(columns, read);
+            reader.utf8 = utf8Text;
             Row row;
             for (int r = 0; r < rows; ++r) {
                 row.clear();
@@ -719,6 +844,31 @@ public:
         if (insertedId)
             *insertedId =
                 (columns > 0 && PQntuples(res) > 0) ? QByteArray(PQgetvalue(res, 0, 0)).toLongLong() : 0;
+        return status == PGRES_COMMAND_OK ? QByteArray(PQcmdTuples(res)).toInt() : 0;
+    }
+
+    int runValues(const QString& sql, const std::vector<QVariant>& values) override {
+        Statement& st = prepare(sql);
+        checkValueCount(values.size(), size_t(st.placeholders.size()), sql);
+        // The texts are kept between runs, so their buffers are reused.
+        texts_.resize(values.size());
+        std::vector<const char*> pointers(values.size());
+        for (size_t k = 0; k < values.size(); ++k) {
+            const QVariant& v = values[k];
+            if (v.isNull())
+                continue;
+            if (v.typeId() == QMetaType::QString)
+                utf8Into(*static_cast<const QString*>(v.constData()), texts_[k]);
+            else
+                texts_[k] = pgText(v);
+            pointers[k] = texts_[k].constData();
+        }
+        PGresult* res = PQexecPrepared(conn_, st.name.constData(), int(pointers.size()), pointers.data(),
+                                       nullptr, nullptr, 0);
+        const Result guard{res};
+        const ExecStatusType status = PQresultStatus(res);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            throw error(res, sql, QStringLiteral("exec"));
         return status == PGRES_COMMAND_OK ? QByteArray(PQcmdTuples(res)).toInt() : 0;
     }
 
@@ -792,6 +942,74 @@ private:
         QString name;
         std::vector<QString> attributes;  // by attnum
     };
+
+    // The columns of a result (or of a prepared statement's description).
+    void describe(PGresult* res, std::vector<Column>& out) {
+        for (int c = 0; c < PQnfields(res); ++c) {
+            Column col;
+            col.name = QString::fromUtf8(PQfname(res, c));
+            col.type = typeFromOid(PQftype(res, c));
+            if (const Oid table = PQftable(res, c); table != InvalidOid) {
+                const Relation& rel = relation(table);
+                col.table = rel.name;
+                const int attnum = PQftablecol(res, c);
+                if (attnum > 0 && attnum < int(rel.attributes.size()))
+                    col.origin = rel.attributes[attnum];
+            }
+            out.push_back(std::move(col));
+        }
+    }
+
+    // selectEachUtf8: the server sends the rows one at a time, so each is turned over while the
+    // next is still being produced, and only one is held. The columns come from the statement's
+    // description first, while the connection is free to look up their tables. A receiver's
+    // exception or the server's error is thrown once the rest of the answer has been read, so
+    // the connection is left ready for the next statement.
+    int runRowByRow(const Statement& st, const QString& sql, const std::vector<const char*>& values,
+                    ResultSet& result, const Connection::RowSink& each) {
+        if (result.columns.empty()) {
+            PGresult* shape = PQdescribePrepared(conn_, st.name.constData());
+            const Result guard{shape};
+            if (PQresultStatus(shape) != PGRES_COMMAND_OK)
+                throw error(shape, sql, QStringLiteral("describe"));
+            describe(shape, result.columns);
+        }
+        if (!PQsendQueryPrepared(conn_, st.name.constData(), int(values.size()), values.data(), nullptr,
+                                 nullptr, 0))
+            throw error(nullptr, sql, QStringLiteral("exec"));
+        PQsetSingleRowMode(conn_);
+        const int columns = int(result.columns.size());
+        std::vector<FieldType> types;
+        for (const Column& col : result.columns) types.push_back(col.type);
+        CellReader reader(columns, ReadOptions{});
+        reader.utf8 = utf8Text;
+        Row row;
+        std::exception_ptr stopped;
+        std::optional<DbError> failed;
+        while (PGresult* res = PQgetResult(conn_)) {
+            const Result guard{res};
+            const ExecStatusType status = PQresultStatus(res);
+            if (status == PGRES_SINGLE_TUPLE) {
+                if (stopped || failed || PQnfields(res) != columns)
+                    continue;
+                row.clear();
+                row.reserve(columns);
+                for (int c = 0; c < columns; ++c) cell(row, reader, res, 0, c, types[size_t(c)]);
+                try {
+                    each(result.columns, row);
+                } catch (...) {
+                    stopped = std::current_exception();
+                }
+            } else if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !failed) {
+                failed = error(res, sql, QStringLiteral("exec"));
+            }
+        }
+        if (stopped)
+            std::rethrow_exception(stopped);
+        if (failed)
+            throw *failed;
+        return 0;
+    }
 
     QString aliasFor(const QString& schema) const {
         if (schema == target.sysSchema)
@@ -886,8 +1104,10 @@ private:
             }
             case FieldType::Float: {
                 double v = 0;
-                if (const auto r = std::from_chars(raw, raw + len, v);
-                    r.ec == std::errc() && r.ptr == raw + len)
+                if (plainDecimal(raw, len, v))
+                    row.emplace_back(v);
+                else if (const auto r = std::from_chars(raw, raw + len, v);
+                         r.ec == std::errc() && r.ptr == raw + len)
                     row.emplace_back(v);
                 else
                     row.emplace_back(QByteArray::fromRawData(raw, len).toDouble());
@@ -907,7 +1127,10 @@ private:
                     reader.text(row, c, raw, len);
                 return;
             default:
-                reader.text(row, c, raw, len);
+                if (type == FieldType::String && reader.utf8)
+                    row.emplace_back(QByteArray::fromRawData(raw, len));
+                else
+                    reader.text(row, c, raw, len);
         }
     }
 
@@ -918,6 +1141,7 @@ private:
     std::list<Statement> cache_;
     std::unordered_map<QString, std::list<Statement>::iterator> index_;
     std::unordered_map<Oid, Relation> relations_;
+    std::vector<QByteArray> texts_;  // the values of runValues as text
 };
 
 }  // namespace
@@ -1265,6 +1489,31 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     connection_.commit();
     done_ = true;
+}
+
+// ---------------------------------------------------------------- bulkrun.h
+
+int execValues(Connection& con, const QString& sql, const std::vector<QVariant>& values) {
+    Connection::Backend* backend = Connection::Backend::of(con);
+    try {
+        return backend->runValues(sql, values);
+    } catch (const DbError& e) {
+        Connection::Backend::fail(con, e);
+    }
+}
+
+ResultSet selectEachUtf8(Connection& con, const QString& sql, const Params& params,
+                         const Connection::RowSink& each) {
+    Connection::Backend* backend = Connection::Backend::of(con);
+    ResultSet rs;
+    backend->utf8Text = true;
+    const auto plain = qScopeGuard([backend] { backend->utf8Text = false; });
+    try {
+        backend->run(sql, params, &rs, nullptr, &each);
+    } catch (const DbError& e) {
+        Connection::Backend::fail(con, e);
+    }
+    return rs;
 }
 
 }  // namespace torva::db

@@ -60,13 +60,6 @@ private:
     iconv_t cd_;
 };
 
-bool isAscii(const char* p, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80)
-            return false;
-    return true;
-}
-
 // Code page 936 as two tables built once through iconv: every one- and two-byte code to its
 // character, and back. Converting a value is then a lookup per character, not an iconv call.
 class Gbk {
@@ -76,13 +69,15 @@ public:
         return table;
     }
     // False when the bytes are no text of code page 936.
+    // out's storage is reused when it is large enough and not shared.
     bool decode(const char* p, size_t n, QString& out) const {
         out.resize(qsizetype(n));
+        QChar* d = out.data();
         qsizetype k = 0;
         for (size_t i = 0; i < n; ++i) {
             const auto b = static_cast<unsigned char>(p[i]);
             if (b < 0x80) {
-                out[k++] = QChar(b);
+                d[k++] = QChar(b);
                 continue;
             }
             char16_t ch = single_[b - 0x80];
@@ -95,36 +90,70 @@ public:
             }
             if (!ch)
                 return false;
-            out[k++] = QChar(ch);
+            d[k++] = QChar(ch);
         }
         out.truncate(k);
         return true;
     }
-    // False when a character has no form in code page 936.
-    bool encode(const QString& s, QByteArray& out) const {
-        out.resize(s.size() * 2);
-        char* d = out.data();
+    // s at d, which has room for twice its length; the end of the bytes, or nullptr when a
+    // character has no form in code page 936.
+    char* encode(QStringView s, char* d) const {
         for (QChar c : s) {
             const char16_t u = c.unicode();
             if (u < 0x80) {
                 *d++ = char(u);
                 continue;
             }
-            const quint16 code = back_[u];
-            if (!code)
-                return false;
-            if (code < 0x100) {
-                *d++ = char(code);
-            } else {
-                *d++ = char(code >> 8);
-                *d++ = char(code & 0xFF);
-            }
+            if (!put(back_[u], d))
+                return nullptr;
         }
-        out.resize(d - out.data());
-        return true;
+        return d;
+    }
+    // UTF-8 text at d, which has room for n bytes, counting its characters into `chars`; the end
+    // of the bytes, or nullptr unless the text is well-formed, of the basic plane only and every
+    // character has a code page 936 form (such text is left to QString's own decoding).
+    char* encodeUtf8(const char* p, size_t n, char* d, size_t& chars) const {
+        chars = 0;
+        for (size_t i = 0; i < n; ++chars) {
+            const auto b = static_cast<unsigned char>(p[i]);
+            if (b < 0x80) {
+                *d++ = char(b);
+                ++i;
+                continue;
+            }
+            char32_t u;
+            if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (uchar(p[i + 1]) & 0xC0) == 0x80) {
+                u = char32_t(b & 0x1F) << 6 | (uchar(p[i + 1]) & 0x3F);
+                i += 2;
+            } else if (b >= 0xE0 && b <= 0xEF && i + 2 < n && (uchar(p[i + 1]) & 0xC0) == 0x80 &&
+                       (uchar(p[i + 2]) & 0xC0) == 0x80) {
+                u = char32_t(b & 0x0F) << 12 | char32_t(uchar(p[i + 1]) & 0x3F) << 6 |
+                    (uchar(p[i + 2]) & 0x3F);
+                i += 3;
+                if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFEFF)
+                    return nullptr;
+            } else {
+                return nullptr;
+            }
+            if (!put(back_[u], d))
+                return nullptr;
+        }
+        return d;
     }
 
 private:
+    static bool put(quint16 code, char*& d) {
+        if (!code)
+            return false;
+        if (code < 0x100) {
+            *d++ = char(code);
+        } else {
+            *d++ = char(code >> 8);
+            *d++ = char(code & 0xFF);
+        }
+        return true;
+    }
+
     Gbk() : back_(65536, 0) {
         Iconv cv("UTF-16LE", "CP936");
         QByteArray utf16;
@@ -247,13 +276,16 @@ bool isVariable(quint16 type) {
     return type == adtgtype::Bytes || type == adtgtype::Str || type == adtgtype::WStr;
 }
 
+// 10 to the power of a scale the writer uses (0 to 9), exactly as std::pow gives them.
+constexpr double kPowerOf10[10] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
 double numericValue(const char* p) {
     const auto scale = static_cast<unsigned char>(p[1]);
     const bool positive = p[2] != 0;
     const quint64 low = qFromLittleEndian<quint64>(p + 3);
     const quint64 high = qFromLittleEndian<quint64>(p + 11);
     double v = double(high) * 18446744073709551616.0 + double(low);
-    v /= std::pow(10.0, scale);
+    v /= scale < 10 ? kPowerOf10[scale] : std::pow(10.0, scale);
     return positive ? v : -v;
 }
 
@@ -264,43 +296,50 @@ QDateTime oleDate(double days) {
     return base.addDays(qint64(whole)).addMSecs(qint64(std::llround(frac * 86400000.0)));
 }
 
+// The byte length of a variable-length value, read from its prefix unless the column is fixed.
+size_t variableLength(Reader& r, const AdtgColumn& c) {
+    if (c.flags & kFlagFixed)
+        return c.type == adtgtype::WStr ? size_t(c.maxLength) * 2 : c.maxLength;
+    if (c.maxLength <= 255)
+        return r.u8();
+    const quint32 l = r.u32();
+    if (l > 0x7FFFFFFFu)
+        refuse(QStringLiteral("长度不正确"));
+    return l;
+}
+
+// A text value (STR or WSTR) into s, whose storage is reused when it is large enough.
+void readText(Reader& r, const AdtgColumn& c, QString& s) {
+    size_t len = variableLength(r, c);
+    const char* at = r.take(len);
+    if (c.type == adtgtype::WStr) {
+        if (len % 2)
+            refuse(QStringLiteral("长度不正确"));
+        s.resize(qsizetype(len / 2));
+        QChar* d = s.data();
+        for (size_t i = 0; i < len / 2; ++i) d[i] = QChar(qFromLittleEndian<quint16>(at + 2 * i));
+        if (c.flags & kFlagFixed) {
+            const auto nul = s.indexOf(QChar(0));
+            if (nul >= 0)
+                s.truncate(nul);
+        }
+        return;
+    }
+    if (c.flags & kFlagFixed)
+        while (len > 0 && at[len - 1] == 0) --len;
+    if (!Gbk::instance().decode(at, len, s))
+        refuse(QStringLiteral("文字不是 936 代码页"));
+}
+
 QVariant readValue(Reader& r, const AdtgColumn& c) {
     using namespace adtgtype;
+    if (c.type == Bytes) {
+        const size_t len = variableLength(r, c);
+        return QByteArray(r.take(len), qsizetype(len));
+    }
     if (isVariable(c.type)) {
-        size_t len;
-        if (c.flags & kFlagFixed) {
-            len = c.type == WStr ? size_t(c.maxLength) * 2 : c.maxLength;
-        } else if (c.maxLength <= 255) {
-            len = r.u8();
-        } else {
-            const quint32 l = r.u32();
-            if (l > 0x7FFFFFFFu)
-                refuse(QStringLiteral("长度不正确"));
-            len = l;
-        }
-        const char* at = r.take(len);
-        if (c.type == Bytes)
-            return QByteArray(at, qsizetype(len));
-        if (c.type == WStr) {
-            if (len % 2)
-                refuse(QStringLiteral("长度不正确"));
-            QString s(qsizetype(len / 2), Qt::Uninitialized);
-            for (size_t i = 0; i < len / 2; ++i)
-                s[qsizetype(i)] = QChar(qFromLittleEndian<quint16>(at + 2 * i));
-            if (c.flags & kFlagFixed) {
-                const auto nul = s.indexOf(QChar(0));
-                if (nul >= 0)
-                    s.truncate(nul);
-            }
-            return s;
-        }
-        if (c.flags & kFlagFixed)
-            while (len > 0 && at[len - 1] == 0) --len;
-        if (isAscii(at, len))
-            return QString::fromLatin1(at, qsizetype(len));
         QString text;
-        if (!Gbk::instance().decode(at, len, text))
-            refuse(QStringLiteral("文字不是 936 代码页"));
+        readText(r, c, text);
         return text;
     }
     const char* p = r.take(fixedSize(c.type));
@@ -374,6 +413,15 @@ QVariant readValue(Reader& r, const AdtgColumn& c) {
     }
 }
 
+// readValue into v. Text goes into the string v already holds, so rows read one after the other
+// into the same values make no new strings once theirs are long enough.
+void readValueInto(Reader& r, const AdtgColumn& c, QVariant& v) {
+    if ((c.type == adtgtype::Str || c.type == adtgtype::WStr) && v.typeId() == QMetaType::QString)
+        readText(r, c, *static_cast<QString*>(v.data()));
+    else
+        v = readValue(r, c);
+}
+
 // Moves past a value, refusing what readValue refuses of its size.
 void skipValue(Reader& r, const AdtgColumn& c) {
     using namespace adtgtype;
@@ -381,17 +429,7 @@ void skipValue(Reader& r, const AdtgColumn& c) {
         r.skip(fixedSize(c.type));
         return;
     }
-    size_t len;
-    if (c.flags & kFlagFixed) {
-        len = c.type == WStr ? size_t(c.maxLength) * 2 : c.maxLength;
-    } else if (c.maxLength <= 255) {
-        len = r.u8();
-    } else {
-        const quint32 l = r.u32();
-        if (l > 0x7FFFFFFFu)
-            refuse(QStringLiteral("长度不正确"));
-        len = l;
-    }
+    const size_t len = variableLength(r, c);
     r.skip(len);
     if (c.type == WStr && len % 2)
         refuse(QStringLiteral("长度不正确"));
@@ -497,12 +535,6 @@ public:
     }
 };
 
-// The scratch buffer values are encoded into, kept between values.
-QByteArray& scratch() {
-    static thread_local QByteArray buffer;
-    return buffer;
-}
-
 // The kind of a column the caller left open, from its values: numbers of both kinds are real,
 // any mix with other kinds is text.
 AdtgKind guessKind(const std::vector<QVariant>& values) {
@@ -551,10 +583,10 @@ int widenScale(int scale, double d) {
     if (scale < 0 || !std::isfinite(d))
         return -1;
     for (int s = scale; s <= 9; ++s) {
-        const double m = d * std::pow(10.0, s);
+        const double m = d * kPowerOf10[s];
         if (std::fabs(m) >= 9.2e18)
             return -1;
-        if (double(std::llround(m)) / std::pow(10.0, s) == d)
+        if (double(std::llround(m)) / kPowerOf10[s] == d)
             return s;
     }
     return -1;
@@ -572,17 +604,26 @@ public:
         ++count_;
         switch (kind_) {
             case AdtgKind::Unknown:
-                held_.push_back(v);
+                // Bytes may only point into the caller's row: the values held are copies.
+                if (v.typeId() == QMetaType::QByteArray) {
+                    const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+                    held_.emplace_back(QByteArray(b.constData(), b.size()));
+                } else {
+                    held_.push_back(v);
+                }
                 break;
             case AdtgKind::Integer: {
-                const qint64 x = v.toLongLong();
+                const qint64 x = v.typeId() == QMetaType::LongLong
+                                     ? *static_cast<const qlonglong*>(v.constData())
+                                     : v.toLongLong();
                 if (x < std::numeric_limits<qint32>::min() || x > std::numeric_limits<qint32>::max())
                     wideInteger_ = true;
                 put(&x, 8);
                 break;
             }
             case AdtgKind::Real: {
-                const double d = v.toDouble();
+                const double d = v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData())
+                                                                 : v.toDouble();
                 scale_ = widenScale(scale_, d);
                 put(&d, 8);
                 break;
@@ -618,14 +659,45 @@ public:
                 break;
             }
             case AdtgKind::Text: {
+                // UTF-8 bytes (a text cell read as such) go into code page 936 without a QString
+                // when they can; the result is the same as through one.
+                if (gbk_ && v.typeId() == QMetaType::QByteArray) {
+                    const QByteArray& utf8 = *static_cast<const QByteArray*>(v.constData());
+                    // Short text is encoded on the stack and appended once.
+                    char small[256];
+                    const size_t room = 4 + size_t(utf8.size());
+                    const size_t at = log_.size();
+                    if (room > sizeof small)
+                        log_.resize(at + room);
+                    char* into = room > sizeof small ? log_.data() + at : small;
+                    size_t chars = 0;
+                    if (const char* end = Gbk::instance().encodeUtf8(utf8.constData(), size_t(utf8.size()),
+                                                                     into + 4, chars)) {
+                        const size_t bytes = size_t(end - (into + 4));
+                        qToLittleEndian(quint32(bytes), into);
+                        if (into == small)
+                            log_.append(small, 4 + bytes);
+                        else
+                            log_.resize(at + 4 + bytes);
+                        maxChars_ = std::max<quint32>(maxChars_, quint32(chars));
+                        maxBytes_ = std::max<quint32>(maxBytes_, quint32(bytes));
+                        break;
+                    }
+                    log_.resize(at);
+                }
                 const QString s = v.toString();
                 maxChars_ = std::max<quint32>(maxChars_, quint32(s.size()));
                 if (gbk_) {
-                    if (Gbk::instance().encode(s, scratch())) {
-                        maxBytes_ = std::max<quint32>(maxBytes_, quint32(scratch().size()));
-                        putSized(scratch().constData(), scratch().size());
+                    const size_t at = log_.size();
+                    log_.resize(at + 4 + 2 * size_t(s.size()));
+                    if (const char* end = Gbk::instance().encode(s, log_.data() + at + 4)) {
+                        const size_t bytes = size_t(end - (log_.data() + at + 4));
+                        qToLittleEndian(quint32(bytes), log_.data() + at);
+                        log_.resize(at + 4 + bytes);
+                        maxBytes_ = std::max<quint32>(maxBytes_, quint32(bytes));
                         break;
                     }
+                    log_.resize(at);
                     widen();
                 }
                 putWide(s);
@@ -706,8 +778,9 @@ public:
         }
     }
 
-    // Writes the next value under plan c.
-    void writeNext(QByteArray& out, const AdtgColumn& c) {
+    // Writes the next value under plan c at `out`, moving it past the value; writtenSize() tells
+    // the room all of them take.
+    void writeNext(char*& out, const AdtgColumn& c) {
         using namespace adtgtype;
         const char* p = log_.data() + at_;
         switch (c.type) {
@@ -717,56 +790,49 @@ public:
                 // The log counts characters of wide text; the file counts their bytes.
                 const quint32 n = qFromLittleEndian<quint32>(p);
                 const quint32 bytes = c.type == WStr ? 2 * n : n;
-                char prefix[4];
                 if (c.maxLength <= 255) {
-                    prefix[0] = char(quint8(bytes));
-                    out.append(prefix, 1);
+                    *out++ = char(quint8(bytes));
                 } else {
-                    qToLittleEndian(bytes, prefix);
-                    out.append(prefix, 4);
+                    qToLittleEndian(bytes, out);
+                    out += 4;
                 }
-                out.append(p + 4, qsizetype(bytes));
+                std::memcpy(out, p + 4, bytes);
+                out += bytes;
                 at_ += 4 + bytes;
                 break;
             }
-            case I4: {
-                char b[4];
-                qToLittleEndian(quint32(qint32(read<qint64>(p))), b);
-                out.append(b, 4);
+            case I4:
+                qToLittleEndian(quint32(qint32(read<qint64>(p))), out);
+                out += 4;
                 at_ += 8;
                 break;
-            }
             case I8:
-                out.append(p, 8);
-                at_ += 8;
-                break;
             case R8:
-                out.append(p, 8);
+                std::memcpy(out, p, 8);
+                out += 8;
                 at_ += 8;
                 break;
             case Numeric: {
-                const qint64 m = std::llround(read<double>(p) * std::pow(10.0, c.scale));
-                char b[19];
-                b[0] = char(quint8(c.precision));
-                b[1] = char(quint8(c.scale));
-                b[2] = m < 0 ? 0 : 1;
-                qToLittleEndian(m < 0 ? quint64(0) - quint64(m) : quint64(m), b + 3);
-                qToLittleEndian(quint64(0), b + 11);
-                out.append(b, 19);
+                const qint64 m = std::llround(read<double>(p) * kPowerOf10[c.scale]);
+                out[0] = char(quint8(c.precision));
+                out[1] = char(quint8(c.scale));
+                out[2] = m < 0 ? 0 : 1;
+                qToLittleEndian(m < 0 ? quint64(0) - quint64(m) : quint64(m), out + 3);
+                qToLittleEndian(quint64(0), out + 11);
+                out += 19;
                 at_ += 8;
                 break;
             }
             case DbTimestamp:
-                out.append(p, 16);
+                std::memcpy(out, p, 16);
+                out += 16;
                 at_ += 16;
                 break;
-            case Bool: {
-                char b[2];
-                qToLittleEndian(quint16(*p ? kVariantTrue : 0), b);
-                out.append(b, 2);
+            case Bool:
+                qToLittleEndian(quint16(*p ? kVariantTrue : 0), out);
+                out += 2;
                 at_ += 1;
                 break;
-            }
             default:
                 throw AdtgError(QStringLiteral("不支持的数据类型"));
         }
@@ -823,6 +889,24 @@ private:
     quint32 maxBytes_ = 0, maxChars_ = 0;
 };
 
+// QVariant::isNull without its call for the kinds of values rows hold.
+bool isNullValue(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::UnknownType:
+            return true;
+        case QMetaType::QString:
+        case QMetaType::QByteArray:
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::Double:
+        case QMetaType::Bool:
+        case QMetaType::QDateTime:
+            return false;
+        default:
+            return v.isNull();
+    }
+}
+
 }  // namespace
 
 struct TablegramWriter::State {
@@ -852,7 +936,7 @@ void TablegramWriter::add(const std::vector<QVariant>& row) {
     const size_t map = d_->presence.size();
     d_->presence.append(d_->presenceBytes, '\0');
     for (size_t i = 0; i < row.size(); ++i) {
-        if (row[i].isNull())
+        if (isNullValue(row[i]))
             continue;
         d_->presence[map + i / 8] = char(uchar(d_->presence[map + i / 8]) | (0x80u >> (i % 8)));
         d_->columns[i].add(row[i]);
@@ -937,15 +1021,22 @@ QByteArray TablegramWriter::finish() {
         w.finish(at);
     }
 
+    // The rows go straight into room made for all of them.
+    const qsizetype head = w.out.size();
+    w.out.resize(head + qsizetype(body));
+    char* out = w.out.data() + head;
     const char* presence = d_->presence.data();
     for (size_t r = 0; r < d_->rows; ++r, presence += d_->presenceBytes) {
-        w.u8(kTokenOriginalRow);
-        w.out.append(presence, qsizetype(d_->presenceBytes));
+        *out++ = char(kTokenOriginalRow);
+        std::memcpy(out, presence, d_->presenceBytes);
+        out += d_->presenceBytes;
         for (size_t i = 0; i < columns; ++i)
             if (bitSet(presence, int(i)))
-                d_->columns[i].writeNext(w.out, plans[i]);
+                d_->columns[i].writeNext(out, plans[i]);
     }
-    w.u8(kTokenDone);
+    *out++ = char(kTokenDone);
+    if (out != w.out.constData() + w.out.size())
+        throw AdtgError(QStringLiteral("文件长度计算错误"));
     return w.out;
 }
 
@@ -969,13 +1060,19 @@ struct TablegramReader::State {
     // One row element; without `row` its values are only measured, not read.
     void readRow(Reader& r, quint8 token, std::vector<QVariant>* row) const {
         const size_t ncols = columns.size();
+        // The row's values are overwritten in place (an absent one made NULL), so their strings are
+        // reused from row to row.
         if (row)
-            row->assign(ncols, QVariant());
+            row->resize(ncols);
         auto value = [&](size_t i) {
             if (row)
-                (*row)[i] = readValue(r, columns[i]);
+                readValueInto(r, columns[i], (*row)[i]);
             else
                 skipValue(r, columns[i]);
+        };
+        auto absent = [&](size_t i) {
+            if (row)
+                (*row)[i] = QVariant();
         };
         if (token == kTokenOriginalRow) {
             const char* presence = r.take(presenceBytes);
@@ -983,8 +1080,10 @@ struct TablegramReader::State {
             for (size_t i = 0; i < ncols; ++i) {
                 const AdtgColumn& c = columns[i];
                 if (c.flags & (kFlagNullable | kFlagMayBeNull))
-                    if (!bitSet(presence, n++))
+                    if (!bitSet(presence, n++)) {
+                        absent(i);
                         continue;
+                    }
                 value(i);
             }
         } else if (token == kTokenInsertRow) {
@@ -993,6 +1092,8 @@ struct TablegramReader::State {
             for (size_t i = 0; i < ncols; ++i)
                 if (bitSet(update, int(i)) && !bitSet(forceNull, int(i)))
                     value(i);
+                else
+                    absent(i);
         } else if (token == kTokenChangeRow || token == kTokenDeleteRow) {
             refuse(QStringLiteral("文件含有未保存的修改"));
         } else {

@@ -195,6 +195,68 @@ TEST_F(FtpExchangeTest, BadFilesChangeNothing) {
     EXPECT_EQ(sheets03(), sheets);
 }
 
+// The rows go in as they are read: a value that does not convert, or a row the database refuses,
+// rolls the delete and the rows before it back; row lines are logged only for rows tried in the
+// database.
+TEST_F(FtpExchangeTest, ImportRolledBackByALaterRow) {
+    const QStringList customers = customers03();
+    const std::vector<std::pair<QString, platform::AdtgKind>> cols = {
+        {QStringLiteral("custid"), platform::AdtgKind::Text},
+        {QStringLiteral("factid"), platform::AdtgKind::Text},
+        {QStringLiteral("cust33"), platform::AdtgKind::Text}};
+    const QString tsql =
+        QStringLiteral("select custid, factid, cust33 from crm_customer where factid = '03'");
+    const QString dsql = QStringLiteral("delete from crm_customer where factid = '03'");
+    struct Case {
+        const char* what;
+        std::vector<std::vector<QVariant>> rows;
+        QStringList log;
+    };
+    const std::vector<Case> cases = {
+        {"a value that does not convert",
+         {{QStringLiteral("N1"), QStringLiteral("03"), QStringLiteral("1.5")},
+          {QStringLiteral("N2"), QStringLiteral("03"), QStringLiteral("abc")}},
+         {}},
+        {"a row the database refuses",
+         {{QStringLiteral("N1"), QStringLiteral("03"), QStringLiteral("1.5")},
+          {QStringLiteral("C501"), QStringLiteral("03"), QStringLiteral("2")}},
+         {QStringLiteral("开始导入第1条数据!"), QStringLiteral("第1条数据导入成功!"),
+          QStringLiteral("开始导入第2条数据!")}},
+    };
+    for (const Case& c : cases) {
+        platform::TablegramReader file(platform::writeTablegram({}, cols, c.rows));
+        QStringList log;
+        EXPECT_THROW(dispatch::importRowsToTable(dm->dbcon, file, QStringLiteral("crm_customer"), tsql, {},
+                                                 dsql, {}, [&log](const QString& line) { log << line; }),
+                     std::exception)
+            << c.what;
+        EXPECT_EQ(log, c.log) << c.what;
+        EXPECT_EQ(customers03(), customers) << c.what;
+    }
+}
+
+// A row the file cannot take stops the export midway: no file, and the connection reads on (the
+// rest of the answer was read past).
+TEST_F(FtpExchangeTest, ExportStoppedByARowLeavesNoFile) {
+    const bool pg = dm->dbcon.engine() == db::Engine::PostgreSQL;
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("update crm_customer set updtime = ") +
+                             (pg ? QStringLiteral("'infinity'") : QStringLiteral("'bad'")) +
+                             QStringLiteral(" where custid = 'C302'")));
+    const QString path = folder() + QStringLiteral("/stopped.TXT");
+    EXPECT_THROW(dispatch::exportQueryToFile(
+                     dm->dbcon, QStringLiteral("select custid, updtime from crm_customer order by custid"),
+                     {}, QStringLiteral("crm_customer"), path),
+                 platform::AdtgError);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(rows(QStringLiteral("select custid from crm_customer where factid = '05'")),
+              QStringList{"C501"});
+    EXPECT_EQ(dispatch::exportQueryToFile(dm->dbcon,
+                                          QStringLiteral("select custid from crm_customer order by custid"),
+                                          {}, QStringLiteral("crm_customer"), path),
+              3);
+    EXPECT_EQ(platform::loadTablegramFile(path).rows.size(), 3u);
+}
+
 TEST_F(FtpExchangeTest, BatchDeleteRemovesOnePlantsDayOnly) {
     const QString dir = server.root() + "/ftpdir/CHD_OutData/";
     for (const char* name : {"0320261216Customer.TXT", "0320261216ShipPlan.TXT", "0320261217Customer.TXT",

@@ -273,3 +273,59 @@ TEST(AdtgFile, SavedThroughATemporaryName) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("0320261216CUST.TXT")});
     EXPECT_THROW(loadTablegramFile(dir.filePath(QStringLiteral("none.TXT"))), AdtgError);
 }
+
+TEST(AdtgWriter, Utf8BytesWriteAsTheirText) {
+    // Text cells may come as the engine's UTF-8 bytes: the file is the one their QString gives,
+    // whatever the bytes hold.
+    const std::vector<QByteArray> cases = {
+        QByteArray("C001"),
+        QByteArray("华东建设 3#"),
+        QByteArray(),
+        QByteArray("a\0b", 3),
+        QByteArray("\xef\xbb\xbf"
+                   "bom"),
+        QByteArray("bad \xff byte"),
+        QByteArray("cut \xe5\x8d"),
+        QByteArray("\xed\xa0\x80 surrogate"),
+        QByteArray("\xc0\xaf overlong"),
+        QByteArray("한글"),
+        QByteArray("😀"),
+    };
+    const std::vector<std::pair<QString, AdtgKind>> cols = {{QStringLiteral("t"), AdtgKind::Text}};
+    for (size_t k = 0; k < cases.size(); ++k) {
+        // Alone, and after rows GBK holds, so a later value may turn the column into wide text.
+        for (const bool after : {false, true}) {
+            std::vector<std::vector<QVariant>> bytes, texts;
+            if (after)
+                for (const char* s : {"客户", "plain"}) {
+                    bytes.push_back({QByteArray(s)});
+                    texts.push_back({QString::fromUtf8(s)});
+                }
+            bytes.push_back({cases[k]});
+            texts.push_back({QString::fromUtf8(cases[k])});
+            EXPECT_EQ(writeTablegram({}, cols, bytes), writeTablegram({}, cols, texts))
+                << "case " << k << (after ? " after others" : "");
+        }
+    }
+}
+
+TEST(AdtgReader, RowsReadIntoTheSameValues) {
+    const std::vector<std::pair<QString, AdtgKind>> cols = {{QStringLiteral("a"), AdtgKind::Text},
+                                                            {QStringLiteral("b"), AdtgKind::Integer}};
+    const std::vector<std::vector<QVariant>> rows = {{QStringLiteral("长一点的名称"), 1},
+                                                     {QStringLiteral("短"), QVariant()},
+                                                     {QVariant(), 3},
+                                                     {QStringLiteral("again"), 4}};
+    TablegramReader reader(writeTablegram({}, cols, rows));
+    std::vector<QVariant> row;
+    std::vector<std::vector<QVariant>> kept;
+    while (reader.next(row)) kept.push_back(row);  // copies, which the next row must not change
+    ASSERT_EQ(kept.size(), rows.size());
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < cols.size(); ++c) {
+            if (rows[r][c].isNull())
+                EXPECT_FALSE(kept[r][c].isValid()) << r << "," << c;
+            else
+                EXPECT_EQ(kept[r][c].toString(), rows[r][c].toString()) << r << "," << c;
+        }
+}

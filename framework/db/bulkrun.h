@@ -1,0 +1,20 @@
+#pragma once
+// Two ways of running statements for work over whole tables (the data exchange's files), beside
+// Connection's own; they live with the backends in connection.cpp.
+#include "framework/db/connection.h"
+
+namespace torva::db {
+
+// Runs a statement that returns no rows with values bound by position: one per distinct
+// placeholder, in the order they first appear. For a statement run once per row of many (an
+// import): no look-up by name, and text is bound from buffers the statement keeps between runs.
+// Returns the number of rows it changed; errors as Connection::exec.
+int execValues(Connection& con, const QString& sql, const std::vector<QVariant>& values);
+
+// As Connection::selectEach, but a text cell of a String column comes as its UTF-8 bytes (a
+// QByteArray pointing into the engine's result, valid only during the call) instead of a QString,
+// for a receiver that turns text straight into another form.
+ResultSet selectEachUtf8(Connection& con, const QString& sql, const Params& params,
+                         const Connection::RowSink& each);
+
+}  // namespace torva::db
