@@ -553,11 +553,12 @@ public:
         for (size_t k = 0; k < values.size(); ++k) {
             const QVariant& v = values[k];
             const int at = int(k + 1);
+            if (v.isNull()) {  // untyped or typed: NULL, as exec binds it
+                sqlite3_bind_null(stmt, at);
+                st.held[k] = QByteArray();
+                continue;
+            }
             switch (v.typeId()) {
-                case QMetaType::UnknownType:
-                    sqlite3_bind_null(stmt, at);
-                    st.held[k] = QByteArray();
-                    continue;
                 case QMetaType::LongLong:
                     sqlite3_bind_int64(stmt, at, *static_cast<const qlonglong*>(v.constData()));
                     st.held[k] = QByteArray();

@@ -1,4 +1,5 @@
 // The connection on the real engine: two-part names, portable functions, types, transactions.
+#include "framework/db/bulkrun.h"
 #include "server/server.h"
 #include "tests/support/testdb.h"
 
@@ -72,6 +73,27 @@ TEST_F(ConnectionTest, ValuesComeBackWithTheirTypes) {
     const db::TableInfo& info = biz().tableInfo(QStringLiteral("t_conn"));
     EXPECT_EQ(info.primaryKey, QStringList{QStringLiteral("id")});
     EXPECT_EQ(info.autoColumn, QStringLiteral("id"));
+}
+
+// Values bound by position are stored as the same values bound by name are, nulls of any type as
+// NULL (a plant's empty number arrives as a typed null).
+TEST_F(ConnectionTest, ValuesBoundByPositionAreStoredAsNamedOnes) {
+    const QString insert = QStringLiteral("insert into t_conn (code, qty, n) values (:c, :q, :n)");
+    const std::vector<std::vector<QVariant>> rows = {
+        {QStringLiteral("混凝土"), 2.5, qlonglong(3)},
+        {QStringLiteral("typed"), QVariant(QMetaType::fromType<double>()),
+         QVariant(QMetaType::fromType<qlonglong>())},
+        {QStringLiteral("plain"), QVariant(), QVariant(7)}};
+    for (const auto& row : rows) EXPECT_DB(db::execValues(biz(), insert, row));
+    const db::ResultSet rs = biz().select(QStringLiteral("select code, qty, n from t_conn order by id"));
+    ASSERT_EQ(rs.rows.size(), rows.size());
+    EXPECT_EQ(rs.rows[0][0].toString(), QStringLiteral("混凝土"));
+    EXPECT_DOUBLE_EQ(rs.rows[0][1].toDouble(), 2.5);
+    EXPECT_EQ(rs.rows[0][2].toLongLong(), 3);
+    EXPECT_TRUE(rs.rows[1][1].isNull());
+    EXPECT_TRUE(rs.rows[1][2].isNull());
+    EXPECT_TRUE(rs.rows[2][1].isNull());
+    EXPECT_EQ(rs.rows[2][2].toLongLong(), 7);
 }
 
 // Local date-times are built from the day's zone offset; around a change of the zone's offset
