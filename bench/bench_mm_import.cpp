@@ -8,6 +8,7 @@
 #include "bench/benchenv.h"
 #include "bench/benchraw.h"
 #include "bench/ratioreporter.h"
+#include "framework/db/bulkrun.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
 #include "framework/platform/plantdb.h"
@@ -23,6 +24,7 @@
 #include <QDate>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -154,15 +156,11 @@ size_t importOurs(Connection& biz) {
                                    "insert into %1 (%2, bjno, compid, factid) values (:c0, :c1, :c2, "
                                    ":c3, :c4, :c5, :c6, :c7, :bjno, '01', '01')")
                                    .arg(table, QLatin1String(kColumns));
-        QStringList names;
-        for (int i = 0; i < 8; ++i) names << QStringLiteral("c%1").arg(i);
-        const QString bjnoName = QStringLiteral("bjno"), bjno = parm[0].toString();
+        std::vector<QVariant> values(9);
+        values[8] = parm[0].toString();
         for (const auto& row : rows.rows) {
-            torva::db::Params p;
-            p.reserve(row.size() + 1);
-            for (int i = 0; i < int(row.size()); ++i) p.add(names[i], row[size_t(i)]);
-            p.add(bjnoName, bjno);
-            biz.exec(insert, p);
+            std::copy(row.begin(), row.end(), values.begin());
+            torva::db::execValues(biz, insert, values);
             ++copied;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/core/secrets.h"
+#include "framework/db/bulkrun.h"
 #include "framework/db/sqltext.h"
 #include "framework/db/storedproc.h"
 #include "framework/forms/runhandler.h"
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace torva::materials {
 
@@ -459,32 +462,29 @@ void TfrmMMused::btnImportDataClick() {
             try {
                 db::Transaction mixer(c);
                 const db::TableInfo& staging = c.tableInfo(table);
-                QStringList columns, values, names;
+                QStringList columns, values;
                 for (const QString& column : rows.columns) {
                     if (!db::isPlainIdentifier(column) || column.contains(QLatin1Char('.')) ||
                         !staging.columns.contains(column, Qt::CaseInsensitive))
                         throw db::DbError(QStringLiteral("%1: 没有栏位 %2").arg(table, column));
                     columns << QLatin1Char('"') + column.toLower() + QLatin1Char('"');
-                    names << QStringLiteral("c%1").arg(values.size());
-                    values << QLatin1Char(':') + names.back();
+                    values << QStringLiteral(":c%1").arg(values.size());
                 }
                 const QString insert =
                     QStringLiteral(
                         "insert into %1 (%2, bjno, compid, factid) values (%3, :bjno, :compid, :factid)")
                         .arg(quoted(table), columns.join(QStringLiteral(", ")),
                              values.join(QStringLiteral(", ")));
-                // The values in the order of the placeholders, so each is bound without a search.
-                const QString bjnoName = QStringLiteral("bjno"), compName = QStringLiteral("compid"),
-                              factName = QStringLiteral("factid");
+                // The values by position, in the order of the placeholders: the row's, then the
+                // mixer, company and factory.
+                std::vector<QVariant> bound(rows.columns.size() + 3);
+                bound[bound.size() - 3] = bjno;
+                bound[bound.size() - 2] = parmComp;
+                bound[bound.size() - 1] = parmFact;
                 for (const std::vector<QVariant>& row : rows.rows) {
                     pbMixer->setValue(copied + 1);
-                    db::Params p;
-                    p.reserve(row.size() + 3);
-                    for (int i = 0; i < int(row.size()); ++i) p.add(names[i], row[size_t(i)]);
-                    p.add(bjnoName, bjno);
-                    p.add(compName, parmComp);
-                    p.add(factName, parmFact);
-                    c.exec(insert, p);
+                    std::copy(row.begin(), row.end(), bound.begin());
+                    db::execValues(c, insert, bound);
                     ++copied;
                 }
                 mixer.commit();
