@@ -4,11 +4,16 @@
 // closing or opening-stock document.
 #include "server/procs/dm_closing.h"
 
+#include "server/procs/dmstock.h"
+
+#include "framework/db/bulkrun.h"
 #include "framework/db/sqltext.h"
 
 #include <QDateTime>
 #include <QHash>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -105,96 +110,84 @@ void deleteCount(ProcContext& c) {
 // ---------------------------------------------------------------- closing
 
 constexpr auto kClosingHeader = "select compid, factid, yymm, djlx from Dm_GuanZhangZd where djbh = :djbh";
-// The lines of a closing document in one statement, from the ledger of a factory up to the end of
-// a month summed per key and kind: S opening (opening stock and everything before the month), I
-// receipts, R returns, BR and BC transfers in and out, O issues, B scrap, T adjustments
-// (increases, decreases and counts), the decreasing kinds shown positive; the book is the sum of
-// all; the counts are the month's audited month-end counts of the factory. The ledger is read in
-// the order of its key index (IX_Dm_StockMove_Key), so the sums stream without a sort and the
-// lines are numbered in that same order; a key is kept (having) when a figure is not zero
-// or it was counted. Each kind is an aggregate filter whose first test is the cheapest and
-// whose date test comes last (a date comparison costs several of the others); its sum is
-// rounded to 4 decimals only where the kind has movements. The material's main unit comes by a
-// join on its key (one hashed pass on PostgreSQL, not a probe per line).
+// The lines of a closing document come from the ledger of a factory up to the end of a month, per
+// key (warehouse, location, material, batch). Each movement counts in the book (zz) and in one kind
+// (kMoveKind), by its class (mclass), its date and the document that booked it:
+//   0 S opening      class S, or any movement before the month
+//   7 T adjustments  of the month: a count's (PD), an increase's (TZ of class I), a decrease's (TZ of
+//                    class O booked by a decrease document, djlx 5)
+//   1 I receipts, 2 R returns, 3 BR transfers in, 4 BC transfers out, 5 O issues, 6 B scrap: the
+//                    other movements of the month by their class
+//   8                any other class: the book only
+// the decreasing kinds (R, BC, O, B) shown positive, each figure rounded to 4 decimals and 0 where
+// the kind has none. A key is kept when a figure other than the book is not zero or the key was
+// counted; lines are numbered 1..n by the key. The engines fold the kinds differently
+// (calcClosing).
+constexpr auto kMoveKind =
+    R"(case when m.mclass = 'S' or m.zzrq < :month then 0
+  when m.djlx = 'PD' or (m.djlx = 'TZ' and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh
+    from Dm_TiaoZhenDanZd t where t.djlx = '5' and t.compid = :compid and t.factid = :factid)))) then 7
+  when m.mclass = 'I' then 1 when m.mclass = 'R' then 2 when m.mclass = 'BR' then 3
+  when m.mclass = 'BC' then 4 when m.mclass = 'O' then 5 when m.mclass = 'B' then 6 else 8 end)";
+// The month's movements of the factory with their kind. %1 kMoveKind, %2 how the ledger is read
+// (ledgerScan; empty on PostgreSQL).
+constexpr auto kLedgerMoves =
+    R"(select m.whid, m.storeid, m.matid, m.bno, %1 as k, m.qty as q, m.amt as a
+from Dm_StockMove m%2
+where m.compid = :compid and m.factid = :factid and m.zzrq < :next)";
+// The month's audited month-end counts of the factory per key.
+constexpr auto kMonthCounts =
+    R"(select coalesce(l.whid, '') as whid, coalesce(l.storeid, '') as storeid, l.matid,
+  coalesce(l.BNO, '') as bno, sum(l.pdqty) as pdqty, sum(l.pdamt) as pdamt
+from Dm_PanDianDanMx l
+join Dm_PanDianDanZd h on h.djbh = l.djbh
+where h.compid = :compid and h.factid = :factid and h.shjg = '1' and coalesce(h.pdfs, '') <= '1'
+  and h.zzrq >= :month and h.zzrq < :next
+group by coalesce(l.whid, ''), coalesce(l.storeid, ''), l.matid, coalesce(l.BNO, ''))";
+// PostgreSQL: the lines in one statement, each kind a sum filtered on the movement's kind. "offset
+// 0" keeps the movements a subquery of their own, so each one's kind is worked out once and not
+// once per figure; they stream in key order into the grouping. %1 kLedgerMoves, %2 kMonthCounts.
 constexpr auto kCalcLines =
     R"(insert into Dm_GuanZhangMx (djbh, itemid, matid, whid, storeid, BNO, unitid, sqty, samt, iqty, iamt,
   rqty, ramt, brqty, bramt, bcqty, bcamt, oqty, oamt, bfqty, bfamt, tqty, tamt, zzqty, zzamt, price,
   pdqty, pdamt, eqty, eamt, eprice)
-select :djbh, k.itemid, k.matid, k.whid, k.storeid, k.bno,
-  u.mUnitId, k.sqty, k.samt, k.iqty, k.iamt, k.rqty,
-  k.ramt, k.brqty, k.bramt, k.bcqty, k.bcamt,
+select :djbh, row_number() over (order by k.whid, k.storeid, k.matid, k.bno), k.matid, k.whid, k.storeid,
+  k.bno, u.mUnitId, k.sqty, k.samt, k.iqty, k.iamt, k.rqty, k.ramt, k.brqty, k.bramt, k.bcqty, k.bcamt,
   k.oqty, k.oamt, k.bfqty, k.bfamt, k.tqty, k.tamt, k.zzqty, k.zzamt,
   case when k.zzqty = 0 then 0 else k.zzamt / k.zzqty end, p.pdqty, p.pdamt, k.zzqty, k.zzamt,
   case when k.zzqty = 0 then 0 else k.zzamt / k.zzqty end
-from (select row_number() over (order by m.whid, m.storeid, m.matid, m.bno) as itemid,
-  m.whid, m.storeid, m.matid, m.bno,
-  coalesce(round(sum(m.qty) filter (where m.mclass = 'S' or m.zzrq < :month), 4), 0) as sqty,
-  coalesce(round(sum(m.amt) filter (where m.mclass = 'S' or m.zzrq < :month), 4), 0) as samt,
-  coalesce(round(sum(m.qty) filter (where m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD' and m.zzrq >= :month), 4), 0) as iqty,
-  coalesce(round(sum(m.amt) filter (where m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD' and m.zzrq >= :month), 4), 0) as iamt,
-  coalesce(round(-sum(m.qty) filter (where m.mclass = 'R' and m.zzrq >= :month), 4), 0) as rqty,
-  coalesce(round(-sum(m.amt) filter (where m.mclass = 'R' and m.zzrq >= :month), 4), 0) as ramt,
-  coalesce(round(sum(m.qty) filter (where m.mclass = 'BR' and m.zzrq >= :month), 4), 0) as brqty,
-  coalesce(round(sum(m.amt) filter (where m.mclass = 'BR' and m.zzrq >= :month), 4), 0) as bramt,
-  coalesce(round(-sum(m.qty) filter (where m.mclass = 'BC' and m.zzrq >= :month), 4), 0) as bcqty,
-  coalesce(round(-sum(m.amt) filter (where m.mclass = 'BC' and m.zzrq >= :month), 4), 0) as bcamt,
-  coalesce(round(-sum(m.qty) filter (where m.mclass = 'O' and m.zzrq >= :month and m.djlx <> 'PD'
-    and not (m.djlx = 'TZ' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
-    where t.djlx = '5' and t.compid = :compid and t.factid = :factid))), 4), 0) as oqty,
-  coalesce(round(-sum(m.amt) filter (where m.mclass = 'O' and m.zzrq >= :month and m.djlx <> 'PD'
-    and not (m.djlx = 'TZ' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
-    where t.djlx = '5' and t.compid = :compid and t.factid = :factid))), 4), 0) as oamt,
-  coalesce(round(-sum(m.qty) filter (where m.mclass = 'B' and m.zzrq >= :month), 4), 0) as bfqty,
-  coalesce(round(-sum(m.amt) filter (where m.mclass = 'B' and m.zzrq >= :month), 4), 0) as bfamt,
-  coalesce(round(sum(m.qty) filter (where ((m.djlx = 'PD' and m.mclass <> 'S') or (m.djlx = 'TZ'
-    and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
-    where t.djlx = '5' and t.compid = :compid and t.factid = :factid))))) and m.zzrq >= :month), 4), 0) as tqty,
-  coalesce(round(sum(m.amt) filter (where ((m.djlx = 'PD' and m.mclass <> 'S') or (m.djlx = 'TZ'
-    and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
-    where t.djlx = '5' and t.compid = :compid and t.factid = :factid))))) and m.zzrq >= :month), 4), 0) as tamt,
-  round(sum(m.qty), 4) as zzqty,
-  round(sum(m.amt), 4) as zzamt
-from Dm_StockMove m
-where m.compid = :compid and m.factid = :factid and m.zzrq < :next
-group by m.whid, m.storeid, m.matid, m.bno
-having round(sum(m.qty) filter (where m.mclass = 'S' or m.zzrq < :month), 4) <> 0
-  or round(sum(m.amt) filter (where m.mclass = 'S' or m.zzrq < :month), 4) <> 0
-  or round(sum(m.qty) filter (where m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD' and m.zzrq >= :month), 4) <> 0
-  or round(sum(m.amt) filter (where m.mclass = 'I' and m.djlx <> 'TZ' and m.djlx <> 'PD' and m.zzrq >= :month), 4) <> 0
-  or round(-sum(m.qty) filter (where m.mclass = 'R' and m.zzrq >= :month), 4) <> 0
-  or round(-sum(m.amt) filter (where m.mclass = 'R' and m.zzrq >= :month), 4) <> 0
-  or round(sum(m.qty) filter (where m.mclass = 'BR' and m.zzrq >= :month), 4) <> 0
-  or round(sum(m.amt) filter (where m.mclass = 'BR' and m.zzrq >= :month), 4) <> 0
-  or round(-sum(m.qty) filter (where m.mclass = 'BC' and m.zzrq >= :month), 4) <> 0
-  or round(-sum(m.amt) filter (where m.mclass = 'BC' and m.zzrq >= :month), 4) <> 0
-  or round(-sum(m.qty) filter (where m.mclass = 'O' and m.zzrq >= :month and m.djlx <> 'PD'
-    and not (m.djlx = 'TZ' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
-    where t.djlx = '5' and t.compid = :compid and t.factid = :factid))), 4) <> 0
-  or round(-sum(m.amt) filter (where m.mclass = 'O' and m.zzrq >= :month and m.djlx <> 'PD'
-    and not (m.djlx = 'TZ' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
-    where t.djlx = '5' and t.compid = :compid and t.factid = :factid))), 4) <> 0
-  or round(-sum(m.qty) filter (where m.mclass = 'B' and m.zzrq >= :month), 4) <> 0
-  or round(-sum(m.amt) filter (where m.mclass = 'B' and m.zzrq >= :month), 4) <> 0
-  or round(sum(m.qty) filter (where ((m.djlx = 'PD' and m.mclass <> 'S') or (m.djlx = 'TZ'
-    and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
-    where t.djlx = '5' and t.compid = :compid and t.factid = :factid))))) and m.zzrq >= :month), 4) <> 0
-  or round(sum(m.amt) filter (where ((m.djlx = 'PD' and m.mclass <> 'S') or (m.djlx = 'TZ'
-    and (m.mclass = 'I' or (m.mclass = 'O' and m.djbh in (select t.djbh from Dm_TiaoZhenDanZd t
-    where t.djlx = '5' and t.compid = :compid and t.factid = :factid))))) and m.zzrq >= :month), 4) <> 0
-  or (m.whid, m.storeid, m.matid, m.bno) in (select coalesce(l.whid, ''), coalesce(l.storeid, ''), l.matid, coalesce(l.BNO, '')
-    from Dm_PanDianDanMx l
-    join Dm_PanDianDanZd h on h.djbh = l.djbh
-    where h.compid = :compid and h.factid = :factid and h.shjg = '1' and coalesce(h.pdfs, '') <= '1'
-      and h.zzrq >= :month and h.zzrq < :next)) k
+from (select x.whid, x.storeid, x.matid, x.bno,
+  coalesce(round(sum(x.q) filter (where x.k = 0), 4), 0) as sqty,
+  coalesce(round(sum(x.a) filter (where x.k = 0), 4), 0) as samt,
+  coalesce(round(sum(x.q) filter (where x.k = 1), 4), 0) as iqty,
+  coalesce(round(sum(x.a) filter (where x.k = 1), 4), 0) as iamt,
+  coalesce(round(-sum(x.q) filter (where x.k = 2), 4), 0) as rqty,
+  coalesce(round(-sum(x.a) filter (where x.k = 2), 4), 0) as ramt,
+  coalesce(round(sum(x.q) filter (where x.k = 3), 4), 0) as brqty,
+  coalesce(round(sum(x.a) filter (where x.k = 3), 4), 0) as bramt,
+  coalesce(round(-sum(x.q) filter (where x.k = 4), 4), 0) as bcqty,
+  coalesce(round(-sum(x.a) filter (where x.k = 4), 4), 0) as bcamt,
+  coalesce(round(-sum(x.q) filter (where x.k = 5), 4), 0) as oqty,
+  coalesce(round(-sum(x.a) filter (where x.k = 5), 4), 0) as oamt,
+  coalesce(round(-sum(x.q) filter (where x.k = 6), 4), 0) as bfqty,
+  coalesce(round(-sum(x.a) filter (where x.k = 6), 4), 0) as bfamt,
+  coalesce(round(sum(x.q) filter (where x.k = 7), 4), 0) as tqty,
+  coalesce(round(sum(x.a) filter (where x.k = 7), 4), 0) as tamt,
+  round(sum(x.q), 4) as zzqty, round(sum(x.a), 4) as zzamt
+  from (%1 offset 0) x
+  group by x.whid, x.storeid, x.matid, x.bno) k
 left join Dm_Material u on u.matid = k.matid
-left join (select coalesce(l.whid, '') as whid, coalesce(l.storeid, '') as storeid, l.matid,
-             coalesce(l.BNO, '') as bno, sum(l.pdqty) as pdqty, sum(l.pdamt) as pdamt
-           from Dm_PanDianDanMx l
-           join Dm_PanDianDanZd h on h.djbh = l.djbh
-           where h.compid = :compid and h.factid = :factid and h.shjg = '1' and coalesce(h.pdfs, '') <= '1'
-             and h.zzrq >= :month and h.zzrq < :next
-           group by coalesce(l.whid, ''), coalesce(l.storeid, ''), l.matid, coalesce(l.BNO, '')) p
-  on p.whid = k.whid and p.storeid = k.storeid and p.matid = k.matid and p.bno = k.bno)";
+left join (%2) p on p.whid = k.whid and p.storeid = k.storeid and p.matid = k.matid and p.bno = k.bno
+where k.sqty <> 0 or k.samt <> 0 or k.iqty <> 0 or k.iamt <> 0 or k.rqty <> 0 or k.ramt <> 0
+  or k.brqty <> 0 or k.bramt <> 0 or k.bcqty <> 0 or k.bcamt <> 0 or k.oqty <> 0 or k.oamt <> 0
+  or k.bfqty <> 0 or k.bfamt <> 0 or k.tqty <> 0 or k.tamt <> 0 or p.matid is not null)";
+constexpr auto kInsertClosingLine =
+    R"(insert into Dm_GuanZhangMx (djbh, itemid, matid, whid, storeid, BNO, unitid, sqty, samt, iqty, iamt,
+  rqty, ramt, brqty, bramt, bcqty, bcamt, oqty, oamt, bfqty, bfamt, tqty, tamt, zzqty, zzamt, price,
+  pdqty, pdamt, eqty, eamt, eprice)
+values (:djbh, :itemid, :matid, :whid, :storeid, :bno, :unitid, :sqty, :samt, :iqty, :iamt, :rqty, :ramt,
+  :brqty, :bramt, :bcqty, :bcamt, :oqty, :oamt, :bfqty, :bfamt, :tqty, :tamt, :zzqty, :zzamt, :price,
+  :pdqty, :pdamt, :eqty, :eamt, :eprice))";
 constexpr auto kDropClosingLines = "delete from Dm_GuanZhangMx where djbh = :djbh";
 // PostgreSQL only: expression compiling and parallel workers, switched off until the end of the
 // transaction (answering what they were), and set back.
@@ -232,15 +225,95 @@ void ledgerPass(db::Connection& db, const std::function<void()>& pass) {
                                     {QStringLiteral("workers"), was.rows.front()[1]}});
 }
 
+// The figures of a closing line in the order of its columns from sqty, the book last.
+enum ClosingFigure {
+    Sq,
+    Sa,
+    Iq,
+    Ia,
+    Rq,
+    Ra,
+    BRq,
+    BRa,
+    BCq,
+    BCa,
+    Oq,
+    Oa,
+    Bq,
+    Ba,
+    Tq,
+    Ta,
+    ZZq,
+    ZZa,
+    ClosingFigures
+};
+
+QString countKey(const QString& whid, const QString& storeid, const QString& matid, const QString& bno) {
+    return whid + QLatin1Char('\t') + storeid + QLatin1Char('\t') + matid + QLatin1Char('\t') + bno;
+}
+
+// The figure pair of each kind of kMoveKind and its sign (the book is folded apart).
+constexpr std::pair<int, double> kKindFigures[] = {{Sq, 1},   {Iq, 1},  {Rq, -1}, {BRq, 1},
+                                                   {BCq, -1}, {Oq, -1}, {Bq, -1}, {Tq, 1}};
+constexpr int kKinds = int(std::size(kKindFigures));
+
+// SQLite: the lines of closing document djbh from the month's movements summed per key in memory
+// (foldLedger): a grouping in SQL would sort every movement or filter each figure of each one.
+void foldClosing(db::Connection& db, const Params& month, const QString& djbh) {
+    const QString compid = month.find(QStringLiteral("compid"))->toString(),
+                  factid = month.find(QStringLiteral("factid"))->toString();
+    const std::vector<FoldedKey> keys = foldLedger(
+        db, sql(kLedgerMoves).arg(sql(kMoveKind), ledgerScan(db, compid, factid)), month, 4, kKinds);
+    QHash<QString, std::pair<QVariant, QVariant>> counts;
+    for (const db::Row& r : db.select(sql(kMonthCounts), month).rows)
+        counts.insert(countKey(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString()),
+                      {r[4], r[5]});
+    const QHash<QString, QString> units = mainUnits(db);
+    const QString insert = sql(kInsertClosingLine);
+    const QVariant document(djbh);
+    int itemid = 0;
+    std::vector<QVariant> line(31);
+    for (const FoldedKey& k : keys) {
+        std::array<double, ClosingFigures> f{};
+        for (int kind = 0; kind < kKinds; ++kind) {
+            const auto [at, sign] = kKindFigures[kind];
+            f[at] = sign * k.sums[2 * kind];
+            f[at + 1] = sign * k.sums[2 * kind + 1];
+        }
+        f[ZZq] = k.sums[2 * kKinds];
+        f[ZZa] = k.sums[2 * kKinds + 1];
+        for (double& v : f) v = round4(v) + 0.0;  // no negative zero
+        const QStringList key = k.columns();
+        const auto counted = counts.constFind(countKey(key[0], key[1], key[2], key[3]));
+        if (counted == counts.cend() &&
+            std::all_of(f.begin(), f.begin() + ZZq, [](double v) { return v == 0; }))
+            continue;
+        const double price = f[ZZq] == 0 ? 0.0 : f[ZZa] / f[ZZq];
+        size_t at = 0;
+        line[at++] = document;
+        line[at++] = ++itemid;
+        line[at++] = key[2];
+        line[at++] = key[0];
+        line[at++] = key[1];
+        line[at++] = key[3];
+        line[at++] = units.value(key[2]);
+        for (double v : f) line[at++] = v;
+        line[at++] = price;
+        line[at++] = counted == counts.cend() ? QVariant() : counted->first;
+        line[at++] = counted == counts.cend() ? QVariant() : counted->second;
+        line[at++] = f[ZZq];
+        line[at++] = f[ZZa];
+        line[at++] = price;
+        db::execValues(db, insert, line);
+    }
+}
+
 // PDm_GuanZhangCalcMx: replaces the lines of closing document @djbh by the month's figures of its
-// factory per warehouse, location, material and batch, from the ledger (the document's own
-// company, factory and month, which the screen passes as @compid, @factid and @yymm): opening s
-// (opening stock and all before the month), receipts i, returns r, transfers in br and out bc,
-// issues o, scrap bf (the decreasing kinds as positive figures), adjustments t (increases −
-// decreases + count adjustments); book zz = s + i − r + br − bc − o − bf + t at price zzamt / zzqty
-// (0 at 0); pd the month's audited month-end counts (empty when none); closing e = book, the
-// counts being booked already. Amounts are those booked. Keys whose figures are all zero are left
-// out; lines are numbered 1..n by warehouse, location, material and batch.
+// factory (its own company, factory and month, which the screen passes as @compid, @factid and
+// @yymm) by the closing rule (above kMoveKind): opening s, receipts i, returns r, transfers in
+// br and out bc, issues o, scrap bf, adjustments t; book zz = s + i − r + br − bc − o − bf + t at
+// price zzamt / zzqty (0 at 0); pd the month's audited month-end counts (empty when none); closing
+// e = book, the counts being booked already. Amounts are those booked.
 void calcClosing(ProcContext& c) {
     const QString djbh = c.text(QStringLiteral("@djbh")).trimmed();
     const Params doc{{QStringLiteral("djbh"), djbh}};
@@ -250,14 +323,21 @@ void calcClosing(ProcContext& c) {
     const db::Row& hr = h.rows.front();
     if (trimmed(hr[3]) != QLatin1String("2"))
         throw RefusedError(QStringLiteral("单据 %1 不是关帐单").arg(djbh));
-    const QDate month = monthOf(trimmed(hr[2]));
+    const QDate first = monthOf(trimmed(hr[2]));
+    const Params month{{QStringLiteral("compid"), trimmed(hr[0])},
+                       {QStringLiteral("factid"), trimmed(hr[1])},
+                       {QStringLiteral("month"), dayStart(first)},
+                       {QStringLiteral("next"), dayStart(first.addMonths(1))}};
     c.db().exec(sql(kDropClosingLines), doc);
+    if (c.db().engine() == db::Engine::SQLite) {
+        foldClosing(c.db(), month, djbh);
+        return;
+    }
+    Params lines = month;
+    lines.set(QStringLiteral("djbh"), djbh);
     ledgerPass(c.db(), [&] {
-        c.db().exec(sql(kCalcLines), {{QStringLiteral("djbh"), djbh},
-                                      {QStringLiteral("compid"), trimmed(hr[0])},
-                                      {QStringLiteral("factid"), trimmed(hr[1])},
-                                      {QStringLiteral("month"), dayStart(month)},
-                                      {QStringLiteral("next"), dayStart(month.addMonths(1))}});
+        c.db().exec(sql(kCalcLines).arg(sql(kLedgerMoves).arg(sql(kMoveKind), QString()), sql(kMonthCounts)),
+                    lines);
     });
 }
 

@@ -6,6 +6,8 @@
 // Dm_BatchNumberSet. Parameters DM_YXFKC (negative stock allowed) are read from VDv_parm.
 #include "server/procs/dmstock.h"
 
+#include "framework/db/bulkrun.h"
+
 #include "server/procs/dm_closing.h"
 
 #include "framework/db/sqltext.h"
@@ -476,30 +478,16 @@ constexpr auto kStockSums =
 from Dm_StockMove m%2
 where m.compid = :compid and m.zzrq < :dayafter%3
 group by m.factid, m.matid%1, m.mclass)";
-// SQLite: the figures of the stock query per full stock key in one pass over the ledger in the
-// order of its key index (IX_Dm_StockMove_Key), so the sums stream without a sort: %1 the joins,
-// %2 the filters. Columns factid, matid, whid, storeid, bno, then the figures in the order of
-// Figure as sums of signed movements (opening: opening stock and everything before the month;
-// each class: its movements of the month; book: all); a sum is null when it has no movements.
-// The date test comes last in each filter: it costs several of the others.
-constexpr auto kStockFigures =
-    R"(select m.factid, m.matid, m.whid, m.storeid, m.bno,
-  sum(m.qty) filter (where m.mclass = 'S' or m.zzrq < :month),
-  sum(m.amt) filter (where m.mclass = 'S' or m.zzrq < :month),
-  sum(m.qty) filter (where m.mclass = 'I' and m.zzrq >= :month),
-  sum(m.amt) filter (where m.mclass = 'I' and m.zzrq >= :month),
-  sum(m.qty) filter (where m.mclass = 'O' and m.zzrq >= :month),
-  sum(m.qty) filter (where m.mclass = 'R' and m.zzrq >= :month),
-  sum(m.amt) filter (where m.mclass = 'R' and m.zzrq >= :month),
-  sum(m.qty) filter (where m.mclass = 'B' and m.zzrq >= :month),
-  sum(m.qty) filter (where m.mclass = 'BR' and m.zzrq >= :month),
-  sum(m.amt) filter (where m.mclass = 'BR' and m.zzrq >= :month),
-  sum(m.qty) filter (where m.mclass = 'BC' and m.zzrq >= :month),
-  sum(m.amt) filter (where m.mclass = 'BC' and m.zzrq >= :month),
-  sum(m.qty), sum(m.amt)
-from Dm_StockMove m%1
-where m.compid = :compid and m.zzrq < :dayafter%2
-group by m.factid, m.whid, m.storeid, m.matid, m.bno)";
+// SQLite: the movements of the stock query with their kind (0 opening: opening stock and everything
+// before the month; then the month's by class: 1 I, 2 O, 3 R, 4 B, 5 BR, 6 BC; 7 the book only),
+// summed per key in memory (foldLedger): a grouping in SQL would sort every movement. %1 the
+// breakdown columns, %2 how the ledger is read (ledgerScan) and the joins, %3 the filters.
+constexpr auto kStockMoves =
+    R"(select m.factid, m.matid%1, case when m.mclass = 'S' or m.zzrq < :month then 0
+  when m.mclass = 'I' then 1 when m.mclass = 'O' then 2 when m.mclass = 'R' then 3 when m.mclass = 'B' then 4
+  when m.mclass = 'BR' then 5 when m.mclass = 'BC' then 6 else 7 end, m.qty, m.amt
+from Dm_StockMove m%2
+where m.compid = :compid and m.zzrq < :dayafter%3)";
 constexpr auto kFactoryNames = "select factid, factname from pub_factory where compid = :compid";
 constexpr auto kMaterialNames = "select matid, mCnName, mUnitId, bClsId, zClsId, mClsId from Dm_Material";
 constexpr auto kUnitNames = "select unitid, uname from pub_unit where compid = :compid";
@@ -532,6 +520,16 @@ enum Figure {
 };
 constexpr const char* kFigureNames[Figures] = {"sqty", "samt",  "iqty",  "iamt",  "oqty",  "rqty",  "ramt",
                                                "bqty", "brqty", "bramt", "bcqty", "bcamt", "zzqty", "zzamt"};
+
+// The figures of each kind of kStockMoves, quantity and amount (-1: not shown), and their sign:
+// the decreasing classes are shown positive.
+constexpr std::array<std::array<int, 3>, 7> kKindFigures = {{{Sqty, Samt, 1},
+                                                             {Iqty, Iamt, 1},
+                                                             {Oqty, -1, -1},
+                                                             {Rqty, Ramt, -1},
+                                                             {Bqty, -1, -1},
+                                                             {Brqty, Bramt, 1},
+                                                             {Bcqty, Bcamt, -1}}};
 
 // A key's sums of one class into its figures.
 void addClass(std::array<double, Figures>& f, const QString& k, double qty, double amt) {
@@ -638,28 +636,49 @@ void matQty(ProcContext& c) {
     for (const char* n : {"munitid", "uname", "bclsname", "mclsname", "sclsname"})
         column(n, db::FieldType::String);
     // Each key's figures make one row; the rows go by key.
-    std::map<std::array<QString, 5>, std::array<double, Figures>> keys;
+    std::vector<std::pair<std::array<QString, 5>, std::array<double, Figures>>> keys;
     if (c.db().engine() == db::Engine::SQLite) {
-        // One row per full stock key with its figures, folded into the breakdown: the statement
-        // streams in index order, where a grouping by class would sort every movement.
         Params p{{QStringLiteral("month"), month}, {QStringLiteral("dayafter"), dayAfter}};
         QString materialJoin;
         const QString filters = ledgerFilters(filter, p, materialJoin);
-        const db::ResultSet figures = c.db().select(sql(kStockFigures).arg(materialJoin, filters), p);
-        // The decreasing classes are shown positive.
-        static constexpr double kSigns[Figures] = {1, 1, 1, 1, -1, -1, -1, -1, 1, 1, -1, -1, 1, 1};
-        for (const db::Row& r : figures.rows) {
-            std::array<QString, 5> k{r[0].toString(), r[1].toString(), byWh ? r[2].toString() : QString(),
-                                     byStore ? r[3].toString() : QString(),
-                                     byBno ? r[4].toString() : QString()};
-            auto [it, added] = keys.try_emplace(std::move(k));
-            if (added)
-                it->second.fill(0);
-            for (size_t i = 0; i < Figures; ++i) it->second[i] += kSigns[i] * r[5 + i].toDouble();
+        QString breakdown;
+        if (byWh)
+            breakdown += QStringLiteral(", m.whid");
+        if (byStore)
+            breakdown += QStringLiteral(", m.storeid");
+        if (byBno)
+            breakdown += QStringLiteral(", m.bno");
+        // Read whole only without the material's join, whose order the engine must stay free to pick.
+        const QString scan = materialJoin.isEmpty() ? ledgerScan(c.db(), compid, filter.factid) : QString();
+        const int keyColumns = 2 + int(byWh) + int(byStore) + int(byBno);
+        const int kinds = int(kKindFigures.size());
+        for (const FoldedKey& k :
+             foldLedger(c.db(), sql(kStockMoves).arg(breakdown, scan + materialJoin, filters), p, keyColumns,
+                        kinds)) {
+            const QStringList columns = k.columns();
+            std::array<QString, 5> key{columns[0], columns[1], {}, {}, {}};
+            int at = 2;
+            if (byWh)
+                key[2] = columns[at++];
+            if (byStore)
+                key[3] = columns[at++];
+            if (byBno)
+                key[4] = columns[at++];
+            std::array<double, Figures> f{};
+            for (int kind = 0; kind < kinds; ++kind) {
+                const auto& [qty, amt, sign] = kKindFigures[size_t(kind)];
+                f[size_t(qty)] += sign * k.sums[size_t(2 * kind)];
+                if (amt >= 0)
+                    f[size_t(amt)] += sign * k.sums[size_t(2 * kind + 1)];
+            }
+            f[Zzqty] = k.sums[size_t(2 * kinds)];
+            f[Zzamt] = k.sums[size_t(2 * kinds + 1)];
+            keys.emplace_back(std::move(key), f);
         }
     } else {
         // PostgreSQL sums per key and class (one hashed grouping with small states: there a
         // filter per figure costs more than the sums), each class folded into its figures here.
+        std::map<std::array<QString, 5>, std::array<double, Figures>> folded;
         QString breakdown;
         if (byWh)
             breakdown += QStringLiteral(", m.whid");
@@ -678,7 +697,7 @@ void matQty(ProcContext& c) {
                 k[3] = r[at++].toString();
             if (byBno)
                 k[4] = r[at++].toString();
-            auto [it, added] = keys.try_emplace(std::move(k));
+            auto [it, added] = folded.try_emplace(std::move(k));
             if (added)
                 it->second.fill(0);
             // Before the month every class counts as opening.
@@ -687,6 +706,8 @@ void matQty(ProcContext& c) {
             addClass(it->second, r[width].toString(), r[width + 1].toDouble() - before,
                      r[width + 2].toDouble() - beforeAmt);
         }
+        keys.reserve(folded.size());
+        for (auto& [k, f] : folded) keys.emplace_back(k, f);
     }
     out.rows.reserve(keys.size());
     qlonglong idno = 0;
@@ -819,6 +840,74 @@ db::ResultSet ledgerSums(db::Connection& c, const LedgerFilter& f, const QString
     QString materialJoin;
     const QString filters = ledgerFilters(f, p, materialJoin);
     return c.select(QString::fromUtf8(kStockSums).arg(breakdown, materialJoin + join, filters), p);
+}
+
+QStringList FoldedKey::columns() const {
+    QStringList out;
+    qsizetype from = 0;
+    for (qsizetype end = key.indexOf('\0'); end >= 0; from = end + 1, end = key.indexOf('\0', from))
+        out.push_back(QString::fromUtf8(key.constData() + from, end - from));
+    return out;
+}
+
+std::vector<FoldedKey> foldLedger(db::Connection& c, const QString& sql, const Params& p, int keyColumns,
+                                  int kinds) {
+    // The sums of all keys stand in one array, a key's after another's, for few cache misses.
+    const size_t book = size_t(2 * kinds), stride = book + 2;
+    std::vector<QByteArray> order;
+    std::vector<double> sums;
+    QHash<QByteArray, size_t> index;
+    QByteArray key;
+    db::selectEachUtf8(c, sql, p, [&](const std::vector<db::Column>&, const db::Row& r) {
+        key.truncate(0);  // keeps its room, unlike clear()
+        for (int i = 0; i < keyColumns; ++i) {
+            const QVariant& v = r[size_t(i)];
+            if (v.typeId() == QMetaType::QByteArray) {
+                const QByteArray& bytes = *static_cast<const QByteArray*>(v.constData());
+                key.append(bytes.constData(), bytes.size());
+            } else {
+                key.append(v.toString().toUtf8());
+            }
+            key.append('\0');
+        }
+        auto at = index.constFind(key);
+        if (at == index.cend()) {
+            const QByteArray kept(key.constData(), key.size());
+            at = index.insert(kept, order.size());
+            order.push_back(kept);
+            sums.resize(sums.size() + stride, 0.0);
+        }
+        double* s = sums.data() + *at * stride;
+        const int kind = r[size_t(keyColumns)].toInt();
+        const double q = r[size_t(keyColumns) + 1].toDouble(), a = r[size_t(keyColumns) + 2].toDouble();
+        if (kind >= 0 && kind < kinds) {
+            s[2 * kind] += q;
+            s[2 * kind + 1] += a;
+        }
+        s[book] += q;
+        s[book + 1] += a;
+    });
+    std::vector<FoldedKey> keys;
+    keys.reserve(order.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        keys.push_back({order[k], std::vector<double>(sums.begin() + qsizetype(k * stride),
+                                                      sums.begin() + qsizetype((k + 1) * stride))});
+    std::sort(keys.begin(), keys.end(), [](const FoldedKey& x, const FoldedKey& y) { return x.key < y.key; });
+    return keys;
+}
+
+QString ledgerScan(db::Connection& c, const QString& compid, const QString& factid) {
+    Params p{{QStringLiteral("compid"), compid}};
+    QString sql = QStringLiteral("select count(*) from Dm_StockMove where compid = :compid");
+    if (!factid.isEmpty()) {
+        sql += QStringLiteral(" and factid = :factid");
+        p.set(QStringLiteral("factid"), factid);
+    }
+    // The highest row number stands for the ledger's size: rows are numbered as they are booked.
+    const qlonglong all =
+        c.scalar(QStringLiteral("select coalesce(max(rowid), 0) from Dm_StockMove")).toLongLong();
+    const qlonglong ours = c.scalar(sql, p).toLongLong();
+    return 3 * ours >= all ? QStringLiteral(" not indexed") : QString();
 }
 
 QString batchNumberStem(const QString& prefix, bool withFactory, const QString& factid, const QString& style,

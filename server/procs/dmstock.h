@@ -5,6 +5,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace torva::server::procs {
 
@@ -30,5 +33,23 @@ struct LedgerFilter {
 // sums in double precision. Shared by the stock query and the stores' movement report.
 db::ResultSet ledgerSums(db::Connection& c, const LedgerFilter& f, const QString& breakdown,
                          const QString& join, const QDateTime& split, const QDateTime& end);
+
+// SQLite: the movements a statement reads from the ledger, summed per key in memory. Its columns
+// are the key's (text, `keyColumns` of them), then the movement's kind (0 .. kinds - 1; any other
+// counts only in the book), its quantity and its amount. The keys come sorted by their columns in
+// turn, bytewise, as the ledger's key index orders them.
+struct FoldedKey {
+    QByteArray key;            // the key's columns as UTF-8, each ended by a zero byte
+    std::vector<double> sums;  // quantity and amount of each kind, then of the book
+    QStringList columns() const;
+};
+std::vector<FoldedKey> foldLedger(db::Connection& c, const QString& sql, const db::Params& p, int keyColumns,
+                                  int kinds);
+
+// SQLite: " not indexed" when the ledger is best read whole in its stored order for the rows of a
+// company (and factory, when given), else empty (read by the key index): reading through the index
+// looks up each row apart, costing about three rows of the stored order, so the whole ledger is
+// read once those rows make up a third of it.
+QString ledgerScan(db::Connection& c, const QString& compid, const QString& factid);
 
 }  // namespace torva::server::procs

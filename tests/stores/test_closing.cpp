@@ -326,6 +326,120 @@ TEST_F(ClosingTest, AClosedMonthHoldsTheMonthsFiguresAndGuardsItsDocuments) {
     EXPECT_EQ(attempt([&] { delOpening.execute(); }), "已经存在后续业务数据,不能删除！");
 }
 
+// Every kind of movement lands in its figure of the close: opening (class S and anything before the
+// month), receipts, returns, transfers, issues, scrap and adjustments (counts, increases and the
+// decreases of a decrease document); keys are numbered by warehouse, location, material and batch;
+// a key of zero figures is left out unless counted; movements after the month or of another
+// factory do not count. The same lines come whether the ledger is read whole or by its index.
+TEST_F(ClosingTest, TheCloseSumsEachKindOfMovementIntoItsFigure) {
+    struct Move {
+        const char *djlx, *djbh, *mclass, *factid, *whid, *matid, *date;
+        double qty, amt;
+    };
+    const Move moves[] = {
+        {"QZ", "Q1", "S", "03", "W31", "M1", "2025-03-01", 100, 200},
+        {"JH", "J0", "I", "03", "W31", "M1", "2025-02-10", 10, 20},
+        {"JH", "J1", "I", "03", "W31", "M1", "2025-03-05", 50, 120},
+        {"TZ", "R2", "R", "03", "W31", "M1", "2025-03-06", -5, -10},
+        {"DB", "B1", "BC", "03", "W31", "M1", "2025-03-07", -3, -6},
+        {"DB", "B2", "BR", "03", "W31", "M1", "2025-03-07", 4, 8},
+        {"TZ", "L1", "O", "03", "W31", "M1", "2025-03-10", -30, -64},
+        {"TZ", "D5", "O", "03", "W31", "M1", "2025-03-11", -2, -4},
+        {"TZ", "U4", "I", "03", "W31", "M1", "2025-03-12", 1, 3},
+        {"PD", "P1", "I", "03", "W31", "M1", "2025-03-31", 2, 5},
+        {"TZ", "S3", "B", "03", "W31", "M1", "2025-03-13", -1, -2},
+        {"JH", "J2", "I", "03", "W31", "M1", "2025-04-01", 7, 7},
+        {"JH", "J3", "I", "04", "W31", "M1", "2025-03-05", 9, 9},
+        {"QZ", "Q2", "S", "03", "W31", "M2", "2025-03-01", 5, 10},
+        {"TZ", "L2", "O", "03", "W31", "M2", "2025-02-01", -5, -10},
+        {"QZ", "Q3", "S", "03", "W31", "M3", "2025-03-01", 1, 1},
+        {"TZ", "L3", "O", "03", "W31", "M3", "2025-02-01", -1, -1},
+        {"JH", "J4", "I", "03", "W30", "M9", "2025-03-02", 1, 1.5},
+    };
+    int line = 0;
+    for (const Move& m : moves)
+        exec(QStringLiteral(
+                 "insert into Dm_StockMove (djlx, djbh, itemid, side, mclass, compid, factid, whid, "
+                 "storeid, matid, bno, zzrq, qty, amt) values (:djlx, :djbh, :i, '1', :c, '01', :f, "
+                 ":w, '', :m, '', :d, :q, :a)"),
+             {{QStringLiteral("djlx"), QString::fromLatin1(m.djlx)},
+              {QStringLiteral("djbh"), QString::fromLatin1(m.djbh)},
+              {QStringLiteral("i"), ++line},
+              {QStringLiteral("c"), QString::fromLatin1(m.mclass)},
+              {QStringLiteral("f"), QString::fromLatin1(m.factid)},
+              {QStringLiteral("w"), QString::fromLatin1(m.whid)},
+              {QStringLiteral("m"), QString::fromLatin1(m.matid)},
+              {QStringLiteral("d"), QString(QString::fromLatin1(m.date) + QStringLiteral(" 00:00:00"))},
+              {QStringLiteral("q"), m.qty},
+              {QStringLiteral("a"), m.amt}});
+    exec(QStringLiteral(
+        "insert into Dm_TiaoZhenDanZd (djbh, djlx, zzrq, factid, compid, shjg) values "
+        "('D5', '5', '2025-03-11 00:00:00', '03', '01', '1'), ('L1', '1', '2025-03-10 00:00:00', "
+        "'03', '01', '1')"));
+    // M3's month-end count keeps its line though its figures are zero.
+    exec(
+        QStringLiteral("insert into Dm_PanDianDanZd (djbh, compid, factid, zzrq, bwhid, pdfs, shjg) values "
+                       "('P1', '01', '03', '2025-03-31 00:00:00', 'W31', '1', '1')"));
+    exec(
+        QStringLiteral("insert into Dm_PanDianDanMx (djbh, itemid, matid, whid, storeid, BNO, zzqty, pdqty, "
+                       "zzamt, pdamt) values ('P1', 1, 'M3', 'W31', '', '', 0, 0, 0, 0)"));
+    exec(
+        QStringLiteral("insert into Dm_GuanZhangZd (djbh, djlx, yymm, factid, compid) values ('G3', '2', "
+                       "'202503', '03', '01')"));
+    const auto close = [&] {
+        db::StoredProc proc(dm->dbcon, QStringLiteral("PDm_GuanZhangCalcMx"));
+        for (const auto& [name, size, value] :
+             {std::tuple{"@djbh", 30, "G3"}, std::tuple{"@compid", 2, "01"}, std::tuple{"@factid", 2, "03"},
+              std::tuple{"@yymm", 30, "202503"}})
+            proc.addParam(QString::fromLatin1(name), db::ParamType::Text, size, db::ParamDir::Input,
+                          QString::fromLatin1(value));
+        EXPECT_DB(proc.execute());
+        db::ResultSet lines;
+        EXPECT_DB(
+            lines = dm->dbcon.select(QStringLiteral(
+                "select itemid, whid, matid, unitid, sqty, samt, iqty, iamt, rqty, ramt, brqty, bramt, "
+                "bcqty, bcamt, oqty, oamt, bfqty, bfamt, tqty, tamt, zzqty, zzamt, price, pdqty, pdamt, "
+                "eqty, eamt from Dm_GuanZhangMx where djbh = 'G3' order by itemid")));
+        return lines;
+    };
+    const auto check = [](const db::ResultSet& lines) {
+        ASSERT_EQ(lines.rows.size(), 3u);
+        const char* names[] = {"sqty",  "samt", "iqty", "iamt",  "rqty",  "ramt", "brqty", "bramt", "bcqty",
+                               "bcamt", "oqty", "oamt", "bfqty", "bfamt", "tqty", "tamt",  "zzqty", "zzamt"};
+        const double m1[] = {110, 220, 50, 120, 5, 10, 4, 8, 3, 6, 30, 64, 1, 2, 1, 4, 126, 270};
+        const db::Row& w30 = lines.rows[0];
+        EXPECT_EQ(w30[1].toString(), QStringLiteral("W30"));
+        EXPECT_DOUBLE_EQ(w30[6].toDouble(), 1);
+        EXPECT_DOUBLE_EQ(w30[22].toDouble(), 1.5);
+        const db::Row& r = lines.rows[1];
+        EXPECT_EQ(r[0].toInt(), 2);
+        EXPECT_EQ(r[2].toString(), QStringLiteral("M1"));
+        EXPECT_EQ(r[3].toString(), QStringLiteral("PCS"));
+        for (size_t k = 0; k < std::size(m1); ++k)
+            EXPECT_NEAR(r[4 + k].toDouble(), m1[k], 0.00005) << names[k];
+        EXPECT_NEAR(r[22].toDouble(), 270.0 / 126, 0.000001);
+        EXPECT_TRUE(r[23].isNull());
+        EXPECT_NEAR(r[25].toDouble(), 126, 0.00005);
+        EXPECT_NEAR(r[26].toDouble(), 270, 0.00005);
+        const db::Row& m3 = lines.rows[2];
+        EXPECT_EQ(m3[0].toInt(), 3);
+        EXPECT_EQ(m3[2].toString(), QStringLiteral("M3"));
+        EXPECT_NEAR(m3[20].toDouble(), 0, 0.00005);
+        EXPECT_DOUBLE_EQ(m3[22].toDouble(), 0);
+        EXPECT_FALSE(m3[23].isNull());
+        EXPECT_DOUBLE_EQ(m3[23].toDouble(), 0);
+    };
+    check(close());
+    // Most of the ledger another factory's: it is read by its index, to the same lines.
+    for (int k = 0; k < 40; ++k)
+        exec(QStringLiteral(
+                 "insert into Dm_StockMove (djlx, djbh, itemid, side, mclass, compid, factid, whid, "
+                 "storeid, matid, bno, zzrq, qty, amt) values ('JH', 'X', :i, '1', 'I', '01', '04', "
+                 "'W41', '', 'M1', '', '2025-03-02 00:00:00', 1, 1)"),
+             {{QStringLiteral("i"), k}});
+    check(close());
+}
+
 TEST_F(ClosingTest, OpeningStockIsRefusedOnceLaterBusinessExists) {
     dm->DM_BatchNumber_Type = 3;
     receipt(QStringLiteral("JH0"), QStringLiteral("04"), QStringLiteral("W41"),
