@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 
 namespace torva::server::procs {
 
@@ -144,9 +143,9 @@ join Dm_PanDianDanZd h on h.djbh = l.djbh
 where h.compid = :compid and h.factid = :factid and h.shjg = '1' and coalesce(h.pdfs, '') <= '1'
   and h.zzrq >= :month and h.zzrq < :next
 group by coalesce(l.whid, ''), coalesce(l.storeid, ''), l.matid, coalesce(l.BNO, ''))";
-// PostgreSQL: the lines in one statement, each kind a sum filtered on the movement's kind. "offset
-// 0" keeps the movements a subquery of their own, so each one's kind is worked out once and not
-// once per figure; they stream in key order into the grouping. %1 kLedgerMoves, %2 kMonthCounts.
+// PostgreSQL: the lines in one statement, each figure a sum filtered on the movement's kind.
+// "offset 0" keeps the movements a subquery of their own, so each one's kind is worked out once and
+// not once per figure. %1 kLedgerMoves, %2 kMonthCounts.
 constexpr auto kCalcLines =
     R"(insert into Dm_GuanZhangMx (djbh, itemid, matid, whid, storeid, BNO, unitid, sqty, samt, iqty, iamt,
   rqty, ramt, brqty, bramt, bcqty, bcamt, oqty, oamt, bfqty, bfamt, tqty, tamt, zzqty, zzamt, price,
@@ -189,13 +188,6 @@ values (:djbh, :itemid, :matid, :whid, :storeid, :bno, :unitid, :sqty, :samt, :i
   :brqty, :bramt, :bcqty, :bcamt, :oqty, :oamt, :bfqty, :bfamt, :tqty, :tamt, :zzqty, :zzamt, :price,
   :pdqty, :pdamt, :eqty, :eamt, :eprice))";
 constexpr auto kDropClosingLines = "delete from Dm_GuanZhangMx where djbh = :djbh";
-// PostgreSQL only: expression compiling and parallel workers, switched off until the end of the
-// transaction (answering what they were), and set back.
-constexpr auto kSerialPlanOn =
-    R"(select current_setting('jit'), current_setting('max_parallel_workers_per_gather'),
-  set_config('jit', 'off', true), set_config('max_parallel_workers_per_gather', '0', true))";
-constexpr auto kSerialPlanOff =
-    "select set_config('jit', :jit, true), set_config('max_parallel_workers_per_gather', :workers, true)";
 
 QDate monthOf(const QString& yymm) {
     const QDate first = QDate::fromString(yymm.trimmed() + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
@@ -208,21 +200,6 @@ QHash<QString, QString> mainUnits(db::Connection& db) {
     QHash<QString, QString> out;
     for (const db::Row& r : db.select(sql(kMainUnits)).rows) out.insert(trimmed(r[0]), trimmed(r[1]));
     return out;
-}
-
-// Runs the close's one long pass over the ledger. On PostgreSQL it plans without expression
-// compiling and without parallel workers until it ends: compiling the statement's many aggregate
-// filters anew on every run costs more than the single ordered read of the ledger it would speed
-// up. The settings are the transaction's own and are set back.
-void ledgerPass(db::Connection& db, const std::function<void()>& pass) {
-    if (db.engine() != db::Engine::PostgreSQL) {
-        pass();
-        return;
-    }
-    const db::ResultSet was = db.select(sql(kSerialPlanOn));
-    pass();
-    db.select(sql(kSerialPlanOff), {{QStringLiteral("jit"), was.rows.front()[0]},
-                                    {QStringLiteral("workers"), was.rows.front()[1]}});
 }
 
 // The figures of a closing line in the order of its columns from sqty, the book last.
@@ -259,9 +236,8 @@ constexpr int kKinds = int(std::size(kKindFigures));
 
 // SQLite: the lines of closing document djbh from the month's movements summed per key in memory
 // (foldLedger): a grouping in SQL would sort every movement or filter each figure of each one.
-void foldClosing(db::Connection& db, const Params& month, const QString& djbh) {
-    const QString compid = month.find(QStringLiteral("compid"))->toString(),
-                  factid = month.find(QStringLiteral("factid"))->toString();
+void foldClosing(db::Connection& db, const Params& month, const QString& compid, const QString& factid,
+                 const QString& djbh) {
     const std::vector<FoldedKey> keys = foldLedger(
         db, sql(kLedgerMoves).arg(sql(kMoveKind), ledgerScan(db, compid, factid)), month, 4, kKinds);
     QHash<QString, std::pair<QVariant, QVariant>> counts;
@@ -284,7 +260,8 @@ void foldClosing(db::Connection& db, const Params& month, const QString& djbh) {
         f[ZZa] = k.sums[2 * kKinds + 1];
         for (double& v : f) v = round4(v) + 0.0;  // no negative zero
         const QStringList key = k.columns();
-        const auto counted = counts.constFind(countKey(key[0], key[1], key[2], key[3]));
+        const auto counted =
+            counts.isEmpty() ? counts.cend() : counts.constFind(countKey(key[0], key[1], key[2], key[3]));
         if (counted == counts.cend() &&
             std::all_of(f.begin(), f.begin() + ZZq, [](double v) { return v == 0; }))
             continue;
@@ -324,13 +301,14 @@ void calcClosing(ProcContext& c) {
     if (trimmed(hr[3]) != QLatin1String("2"))
         throw RefusedError(QStringLiteral("单据 %1 不是关帐单").arg(djbh));
     const QDate first = monthOf(trimmed(hr[2]));
-    const Params month{{QStringLiteral("compid"), trimmed(hr[0])},
-                       {QStringLiteral("factid"), trimmed(hr[1])},
+    const QString compid = trimmed(hr[0]), factid = trimmed(hr[1]);
+    const Params month{{QStringLiteral("compid"), compid},
+                       {QStringLiteral("factid"), factid},
                        {QStringLiteral("month"), dayStart(first)},
                        {QStringLiteral("next"), dayStart(first.addMonths(1))}};
     c.db().exec(sql(kDropClosingLines), doc);
     if (c.db().engine() == db::Engine::SQLite) {
-        foldClosing(c.db(), month, djbh);
+        foldClosing(c.db(), month, compid, factid, djbh);
         return;
     }
     Params lines = month;

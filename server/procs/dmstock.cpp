@@ -686,7 +686,8 @@ void matQty(ProcContext& c) {
             breakdown += QStringLiteral(", m.storeid");
         if (byBno)
             breakdown += QStringLiteral(", m.bno");
-        const db::ResultSet sums = ledgerSums(c.db(), filter, breakdown, {}, month, dayAfter);
+        db::ResultSet sums;
+        ledgerPass(c.db(), [&] { sums = ledgerSums(c.db(), filter, breakdown, {}, month, dayAfter); });
         const size_t width = 2 + size_t(byWh) + size_t(byStore) + size_t(byBno);
         for (const db::Row& r : sums.rows) {
             std::array<QString, 5> k{r[0].toString(), r[1].toString(), {}, {}, {}};
@@ -832,6 +833,29 @@ QString ledgerFilters(const LedgerFilter& f, Params& p, QString& materialJoin) {
 }
 
 }  // namespace
+
+namespace {
+
+// PostgreSQL only: expression compiling and parallel workers, switched off until the end of the
+// transaction (answering what they were), and set back.
+constexpr auto kSerialPlanOn =
+    R"(select current_setting('jit'), current_setting('max_parallel_workers_per_gather'),
+  set_config('jit', 'off', true), set_config('max_parallel_workers_per_gather', '0', true))";
+constexpr auto kSerialPlanOff =
+    "select set_config('jit', :jit, true), set_config('max_parallel_workers_per_gather', :workers, true)";
+
+}  // namespace
+
+void ledgerPass(db::Connection& db, const std::function<void()>& pass) {
+    if (db.engine() != db::Engine::PostgreSQL) {
+        pass();
+        return;
+    }
+    const db::ResultSet was = db.select(sql(kSerialPlanOn));
+    pass();
+    db.select(sql(kSerialPlanOff), {{QStringLiteral("jit"), was.rows.front()[0]},
+                                    {QStringLiteral("workers"), was.rows.front()[1]}});
+}
 
 // The filters are bound; the breakdown and join texts are the calling procedure's own SQL.
 db::ResultSet ledgerSums(db::Connection& c, const LedgerFilter& f, const QString& breakdown,

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace torva::server::procs {
@@ -51,5 +52,12 @@ std::vector<FoldedKey> foldLedger(db::Connection& c, const QString& sql, const d
 // looks up each row apart, costing about three rows of the stored order, so the whole ledger is
 // read once those rows make up a third of it.
 QString ledgerScan(db::Connection& c, const QString& compid, const QString& factid);
+
+// Runs one long pass over the ledger (a grouping of it, in a stored procedure's transaction). On
+// PostgreSQL it plans without expression compiling and without parallel workers until it ends:
+// compiling many aggregates anew on every run, and merging the workers' partial groups again,
+// cost more than the single read of the ledger they would speed up. The settings are the
+// transaction's own and are set back.
+void ledgerPass(db::Connection& db, const std::function<void()>& pass);
 
 }  // namespace torva::server::procs
