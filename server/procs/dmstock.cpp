@@ -637,33 +637,38 @@ void matQty(ProcContext& c) {
         column(n, db::FieldType::String);
     // Each key's figures make one row; the rows go by key.
     std::vector<std::pair<std::array<QString, 5>, std::array<double, Figures>>> keys;
+    QString breakdown;
+    if (byWh)
+        breakdown += QStringLiteral(", m.whid");
+    if (byStore)
+        breakdown += QStringLiteral(", m.storeid");
+    if (byBno)
+        breakdown += QStringLiteral(", m.bno");
+    const int keyColumns = 2 + int(byWh) + int(byStore) + int(byBno);
+    // A key from the factory, material and breakdown columns of a row, in their order.
+    const auto keyOf = [&](const auto& column) {
+        std::array<QString, 5> k{column(0), column(1), {}, {}, {}};
+        int at = 2;
+        if (byWh)
+            k[2] = column(at++);
+        if (byStore)
+            k[3] = column(at++);
+        if (byBno)
+            k[4] = column(at++);
+        return k;
+    };
     if (c.db().engine() == db::Engine::SQLite) {
         Params p{{QStringLiteral("month"), month}, {QStringLiteral("dayafter"), dayAfter}};
         QString materialJoin;
         const QString filters = ledgerFilters(filter, p, materialJoin);
-        QString breakdown;
-        if (byWh)
-            breakdown += QStringLiteral(", m.whid");
-        if (byStore)
-            breakdown += QStringLiteral(", m.storeid");
-        if (byBno)
-            breakdown += QStringLiteral(", m.bno");
         // Read whole only without the material's join, whose order the engine must stay free to pick.
         const QString scan = materialJoin.isEmpty() ? ledgerScan(c.db(), compid, filter.factid) : QString();
-        const int keyColumns = 2 + int(byWh) + int(byStore) + int(byBno);
         const int kinds = int(kKindFigures.size());
         for (const FoldedKey& k :
              foldLedger(c.db(), sql(kStockMoves).arg(breakdown, scan + materialJoin, filters), p, keyColumns,
                         kinds)) {
             const QStringList columns = k.columns();
-            std::array<QString, 5> key{columns[0], columns[1], {}, {}, {}};
-            int at = 2;
-            if (byWh)
-                key[2] = columns[at++];
-            if (byStore)
-                key[3] = columns[at++];
-            if (byBno)
-                key[4] = columns[at++];
+            std::array<QString, 5> key = keyOf([&](int i) { return columns[i]; });
             std::array<double, Figures> f{};
             for (int kind = 0; kind < kinds; ++kind) {
                 const auto& [qty, amt, sign] = kKindFigures[size_t(kind)];
@@ -679,26 +684,11 @@ void matQty(ProcContext& c) {
         // PostgreSQL sums per key and class (one hashed grouping with small states: there a
         // filter per figure costs more than the sums), each class folded into its figures here.
         std::map<std::array<QString, 5>, std::array<double, Figures>> folded;
-        QString breakdown;
-        if (byWh)
-            breakdown += QStringLiteral(", m.whid");
-        if (byStore)
-            breakdown += QStringLiteral(", m.storeid");
-        if (byBno)
-            breakdown += QStringLiteral(", m.bno");
         db::ResultSet sums;
         ledgerPass(c.db(), [&] { sums = ledgerSums(c.db(), filter, breakdown, {}, month, dayAfter); });
-        const size_t width = 2 + size_t(byWh) + size_t(byStore) + size_t(byBno);
+        const size_t width = size_t(keyColumns);
         for (const db::Row& r : sums.rows) {
-            std::array<QString, 5> k{r[0].toString(), r[1].toString(), {}, {}, {}};
-            size_t at = 2;
-            if (byWh)
-                k[2] = r[at++].toString();
-            if (byStore)
-                k[3] = r[at++].toString();
-            if (byBno)
-                k[4] = r[at++].toString();
-            auto [it, added] = folded.try_emplace(std::move(k));
+            auto [it, added] = folded.try_emplace(keyOf([&](int i) { return r[size_t(i)].toString(); }));
             if (added)
                 it->second.fill(0);
             // Before the month every class counts as opening.
