@@ -180,13 +180,26 @@ left join (%2) p on p.whid = k.whid and p.storeid = k.storeid and p.matid = k.ma
 where k.sqty <> 0 or k.samt <> 0 or k.iqty <> 0 or k.iamt <> 0 or k.rqty <> 0 or k.ramt <> 0
   or k.brqty <> 0 or k.bramt <> 0 or k.bcqty <> 0 or k.bcamt <> 0 or k.oqty <> 0 or k.oamt <> 0
   or k.bfqty <> 0 or k.bfamt <> 0 or k.tqty <> 0 or k.tamt <> 0 or p.matid is not null)";
-constexpr auto kInsertClosingLine =
+// The lines written n at a time by one statement: %1 the value rows.
+constexpr auto kInsertClosingLines =
     R"(insert into Dm_GuanZhangMx (djbh, itemid, matid, whid, storeid, BNO, unitid, sqty, samt, iqty, iamt,
   rqty, ramt, brqty, bramt, bcqty, bcamt, oqty, oamt, bfqty, bfamt, tqty, tamt, zzqty, zzamt, price,
-  pdqty, pdamt, eqty, eamt, eprice)
-values (:djbh, :itemid, :matid, :whid, :storeid, :bno, :unitid, :sqty, :samt, :iqty, :iamt, :rqty, :ramt,
-  :brqty, :bramt, :bcqty, :bcamt, :oqty, :oamt, :bfqty, :bfamt, :tqty, :tamt, :zzqty, :zzamt, :price,
-  :pdqty, :pdamt, :eqty, :eamt, :eprice))";
+  pdqty, pdamt, eqty, eamt, eprice) values %1)";
+constexpr int kLineValues = 31;
+// SQLite binds at most 32,766 values a statement.
+constexpr int kLinesAtOnce = 64;
+
+QString insertClosingLines(int lines) {
+    QString rows;
+    for (int l = 0; l < lines; ++l) {
+        rows += l == 0 ? QStringLiteral("(") : QStringLiteral(", (");
+        for (int v = 0; v < kLineValues; ++v)
+            rows += (v == 0 ? QStringLiteral(":v") : QStringLiteral(", :v")) +
+                    QString::number(l * kLineValues + v);
+        rows += QLatin1Char(')');
+    }
+    return sql(kInsertClosingLines).arg(rows);
+}
 constexpr auto kDropClosingLines = "delete from Dm_GuanZhangMx where djbh = :djbh";
 
 QDate monthOf(const QString& yymm) {
@@ -245,10 +258,11 @@ void foldClosing(db::Connection& db, const Params& month, const QString& compid,
         counts.insert(countKey(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString()),
                       {r[4], r[5]});
     const QHash<QString, QString> units = mainUnits(db);
-    const QString insert = sql(kInsertClosingLine);
+    const QString insert = insertClosingLines(kLinesAtOnce);
     const QVariant document(djbh);
     int itemid = 0;
-    std::vector<QVariant> line(31);
+    std::vector<QVariant> line(size_t(kLinesAtOnce * kLineValues));
+    size_t at = 0;
     for (const FoldedKey& k : keys) {
         std::array<double, ClosingFigures> f{};
         for (int kind = 0; kind < kKinds; ++kind) {
@@ -266,7 +280,6 @@ void foldClosing(db::Connection& db, const Params& month, const QString& compid,
             std::all_of(f.begin(), f.begin() + ZZq, [](double v) { return v == 0; }))
             continue;
         const double price = f[ZZq] == 0 ? 0.0 : f[ZZa] / f[ZZq];
-        size_t at = 0;
         line[at++] = document;
         line[at++] = ++itemid;
         line[at++] = key[2];
@@ -281,7 +294,14 @@ void foldClosing(db::Connection& db, const Params& month, const QString& compid,
         line[at++] = f[ZZq];
         line[at++] = f[ZZa];
         line[at++] = price;
-        db::execValues(db, insert, line);
+        if (at == line.size()) {
+            db::execValues(db, insert, line);
+            at = 0;
+        }
+    }
+    if (at > 0) {
+        line.resize(at);
+        db::execValues(db, insertClosingLines(int(at) / kLineValues), line);
     }
 }
 
