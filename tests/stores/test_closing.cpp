@@ -438,6 +438,20 @@ TEST_F(ClosingTest, TheCloseSumsEachKindOfMovementIntoItsFigure) {
                  "'W41', '', 'M1', '', '2025-03-02 00:00:00', 1, 1)"),
              {{QStringLiteral("i"), k}});
     check(close());
+    // Many keys: every line written and numbered through.
+    for (int k = 0; k < 130; ++k)
+        exec(QStringLiteral(
+                 "insert into Dm_StockMove (djlx, djbh, itemid, side, mclass, compid, factid, whid, "
+                 "storeid, matid, bno, zzrq, qty, amt) values ('JH', 'K', :i, '1', 'I', '01', '03', "
+                 "'W32', '', :m, '', '2025-03-03 00:00:00', 1, 2)"),
+             {{QStringLiteral("i"), k},
+              {QStringLiteral("m"), QStringLiteral("M%1").arg(k, 3, 10, QLatin1Char('0'))}});
+    const db::ResultSet many = close();
+    ASSERT_EQ(many.rows.size(), 133u);
+    for (size_t k = 0; k < many.rows.size(); ++k) EXPECT_EQ(many.rows[k][0].toInt(), int(k + 1));
+    EXPECT_EQ(many.rows.back()[1].toString(), QStringLiteral("W32"));
+    EXPECT_EQ(many.rows.back()[2].toString(), QStringLiteral("M129"));
+    EXPECT_DOUBLE_EQ(many.rows.back()[7].toDouble(), 2);
 }
 
 TEST_F(ClosingTest, OpeningStockIsRefusedOnceLaterBusinessExists) {
