@@ -145,7 +145,8 @@ where h.compid = :compid and h.factid = :factid and h.shjg = '1' and coalesce(h.
 group by coalesce(l.whid, ''), coalesce(l.storeid, ''), l.matid, coalesce(l.BNO, ''))";
 // PostgreSQL: the lines in one statement, each figure a sum filtered on the movement's kind.
 // "offset 0" keeps the movements a subquery of their own, so each one's kind is worked out once and
-// not once per figure. %1 kLedgerMoves, %2 kMonthCounts.
+// not once per figure. A figure is rounded by its cast to the column's type (half away from zero,
+// as round does), which the insert would otherwise apply again. %1 kLedgerMoves, %2 kMonthCounts.
 constexpr auto kCalcLines =
     R"(insert into Dm_GuanZhangMx (djbh, itemid, matid, whid, storeid, BNO, unitid, sqty, samt, iqty, iamt,
   rqty, ramt, brqty, bramt, bcqty, bcamt, oqty, oamt, bfqty, bfamt, tqty, tamt, zzqty, zzamt, price,
@@ -156,23 +157,23 @@ select :djbh, row_number() over (order by k.whid, k.storeid, k.matid, k.bno), k.
   case when k.zzqty = 0 then 0 else k.zzamt / k.zzqty end, p.pdqty, p.pdamt, k.zzqty, k.zzamt,
   case when k.zzqty = 0 then 0 else k.zzamt / k.zzqty end
 from (select x.whid, x.storeid, x.matid, x.bno,
-  coalesce(round(sum(x.q) filter (where x.k = 0), 4), 0) as sqty,
-  coalesce(round(sum(x.a) filter (where x.k = 0), 4), 0) as samt,
-  coalesce(round(sum(x.q) filter (where x.k = 1), 4), 0) as iqty,
-  coalesce(round(sum(x.a) filter (where x.k = 1), 4), 0) as iamt,
-  coalesce(round(-sum(x.q) filter (where x.k = 2), 4), 0) as rqty,
-  coalesce(round(-sum(x.a) filter (where x.k = 2), 4), 0) as ramt,
-  coalesce(round(sum(x.q) filter (where x.k = 3), 4), 0) as brqty,
-  coalesce(round(sum(x.a) filter (where x.k = 3), 4), 0) as bramt,
-  coalesce(round(-sum(x.q) filter (where x.k = 4), 4), 0) as bcqty,
-  coalesce(round(-sum(x.a) filter (where x.k = 4), 4), 0) as bcamt,
-  coalesce(round(-sum(x.q) filter (where x.k = 5), 4), 0) as oqty,
-  coalesce(round(-sum(x.a) filter (where x.k = 5), 4), 0) as oamt,
-  coalesce(round(-sum(x.q) filter (where x.k = 6), 4), 0) as bfqty,
-  coalesce(round(-sum(x.a) filter (where x.k = 6), 4), 0) as bfamt,
-  coalesce(round(sum(x.q) filter (where x.k = 7), 4), 0) as tqty,
-  coalesce(round(sum(x.a) filter (where x.k = 7), 4), 0) as tamt,
-  round(sum(x.q), 4) as zzqty, round(sum(x.a), 4) as zzamt
+  cast(coalesce(sum(x.q) filter (where x.k = 0), 0) as numeric(18, 4)) as sqty,
+  cast(coalesce(sum(x.a) filter (where x.k = 0), 0) as numeric(18, 4)) as samt,
+  cast(coalesce(sum(x.q) filter (where x.k = 1), 0) as numeric(18, 4)) as iqty,
+  cast(coalesce(sum(x.a) filter (where x.k = 1), 0) as numeric(18, 4)) as iamt,
+  cast(coalesce(-sum(x.q) filter (where x.k = 2), 0) as numeric(18, 4)) as rqty,
+  cast(coalesce(-sum(x.a) filter (where x.k = 2), 0) as numeric(18, 4)) as ramt,
+  cast(coalesce(sum(x.q) filter (where x.k = 3), 0) as numeric(18, 4)) as brqty,
+  cast(coalesce(sum(x.a) filter (where x.k = 3), 0) as numeric(18, 4)) as bramt,
+  cast(coalesce(-sum(x.q) filter (where x.k = 4), 0) as numeric(18, 4)) as bcqty,
+  cast(coalesce(-sum(x.a) filter (where x.k = 4), 0) as numeric(18, 4)) as bcamt,
+  cast(coalesce(-sum(x.q) filter (where x.k = 5), 0) as numeric(18, 4)) as oqty,
+  cast(coalesce(-sum(x.a) filter (where x.k = 5), 0) as numeric(18, 4)) as oamt,
+  cast(coalesce(-sum(x.q) filter (where x.k = 6), 0) as numeric(18, 4)) as bfqty,
+  cast(coalesce(-sum(x.a) filter (where x.k = 6), 0) as numeric(18, 4)) as bfamt,
+  cast(coalesce(sum(x.q) filter (where x.k = 7), 0) as numeric(18, 4)) as tqty,
+  cast(coalesce(sum(x.a) filter (where x.k = 7), 0) as numeric(18, 4)) as tamt,
+  cast(sum(x.q) as numeric(18, 4)) as zzqty, cast(sum(x.a) as numeric(18, 4)) as zzamt
   from (%1 offset 0) x
   group by x.whid, x.storeid, x.matid, x.bno) k
 left join Dm_Material u on u.matid = k.matid
