@@ -661,8 +661,11 @@ void matQty(ProcContext& c) {
         Params p{{QStringLiteral("month"), month}, {QStringLiteral("dayafter"), dayAfter}};
         QString materialJoin;
         const QString filters = ledgerFilters(filter, p, materialJoin);
-        // Read whole only without the material's join, whose order the engine must stay free to pick.
-        const QString scan = materialJoin.isEmpty() ? ledgerScan(c.db(), compid, filter.factid) : QString();
+        // Read whole only when nothing but the company and factory narrows the movements: the key
+        // index finds a warehouse's or a material's rows without reading the others, and the
+        // material's join leaves the engine to pick its order.
+        const bool narrowed = !materialJoin.isEmpty() || !filter.whid.isEmpty() || !filter.matid.isEmpty();
+        const QString scan = narrowed ? QString() : ledgerScan(c.db(), compid, filter.factid);
         const int kinds = int(kKindFigures.size());
         for (const FoldedKey& k :
              foldLedger(c.db(), sql(kStockMoves).arg(breakdown, scan + materialJoin, filters), p, keyColumns,
