@@ -531,30 +531,23 @@ constexpr std::array<std::array<int, 3>, 7> kKindFigures = {{{Sqty, Samt, 1},
                                                              {Brqty, Bramt, 1},
                                                              {Bcqty, Bcamt, -1}}};
 
-// A key's sums of one class into its figures.
-void addClass(std::array<double, Figures>& f, const QString& k, double qty, double amt) {
-    f[Zzqty] += qty;
-    f[Zzamt] += amt;
-    if (k == QLatin1String("S")) {
-        f[Sqty] += qty;
-        f[Samt] += amt;
-    } else if (k == QLatin1String("I")) {
-        f[Iqty] += qty;
-        f[Iamt] += amt;
-    } else if (k == QLatin1String("O")) {
-        f[Oqty] -= qty;
-    } else if (k == QLatin1String("R")) {
-        f[Rqty] -= qty;
-        f[Ramt] -= amt;
-    } else if (k == QLatin1String("B")) {
-        f[Bqty] -= qty;
-    } else if (k == QLatin1String("BR")) {
-        f[Brqty] += qty;
-        f[Bramt] += amt;
-    } else if (k == QLatin1String("BC")) {
-        f[Bcqty] -= qty;
-        f[Bcamt] -= amt;
-    }
+// The kind of kStockMoves a class's movements of the month are (7: none, the book only).
+int kindOfClass(const QString& mclass) {
+    static constexpr const char* kClasses[] = {"S", "I", "O", "R", "B", "BR", "BC"};
+    for (size_t k = 0; k < std::size(kClasses); ++k)
+        if (mclass == QLatin1String(kClasses[k]))
+            return int(k);
+    return int(std::size(kClasses));
+}
+
+// A key's sums of one kind of kStockMoves into its figures (the book is the caller's).
+void addKind(std::array<double, Figures>& f, int kind, double qty, double amt) {
+    if (kind < 0 || size_t(kind) >= kKindFigures.size())
+        return;
+    const auto& [q, a, sign] = kKindFigures[size_t(kind)];
+    f[size_t(q)] += sign * qty;
+    if (a >= 0)
+        f[size_t(a)] += sign * amt;
 }
 
 QHash<QString, QString> namesOf(db::Connection& c, const char* text, const Params& p = {}) {
@@ -673,12 +666,8 @@ void matQty(ProcContext& c) {
             const QStringList columns = k.columns();
             std::array<QString, 5> key = keyOf([&](int i) { return columns[i]; });
             std::array<double, Figures> f{};
-            for (int kind = 0; kind < kinds; ++kind) {
-                const auto& [qty, amt, sign] = kKindFigures[size_t(kind)];
-                f[size_t(qty)] += sign * k.sums[size_t(2 * kind)];
-                if (amt >= 0)
-                    f[size_t(amt)] += sign * k.sums[size_t(2 * kind + 1)];
-            }
+            for (int kind = 0; kind < kinds; ++kind)
+                addKind(f, kind, k.sums[size_t(2 * kind)], k.sums[size_t(2 * kind + 1)]);
             f[Zzqty] = k.sums[size_t(2 * kinds)];
             f[Zzamt] = k.sums[size_t(2 * kinds + 1)];
             keys.emplace_back(std::move(key), f);
@@ -694,11 +683,14 @@ void matQty(ProcContext& c) {
             auto [it, added] = folded.try_emplace(keyOf([&](int i) { return r[size_t(i)].toString(); }));
             if (added)
                 it->second.fill(0);
+            std::array<double, Figures>& f = it->second;
+            const double qty = r[width + 1].toDouble(), amt = r[width + 2].toDouble();
+            f[Zzqty] += qty;
+            f[Zzamt] += amt;
             // Before the month every class counts as opening.
             const double before = r[width + 3].toDouble(), beforeAmt = r[width + 4].toDouble();
-            addClass(it->second, QStringLiteral("S"), before, beforeAmt);
-            addClass(it->second, r[width].toString(), r[width + 1].toDouble() - before,
-                     r[width + 2].toDouble() - beforeAmt);
+            addKind(f, kindOfClass(QStringLiteral("S")), before, beforeAmt);
+            addKind(f, kindOfClass(r[width].toString()), qty - before, amt - beforeAmt);
         }
         keys.reserve(folded.size());
         for (auto& [k, f] : folded) keys.emplace_back(k, f);
