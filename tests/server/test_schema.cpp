@@ -98,6 +98,27 @@ TEST_F(SchemaTest, AdministratorRightsAreSeededForNewDatabasesAndKeptByAnUpgrade
     EXPECT_EQ(rights(7151), QStringLiteral("1011111"));
 }
 
+// An upgrade that loads the demonstration gives every user it finds without a password the
+// administrator's, so none logs in with an empty one; a user with a password of its own keeps it.
+TEST_F(SchemaTest, DemoUpgradeLeavesNoUserWithoutPassword) {
+    db::Connection& sys = dm->conSys;
+    sys.exec(
+        QStringLiteral("insert into SYS_users (userid, Username, deptid, roleid, Password) values "
+                       "('0098', 'a', '', '1', ''), ('0099', 'b', '', '1', 'own')"));
+    server::BuildOptions options;
+    options.demo = true;
+    EXPECT_DB(server::applySchema(dm->conSys, dm->dbcon, options));
+    const QString admin =
+        sys.scalar(QStringLiteral("select Password from SYS_users where userid = '0001'")).toString();
+    EXPECT_EQ(sys.scalar(QStringLiteral("select count(*) from SYS_users where coalesce(Password, '') = ''"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(sys.scalar(QStringLiteral("select Password from SYS_users where userid = '0098'")).toString(),
+              admin);
+    EXPECT_EQ(sys.scalar(QStringLiteral("select Password from SYS_users where userid = '0099'")).toString(),
+              QStringLiteral("own"));
+}
+
 // A material master of an earlier build named its names matname and matspec and carried a
 // factory: the upgrade moves the names into mCnName and matSP where those are empty and drops
 // the three old columns, keeping every row.
