@@ -2,6 +2,7 @@
 
 #include "dispatch/dispatchpub.h"
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/db/storedproc.h"
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dbform.h"
@@ -75,14 +76,6 @@ constexpr TripColumn kTripColumns[] = {
     {"pb28", db::ParamType::Number, 0},      {"pb23", db::ParamType::Number, 0},
     {"pb31", db::ParamType::Text, 1},        {"memo", db::ParamType::Text, 200},
     {"updid", db::ParamType::Text, 50},      {"updtime", db::ParamType::Date, 0}};
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
-QString trimmed(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
 
 // A typed decimal as an integer count of 10^-kScale; false for anything that is not a plain
 // decimal number (sign, digits, one point) or has more decimals than kScale.
@@ -484,8 +477,8 @@ void TfrmPMship::loadTrips() {
         return;
     }
     qryShipb.openResult(
-        dm().dbcon.select(text(kTripsSql), {{QStringLiteral("factid"), trimmed(qryMain, "factid")},
-                                            {QStringLiteral("shipid"), trimmed(qryMain, "shipid")}}));
+        dm().dbcon.select(text(kTripsSql), {{QStringLiteral("factid"), text(qryMain, "factid")},
+                                            {QStringLiteral("shipid"), text(qryMain, "shipid")}}));
 }
 
 void TfrmPMship::loadSheet() {
@@ -512,7 +505,7 @@ void TfrmPMship::loadSheet() {
             return {};
         try {
             return dm()
-                .dbcon.scalar(text(kEmployeeNameSql), {{QStringLiteral("empid"), trimmed(qryMain, field)}})
+                .dbcon.scalar(text(kEmployeeNameSql), {{QStringLiteral("empid"), text(qryMain, field)}})
                 .toString();
         } catch (const db::DbError& e) {
             ui::warning(QStringLiteral("产生异常:") + e.message());
@@ -532,7 +525,7 @@ void TfrmPMship::openDrivers(const QString& carid) {
         dm().OpenBizQuery(text(kDriversSql), qryDriver);
     else
         dm().OpenBizQuery(text(kCarDriversSql), qryDriver, {{QStringLiteral("carid"), carid}});
-    cbbempid->setItems(listItems(qryDriver));
+    cbbempid->setItems(ui::lookupItems(qryDriver));
     cbbempid->refresh();
 }
 
@@ -558,7 +551,7 @@ void TfrmPMship::showList() {
 }
 
 bool TfrmPMship::sheetConfirmed() {
-    return qryMain.active() && !qryMain.isEmpty() && trimmed(qryMain, "chk1") == QLatin1String("Y");
+    return qryMain.active() && !qryMain.isEmpty() && text(qryMain, "chk1") == QLatin1String("Y");
 }
 
 void TfrmPMship::gdtvCellClick() {
@@ -568,8 +561,8 @@ void TfrmPMship::gdtvCellClick() {
     loadSheet();
     const bool confirmed = sheetConfirmed();
     lblStatus->setText(confirmed ? QStringLiteral("已确认") : QStringLiteral("执行中"));
-    lblClosed->setText(trimmed(qryMain, "closed") == QLatin1String("1") ? QStringLiteral("已结案")
-                                                                        : QStringLiteral("未结案"));
+    lblClosed->setText(text(qryMain, "closed") == QLatin1String("1") ? QStringLiteral("已结案")
+                                                                     : QStringLiteral("未结案"));
     for (QPushButton* b : {btnadd, btnedit, btndelete, btnsave, btncancel, btnprint})
         if (confirmed)
             b->setEnabled(false);
@@ -603,7 +596,7 @@ void TfrmPMship::btnaddClick() {
         return;
     if (sheetConfirmed())
         throw db::RefusedError(text(kConfirmedNoChange));
-    const QString formulaid = trimmed(qryMain, "formulaid");
+    const QString formulaid = text(qryMain, "formulaid");
     if (formulaid.isEmpty())
         throw db::RefusedError(text(kNoMix));
     pgcTrips->setCurrentWidget(tsTripEdit);
@@ -687,18 +680,18 @@ void TfrmPMship::btnsaveClick() {
 
     const bool adding = qryShipb.state() == db::Dataset::State::Insert;
     const QDateTime now = QDateTime::currentDateTime();
-    const QString factid = trimmed(qryMain, "factid");
+    const QString factid = text(qryMain, "factid");
     if (adding) {
         qryShipb.setValue(QStringLiteral("compid"), qryMain.value(QStringLiteral("compid")));
         qryShipb.setValue(QStringLiteral("shipid"), qryMain.value(QStringLiteral("shipid")));
         qryShipb.setValue(QStringLiteral("shipdate"), qryMain.value(QStringLiteral("shipdate")));
         qryShipb.setValue(QStringLiteral("formulaid"), qryMain.value(QStringLiteral("formulaid")));
         qryShipb.setValue(QStringLiteral("factid"), factid);
-        qryShipb.setValue(QStringLiteral("pb23"),
-                          PMshipNetWeight(dm().dbcon, factid, trimmed(qryShipb, "formulaid"),
-                                          qryShipb.value(QStringLiteral("mixqty")).toDouble(),
-                                          trimmed(qryShipb, "formulaid2"),
-                                          qryShipb.value(QStringLiteral("pb22")).toDouble()));
+        qryShipb.setValue(
+            QStringLiteral("pb23"),
+            PMshipNetWeight(dm().dbcon, factid, text(qryShipb, "formulaid"),
+                            qryShipb.value(QStringLiteral("mixqty")).toDouble(), text(qryShipb, "formulaid2"),
+                            qryShipb.value(QStringLiteral("pb22")).toDouble()));
         qryShipb.setValue(QStringLiteral("shiptime"), now);
         if (Supplement)
             qryShipb.setValue(QStringLiteral("pb31"), QStringLiteral("Y"));
@@ -744,7 +737,7 @@ void TfrmPMship::btnsaveClick() {
         showCounters();
     }
     // The sheet list with its totals and the trips as stored.
-    const QString shipid = trimmed(qryMain, "shipid");
+    const QString shipid = text(qryMain, "shipid");
     const qlonglong counter = TripCounter;
     dm().OpenBizQuery(listSql_, qryMain, listParams_);
     if (qryMain.active())
@@ -775,7 +768,7 @@ void TfrmPMship::btndeleteClick() {
     proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 2, db::ParamDir::Input,
                   qryMain.value(QStringLiteral("compid")));
     proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 2, db::ParamDir::Input,
-                  trimmed(qryMain, "factid"));
+                  text(qryMain, "factid"));
     proc.addParam(QStringLiteral("@shipid"), db::ParamType::Text, 20, db::ParamDir::Input,
                   qryMain.value(QStringLiteral("shipid")));
     proc.addParam(QStringLiteral("@bodyno"), db::ParamType::Integer, 0, db::ParamDir::Input,

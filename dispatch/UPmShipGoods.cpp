@@ -3,6 +3,7 @@
 #include "dispatch/UPMship.h"
 #include "dispatch/dispatchpub.h"
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/db/storedproc.h"
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dateedit.h"
@@ -83,14 +84,6 @@ constexpr TripColumn kTripColumns[] = {
     {"pb31", db::ParamType::Text, 1},        {"memo", db::ParamType::Text, 200},
     {"updid", db::ParamType::Text, 50},      {"updtime", db::ParamType::Date, 0}};
 
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
-QString trimmed(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 // A typed decimal in units of 10^-8; false for a text that is no plain decimal number.
 bool units(const QString& typed, qint64& value) {
     static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d{0,10})(?:\\.(\\d{0,8}))?$"));
@@ -166,7 +159,7 @@ TfrmPmShipGoods::TfrmPmShipGoods(QWidget* parent)
     qryDetail.afterScroll.add([this](db::Dataset&) {
         forms::runHandler([this] {
             if (!qryDetail.editing())
-                openDrivers(qryDetail.active() && !qryDetail.isEmpty() ? trimmed(qryDetail, "carid")
+                openDrivers(qryDetail.active() && !qryDetail.isEmpty() ? text(qryDetail, "carid")
                                                                        : QString());
         });
     });
@@ -434,7 +427,7 @@ void TfrmPmShipGoods::FormCreate() {
         if (dm().SplitCodeName(cbbFactID->itemText(i), true) == dm().FactID)
             cbbFactID->setCurrentIndex(i);
     dm().OpenBizQuery(text(kEmployeesSql), qryEmployee);
-    gdtvDetail->column(2).lookupItems = listItems(qryEmployee);
+    gdtvDetail->column(2).lookupItems = ui::lookupItems(qryEmployee);
     openCars();
     openDrivers({});
     readLayouts();
@@ -507,13 +500,13 @@ void TfrmPmShipGoods::spdQueryClick() {
 
 void TfrmPmShipGoods::loadTrips() {
     const bool has = qryMain.active() && !qryMain.isEmpty();
-    const db::Params key{{QStringLiteral("compid"), has ? trimmed(qryMain, "compid") : QString()},
-                         {QStringLiteral("factid"), has ? trimmed(qryMain, "factid") : QString()},
-                         {QStringLiteral("shipid"), has ? trimmed(qryMain, "shipid") : QString()}};
+    const db::Params key{{QStringLiteral("compid"), has ? text(qryMain, "compid") : QString()},
+                         {QStringLiteral("factid"), has ? text(qryMain, "factid") : QString()},
+                         {QStringLiteral("shipid"), has ? text(qryMain, "shipid") : QString()}};
     qryDetail.openResult(dm().dbcon.select(text(kTripsSql), key));
-    lblDone->setText(!has                                               ? QString()
-                     : trimmed(qryMain, "isDone") == QLatin1String("1") ? QStringLiteral("已完成")
-                                                                        : QStringLiteral("未完成"));
+    lblDone->setText(!has                                            ? QString()
+                     : text(qryMain, "isDone") == QLatin1String("1") ? QStringLiteral("已完成")
+                                                                     : QStringLiteral("未完成"));
     setButtons(true);
 }
 
@@ -535,10 +528,9 @@ void TfrmPmShipGoods::openDrivers(const QString& carid) {
         qryDriver.openResult(db::ResultSet{});
     else
         dm().OpenBizQuery(text(kCarDriversSql), qryDriver, {{QStringLiteral("carid"), carid}});
-    std::vector<std::pair<QVariant, QString>> items = listItems(qryDriver);
+    std::vector<std::pair<QVariant, QString>> items = ui::lookupItems(qryDriver);
     // A trip's stored driver keeps showing his name whatever the truck's drivers are now.
-    const QString current =
-        qryDetail.active() && !qryDetail.isEmpty() ? trimmed(qryDetail, "empid") : QString();
+    const QString current = qryDetail.active() && !qryDetail.isEmpty() ? text(qryDetail, "empid") : QString();
     bool listed = current.isEmpty();
     for (const auto& item : items) listed = listed || item.first.toString().trimmed() == current;
     if (!listed)
@@ -574,7 +566,7 @@ bool TfrmPmShipGoods::editGuard() {
         return false;
     if (!qryMain.active() || qryMain.isEmpty())
         return false;
-    if (trimmed(qryMain, "chk1") == QLatin1String("Y"))
+    if (text(qryMain, "chk1") == QLatin1String("Y"))
         throw db::RefusedError(text(kConfirmed));
     return true;
 }
@@ -582,7 +574,7 @@ bool TfrmPmShipGoods::editGuard() {
 void TfrmPmShipGoods::btnDetailAddClick() {
     if (!editGuard())
         return;
-    const QString formulaid = trimmed(qryMain, "formulaid");
+    const QString formulaid = text(qryMain, "formulaid");
     if (formulaid.isEmpty())
         throw db::RefusedError(text(kNoMix));
     lockFrozen(false);
@@ -607,7 +599,7 @@ void TfrmPmShipGoods::btnDetailAddClick() {
 void TfrmPmShipGoods::btnDetailEditClick() {
     if (!editGuard() || !qryDetail.active() || qryDetail.isEmpty())
         return;
-    lockFrozen(trimmed(qryDetail, "pb31") == QLatin1String("Y"));
+    lockFrozen(text(qryDetail, "pb31") == QLatin1String("Y"));
     qryDetail.edit();
     setButtons(false);
     fshipqty->setFocus();
@@ -622,7 +614,7 @@ void TfrmPmShipGoods::btnDetailDeleteClick() {
     proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 2, db::ParamDir::Input,
                   qryMain.value(QStringLiteral("compid")));
     proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 2, db::ParamDir::Input,
-                  trimmed(qryMain, "factid"));
+                  text(qryMain, "factid"));
     proc.addParam(QStringLiteral("@shipid"), db::ParamType::Text, 20, db::ParamDir::Input,
                   qryMain.value(QStringLiteral("shipid")));
     proc.addParam(QStringLiteral("@bodyno"), db::ParamType::Integer, 0, db::ParamDir::Input,
@@ -631,7 +623,7 @@ void TfrmPmShipGoods::btnDetailDeleteClick() {
                   text(kConfirmed));
     if (!runTripProcedure(proc))
         return;
-    const QString shipid = trimmed(qryMain, "shipid");
+    const QString shipid = text(qryMain, "shipid");
     dm().OpenBizQuery(listSql_, qryMain, listParams_);
     if (qryMain.active())
         qryMain.locate({QStringLiteral("shipid")}, {shipid});
@@ -652,7 +644,7 @@ void TfrmPmShipGoods::btnDetailSaveClick() {
     if (!dm().CheckFactProp(windowTitle()) || !qryDetail.editing())
         return;
     if (fshipqty->text().trimmed().isEmpty() || edtcarid->currentText().trimmed().isEmpty() ||
-        trimmed(qryDetail, "empid").isEmpty())
+        text(qryDetail, "empid").isEmpty())
         throw db::RefusedError(text(kKeyInputs));
     const QString mixer = cbbbanji->currentText().trimmed();
     if (mixer.isEmpty())
@@ -675,12 +667,12 @@ void TfrmPmShipGoods::btnDetailSaveClick() {
         throw db::RefusedError(text(kNegativeMix));
     qryDetail.setValue(QStringLiteral("mixqty"), mixqty);
     const bool adding = qryDetail.state() == db::Dataset::State::Insert;
-    const QString factid = trimmed(qryMain, "factid");
+    const QString factid = text(qryMain, "factid");
     if (adding) {
         const QDateTime now = QDateTime::currentDateTime();
         qryDetail.setValue(QStringLiteral("pb23"),
-                           PMshipNetWeight(dm().dbcon, factid, trimmed(qryDetail, "formulaid"), mixqty,
-                                           trimmed(qryDetail, "formulaid2"),
+                           PMshipNetWeight(dm().dbcon, factid, text(qryDetail, "formulaid"), mixqty,
+                                           text(qryDetail, "formulaid2"),
                                            qryDetail.value(QStringLiteral("pb22")).toDouble()));
         qryDetail.setValue(QStringLiteral("shiptime"), now);
         qryDetail.setValue(QStringLiteral("updid"), dm().UserID);
@@ -714,7 +706,7 @@ void TfrmPmShipGoods::btnDetailSaveClick() {
     setButtons(true);
     lockFrozen(false);
     btnDetailAdd->setFocus();
-    const QString shipid = trimmed(qryMain, "shipid");
+    const QString shipid = text(qryMain, "shipid");
     dm().OpenBizQuery(listSql_, qryMain, listParams_);
     if (qryMain.active())
         qryMain.locate({QStringLiteral("shipid")}, {shipid});

@@ -37,7 +37,7 @@ TfrmMMyearlist::TfrmMMyearlist(QWidget* parent) : forms::TfrmBaseGrid(parent) {
     spdImp = toolButton(QStringLiteral("spdImp"), QStringLiteral("导入"), QStringLiteral("导入"), true, true);
     connect(spdImp, &QToolButton::clicked, this, [this] { forms::runHandler([this] { spdImpClick(); }); });
 
-    addColumns(gdtv, {{u"年份", u"yyyy", 50},
+    gdtv->addColumns({{u"年份", u"yyyy", 50},
                       {u"厂别", u"factid", 40},
                       {u"原料代号", u"matid", 70},
                       {u"名称", u"matname", 100},

@@ -170,3 +170,12 @@ int ReadParmInt(const QString& name);
 QString ReadParmStr(const QString& name);
 
 }  // namespace torva::core
+
+namespace torva {
+
+// The data module as screens and helpers reach it; valid once the start-up has made it.
+inline core::Tdm& dmod() {
+    return *core::dm;
+}
+
+}  // namespace torva

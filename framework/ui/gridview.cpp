@@ -194,6 +194,17 @@ void GridTableView::clearColumns() {
     model_->columnsReset();
 }
 
+void GridTableView::addColumns(std::initializer_list<ColumnSpec> columns) {
+    for (const ColumnSpec& c : columns) addColumn(c.caption.toString(), c.field.toString(), c.width);
+}
+
+int GridTableView::columnOfCaption(QStringView caption) const {
+    for (int i = 0; i < columnCount(); ++i)
+        if (columns_[size_t(i)]->caption == caption)
+            return i;
+    return -1;
+}
+
 int GridTableView::columnOfField(const QString& fieldName) const {
     for (int i = 0; i < columnCount(); ++i)
         if (columns_[size_t(i)]->fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)

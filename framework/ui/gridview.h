@@ -16,8 +16,10 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QStringView>
 #include <QTableView>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -43,6 +45,13 @@ struct GridColumn {
     int band = 0;                                           // band of a banded view
     std::vector<std::pair<QVariant, QString>> lookupItems;  // (stored key, shown text) of a lookup combo
     SummaryKind summary = SummaryKind::None;                // footer summary
+};
+
+// One column of a grid's column table: caption, field, width.
+struct ColumnSpec {
+    QStringView caption;
+    QStringView field;
+    int width = 80;
 };
 
 // A column filter: rows whose shown text is one of texts, or blank, or not blank.
@@ -99,6 +108,8 @@ public:
     void postEditor();
 
     GridColumn& addColumn(const QString& caption, const QString& fieldName, int width = 80);
+    // The columns of a column table, in order.
+    void addColumns(std::initializer_list<ColumnSpec> columns);
     // One column per field of the open dataset, captioned by the field's caption.
     void createColumnsFromFields();
     void clearColumns();
@@ -106,6 +117,7 @@ public:
     GridColumn& column(int i) { return *columns_[size_t(i)]; }
     const GridColumn& column(int i) const { return *columns_[size_t(i)]; }
     int columnOfField(const QString& fieldName) const;  // -1 when no column shows it
+    int columnOfCaption(QStringView caption) const;     // the first with that caption exactly; -1 when none
     // The name of the value type the column shows ("String", "Integer", "Float", "DateTime", ...).
     QString valueTypeName(int i) const;
     // Applies widths, visibility, captions and editors of the column list to the view.

@@ -5,6 +5,7 @@
 #include "server/procs/dm_closing.h"
 
 #include "server/procs/dmstock.h"
+#include "server/procs/procs.h"
 
 #include "framework/db/bulkrun.h"
 #include "framework/db/sqltext.h"
@@ -28,10 +29,6 @@ using db::RefusedError;
 
 QString sql(const char* text) {
     return QString::fromUtf8(text);
-}
-
-QString trimmed(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString().trimmed();
 }
 
 double round4(double v) {

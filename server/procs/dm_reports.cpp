@@ -32,10 +32,6 @@ double round4(double v) {
     return std::round(v * 10000.0) / 10000.0;
 }
 
-QString trimmed(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString().trimmed();
-}
-
 // The day of a date-time column as yyyy-MM-dd, whichever way the engine hands it back.
 QString dayText(const QVariant& v) {
     if (v.isNull())

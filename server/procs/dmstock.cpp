@@ -11,6 +11,7 @@
 #include "framework/db/bulkrun.h"
 
 #include "server/procs/dm_closing.h"
+#include "server/procs/procs.h"
 
 #include "framework/db/sqltext.h"
 #include "framework/db/storedproc.h"
@@ -231,10 +232,6 @@ from Dm_PanDianDanMx where djbh = :djbh order by itemid)";
 constexpr auto kOpeningHeader = "select compid, factid, yymm, djlx from Dm_GuanZhangZd where djbh = :djbh";
 constexpr auto kOpeningLines = R"(select itemid, whid, storeid, matid, BNO, unitid, eqty, eamt
 from Dm_GuanZhangMx where djbh = :djbh order by itemid)";
-
-QString trimmed(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString().trimmed();
-}
 
 // A kind of stock document: its header table and key, and the header's columns as the audit reads
 // them: company, factory (the sending one of a transfer), booking date (an opening document's

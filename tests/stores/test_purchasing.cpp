@@ -521,7 +521,7 @@ TEST_F(PurchasingTest, InquiryScreenFreezesOrderedLinesAndTransfers) {
     EXPECT_EQ(refusal([&] { form->spdAddClick(); }),
               "系统不允许在次作业中新增单据，只能从【询价单】中转入输入！");
     const auto readOnly = [&](const char* caption) {
-        return form->gdtvDetail->column(stores::purchaseColumn(form->gdtvDetail, QString::fromUtf8(caption)))
+        return form->gdtvDetail->column(form->gdtvDetail->columnOfCaption(QString::fromUtf8(caption)))
             .readOnly;
     };
     EXPECT_TRUE(readOnly("物料编码") && readOnly("采购数量") && readOnly("厂别代号") && readOnly("仓库编号"));

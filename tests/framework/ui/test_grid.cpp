@@ -2,6 +2,7 @@
 // summaries, in-place editors writing the fields, the new-item row, events, widths, styles,
 // merged cells, and the data-aware tree list.
 #include "framework/ui/dateedit.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/griddelegate.h"
 #include "framework/ui/gridheader.h"
@@ -828,6 +829,34 @@ TEST_F(GridTest, EightDigitDatesAndSixDigitMonthsShowInTheColumnsDateFormat) {
             QString::fromLatin1(format);
     const char* expected[] = {"2026/10", "202610", "2026/10/05", "2026/10", "2026"};
     for (int c = 0; c < 5; ++c) EXPECT_EQ(v->displayText(0, c), QString::fromLatin1(expected[c])) << c;
+}
+
+// A column table adds its columns in order; a caption finds the first column with exactly that
+// caption; one column of a line grid looks its values up in chosen columns of an open list, and a
+// closed list gives it none.
+TEST_F(GridTest, ColumnTablesCaptionsAndTheLookupOfOneColumn) {
+    view->addColumns({{u"代码", u"code", 60}, {u"简称", u"name", 90}});
+    ASSERT_EQ(view->columnCount(), 9);
+    EXPECT_EQ(view->column(8).caption, QStringLiteral("简称"));
+    EXPECT_EQ(view->column(8).fieldName, QStringLiteral("name"));
+    EXPECT_EQ(view->column(8).width, 90);
+    EXPECT_EQ(view->columnOfCaption(u"代码"), kCode);
+    EXPECT_EQ(view->columnOfCaption(u"简称"), 8);
+    EXPECT_EQ(view->columnOfCaption(u"代"), -1);
+
+    db::Dataset list(nullptr, &dm->dbcon);
+    list.setSQL(QStringLiteral("select id, code, name from t_grid order by id"));
+    ui::showLookupItems(list, view, kCode, 1, 2);
+    EXPECT_TRUE(view->column(kCode).lookupItems.empty());
+    EXPECT_DB(list.open());
+    ui::showLookupItems(list, view, kCode, 1, 2);
+    ui::showLookupItems(list, view, kId);
+    ui::showLookupItems(list, view, view->columnOfCaption(u"没有"));
+    view->applyColumns();
+    for (int c : {kCode, kId}) EXPECT_EQ(view->column(c).editor, ui::EditorKind::LookupCombo) << c;
+    EXPECT_EQ(view->displayText(1, kCode), QStringLiteral("李四"));
+    EXPECT_EQ(view->displayText(1, kId), QStringLiteral("A2"));
+    EXPECT_EQ(view->displayText(1, kName), QStringLiteral("李四"));
 }
 
 // A currency sign before the pattern is kept and its comma groups thousands; a trailing percent
