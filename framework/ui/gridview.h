@@ -23,7 +23,8 @@
 
 namespace torva::ui {
 
-enum class EditorKind { Text, Combo, LookupCombo, Date, Check, ButtonEdit, Spin };
+// Time: a time of day typed through the mask "__:__" and stored as five characters "HH:MM".
+enum class EditorKind { Text, Combo, LookupCombo, Date, Check, ButtonEdit, Spin, Time };
 
 // Footer summary of a column; saved layouts name them "no", "sum", "avg" and "cnt".
 enum class SummaryKind { None, Sum, Average, Count };
