@@ -288,6 +288,16 @@ void applyReportTemplates(Connection& sys, const QString& folder) {
     }
 }
 
+// A demonstration user has no password of its own: it takes the administrator's hash, so no
+// account of the demonstration logs in with an empty password. Before the administrator exists (a
+// new database), torva-db init does the same once it has set the administrator's password.
+void giveDemoUsersTheAdministratorsPassword(Connection& sys) {
+    sys.exec(QStringLiteral(
+        "update SYS_users set Password = (select a.Password from SYS_users a where a.userid = '0001') "
+        "where coalesce(Password, '') = '' and exists (select 1 from SYS_users a where a.userid = '0001' "
+        "and coalesce(a.Password, '') <> '')"));
+}
+
 }  // namespace
 
 QString portableTypes(QString sql, Engine engine) {
@@ -316,6 +326,8 @@ void applySchema(Connection& sys, Connection& biz, const BuildOptions& options) 
         applyFolder(c, QStringLiteral(":/server/seed/") + folder, options);
         if (options.demo)
             applyFolder(c, QStringLiteral(":/server/seed/demo/") + folder, options);
+        if (options.demo && c.database() == Database::System)
+            giveDemoUsersTheAdministratorsPassword(c);
         if (c.database() == Database::System) {
             applyReportTemplates(c, QStringLiteral(":/server/seed/reports"));
             if (options.demo)
