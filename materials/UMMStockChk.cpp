@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -94,7 +93,7 @@ TfrmMMStockChk::TfrmMMStockChk(QWidget* parent)
     // The lines come from the server alone: their navigator edits, saves and cancels.
     navStkChkB = new ui::DbNavigator(pnlMain);
     navStkChkB->setObjectName(QStringLiteral("navStkChkB"));
-    for (QToolButton* b : {navStkChkB->btnAppend, navStkChkB->btnDelete, navStkChkB->btnRefresh}) b->hide();
+    navStkChkB->setVisibleButtons(ui::DbNavigator::Edit | ui::DbNavigator::Post | ui::DbNavigator::Cancel);
     navStkChkB->setDataset(&qryStkChkB);
     panel->addWidget(navStkChkB);
     auto* grid = new ui::Grid(pnlMain);
