@@ -46,6 +46,9 @@ constexpr char16_t kMovePersonSql[] =
     uR"(update CRM_SignFlowMxA set ItemIDA = ItemIDA - 1
 where FlowID = :flowid and itemid = :itemid and ItemIDA = :itemida)";
 
+constexpr char16_t kDeleteStepsSql[] = uR"(delete from CRM_SignFlowMx where FlowID = :key)";
+constexpr char16_t kDeletePersonsSql[] = uR"(delete from CRM_SignFlowMxA where FlowID = :key)";
+
 // A page with a row of line buttons over a grid of the lines.
 template <class Screen>
 QWidget* linePage(
@@ -174,6 +177,7 @@ TfrmCrmSignFlow::TfrmCrmSignFlow(QWidget* parent)
         qryMxA.close();
         qryMx.close();
     });
+    crmDeleteDetails(qryMain, QStringLiteral("FlowID"), {text(kDeleteStepsSql), text(kDeletePersonsSql)});
 
     connect(gdtvMx, &ui::GridTableView::editButtonClicked, this, [this](int, int column) {
         if (column == 1 || column == 3)
