@@ -553,8 +553,6 @@ void TfrmPMShipPlan::colCaridPropertiesButtonClick() {
         qryShipC.cancel();
 }
 
-// ---- prints
-
 QString TfrmPMShipPlan::layoutPath() {
     return QDir(reportFolder()).filePath(QStringLiteral("shipplan.rls"));
 }

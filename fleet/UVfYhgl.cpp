@@ -80,8 +80,6 @@ QString BeforeAuditPost(FuelLineAudit& line, const QString& user, const QDateTim
 
 }  // namespace torva::fleet
 
-// ---------------------------------------------------------------- the fuel sheet screen
-
 namespace torva::fleet {
 
 namespace {

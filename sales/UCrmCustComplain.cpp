@@ -397,7 +397,7 @@ void TfrmCrmCustComplain::showSignManName() {
     edtSignManName->setText(name);
 }
 
-// ---- sign-off lines: each is the login user's own.
+// Sign-off lines: each is the login user's own.
 
 void TfrmCrmCustComplain::spdSignNewClick() {
     lib::CheckHeaderSaved(qryMain);
@@ -440,8 +440,6 @@ void TfrmCrmCustComplain::spdSignCancelClick() {
     if (qrySign.editing())
         qrySign.cancel();
 }
-
-// ---- attachments
 
 void TfrmCrmCustComplain::spdFjNewClick() {
     lib::CheckHeaderSaved(qryMain);

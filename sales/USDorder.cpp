@@ -486,8 +486,6 @@ void TfrmSDorderBase::colAddidPropertiesButtonClick() {
               QStringLiteral("addid;addname;addMoney"), QStringLiteral("加价编号;加价名称;加价单价"));
 }
 
-// ---- TfrmSDorder
-
 TfrmSDorder::TfrmSDorder(QWidget* parent) : TfrmSDorderBase(parent, false) {
     setObjectName(QStringLiteral("frmSDorder"));
     setWindowTitle(QStringLiteral("签约合同管理"));

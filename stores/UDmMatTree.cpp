@@ -552,8 +552,6 @@ void TfrmMatTree::btnListClick() {
     pgcLeft->setVisible(!pgcLeft->isVisible());
 }
 
-// ---- column widths
-
 QString TfrmMatTree::widthKey(const ui::GridTableView* grid) const {
     const std::pair<const ui::GridTableView*, const char*> suffixes[] = {
         {dgvMaterial, ""},           {dgvStore, "TreeStore"}, {dgvUnit, "MatUnit"}, {dgvVend, "TreeVend"},
@@ -595,8 +593,6 @@ void TfrmMatTree::PageControl2Change() {
 void TfrmMatTree::PageControl4Change() {
     readGridWidths(pageGrid());
 }
-
-// ---- detail grids
 
 void TfrmMatTree::detailEdit(db::Dataset& detail) {
     if (!detail.active() || detail.editing())
@@ -672,7 +668,7 @@ void TfrmMatTree::dgvUnitColumn3PropertiesButtonClick() {
         lib::PickUnitDS(qryUnit, QStringLiteral("tunitid"));
 }
 
-// ---- record navigation: a move past either end says so.
+// Record navigation: a move past either end says so.
 
 void TfrmMatTree::BitBtn1Click() {
     if (!qryMain.active() || qryMain.isEmpty())
@@ -709,8 +705,6 @@ void TfrmMatTree::BitBtn4Click() {
     else
         qryMain.last();
 }
-
-// ---- photo
 
 bool TfrmMatTree::eventFilter(QObject* watched, QEvent* event) {
     if (watched == matPhoto && event->type() == QEvent::MouseButtonDblClick) {
@@ -779,8 +773,6 @@ void TfrmMatTree::showPhoto() {
     else
         matPhoto->setPixmap(QPixmap::fromImage(picture));
 }
-
-// ---- stock, purchase history and ending prices
 
 void TfrmMatTree::CreateColumns(ui::GridTableView& grid) {
     grid.clearColumns();

@@ -32,8 +32,6 @@ QString noActive(const char* operation) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- Field
-
 const FieldDef& Field::def() const {
     return dataset_->fields_[size_t(index_)];
 }
@@ -122,8 +120,6 @@ void Field::setValue(const QVariant& v) const {
     if (!dataset_->controlsDisabled())
         Q_EMIT dataset_->rowChanged(dataset_->current_);
 }
-
-// ---------------------------------------------------------------- Dataset
 
 Dataset::Dataset(QObject* parent, Connection* connection) : QObject(parent), connection_(connection) {}
 

@@ -26,7 +26,6 @@ namespace torva::lib {
 
 namespace {
 
-// ---- loaders
 constexpr char16_t kEmployeesSql[] =
     uR"(select empid, empname from hr_employee where compid = :compid and onoff = '1' order by empid)";
 constexpr char16_t kFactoriesSql[] =
@@ -67,7 +66,7 @@ constexpr char16_t kEquipmentClassesSql[] =
 constexpr char16_t kBaseDataSql[] = uR"(select code, codename from pub_BaseData where ctype = :ctype)";
 constexpr char16_t kMaterialClassesSql[] = uR"(select id, clsno, clsName from DM_matClass order by clsNo)";
 
-// ---- pick lists. Lists over joins select from a derived table, so the filter columns are the
+// Pick lists. Lists over joins select from a derived table, so the filter columns are the
 // plain names of its columns.
 constexpr PickList kEmployeeList{
     uR"(select empid as 工号, empname as 名称 from hr_employee where compid = :compid and onoff = '1'
@@ -262,7 +261,6 @@ constexpr PickList kBaseDataList{
     u"codename",
     u"描述"};
 
-// ---- guards
 constexpr char16_t kMonthClosedSql[] =
     uR"(select count(*) from Dm_GuanZhangZd
 where factid = :factid and compid = :compid and djlx = '2' and yymm = :yymm)";
@@ -298,7 +296,7 @@ where compid = :compid and factid = :factid and whid = :whid and matid = :matid 
 order by bno
 limit 1)";
 
-// ---- document actions. %1 the line table, %2 its document key column (checked identifiers).
+// Document actions. %1 the line table, %2 its document key column (checked identifiers).
 constexpr char16_t kDeleteLineSql[] = uR"(delete from %1 where %2 = :key and itemid = :itemid)";
 constexpr char16_t kLaterLinesSql[] =
     uR"(select itemid from %1 where %2 = :key and itemid > :itemid order by itemid)";
@@ -375,8 +373,6 @@ bool plainIdentifier(const QString& name) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------- guards
 
 void CheckMonthClosed(const QString& factId, const QVariant& date) {
     const QString month = monthOf(date);
@@ -475,8 +471,6 @@ void CheckHeaderSaved(const db::Dataset& header) {
     if (header.editing())
         refuse(QStringLiteral("请先保存主表数据!"));
 }
-
-// ---------------------------------------------------------------- document actions
 
 bool ConfirmExecProc(const QString& procName, const QString& paramName, const QString& value) {
     if (ui::question(QStringLiteral("确定要进行此操作吗？")) != ui::mbYes)
@@ -659,8 +653,6 @@ double BatchPrice(const QString& factId, const QString& whId, const QString& sto
         .toDouble();
 }
 
-// ---------------------------------------------------------------- loaders
-
 void LoadEmployees(db::Dataset& query) {
     load(kEmployeesSql, query, company());
 }
@@ -736,8 +728,6 @@ void LoadBaseData(db::Dataset& query, const QString& list) {
 void LoadMaterialClasses(db::Dataset& query) {
     load(kMaterialClassesSql, query, {});
 }
-
-// ---------------------------------------------------------------- pickers
 
 bool ShowSelectData(const QString& sql, const QString& keyField, const QString& caption1,
                     const QString& nameField, const QString& caption2, const QString& filter1,
@@ -877,8 +867,6 @@ void LoadMaterialPhoto(TfrmDmShowBigPhoto& dialog, const QString& matId) {
     OpenMaterialPhoto(dialog.qryPhoto, matId);
 }
 
-// ---------------------------------------------------------------- combo fillers
-
 QStringList YearMonths(const QDate& today) {
     QStringList months;
     for (int year = today.year(); year >= 2009; --year) {
@@ -911,8 +899,6 @@ void ClearComboItems(QWidget* control) {
     if (auto* combo = qobject_cast<QComboBox*>(control))
         combo->clear();
 }
-
-// ---------------------------------------------------------------- system parameters
 
 int ReadParmInt(const QString& name) {
     // The data module's reading, with a value that is not a whole number (an empty one too) as 0;

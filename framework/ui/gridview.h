@@ -129,7 +129,7 @@ public:
     int columnWidthOf(int i) const;
     void setColumnWidthOf(int i, int width);
 
-    // ---- fixed columns: shown columns that the view marks fixed, kept before all others, stand
+    // Fixed columns: shown columns that the view marks fixed, kept before all others, stand
     // in the first fixedWidth() pixels of the viewport however far the view has scrolled.
     bool isColumnFixed(int column) const;
     int fixedWidth() const;  // 0 without fixed columns
@@ -148,7 +148,7 @@ public:
     // The value of a dataset row and column as the grid shows it (display format applied).
     QString displayText(int row, int column) const;
 
-    // ---- rows of the view. View rows count from 0 without the new-item row.
+    // Rows of the view. View rows count from 0 without the new-item row.
     int viewRowCount() const;
     int recordAt(int viewRow) const;  // -1 for a group row or out of range
     int viewRowOf(int record) const;  // -1 when filtered out or inside a collapsed group
@@ -160,7 +160,7 @@ public:
     // The model row where a view row is shown (the new-item row takes model row 0 when shown).
     int modelRowOf(int viewRow) const;
 
-    // ---- sorting: with sorting allowed (QTableView's sortingEnabled) a click on a column header
+    // Sorting: with sorting allowed (QTableView's sortingEnabled) a click on a column header
     // sorts by it, a second click reverses. Allowing it does not reorder the rows by itself.
     bool sortingAllowed() const { return isSortingEnabled(); }
     void setSortingAllowed(bool on);
@@ -169,7 +169,7 @@ public:
     int sortColumn() const;  // -1 when not sorted
     Qt::SortOrder sortOrder() const;
 
-    // ---- grouping: a header dropped on the group box groups by its column.
+    // Grouping: a header dropped on the group box groups by its column.
     bool groupingAllowed() const { return groupingAllowed_; }
     void setGroupingAllowed(bool on);
     bool columnMovingAllowed() const { return columnMovingAllowed_; }
@@ -190,7 +190,7 @@ public:
     bool isRowExpanded(int viewRow) const;
     void setRowExpanded(int viewRow, bool expanded);
 
-    // ---- filtering: with filtering allowed each header offers a drop-down of the column's values.
+    // Filtering: with filtering allowed each header offers a drop-down of the column's values.
     bool filteringAllowed() const { return filteringAllowed_; }
     void setFilteringAllowed(bool on);
     void setColumnFilter(int column, const GridFilter& filter);  // an empty filter clears the column
@@ -204,7 +204,6 @@ public:
     // Opens the value list of the column under its header.
     void showFilterPopup(int column);
 
-    // ---- footer
     bool footerVisible() const { return footerVisible_; }
     void setFooterVisible(bool on);
     void setSummary(int column, SummaryKind kind);
@@ -213,7 +212,6 @@ public:
     QVariant summaryValue(int column) const;
     QString summaryText(int column) const;
 
-    // ---- look and behaviour
     // Equal values in neighbouring rows of a column show once, without lines between them.
     bool cellMerging() const { return cellMerging_; }
     void setCellMerging(bool on);

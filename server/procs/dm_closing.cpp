@@ -39,8 +39,6 @@ QDateTime dayStart(const QDate& d) {
     return QDateTime(d, QTime(0, 0));
 }
 
-// ---------------------------------------------------------------- counts
-
 constexpr auto kCountHeader =
     "select compid, factid, zzrq, bwhid, shjg from Dm_PanDianDanZd where djbh = :djbh";
 // Audited stock of one factory (and warehouse) at the end of a day, per key.
@@ -87,8 +85,6 @@ void deleteCount(ProcContext& c) {
     c.db().exec(sql(kDropCountLines), doc);
     c.db().exec(QStringLiteral("delete from Dm_PanDianDanZd where djbh = :djbh"), doc);
 }
-
-// ---------------------------------------------------------------- closing
 
 constexpr auto kClosingHeader = "select compid, factid, yymm, djlx from Dm_GuanZhangZd where djbh = :djbh";
 // The lines of a closing document come from the ledger of a factory up to the end of a month, per

@@ -73,8 +73,6 @@ ReportFilter readFilter(ProcContext& c) {
     return f;
 }
 
-// ---------------------------------------------------------------- document lines
-
 // One document kind: its lines statement and the conditions of the filters. The statement
 // selects, in this order, number, date, itemid, matid, unitid, quantity, price, amount, party
 // code, party name, shjg, material name and size (matSP), with x the material (left joined), and takes
@@ -380,8 +378,6 @@ void documentReport(ProcContext& c, const DocumentReport& r) {
     }
     c.addResult(std::move(out));
 }
-
-// ---------------------------------------------------------------- 进耗存
 
 // The figures of a row of the movement report, in the order of its columns.
 enum Jhc {

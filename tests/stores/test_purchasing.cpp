@@ -163,8 +163,6 @@ protected:
     }
 };
 
-// ---------------------------------------------------------------- procedures
-
 TEST_F(PurchasingTest, ChosenOffersBecomeOrdersByVendorLinkedBothWays) {
     ASSERT_EQ(refusal([&] { toOrders(QStringLiteral("XJ1")); }), "(accepted)");
     const QString stem = QStringLiteral("01CG") + QDate::currentDate().toString(QStringLiteral("yyMMdd"));
@@ -317,8 +315,6 @@ TEST_F(PurchasingTest, ChangeScreenAuditStampsAndRefusesAClosedMonth) {
     EXPECT_EQ(scalar(QStringLiteral("select shjg from Dm_PurchaseZd where purid = 'CG2'")),
               QStringLiteral("1"));
 }
-
-// ---------------------------------------------------------------- screens
 
 class ReceiptScreenTest : public PurchasingTest {
 protected:
@@ -694,8 +690,6 @@ TEST_F(PurchasingTest, ChangeScreensListRecentUnreceivedOrders) {
 }  // namespace
 
 namespace {
-
-// ---------------------------------------------------------------- schema and demo
 
 TEST_F(PurchasingTest, UpgradeCompletesOlderOrderAndReceiptTablesAndKeepsTheirRows) {
     db::Connection& biz = dm->dbcon;

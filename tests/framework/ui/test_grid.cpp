@@ -107,8 +107,6 @@ QStringList ids(std::initializer_list<const char*> list) {
     return out;
 }
 
-// ---------------------------------------------------------------- sorting and the indicator
-
 TEST_F(GridTest, SortsByTypedValuesStablyWithoutMovingTheDataset) {
     struct Case {
         int column;
@@ -176,8 +174,6 @@ TEST_F(GridTest, IndicatorNumbersViewPositionsAndScreensMayDrawIt) {
     EXPECT_EQ(drawn[4], std::make_pair(4, QStringLiteral("5")));
     for (int r = 0; r < 5; ++r) EXPECT_EQ(view->model()->headerData(r, Qt::Vertical).toInt(), r + 1);
 }
-
-// ---------------------------------------------------------------- the cursor
 
 TEST_F(GridTest, CurrentRowAndDatasetFollowEachOtherAndRefusedRecordsArePassedOver) {
     view->sortBy(kQty, Qt::AscendingOrder);  // 5 3 1 2 4
@@ -257,8 +253,6 @@ TEST_F(GridTest, EventsCarryTheRecordAndAKeyHandlerCanStopAKey) {
     EXPECT_EQ(keys, (std::vector<int>{Qt::Key_Down, Qt::Key_Up}));
 }
 
-// ---------------------------------------------------------------- grouping
-
 TEST_F(GridTest, GroupsExpandCollapseAndOpenForTheDatasetsRecord) {
     int changes = 0;
     QObject::connect(view, &GridTableView::groupingChanged, view, [&] { ++changes; });
@@ -332,8 +326,6 @@ TEST_F(GridTest, HeadersDroppedOnTheGroupBoxGroupAndGroupsDroppedOnTheHeadersUng
     EXPECT_EQ(view->groupedColumns(), QList<int>{kGrade});
 }
 
-// ---------------------------------------------------------------- filtering
-
 TEST_F(GridTest, FiltersByShownValuesAndTheFilterBoxShowsThem) {
     ui::GridFilterBox* box = grid->filterBox();
     EXPECT_TRUE(box->isHidden());
@@ -396,8 +388,6 @@ TEST_F(GridTest, FilterDropDownListsTheColumnsValuesAndFiltersByTheTickedOnes) {
     EXPECT_FALSE(view->isFiltered());
 }
 
-// ---------------------------------------------------------------- footer
-
 TEST_F(GridTest, FooterSummariesCoverTheFilteredRowsAndFollowEdits) {
     struct Case {
         int column;
@@ -436,8 +426,6 @@ TEST_F(GridTest, FooterSummariesCoverTheFilteredRowsAndFollowEdits) {
                                                               {"max", ui::SummaryKind::None}})
         EXPECT_EQ(ui::summaryKindOf(QString::fromLatin1(name)), kind) << name;
 }
-
-// ---------------------------------------------------------------- editors
 
 TEST_F(GridTest, InPlaceEditorsWriteTheirFieldsInTheFieldsShape) {
     view->column(kGrade).comboItems = {QStringLiteral("C25"), QStringLiteral("C30"), QStringLiteral("C35")};
@@ -560,8 +548,6 @@ TEST_F(GridTest, RefusedEditIsShownAndChangesNothing) {
     EXPECT_EQ(q->value(QStringLiteral("name")).toString(), QStringLiteral("张三"));
 }
 
-// ---------------------------------------------------------------- new rows
-
 TEST_F(GridTest, NewItemRowAppendsAndTheRowJoinsTheListWhenPosted) {
     view->sortBy(kQty, Qt::DescendingOrder);
     view->setNewItemRowVisible(true);
@@ -604,8 +590,6 @@ TEST_F(GridTest, DownOnTheLastRowAppendsWhereTheScreenAllowsIt) {
     q->cancel();
     EXPECT_EQ(view->viewRowCount(), 5);
 }
-
-// ---------------------------------------------------------------- widths, headers, look
 
 TEST_F(GridTest, DraggedWidthsAreSavedAndAutoWidthSharesTheViewInProportion) {
     show();
@@ -726,8 +710,6 @@ TEST_F(GridTest, CustomDrawingMayRecolourOrPaintACell) {
     QApplication::processEvents();
     EXPECT_EQ(user->texts(), QStringList{QStringLiteral("画不出来")}) << "told once, after painting";
 }
-
-// ---------------------------------------------------------------- fixed band
 
 // A banded view whose first band is fixed: 30 columns of 60 pixels in a 600-pixel grid.
 class FixedBandTest : public test::DbTest {
@@ -864,8 +846,6 @@ TEST_F(FixedBandTest, FixedHeadersWidenAndSortTheirColumnsAndTheWidthsAreSaved) 
     EXPECT_EQ(view->visualRect(cell(0, 1)).left(), 100);
 }
 
-// ---------------------------------------------------------------- tree list
-
 constexpr char16_t kTreeTable[] =
     uR"(create table VuzDb.t_tree (id varchar(10) not null, parentid varchar(10), name varchar(20),
   memo varchar(20), primary key (id)))";
@@ -962,8 +942,6 @@ TEST_F(TreeTest, RefusedPostKeepsTheNodeAndTellsTheUser) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------- text dates
 
 TEST_F(GridTest, EightDigitDatesAndSixDigitMonthsShowInTheColumnsDateFormat) {
     db::Dataset texts(nullptr, &dm->dbcon);
