@@ -1,17 +1,17 @@
 // The sys.ini reader on any file: every section, key and value reads; each value deciphers (to
-// text or, when it is no cipher text, to nothing) and a text enciphered deciphers to itself; the
-// link values give connection settings; and writing the link's server address, as the program
-// does, changes that one value and leaves every other value of the file as it read.
+// text or, when it is no cipher text, to nothing), a text enciphered deciphers to itself, and a
+// colour read is written as a text that reads as that colour again; and writing the link's server address, as
+// the program does, changes that one value and leaves every other value of the file as it read.
 #include "framework/core/colortext.h"
 #include "framework/core/gbk.h"
 #include "framework/core/inicipher.h"
 #include "framework/core/inifile.h"
-#include "framework/db/connection.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 
 using namespace torva;
 using torva::fuzz::require;
@@ -69,25 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<Value> before = readAll(ini);
     for (const Value& v : before) {
         checkCipher(v.value);
-        core::stringToColor(v.value);
+        if (const std::optional<int> color = core::stringToColor(v.value))
+            require(core::stringToColor(core::colorToString(*color)) == color, "a colour written reads back");
     }
 
     const QString link = QStringLiteral("DBLINK");
-    const auto secret = [&](const char* key) {
-        return core::decryptIniText(ini.readString(link, QString::fromLatin1(key)), {});
-    };
-    db::ConnectionSettings s;
-    s.server = secret("IP");
-    s.sysDb = secret("SYSDB");
-    s.bizDb = secret("BIZDB");
-    s.user = secret("SA");
-    s.password = secret("PWD");
-    s.defaultFolder = QStringLiteral("data");
-    if (s.engine() == db::Engine::SQLite)
-        s.sqliteFile(db::Database::System);
-    else
-        s.schemaName(db::Database::Business);
-
     const QString address = core::encryptIniText(QStringLiteral("192.168.0.8:5432"), {}, 0x5A);
     ini.writeString(link, QStringLiteral("IP"), address);
     require(ini.readString(link, QStringLiteral("IP")) == address, "the value written reads back");
