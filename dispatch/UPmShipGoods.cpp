@@ -52,7 +52,6 @@ constexpr char16_t kCarDriversSql[] =
     uR"(select empid, empname from VPm_CarDriver where carid = :carid order by empid)";
 
 const char16_t kConfirmed[] = u"该出货单已经进行出货确认，不能再编辑！";
-const char16_t kNoMix[] = u"试验室尚未设置该出货单的配比，不能出货！";
 const char16_t kHint[] =
     u"提示：在修改状态下，双击到达时间、离开时间、回厂时间系统将会获取当前时间来填充数据";
 
@@ -512,24 +511,8 @@ bool TfrmPmShipGoods::editGuard() {
 void TfrmPmShipGoods::btnDetailAddClick() {
     if (!editGuard())
         return;
-    const QString formulaid = trimmed(qryMain, "formulaid");
-    if (formulaid.isEmpty())
-        throw db::RefusedError(text(kNoMix));
+    lib::PmShipGoodsAddTrip(qryMain, qryDetail);
     lockFrozen(false);
-    qlonglong highest = 0;
-    const int body = qryDetail.fieldIndex(QStringLiteral("bodyno"));
-    for (int r = 0; r < qryDetail.recordCount(); ++r)
-        highest = qMax(highest, qryDetail.cell(r, body).toLongLong());
-    const int before = qryDetail.recordCount();
-    qryDetail.append();
-    qryDetail.setValue(QStringLiteral("formulaid"), formulaid);
-    qryDetail.setValue(QStringLiteral("shipid"), qryMain.value(QStringLiteral("shipid")));
-    qryDetail.setValue(QStringLiteral("factid"), qryMain.value(QStringLiteral("factid")));
-    qryDetail.setValue(QStringLiteral("compid"), qryMain.value(QStringLiteral("compid")));
-    qryDetail.setValue(QStringLiteral("shipdate"), qryMain.value(QStringLiteral("shipdate")));
-    qryDetail.setValue(QStringLiteral("pb31"), QStringLiteral("Y"));
-    qryDetail.setValue(QStringLiteral("bodyno"), highest + 1);
-    qryDetail.setValue(QStringLiteral("serino"), before);
     setButtons(false);
     fshipqty->setFocus();
 }

@@ -18,6 +18,7 @@ constexpr char16_t kMixMassSql[] =
     uR"(select zzl from QS_BOM where formulaid = :formulaid and useing = '1'
 order by case when factid = :factid then 0 else 1 end, factid limit 1)";
 
+const char16_t kNoMix[] = u"试验室尚未设置该出货单的配比，不能出货！";
 const char16_t kKeyInputs[] = u"【关键输入项】不能为空！";
 const char16_t kNoMixer[] = u"拌机编号不能为空！";
 const char16_t kBadMixer[] = u"拌机编号输入错误！";
@@ -149,6 +150,25 @@ bool PmShipGoodsMixQty(const QString& shipqty, const QString& lossqty, const QSt
     }
     mixqty = double(total) / 1e8;
     return true;
+}
+
+void PmShipGoodsAddTrip(db::Dataset& sheet, db::Dataset& trips) {
+    const QString formulaid = trimmed(sheet, "formulaid");
+    if (formulaid.isEmpty())
+        throw db::RefusedError(QString::fromUtf16(kNoMix));
+    qlonglong highest = 0;
+    const int body = trips.fieldIndex(QStringLiteral("bodyno"));
+    for (int r = 0; r < trips.recordCount(); ++r) highest = qMax(highest, trips.cell(r, body).toLongLong());
+    const int before = trips.recordCount();
+    trips.append();
+    trips.setValue(QStringLiteral("formulaid"), formulaid);
+    trips.setValue(QStringLiteral("shipid"), sheet.value(QStringLiteral("shipid")));
+    trips.setValue(QStringLiteral("factid"), sheet.value(QStringLiteral("factid")));
+    trips.setValue(QStringLiteral("compid"), sheet.value(QStringLiteral("compid")));
+    trips.setValue(QStringLiteral("shipdate"), sheet.value(QStringLiteral("shipdate")));
+    trips.setValue(QStringLiteral("pb31"), QStringLiteral("Y"));
+    trips.setValue(QStringLiteral("bodyno"), highest + 1);
+    trips.setValue(QStringLiteral("serino"), before);
 }
 
 void PmShipGoodsPrepareTrip(db::Dataset& trip, const QString& factid) {

@@ -34,6 +34,11 @@ double PMshipNetWeight(db::Connection& connection, const QString& factid, const 
 bool PmShipGoodsMixQty(const QString& shipqty, const QString& lossqty, const QString& leaveout,
                        const QString& backout, const QString& adjustqty, const QString& pb27, double& mixqty);
 
+// The dispatch screen's new trip of the current sheet of `sheet`, appended to `trips` (the sheet's
+// trips as loaded): the sheet's mix design ("试验室尚未设置该出货单的配比，不能出货！" when it has
+// none, appending nothing), key and delivery date, the upload choice "Y", the next trip number
+// after the highest loaded and the count of the trips loaded as its serial number.
+void PmShipGoodsAddTrip(db::Dataset& sheet, db::Dataset& trips);
 // The dispatch screen's rules for the trip being added or edited in `trip` of plant factid, before
 // Pd_SaveTrip: quantity, truck and driver given ("【关键输入项】不能为空！"), a mixer 1 to 3
 // ("拌机编号不能为空！", "拌机编号输入错误！"), the default mortar mix PD_SHAJIANG_FORMULAID for a
