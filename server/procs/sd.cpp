@@ -683,6 +683,10 @@ where coalesce(m.yyyymm, '') <> ''
   and not exists (select 1 from sd_ordAmt o where o.ordid = m.ordid and o.yyyymm > m.yyyymm)
 group by m.yyyymm
 order by m.yyyymm)";
+// The customer's row lock: a rebuild of the same customer in another transaction waits for this
+// one to end and then reads what it committed, so neither writes months from a reading without
+// the other's documents.
+constexpr auto kLockCustomer = R"(update crm_customer set cust33 = cust33 where custid = :custid)";
 constexpr auto kDropCustomerMonths = R"(delete from crm_CustomerA where custid = :custid)";
 constexpr auto kAddCustomerMonth =
     R"(insert into crm_CustomerA (custid, yyyymm, SaleQty, SaleAmt, InvAmt, recamt, leftamt, compid)
@@ -824,11 +828,13 @@ void shipCheckGroup(ProcContext& c) {
 // receivable rule: per contract its opening row in its month, its sales-confirmed sheets by
 // delivery month, its audited receipts by document month and its audited, numbered invoices by
 // period, nothing of a contract's months before its opening month; leftamt = SaleAmt - recamt of
-// the month, cust33 their sum. Running it again gives the same rows.
+// the month, cust33 their sum. Running it again gives the same rows. The customer's row is locked
+// first, so rebuilds of one customer from several workstations run one after the other.
 void rebuildCustomer(db::Connection& db, const QString& custid) {
     if (custid.isEmpty())
         return;
     const Params key{{QStringLiteral("custid"), custid}};
+    db.exec(sdText(kLockCustomer), key);
     std::map<QString, MonthFigures> months;
     for (const auto& row : db.select(sdText(kCustomerMonths), key).rows) {
         MonthFigures& m = months[row[0].toString().trimmed()];
