@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <random>
 
 namespace torva::soak {
@@ -61,10 +62,12 @@ where exists (select 1 from Dm_JinHuoDanMx l where l.jhdh = h.jhdh) order by h.j
 constexpr char16_t kIssuesWithLines[] =
     uR"(select h.djbh from Dm_TiaoZhenDanZd h
 where h.djlx = '1' and exists (select 1 from Dm_TiaoZhenDanMx l where l.djbh = h.djbh) order by h.djbh)";
-// The oldest batches with stock of a material in a warehouse, one of which a storekeeper types.
+// The oldest batches of a material in a warehouse with stock not yet asked for by other documents,
+// as the storekeeper sees them.
 constexpr char16_t kBatchesSql[] =
-    uR"(select bno, cast(qty as double precision) from VDm_MatQty_BNO
-where compid = :compid and factid = :factid and whid = :whid and matid = :matid and qty >= 0.1
+    uR"(select bno, cast(qty as double precision) from VDm_MatQty_BNO_UnCheck
+where compid = :compid and factid = :factid and whid = :whid and matid = :matid and coalesce(bno, '') <> ''
+  and qty >= 0.1
 order by bno limit 5)";
 constexpr char16_t kCardSql[] = uR"(select * from Am_Card where compid = :compid and FACode = :facode)";
 constexpr char16_t kContractsSql[] =
@@ -172,11 +175,20 @@ private:
             {QStringLiteral("stock.audit"),
              6,
              &Workstation::stockAudit,
-             {QStringLiteral("库存不足"), QStringLiteral("此单已经审核，不能重复审核！")}},
+             // The document may have been audited, or deleted after a refusal, meanwhile.
+             {QStringLiteral("库存不足"), QStringLiteral("此单已经审核，不能重复审核！"),
+              QStringLiteral("不存在")}},
             {QStringLiteral("number.draw"), 6, &Workstation::numberDraw, {}},
             {QStringLiteral("asset.number"), 3, &Workstation::assetNumber, {}},
-            {QStringLiteral("ar.receipt"), 4, &Workstation::arReceipt, {}},
-            {QStringLiteral("ar.audit"), 3, &Workstation::arAudit, {}},
+            // Another workstation may audit the new receipt first, or audit or un-audit one meanwhile.
+            {QStringLiteral("ar.receipt"),
+             4,
+             &Workstation::arReceipt,
+             {QStringLiteral("已审核，不能再审核")}},
+            {QStringLiteral("ar.audit"),
+             3,
+             &Workstation::arAudit,
+             {QStringLiteral("已审核，不能再审核"), QStringLiteral("未审核，不能取消审核")}},
             {QStringLiteral("intake.confirm"), 5, &Workstation::intakeConfirm, {}},
         };
     }
@@ -493,20 +505,26 @@ private:
             [&](db::Dataset&) { lib::CheckMovementLine(header, lines, QStringLiteral("1"), {}); });
         const QString matid = QStringLiteral("M%1").arg(1 + pick(3));
         const QString whid = QStringLiteral("W%1").arg(1 + pick(2));
-        // The batch button proposes the oldest batch with stock; half the time the storekeeper
-        // types one of the oldest batches instead. The quantity is at most what the batch holds.
+        // The batch button proposes the oldest batch with stock; half the time, and always when the
+        // proposal has nothing left, the storekeeper types one of the oldest batches instead. The
+        // quantity is at most what the batch has left.
         const db::ResultSet batches =
             dm_.dbcon.select(QString::fromUtf16(kBatchesSql), {{QStringLiteral("compid"), dm_.CompID},
                                                                {QStringLiteral("factid"), dm_.FactID},
                                                                {QStringLiteral("whid"), whid},
                                                                {QStringLiteral("matid"), matid}});
         QString batch = lib::ProposeBatch(dm_.FactID, whid, QString(), matid);
-        if (chance(50) && !batches.rows.empty())
+        const auto left = [&](const QString& bno) -> std::optional<double> {
+            for (const db::Row& r : batches.rows)
+                if (r[0].toString() == bno)
+                    return r[1].toDouble();
+            return std::nullopt;
+        };
+        if ((chance(50) || !left(batch)) && !batches.rows.empty())
             batch = batches.rows[size_t(pick(int(batches.rows.size())))][0].toString();
         double qty = amount(1, 6);
-        for (const db::Row& r : batches.rows)
-            if (r[0].toString() == batch)
-                qty = qMin(qty, std::floor(r[1].toDouble() * 10) / 10);
+        if (const std::optional<double> available = left(batch))
+            qty = qMin(qty, std::floor(*available * 10) / 10);
         lines.append();
         const std::pair<const char*, QVariant> line[] = {
             {"djbh", djbh},         {"itemid", 0},    {"whid", whid},
@@ -520,8 +538,11 @@ private:
             lib::CheckMonthClosed(dm_.FactID, header.value(QStringLiteral("zzrq")));
             lib::CheckMovementStock(header, lines, QStringLiteral("1"));
             lib::AuditHeader(header, true);
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
             forms::runHandler([refusal = std::current_exception()] { std::rethrow_exception(refusal); });
+            // One another workstation audited meanwhile stays.
+            if (e.message().contains(QStringLiteral("已经审核")))
+                return true;
             if (lines.editing())
                 lines.cancel();
             lib::ConfirmExecProc(QStringLiteral("PDm_TiaoZhenDan_Delete"), QStringLiteral("@djbh"), djbh);
@@ -533,7 +554,7 @@ private:
     // un-audited. An issue that cannot be booked is deleted, as after its first audit.
     bool stockAudit() {
         const bool receipt = chance(50);
-        const bool audit = chance(70);
+        const bool audit = chance(85);
         const QVariantList numbers =
             column(receipt ? kReceiptsWithLines : kIssuesWithLines,
                    {{QStringLiteral("shjg"), audit ? QStringLiteral("0") : QStringLiteral("1")}});
@@ -557,8 +578,10 @@ private:
                              {{QStringLiteral("djbh"), number}});
             lib::CheckMovementStock(header, lines, QStringLiteral("1"));
             lib::AuditHeader(header, true);
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
             forms::runHandler([refusal = std::current_exception()] { std::rethrow_exception(refusal); });
+            if (!e.message().contains(QStringLiteral("库存不足")))
+                return true;
             lib::ConfirmExecProc(QStringLiteral("PDm_TiaoZhenDan_Delete"), QStringLiteral("@djbh"), number);
         }
         return true;
