@@ -15,9 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QThread>
 
 #include <sodium.h>
@@ -38,30 +35,6 @@ constexpr qint64 kRestartDelayMs = 250;
 void say(const QString& text) {
     std::printf("%s\n", qUtf8Printable(text));
     std::fflush(stdout);
-}
-
-// A statement on the server's maintenance database (dropping the run's database).
-QString pgAdmin(const db::ConnectionSettings& s, const QString& sql) {
-    const QString name = QStringLiteral("torva-soak-admin");
-    QString error;
-    {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        const qsizetype colon = s.server.lastIndexOf(QLatin1Char(':'));
-        admin.setHostName(colon > 0 ? s.server.left(colon) : s.server);
-        admin.setPort(colon > 0 ? s.server.mid(colon + 1).toInt() : 5432);
-        admin.setDatabaseName(QStringLiteral("postgres"));
-        admin.setUserName(s.user);
-        admin.setPassword(s.password);
-        if (!admin.open()) {
-            error = admin.lastError().text();
-        } else {
-            QSqlQuery q(admin);
-            if (!q.exec(sql))
-                error = q.lastError().text();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return error;
 }
 
 QString newPassword() {
@@ -174,18 +147,12 @@ int conduct(const RunOptions& options) {
             .arg(options.kill ? QStringLiteral(", --kill") : QString(),
                  options.restartServer ? QStringLiteral(", --restart-server") : QString()));
 
-    if (pg) {
-        const QString error = pgAdmin(
-            settings, QStringLiteral("drop database if exists %1 with (force)").arg(settings.pgDatabase));
-        if (!error.isEmpty()) {
-            say(QStringLiteral("soak: the old database could not be dropped: %1").arg(error));
-            return 2;
-        }
-    }
     const QString password = newPassword();
     Scale scale;
     scale.workstations = options.workstations;
     try {
+        if (pg)
+            server::dropPgDatabase(settings);
         buildDatabases(settings, scale, core::hashPassword(password));
     } catch (const db::DbError& e) {
         say(QStringLiteral("soak: building the databases failed: %1").arg(e.details()));
@@ -369,8 +336,13 @@ int conduct(const RunOptions& options) {
         held = false;
         say(QStringLiteral("BROKEN: the invariants could not be read: %1").arg(e.details()));
     }
-    if (pg && !options.keep)
-        pgAdmin(settings, QStringLiteral("drop database if exists %1 with (force)").arg(settings.pgDatabase));
+    if (pg && !options.keep) {
+        try {
+            server::dropPgDatabase(settings);
+        } catch (const db::DbError& e) {
+            say(QStringLiteral("soak: the database could not be dropped: %1").arg(e.message()));
+        }
+    }
 
     const bool clean = held && failed == 0 && hung == 0 && (options.restartServer || ends == 0);
     say(QString());
