@@ -58,10 +58,13 @@ constexpr char16_t kMovementLinesSql[] =
     uR"(select * from Dm_TiaoZhenDanMx where djbh = :djbh order by itemid)";
 constexpr char16_t kReceiptsWithLines[] =
     uR"(select h.jhdh from Dm_JinHuoDanZd h
-where exists (select 1 from Dm_JinHuoDanMx l where l.jhdh = h.jhdh) order by h.jhdh)";
+where coalesce(h.shjg, '0') = :shjg and exists (select 1 from Dm_JinHuoDanMx l where l.jhdh = h.jhdh)
+order by h.jhdh)";
 constexpr char16_t kIssuesWithLines[] =
     uR"(select h.djbh from Dm_TiaoZhenDanZd h
-where h.djlx = '1' and exists (select 1 from Dm_TiaoZhenDanMx l where l.djbh = h.djbh) order by h.djbh)";
+where h.djlx = '1' and coalesce(h.shjg, '0') = :shjg
+  and exists (select 1 from Dm_TiaoZhenDanMx l where l.djbh = h.djbh)
+order by h.djbh)";
 // The oldest batches of a material in a warehouse with stock not yet asked for by other documents,
 // as the storekeeper sees them.
 constexpr char16_t kBatchesSql[] =
@@ -145,7 +148,6 @@ public:
 
 private:
     std::vector<Operation> mix() {
-        const QString unique = QStringLiteral("pd_shipb");
         return {
             {QStringLiteral("trip.add"),
              20,
@@ -168,16 +170,17 @@ private:
              6,
              &Workstation::stockReceipt,
              {QStringLiteral("此单已经审核，不能重复审核！")}},
+            // Another workstation may audit the new issue first, or delete it after its own refused
+            // audit; the same holds for any document the audit picks.
             {QStringLiteral("stock.issue"),
              8,
              &Workstation::stockIssue,
-             {QStringLiteral("库存不足"), QStringLiteral("请选择批号！")}},
+             {QStringLiteral("库存不足"), QStringLiteral("请选择批号！"), QStringLiteral("已经审核"),
+              QStringLiteral("不存在")}},
             {QStringLiteral("stock.audit"),
              6,
              &Workstation::stockAudit,
-             // The document may have been audited, or deleted after a refusal, meanwhile.
-             {QStringLiteral("库存不足"), QStringLiteral("此单已经审核，不能重复审核！"),
-              QStringLiteral("不存在")}},
+             {QStringLiteral("库存不足"), QStringLiteral("已经审核"), QStringLiteral("不存在")}},
             {QStringLiteral("number.draw"), 6, &Workstation::numberDraw, {}},
             {QStringLiteral("asset.number"), 3, &Workstation::assetNumber, {}},
             // Another workstation may audit the new receipt first, or audit or un-audit one meanwhile.
@@ -270,7 +273,9 @@ private:
         const QString message = capture_.shown.isEmpty() ? QStringLiteral("not logged in")
                                                          : capture_.shown.join(QStringLiteral(" | "));
         std::fprintf(stderr, "%s\n", qUtf8Printable(message));
-        record(QStringLiteral("login"), options_.restartServer ? kLost : kFailed, micros, message);
+        // A login refused by a server that is away was lost with it; any other refusal is a failure.
+        const bool lost = options_.restartServer && (!dm_.StartOK || !connectionAlive());
+        record(QStringLiteral("login"), lost ? kLost : kFailed, micros, message);
         return false;
     }
 
