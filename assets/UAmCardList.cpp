@@ -119,6 +119,7 @@ TfrmAmCardList::TfrmAmCardList(QWidget* parent)
     auto* resultGrid = new ui::Grid(gdtvResult, pnlClient);
     gdtvResult->setObjectName(QStringLiteral("gdtvResult"));
     gdtvResult->setDataset(&qryResult);
+    gdtvResult->setBandFixed(0);
     body->addWidget(resultGrid, 1);
     cxDBImage1 = new QLabel(pnlClient);
     cxDBImage1->setObjectName(QStringLiteral("cxDBImage1"));

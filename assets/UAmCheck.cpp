@@ -33,8 +33,11 @@ constexpr char16_t kDropLinesSql[] = uR"(delete from Am_CheckMx where djbh = :dj
 constexpr char16_t kWaysSql[] =
     uR"(select code 代码, codename 名称 from pub_BaseData where ctype = '盘点方式')";
 constexpr char16_t kCardsSql[] = uR"(select facode, faname from am_card where deleteFlag = '0')";
+constexpr char16_t kNamedByReductionSql[] =
+    uR"(select count(*) from Am_Reduce where DJBH = :djbh and compid = :compid)";
 
 const char16_t kSamePerson[] = u"盘点人员与监督人员不能为同一人！";
+const char16_t kUsed[] = u"此笔数据已经被后面流程的数据使用，不能删除!";
 const char16_t kOverwrite[] = u"盘点明细已经存在记录，重新计算会覆盖原有数据，是否继续？";
 
 QString text(db::Dataset& d, const char* field) {
@@ -206,12 +209,19 @@ void TfrmAmCheck::spdAddClick() {
     qryMain.setValue(QStringLiteral("updtime"), now);
 }
 
-// The stock-take and its lines go in one transaction.
+// The stock-take and its lines go in one transaction; one that a loss reduction names stays, checked
+// inside it so the reduction and the delete see the same rows.
 void TfrmAmCheck::spdDeleteClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
     lib::CheckBillAudited(text(qryMain, "shjg"));
     db::Transaction transaction(dm().dbcon);
+    if (dm().dbcon
+            .scalar(
+                QString::fromUtf16(kNamedByReductionSql),
+                {{QStringLiteral("djbh"), text(qryMain, "djbh")}, {QStringLiteral("compid"), dm().CompID}})
+            .toInt() > 0)
+        throw db::RefusedError(QString::fromUtf16(kUsed));
     forms::TfrmBaseGrid::spdDeleteClick();
     transaction.commit();
 }

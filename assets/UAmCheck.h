@@ -1,7 +1,8 @@
 #pragma once
 // TfrmAmCheck (资产盘点): stock-takes of a plant's assets (Am_CheckZd); the lines (Am_CheckMx), one
 // per card the plant uses, are computed by PAm_ChackDetail, and the user marks a missing card 盘亏.
-// The screen offers no audit of its own: the audit buttons stay hidden.
+// A stock-take that a reduction (Am_Reduce) names is not deleted. The screen offers no audit of its
+// own: the audit buttons stay hidden.
 #include "framework/forms/UbaseGrid.h"
 
 class QLineEdit;

@@ -4,6 +4,7 @@
 #include "framework/db/storedproc.h"
 #include "framework/forms/handover.h"
 #include "framework/forms/runhandler.h"
+#include "framework/platform/sysinfo.h"
 #include "framework/ui/busycursor.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/grid.h"
@@ -21,11 +22,6 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
-
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netinet/in.h>
 
 namespace torva::dispatch {
 
@@ -66,26 +62,6 @@ int column(const db::ResultSet& rs, const QString& name) {
 }
 
 }  // namespace
-
-QString workstationAddress() {
-    QString address = QStringLiteral("127.0.0.1");
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0)
-        return address;
-    for (ifaddrs* i = list; i; i = i->ifa_next) {
-        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP) ||
-            (i->ifa_flags & IFF_LOOPBACK))
-            continue;
-        char buffer[INET_ADDRSTRLEN] = {};
-        const auto* in = reinterpret_cast<const sockaddr_in*>(i->ifa_addr);
-        if (inet_ntop(AF_INET, &in->sin_addr, buffer, sizeof buffer)) {
-            address = QString::fromLatin1(buffer);
-            break;
-        }
-    }
-    freeifaddrs(list);
-    return address;
-}
 
 TfrmShipGoodsLeader::TfrmShipGoodsLeader(QWidget* parent)
     : QWidget(parent), qryPages(this), cardRows_(this), tripRows_(this) {
@@ -249,7 +225,7 @@ void TfrmShipGoodsLeader::FormCreate() {
         if (core::Tdm::SplitCodeName(cbbFactID->itemText(i), true) == dm().FactID)
             cbbFactID->setCurrentIndex(i);
     edtDate->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    IPAddress = workstationAddress();
+    IPAddress = platform::workstationAddress();
     panes[0]->setText(QStringLiteral("IP地址：") + IPAddress);
     panes[1]->setText(QStringLiteral("用户：") + dm().UserID + QStringLiteral(" 名称：") + dm().UserName);
     showPage(0);

@@ -28,10 +28,6 @@ class GridTableView;
 
 namespace torva::dispatch {
 
-// The workstation's address as the board's pages are kept under it: the first IPv4 address of an
-// interface that is up and not the loopback, else 127.0.0.1.
-QString workstationAddress();
-
 class TfrmShipGoodsLeader : public QWidget {
     Q_OBJECT
 public:

@@ -227,7 +227,8 @@ TfrmVfYhgl::TfrmVfYhgl(QWidget* parent)
     auto* headerGrid = new QGridLayout(header);
     headerGrid->setContentsMargins(6, 6, 6, 6);
     ui::EditorGrid sheet(headerGrid, &dsMain, 3, QStringLiteral("dbedt"));
-    sheet.add<ui::DbEdit>(0, 0, QStringLiteral("加油单号"), QStringLiteral("JYDH"))->keepReadOnly = true;
+    sheet.add<ui::DbEdit>(0, 0, QStringLiteral("加油单号"), QStringLiteral("JYDH"), true)->keepReadOnly =
+        true;
     sheet.add<ui::DbDateEdit>(0, 1, QStringLiteral("加油日期"), QStringLiteral("JYRQ"), true);
     sheet.add<ui::DbLookupCombo>(0, 2, QStringLiteral("加油厂别"), QStringLiteral("factid"));
     sheet.stretchEditorColumns();
@@ -450,6 +451,14 @@ void TfrmVfYhgl::spdDeleteClick() {
     dmod().dbcon.exec(QString::fromUtf16(kDeleteLinesSql), key);
     transaction.commit();
     reopenLines();
+}
+
+// The base check also guards the posts that do not come through 保存 (leaving with "是"), so no
+// sheet is stored without its number when the caption has no numbering rule.
+void TfrmVfYhgl::qryMainBeforePost() {
+    if (const QString refusal = CheckRequired(); !refusal.isEmpty())
+        throw db::RefusedError(refusal);
+    forms::TfrmBaseGrid::qryMainBeforePost();
 }
 
 void TfrmVfYhgl::spdColWidthClick() {

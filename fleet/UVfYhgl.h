@@ -82,6 +82,7 @@ public:
     void spdEditClick() override;
     void spdDeleteClick() override;
     void spdColWidthClick() override;
+    void qryMainBeforePost() override;
     virtual void dstDetailBeforePost();
     virtual void btnDetailWidthClick();  // 添加(&A)
     virtual void SpeedButton1Click();    // 删除(&D)

@@ -5,6 +5,7 @@
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
+#include "framework/ui/dbnavigator.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
@@ -28,7 +29,8 @@ constexpr char16_t kLineCountSql[] = uR"(select count(*) from MM_Calcb where cal
 constexpr char16_t kDeleteLinesSql[] = uR"(delete from MM_Calcb where calcid = :calcid)";
 constexpr char16_t kStoredCalcSql[] = uR"(select count(*) from MM_Calc where Calcid = :calcid)";
 constexpr char16_t kLaterRoutineSql[] =
-    uR"(select count(*) from MM_Calc where factid = :factid and calcyymm > :yymm and coalesce(CalcType, '') <> '临时结算')";
+    uR"(select count(*) from MM_Calc where factid = :factid and calcyymm > :yymm and coalesce(CalcType, '') <> '临时结算'
+  and calcdone is not null)";
 
 QDateTime monthDate(const QVariant& yymm) {
     return QDateTime(
@@ -83,6 +85,12 @@ TfrmMMmatCalc::TfrmMMmatCalc(QWidget* parent)
     buttons->addStretch(1);
     panel->addLayout(buttons);
 
+    navCalcb = new ui::DbNavigator(pnlMain);
+    navCalcb->setObjectName(QStringLiteral("navCalcb"));
+    navCalcb->setVisibleButtons(ui::DbNavigator::Edit | ui::DbNavigator::Post | ui::DbNavigator::Cancel);
+    navCalcb->setDataset(&qryCalcb);
+    panel->addWidget(navCalcb);
+
     auto* grid = new ui::Grid(pnlMain);
     gdtvCalcb = grid->view();
     gdtvCalcb->setObjectName(QStringLiteral("gdtvCalcb"));
@@ -103,11 +111,10 @@ TfrmMMmatCalc::TfrmMMmatCalc(QWidget* parent)
                            {u"结存数量", u"nowQty", 80},
                            {u"结存单价", u"nowPrice", 80},
                            {u"结存金额", u"nowCost", 90}});
-    // The lines are the server's figures: they are shown, never typed (the table has no key a
-    // line edit could be written back by).
+    // The figures may be corrected; which material a line is stays the run's.
     for (int c = 0; c < gdtvCalcb->columnCount(); ++c) {
         ui::GridColumn& column = gdtvCalcb->column(c);
-        column.readOnly = true;
+        column.readOnly = c < 3;
         if (c >= 3) {
             column.alignment = Qt::AlignRight | Qt::AlignVCenter;
             if (column.fieldName.endsWith(QLatin1String("Cost")) ||
@@ -116,7 +123,7 @@ TfrmMMmatCalc::TfrmMMmatCalc(QWidget* parent)
         }
     }
     gdtvCalcb->applyColumns();
-    gdtvCalcb->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gdtvCalcb->setAutoEdit(true);
     panel->addWidget(grid, 1);
 
     qryCalcb.setConnection(&dm().dbcon);
@@ -126,6 +133,11 @@ TfrmMMmatCalc::TfrmMMmatCalc(QWidget* parent)
         [](db::Dataset&) { throw db::RefusedError(QString::fromUtf16(kSaveCalcFirst)); });
     qryCalcb.beforeDelete.add(
         [](db::Dataset&) { throw db::RefusedError(QString::fromUtf16(kSaveCalcFirst)); });
+    qryCalcb.beforeEdit.add([this](db::Dataset&) {
+        if (monthClosed(stored_.value(QStringLiteral("factid")).toString(),
+                        monthDate(stored_.value(QStringLiteral("CalcYYMM")))))
+            throw db::RefusedError(QString::fromUtf16(kMonthClosed));
+    });
 
     connect(btn2, &QPushButton::clicked, this, [this] { forms::runHandler([this] { btn2Click(); }); });
 }
@@ -246,6 +258,8 @@ void TfrmMMmatCalc::btn2Click() {
         ui::showMessage(ui::MsgKind::Information, QStringLiteral("信息"), QString::fromUtf16(kRecalc),
                         ui::mbOK | ui::mbCancel) != ui::mbOK)
         return;
+    if (qryCalcb.editing())
+        qryCalcb.cancel();  // the run makes every line anew
     try {
         db::StoredProc proc(dm().dbcon, QStringLiteral("MM_MonthCalc"));
         proc.addParam(QStringLiteral("@Calcid"), db::ParamType::Text, 20, db::ParamDir::Input, calcid);

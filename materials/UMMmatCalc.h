@@ -2,7 +2,8 @@
 // TfrmMMmatCalc (原材费用结算作业): month settlements, the header MM_Calc with its lines MM_Calcb,
 // one per material. "结算" has MM_MonthCalc (re)make the lines of the settled month and plant. A
 // settlement of a closed month, or of a month before a settled one, is neither saved nor
-// deleted; deleting a header deletes its lines.
+// deleted; deleting a header deletes its lines. A line's figures may be corrected through the
+// lines' navigator (edit, save, cancel) while the settlement's month is open for its plant.
 #include "framework/forms/UbaseGrid.h"
 #include "materials/UMMpub.h"
 
@@ -10,6 +11,7 @@ class QPushButton;
 
 namespace torva::ui {
 class DateEdit;
+class DbNavigator;
 class GridTableView;
 }  // namespace torva::ui
 
@@ -32,6 +34,7 @@ public:
     ui::DbComboBox* dbcbCalcType = nullptr;
     ui::DbLookupCombo* dblcbEmpid = nullptr;
     QPushButton* btn2 = nullptr;  // 结算
+    ui::DbNavigator* navCalcb = nullptr;
     ui::GridTableView* gdtvCalcb = nullptr;
 
     db::Dataset qryCalcb, qryEmployee;

@@ -22,7 +22,7 @@ constexpr const char16_t* kMonths[] = {u"一月", u"二月", u"三月", u"四月
 
 }  // namespace
 
-TfrmMMyearlist::TfrmMMyearlist(QWidget* parent) : forms::TfrmBaseGrid(parent) {
+TfrmMMyearlist::TfrmMMyearlist(QWidget* parent) : forms::TfrmBaseGrid(parent, new ui::GridBandedTableView()) {
     setObjectName(QStringLiteral("frmMMyearlist"));
     setWindowTitle(QStringLiteral("原料年度结存表"));
 
@@ -37,16 +37,21 @@ TfrmMMyearlist::TfrmMMyearlist(QWidget* parent) : forms::TfrmBaseGrid(parent) {
     spdImp = toolButton(QStringLiteral("spdImp"), QStringLiteral("导入"), QStringLiteral("导入"), true, true);
     connect(spdImp, &QToolButton::clicked, this, [this] { forms::runHandler([this] { spdImpClick(); }); });
 
+    auto* banded = static_cast<ui::GridBandedTableView*>(gdtv);
+    banded->bands = {QStringLiteral("原料信息")};
     addColumns(gdtv, {{u"年份", u"yyyy", 50},
                       {u"厂别", u"factid", 40},
                       {u"原料代号", u"matid", 70},
                       {u"名称", u"matname", 100},
                       {u"规格", u"matspec", 90}});
-    // The list grid carries no bands: each month's caption leads its two columns.
     for (int m = 1; m <= 12; ++m) {
-        const QString month = QString::fromUtf16(kMonths[m - 1]);
-        gdtv->addColumn(month + QStringLiteral("单价"), QStringLiteral("%1mprice").arg(m), 80);
-        gdtv->addColumn(month + QStringLiteral("数量"), QStringLiteral("%1mqty").arg(m), 80);
+        banded->bands << QString::fromUtf16(kMonths[m - 1]);
+        for (const auto& [caption, field] :
+             {std::pair{u"单价", QStringLiteral("%1mprice")}, std::pair{u"数量", QStringLiteral("%1mqty")}}) {
+            ui::GridColumn& c = gdtv->addColumn(QString::fromUtf16(caption), field.arg(m), 80);
+            c.band = m;
+            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
     }
     gdtv->applyColumns();
     gdtv->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,6 +1,7 @@
 #pragma once
 // TfrmMMyearlist (原料年度结存表): the yearly table MM_matYearList of every plant for the year
-// typed, list only. "导入" has MM_impMat fill the login plant's rows of that year.
+// typed, list only, the material under the band "原料信息" and each month's closing price and
+// quantity under the month's band. "导入" has MM_impMat fill the login plant's rows of that year.
 #include "framework/forms/UbaseGrid.h"
 
 class QLineEdit;

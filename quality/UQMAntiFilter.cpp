@@ -105,7 +105,8 @@ TfrmQMAntiFilter::TfrmQMAntiFilter(QWidget* parent)
     state.comboItems = {QStringLiteral("渗水"), QStringLiteral("不渗水")};
     tvKSSYJL->addColumn(QStringLiteral("值班人"), QStringLiteral("ZBR"), 90).editor =
         ui::EditorKind::LookupCombo;
-    tvKSSYJL->addColumn(QStringLiteral("加压时间(HH:MM)"), QStringLiteral("JYSJ"), 110);
+    tvKSSYJL->addColumn(QStringLiteral("加压时间(HH:MM)"), QStringLiteral("JYSJ"), 110).editor =
+        ui::EditorKind::Time;
     tvKSSYJL->addColumn(QStringLiteral("备注"), QStringLiteral("BZ"), 200);
     tvKSSYJL->applyColumns();
     logLayout->addWidget(grid, 1);

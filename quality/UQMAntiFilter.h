@@ -1,9 +1,9 @@
 #pragma once
 // TfrmQMAntiFilter (混凝土抗渗试验): the impermeability test of a registered specimen group
 // (QS_KSSY), the tests of one test date, with its pressure log (QS_KSSY_SYJL): the water
-// pressures applied, the seepage seen, the person on duty and the time, line by line. Log lines
-// are posted through the log's navigator for a saved report only, numbered from 1 within the
-// report, and deleted with the report.
+// pressures applied, the seepage seen, the person on duty and the time (HH:MM), line by line.
+// Log lines are posted through the log's navigator for a saved report only, numbered from 1
+// within the report, and deleted with the report.
 #include "quality/UQMconcreteBase.h"
 
 #include <functional>

@@ -209,6 +209,81 @@ void moveColumns(Connection& c) {
     }
 }
 
+// Keys that a later build gives a business table which had none. An upgrade that finds rows
+// sharing a key stops before either database changes, its message naming the first such rows (the
+// key's values, then their count, fill its %1, %2, ...), so nothing is dropped. Otherwise the
+// table gets its primary key; SQLite, which cannot add one, moves the rows into a keyed table of
+// the same columns.
+struct AddedKey {
+    const char* table;
+    const char* columns;
+    const char16_t* duplicates;
+};
+constexpr AddedKey kAddedKeys[] = {
+    {"MM_Calcb", "calcid, matid",
+     u"结算单 %1 的原料 %2 有 %3 行结算明细，升级停止：请先删去多余的行，再升级"}};
+
+bool lacksKey(Connection& c, const AddedKey& k) {
+    const db::TableInfo& info =
+        c.tableInfo(db::aliasOf(c.database()) + QLatin1Char('.') + QLatin1String(k.table));
+    return info.exists() && info.primaryKey.isEmpty();
+}
+
+void checkAddedKeys(Connection& biz) {
+    for (const AddedKey& k : kAddedKeys) {
+        if (!lacksKey(biz, k))
+            continue;
+        const QString columns = QLatin1String(k.columns);
+        const db::ResultSet shared = biz.select(
+            QStringLiteral(
+                "select %1, count(*) from %2.%3 group by %1 having count(*) > 1 order by %1 limit 1")
+                .arg(columns, db::aliasOf(biz.database()), QLatin1String(k.table)));
+        if (shared.rows.empty())
+            continue;
+        QString message = QString::fromUtf16(k.duplicates);
+        for (const QVariant& value : shared.rows[0]) message = message.arg(value.toString());
+        throw DbError(message, {}, QStringLiteral("upgrade ") + QLatin1String(k.table));
+    }
+}
+
+void addKeys(Connection& c) {
+    const QString alias = db::aliasOf(c.database());
+    for (const AddedKey& k : kAddedKeys) {
+        if (!lacksKey(c, k))
+            continue;
+        const QString name = QLatin1String(k.table);
+        const QString table = alias + QLatin1Char('.') + name;
+        const QString columns = QLatin1String(k.columns);
+        if (c.engine() == Engine::PostgreSQL) {
+            c.exec(QStringLiteral("alter table %1 add primary key (%2)").arg(table, columns));
+        } else {
+            const db::ResultSet defs = c.select(
+                QStringLiteral(
+                    R"(select name, type, "notnull", dflt_value from pragma_table_info(:t, :s) order by cid)"),
+                {{QStringLiteral("t"), name}, {QStringLiteral("s"), alias}});
+            QStringList parts, names;
+            for (const db::Row& d : defs.rows) {
+                const QString column = QLatin1Char('"') + d[0].toString() + QLatin1Char('"');
+                QString part = column + QLatin1Char(' ') + d[1].toString();
+                if (d[2].toInt() != 0)
+                    part += QStringLiteral(" not null");
+                if (!d[3].isNull())
+                    part += QStringLiteral(" default ") + d[3].toString();
+                parts << part;
+                names << column;
+            }
+            const QString keyed = table + QStringLiteral("_keyed");
+            const QString list = names.join(QStringLiteral(", "));
+            c.exec(QStringLiteral("create table %1 (%2, primary key (%3))")
+                       .arg(keyed, parts.join(QStringLiteral(", ")), columns));
+            c.exec(QStringLiteral("insert into %1 (%2) select %2 from %3").arg(keyed, list, table));
+            c.exec(QStringLiteral("drop table %1").arg(table));
+            c.exec(QStringLiteral("alter table %1 rename to %2").arg(keyed, name));
+        }
+        c.forgetTableInfo();
+    }
+}
+
 void ensureSqliteFolder(const db::ConnectionSettings& settings) {
     if (!QDir().mkpath(settings.sqliteFolder()))
         throw DbError(QStringLiteral("不能建立数据目录 ") + settings.sqliteFolder());
@@ -294,6 +369,16 @@ void applyReportTemplates(Connection& sys, const QString& folder) {
     }
 }
 
+// A demonstration user has no password of its own: it takes the administrator's hash, so no
+// account of the demonstration logs in with an empty password. Before the administrator exists (a
+// new database), torva-db init does the same once it has set the administrator's password.
+void giveDemoUsersTheAdministratorsPassword(Connection& sys) {
+    sys.exec(QStringLiteral(
+        "update SYS_users set Password = (select a.Password from SYS_users a where a.userid = '0001') "
+        "where coalesce(Password, '') = '' and exists (select 1 from SYS_users a where a.userid = '0001' "
+        "and coalesce(a.Password, '') <> '')"));
+}
+
 }  // namespace
 
 QString portableTypes(QString sql, Engine engine) {
@@ -311,17 +396,22 @@ bool schemaPresent(Connection& sys) {
 }
 
 void applySchema(Connection& sys, Connection& biz, const BuildOptions& options) {
+    checkAddedKeys(biz);
     for (auto* pair : {&sys, &biz}) {
         Connection& c = *pair;
         const QString folder =
             c.database() == Database::System ? QStringLiteral("sys") : QStringLiteral("biz");
         db::Transaction t(c);
+        if (c.database() == Database::Business)
+            addKeys(c);  // before the scripts, whose indexes a rebuilt table would lose
         applyFolder(c, QStringLiteral(":/server/schema/") + folder, options);
         if (c.database() == Database::Business)
             moveColumns(c);
         applyFolder(c, QStringLiteral(":/server/seed/") + folder, options);
         if (options.demo)
             applyFolder(c, QStringLiteral(":/server/seed/demo/") + folder, options);
+        if (options.demo && c.database() == Database::System)
+            giveDemoUsersTheAdministratorsPassword(c);
         if (c.database() == Database::System) {
             applyReportTemplates(c, QStringLiteral(":/server/seed/reports"));
             if (options.demo)

@@ -20,7 +20,8 @@ void createDatabases(const db::ConnectionSettings& settings, const BuildOptions&
 // when it does not exist.
 void dropPgDatabase(const db::ConnectionSettings& settings);
 // Brings existing databases to this build's schema in place: missing tables and columns are
-// added, views recreated, missing seed rows inserted; no row is lost.
+// added, keys a table lacked given to it, views recreated, missing seed rows inserted; no row is
+// lost. Rows that would share a key the upgrade adds stop it, naming them, before anything changes.
 void upgradeDatabases(const db::ConnectionSettings& settings, const BuildOptions& options);
 // The same on open connections (the system and the business database).
 void applySchema(db::Connection& sys, db::Connection& biz, const BuildOptions& options);

@@ -51,7 +51,9 @@ bool isEmptyEditor(QWidget* w, bool* known) {
 
 }  // namespace
 
-TfrmBaseGrid::TfrmBaseGrid(QWidget* parent) : TfrmBase(parent) {
+TfrmBaseGrid::TfrmBaseGrid(QWidget* parent) : TfrmBaseGrid(parent, nullptr) {}
+
+TfrmBaseGrid::TfrmBaseGrid(QWidget* parent, ui::GridTableView* listView) : TfrmBase(parent) {
     setObjectName(QStringLiteral("frmBaseGrid"));
     setWindowTitle(QStringLiteral("表格模板基类"));
     auto* client = new QVBoxLayout(pnlClient);
@@ -63,7 +65,7 @@ TfrmBaseGrid::TfrmBaseGrid(QWidget* parent) : TfrmBase(parent) {
     tsList = new QWidget(pgc1);
     auto* listLayout = new QVBoxLayout(tsList);
     listLayout->setContentsMargins(0, 0, 0, 0);
-    auto* grid = new ui::Grid(tsList);
+    auto* grid = listView ? new ui::Grid(listView, tsList) : new ui::Grid(tsList);
     gdMain = grid;
     gdMain->setObjectName(QStringLiteral("gdMain"));
     gdtv = grid->view();

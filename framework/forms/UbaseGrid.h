@@ -24,6 +24,8 @@ class TfrmBaseGrid : public TfrmBase {
     Q_OBJECT
 public:
     explicit TfrmBaseGrid(QWidget* parent = nullptr);
+    // The same with the given view (a banded one, say) as the list grid gdtv, taken over.
+    TfrmBaseGrid(QWidget* parent, ui::GridTableView* listView);
 
     QTabWidget* pgc1 = nullptr;
     QWidget* tsList = nullptr;

@@ -38,21 +38,29 @@ QString keyValue(const QString& path, const QString& key) {
 
 }  // namespace
 
+QString workstationAddressOf(const std::vector<InterfaceAddress>& addresses) {
+    for (const InterfaceAddress& a : addresses)
+        if ((a.flags & IFF_UP) && !(a.flags & IFF_LOOPBACK))
+            return QStringLiteral("%1.%2.%3.%4")
+                .arg(a.ipv4 >> 24)
+                .arg((a.ipv4 >> 16) & 0xFF)
+                .arg((a.ipv4 >> 8) & 0xFF)
+                .arg(a.ipv4 & 0xFF);
+    return QStringLiteral("127.0.0.1");
+}
+
 QString workstationAddress() {
+    std::vector<InterfaceAddress> addresses;
     ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0)
-        return {};
-    QString address;
-    for (ifaddrs* a = list; a && address.isEmpty(); a = a->ifa_next) {
-        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || (a->ifa_flags & IFF_LOOPBACK))
-            continue;
-        char text[INET_ADDRSTRLEN] = {};
-        const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
-        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text))
-            address = QString::fromLatin1(text);
+    if (getifaddrs(&list) == 0) {
+        for (const ifaddrs* a = list; a; a = a->ifa_next)
+            if (a->ifa_addr && a->ifa_addr->sa_family == AF_INET)
+                addresses.push_back(
+                    {a->ifa_flags,
+                     ntohl(reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr.s_addr)});
+        freeifaddrs(list);
     }
-    freeifaddrs(list);
-    return address;
+    return workstationAddressOf(addresses);
 }
 
 QString formatKernelRelease(const QString& release) {

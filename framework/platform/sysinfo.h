@@ -3,11 +3,22 @@
 // operating-system line and memory size of the about box, and its registered owner and
 // organisation.
 #include <QString>
+#include <vector>
 
 namespace torva::platform {
 
-// The workstation's address: its first non-loopback IPv4 address in dotted form, empty when it
-// has none. Screens that keep rows per workstation key them by this text.
+// One IPv4 address of a network interface: the interface's flags (IFF_UP, IFF_LOOPBACK, ...) and
+// the address in host byte order.
+struct InterfaceAddress {
+    unsigned int flags = 0;
+    quint32 ipv4 = 0;
+};
+
+// The workstation's address among its interfaces' addresses, in the order the system lists them:
+// the first address of an interface that is up and not the loopback, in dotted form, else
+// "127.0.0.1". Screens that keep rows per workstation key them by this text.
+QString workstationAddressOf(const std::vector<InterfaceAddress>& addresses);
+// The same choice over the interfaces the system lists now (getifaddrs).
 QString workstationAddress();
 
 // The operating-system line: the PRETTY_NAME of osRelease (else "Linux"), a line break, ten blanks

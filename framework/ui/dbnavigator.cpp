@@ -72,6 +72,13 @@ void DbNavigator::setDataset(db::Dataset* dataset) {
     updateButtons();
 }
 
+void DbNavigator::setVisibleButtons(Buttons buttons) {
+    for (const auto& [button, flag] :
+         {std::pair{btnAppend, Append}, std::pair{btnDelete, Delete}, std::pair{btnEdit, Edit},
+          std::pair{btnPost, Post}, std::pair{btnCancel, Cancel}, std::pair{btnRefresh, Refresh}})
+        button->setVisible(buttons.testFlag(flag));
+}
+
 void DbNavigator::updateButtons() {
     const bool active = dataset_ && dataset_->active();
     const bool changeable = active && !dataset_->readOnly();

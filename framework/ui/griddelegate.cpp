@@ -146,6 +146,24 @@ QVariant GridDelegate::tickValue(db::FieldType type, bool ticked) {
     }
 }
 
+std::optional<QString> GridDelegate::timeOfDay(const QString& typed) {
+    QString digits;
+    for (const QChar c : typed)
+        if (c != QLatin1Char(':') && c != QLatin1Char('_') && c != QLatin1Char(' '))
+            digits += c;
+    if (digits.isEmpty())
+        return QString();
+    static const QRegularExpression complete(QStringLiteral("^([01]\\d|2[0-3])([0-5]\\d)$"));
+    const QRegularExpressionMatch m = complete.match(digits);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1) + QLatin1Char(':') + m.captured(2);
+}
+
+bool GridDelegate::isTime(const QModelIndex& index) const {
+    return index.column() < view_->columnCount() && view_->column(index.column()).editor == EditorKind::Time;
+}
+
 db::FieldType GridDelegate::fieldType(const QModelIndex& index) const {
     const int field = view_->model_->fieldOf(index.column());
     if (field < 0 || !view_->dataset())
@@ -353,6 +371,14 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
                 editor = spin;
             }
             break;
+        case EditorKind::Time: {
+            auto* edit = new QLineEdit(parent);
+            edit->setFrame(false);
+            // Digits allowed, not required: Enter commits any entry, and timeOfDay decides.
+            edit->setInputMask(QStringLiteral("00:00;_"));
+            editor = edit;
+            break;
+        }
         case EditorKind::Text: {
             auto* edit = new QLineEdit(parent);
             edit->setFrame(false);
@@ -380,7 +406,9 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     const QVariant value = index.data(Qt::EditRole);
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-        edit->setText(editText(value));
+        // A stored time shows as HH:MM; anything else as it stands, for the user to mend.
+        const std::optional<QString> time = isTime(index) ? timeOfDay(editText(value)) : std::nullopt;
+        edit->setText(time ? *time : editText(value));
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         if (combo->isEditable()) {
             combo->setCurrentIndex(combo->findText(value.toString()));
@@ -408,6 +436,8 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 QVariant GridDelegate::editorValue(QWidget* editor, const QModelIndex& index) const {
     const QVariant was = index.data(Qt::EditRole);
     auto textValue = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+    if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && isTime(index))
+        return textValue(timeOfDay(edit->displayText()).value_or(QString()));
     if (auto* edit = qobject_cast<QLineEdit*>(editor))
         return textValue(edit->text());
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
@@ -434,6 +464,10 @@ QVariant GridDelegate::editorValue(QWidget* editor, const QModelIndex& index) co
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    // An incomplete or impossible time is not taken: the cell keeps what it held.
+    if (auto* edit = qobject_cast<QLineEdit*>(editor);
+        edit && isTime(index) && !timeOfDay(edit->displayText()))
+        return;
     const QVariant now = editorValue(editor, index);
     const QVariant was = index.data(Qt::EditRole);
     // Leaving a cell unchanged leaves the record unchanged, so walking through cells edits nothing.

@@ -4,6 +4,7 @@
 #include "framework/ui/gridview.h"
 
 #include <QStyledItemDelegate>
+#include <optional>
 
 namespace torva::ui {
 
@@ -30,11 +31,16 @@ public:
     static bool isTicked(const QVariant& value);
     // The value a tick stores in a field of the type: '1'/'0' for text fields.
     static QVariant tickValue(db::FieldType type, bool ticked);
+    // What a time editor stores for the text its mask shows: "HH:MM" for a complete time from
+    // 00:00 to 23:59, an empty text when no digit was typed, nullopt for anything else (then the
+    // field keeps its value).
+    static std::optional<QString> timeOfDay(const QString& typed);
 
 private:
     void paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
                        const QColor& background, const QColor& text) const;
     db::FieldType fieldType(const QModelIndex& index) const;
+    bool isTime(const QModelIndex& index) const;
     QVariant editorValue(QWidget* editor, const QModelIndex& index) const;
 
     GridTableView* view_;

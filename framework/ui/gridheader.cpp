@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 namespace torva::ui {
 
@@ -98,7 +99,7 @@ void GridHeader::captionsChanged() {
 QRect GridHeader::filterButtonRect(int logical) const {
     const int top = bandHeight();
     const int h = height() - top;
-    const int right = sectionViewportPosition(logical) + sectionSize(logical);
+    const int right = view_->columnLeft(logical) + sectionSize(logical);
     return QRect(right - kFilterButton - 3, top + (h - kFilterButton) / 2, kFilterButton, kFilterButton);
 }
 
@@ -124,8 +125,8 @@ void GridHeader::paintBand(QPainter* painter, const QRect& rect, int section) co
             break;
         last = v;
     }
-    const int left = sectionViewportPosition(logicalIndex(first));
-    const int right = sectionViewportPosition(logicalIndex(last)) + sectionSize(logicalIndex(last));
+    const int left = view_->columnLeft(logicalIndex(first));
+    const int right = view_->columnLeft(logicalIndex(last)) + sectionSize(logicalIndex(last));
     const QRect whole(left, rect.top(), right - left, rect.height());
     // Every section of the band draws the whole band clipped to itself, so it reads as one cell.
     painter->save();
@@ -163,7 +164,7 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     QRect text = area.adjusted(3, 1, -3, -1);
     if (view_->filteringAllowed()) {
         const QRect button =
-            filterButtonRect(logicalIndex).translated(rect.left() - sectionViewportPosition(logicalIndex), 0);
+            filterButtonRect(logicalIndex).translated(rect.left() - view_->columnLeft(logicalIndex), 0);
         const bool filtered = !view_->columnFilter(logicalIndex).isEmpty();
         painter->save();
         painter->setPen(palette().color(QPalette::Mid));
@@ -188,10 +189,85 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     painter->restore();
 }
 
+// The headers of the fixed columns are painted over what scrolled beneath them, as the cells are.
+void GridHeader::paintEvent(QPaintEvent* event) {
+    QHeaderView::paintEvent(event);
+    const int fixed = view_->fixedWidth();
+    if (!fixed || offset() == 0)
+        return;
+    QPainter painter(viewport());
+    const QRect part(0, 0, fixed, viewport()->height());
+    painter.setClipRect(part & event->rect());
+    painter.fillRect(part, palette().color(QPalette::Button));
+    for (int v = 0; v < count(); ++v) {
+        const int logical = logicalIndex(v);
+        if (view_->isColumnFixed(logical))
+            paintSection(&painter, QRect(sectionPosition(logical), 0, sectionSize(logical), part.height()),
+                         logical);
+    }
+}
+
+// While the columns are scrolled, QHeaderView still finds sections where they stand unscrolled:
+// a click in the fixed part is handed on at the fixed section's unscrolled place, and the edges
+// of the fixed sections are dragged here, since QHeaderView drops moves left of its viewport.
+bool GridHeader::inFixedPart(const QPoint& pos) const {
+    return offset() != 0 && pos.x() >= 0 && pos.x() < view_->fixedWidth();
+}
+
+int GridHeader::fixedEdgeAt(int x) const {
+    const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+    for (int v = 0; v < count(); ++v) {
+        const int logical = logicalIndex(v);
+        if (!view_->isColumnFixed(logical))
+            continue;
+        const int right = sectionPosition(logical) + sectionSize(logical);
+        if (x > right - grip && x < right + grip)
+            return logical;
+    }
+    return -1;
+}
+
+void GridHeader::passOn(QMouseEvent* event, bool fromFixedPart) {
+    if (fromFixedPart) {
+        QMouseEvent moved(event->type(), event->position() - QPointF(offset(), 0), event->globalPosition(),
+                          event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+        passOn(&moved, false);
+        event->setAccepted(moved.isAccepted());
+        return;
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            QHeaderView::mousePressEvent(event);
+            break;
+        case QEvent::MouseButtonRelease:
+            QHeaderView::mouseReleaseEvent(event);
+            break;
+        case QEvent::MouseButtonDblClick:
+            QHeaderView::mouseDoubleClickEvent(event);
+            break;
+        default:
+            QHeaderView::mouseMoveEvent(event);
+    }
+}
+
+void GridHeader::mouseDoubleClickEvent(QMouseEvent* event) {
+    passOn(event, inFixedPart(event->position().toPoint()));
+}
+
 void GridHeader::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    const int logical = logicalIndexAt(pos);
+    fromFixedPart_ = inFixedPart(pos);
     pressed_ = -1;
+    if (fromFixedPart_ && event->button() == Qt::LeftButton) {
+        resizing_ = fixedEdgeAt(pos.x());
+        if (resizing_ >= 0) {
+            resizeFrom_ = pos.x();
+            resizeWidth_ = sectionSize(resizing_);
+            event->accept();
+            return;
+        }
+    }
+    const int logical = logicalIndexAt(fromFixedPart_ ? pos - QPoint(offset(), 0) : pos);
     if (event->button() == Qt::LeftButton && logical >= 0 && logical < view_->columnCount()) {
         if (view_->filteringAllowed() && filterButtonRect(logical).contains(pos)) {
             view_->showFilterPopup(logical);
@@ -199,16 +275,24 @@ void GridHeader::mousePressEvent(QMouseEvent* event) {
             return;
         }
         // A press on a section's edge resizes; only a press inside it can be dragged to the group box.
-        const int left = sectionViewportPosition(logical);
+        const int left = view_->columnLeft(logical);
         if (pos.x() - left > 4 && left + sectionSize(logical) - pos.x() > 4)
             pressed_ = logical;
     }
     pressPos_ = pos;
-    QHeaderView::mousePressEvent(event);
+    passOn(event, fromFixedPart_);
 }
 
 void GridHeader::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
+    if (resizing_ >= 0) {
+        if (event->buttons() & Qt::LeftButton)
+            resizeSection(resizing_, qMax(minimumSectionSize(), resizeWidth_ + pos.x() - resizeFrom_));
+        else
+            resizing_ = -1;
+        event->accept();
+        return;
+    }
     if (pressed_ >= 0 && view_->groupingAllowed() && (event->buttons() & Qt::LeftButton) &&
         (pos.y() < -8 || pos.y() > height() + 8)) {
         const int column = pressed_;
@@ -218,21 +302,41 @@ void GridHeader::mouseMoveEvent(QMouseEvent* event) {
         QMouseEvent release(QEvent::MouseButtonRelease, away, mapToGlobal(away), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
         QHeaderView::mouseReleaseEvent(&release);
+        fromFixedPart_ = false;
         auto* drag = new QDrag(this);
         auto* mime = new QMimeData;
         mime->setData(QString::fromLatin1(kGridColumnMime), gridDragData(view_, column));
         drag->setMimeData(mime);
-        drag->setPixmap(
-            viewport()->grab(QRect(sectionViewportPosition(column), 0, sectionSize(column), height())));
+        drag->setPixmap(viewport()->grab(QRect(view_->columnLeft(column), 0, sectionSize(column), height())));
         drag->exec(Qt::MoveAction);
         return;
     }
-    QHeaderView::mouseMoveEvent(event);
+    if (event->buttons() == Qt::NoButton) {
+        // The fixed edges show the resizing cursor as QHeaderView's own edges do.
+        const bool edge = inFixedPart(pos) && fixedEdgeAt(pos.x()) >= 0;
+        if (edge)
+            setCursor(Qt::SplitHCursor);
+        else if (edgeCursor_)
+            unsetCursor();
+        edgeCursor_ = edge;
+        if (edge)
+            return;
+    }
+    // While a button is down the mouse keeps to the part it was pressed in.
+    passOn(event, event->buttons() != Qt::NoButton ? fromFixedPart_ : inFixedPart(pos));
 }
 
 void GridHeader::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = -1;
-    QHeaderView::mouseReleaseEvent(event);
+    if (resizing_ >= 0) {
+        resizing_ = -1;
+        fromFixedPart_ = false;
+        event->accept();
+        return;
+    }
+    const bool fixedPart = fromFixedPart_;
+    fromFixedPart_ = false;
+    passOn(event, fixedPart);
 }
 
 void GridHeader::dragEnterEvent(QDragEnterEvent* event) {

@@ -199,34 +199,42 @@ QRect GridFooter::cellRect(int column) const {
     const QHeaderView* header = view_->horizontalHeader();
     const int origin =
         view_->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
-    return QRect(origin + header->sectionViewportPosition(column), 1, header->sectionSize(column),
-                 height() - 2);
+    return QRect(origin + view_->columnLeft(column), 1, header->sectionSize(column), height() - 2);
 }
 
 void GridFooter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const GridStyleSheet* sheet = view_->gridStyle();
-    painter.fillRect(rect(),
-                     gridColor(sheet, &GridStyleSheet::stySummary, false, palette().color(QPalette::Window)));
+    const QColor background =
+        gridColor(sheet, &GridStyleSheet::stySummary, false, palette().color(QPalette::Window));
+    painter.fillRect(rect(), background);
     const int origin =
         view_->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
     painter.setClipRect(QRect(origin, 0, view_->viewport()->width(), height()));
     const QColor line = palette().color(QPalette::Mid);
     const QColor ink =
         gridColor(sheet, &GridStyleSheet::stySummary, true, palette().color(QPalette::WindowText));
-    for (int c = 0; c < view_->columnCount(); ++c) {
-        if (view_->isColumnHidden(c))
-            continue;
+    auto paintCell = [&](int c) {
         const QRect cell = cellRect(c);
         painter.setPen(line);
         painter.drawLine(cell.topRight(), cell.bottomRight());
         if (view_->column(c).summary == SummaryKind::None)
-            continue;
+            return;
         painter.setPen(ink);
         const Qt::Alignment across = view_->column(c).alignment & Qt::AlignHorizontal_Mask;
         painter.drawText(
             cell.adjusted(3, 0, -3, 0), int(across ? across : Qt::AlignLeft) | Qt::AlignVCenter,
             painter.fontMetrics().elidedText(view_->summaryText(c), Qt::ElideRight, cell.width() - 6));
+    };
+    for (int c = 0; c < view_->columnCount(); ++c)
+        if (!view_->isColumnHidden(c) && !view_->isColumnFixed(c))
+            paintCell(c);
+    // The fixed columns' cells cover what scrolled beneath them.
+    if (const int fixed = view_->fixedWidth()) {
+        painter.fillRect(QRect(origin, 0, fixed, height()), background);
+        for (int c = 0; c < view_->columnCount(); ++c)
+            if (view_->isColumnFixed(c))
+                paintCell(c);
     }
     painter.setClipping(false);
     painter.setPen(line);

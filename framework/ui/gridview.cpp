@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace torva::ui {
@@ -113,6 +114,7 @@ GridTableView::GridTableView(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setDefaultSectionSize(22);
     connect(header_, &QHeaderView::sectionResized, this,
             [this](int logical, int, int newSize) { columnResizedByUser(logical, newSize); });
+    connect(header_, &QHeaderView::sectionMoved, this, &GridTableView::keepFixedColumnsFirst);
     header_->setSortIndicator(-1, Qt::AscendingOrder);  // switching sorting on keeps the rows as they are
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         guarded([&] { Q_EMIT cellClicked(model_->recordAt(index.row()), index.column()); });
@@ -219,6 +221,7 @@ void GridTableView::applyColumns() {
     }
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     fitting_ = false;
+    keepFixedColumnsFirst();
     fitColumns();
     header_->captionsChanged();
     viewport()->update();
@@ -359,6 +362,136 @@ QString GridTableView::displayText(int row, int column) const {
             return v.toString();
         default:
             return v.toString();
+    }
+}
+
+// ---------------------------------------------------------------- fixed columns
+
+// The fixed columns come first, so each stands in the fixed part where it stands unscrolled.
+void GridTableView::keepFixedColumnsFirst() {
+    if (ordering_)
+        return;
+    ordering_ = true;
+    int place = 0;
+    for (int v = 0; v < header_->count(); ++v) {
+        const int logical = header_->logicalIndex(v);
+        if (logical < 0 || logical >= columnCount() || !columnMarkedFixed(logical))
+            continue;
+        if (v != place)
+            header_->moveSection(v, place);
+        ++place;
+    }
+    ordering_ = false;
+    // Pixels, not columns: the part beside the fixed columns scrolls smoothly past them.
+    if (place > 0)
+        setHorizontalScrollMode(ScrollPerPixel);
+}
+
+bool GridTableView::isColumnFixed(int column) const {
+    return column >= 0 && column < columnCount() && !isColumnHidden(column) && columnMarkedFixed(column);
+}
+
+std::vector<int> GridTableView::fixedColumns() const {
+    std::vector<int> out;
+    for (int v = 0; v < header_->count(); ++v)
+        if (const int logical = header_->logicalIndex(v); isColumnFixed(logical))
+            out.push_back(logical);
+    return out;
+}
+
+int GridTableView::fixedWidth() const {
+    int width = 0;
+    for (const int c : fixedColumns()) width += header_->sectionSize(c);
+    return width;
+}
+
+int GridTableView::columnLeft(int column) const {
+    return isColumnFixed(column) ? header_->sectionPosition(column)
+                                 : header_->sectionViewportPosition(column);
+}
+
+QRect GridTableView::visualRect(const QModelIndex& index) const {
+    QRect rect = QTableView::visualRect(index);
+    if (index.isValid() && isColumnFixed(index.column()))
+        rect.moveLeft(header_->sectionPosition(index.column()));
+    return rect;
+}
+
+QModelIndex GridTableView::indexAt(const QPoint& point) const {
+    if (point.x() >= 0 && point.x() < fixedWidth()) {
+        const int row = rowAt(point.y());
+        for (const int c : fixedColumns()) {
+            const int left = header_->sectionPosition(c);
+            if (point.x() >= left && point.x() < left + header_->sectionSize(c))
+                return row < 0 ? QModelIndex() : model_->index(row, c);
+        }
+    }
+    return QTableView::indexAt(point);
+}
+
+void GridTableView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    const int fixed = fixedWidth();
+    if (!fixed || !index.isValid()) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    QScrollBar* bar = horizontalScrollBar();
+    int offset = bar->value();
+    QTableView::scrollTo(index, hint);  // the rows; the columns are placed here
+    if (!isColumnFixed(index.column())) {
+        const int left = header_->sectionPosition(index.column());
+        const int right = left + header_->sectionSize(index.column());
+        if (right - offset > viewport()->width())
+            offset = right - viewport()->width();
+        if (left - offset < fixed)
+            offset = left - fixed;
+    }
+    bar->setValue(offset);
+}
+
+// The view paints as if nothing were fixed; the fixed part is then painted over what scrolled
+// beneath it.
+void GridTableView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    const int fixed = fixedWidth();
+    if (!fixed || header_->offset() == 0 || model_->rowCount() == 0)
+        return;
+    QPainter painter(viewport());
+    const QRect part(0, 0, fixed, viewport()->height());
+    painter.setClipRect(part & event->rect());
+    painter.fillRect(part, palette().color(QPalette::Base));
+    int first = rowAt(0), last = rowAt(viewport()->height() - 1);
+    if (first < 0)
+        return;
+    if (last < 0)
+        last = model_->rowCount() - 1;
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    base.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && currentIndex().isValid();
+    const std::vector<int> columns = fixedColumns();
+    for (int row = first; row <= last; ++row) {
+        if (isRowHidden(row))
+            continue;
+        for (const int c : columns) {
+            const QModelIndex index = model_->index(row, c);
+            QStyleOptionViewItem option = base;
+            option.rect = visualRect(index);
+            if (selectionModel() && selectionModel()->isSelected(index))
+                option.state |= QStyle::State_Selected;
+            if (focus && index == currentIndex())
+                option.state |= QStyle::State_HasFocus;
+            itemDelegateForIndex(index)->paint(&painter, option, index);
+        }
+    }
+}
+
+// What scrolls sideways is moved as pixels, the fixed part with it; it is painted afresh instead.
+void GridTableView::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0 && fixedWidth()) {
+        viewport()->update();
+        header_->viewport()->update();
     }
 }
 
@@ -553,7 +686,7 @@ QRect GridTableView::expanderRect(int modelRow) const {
     if (!g)
         return {};
     const int first = firstVisibleColumn();
-    const int left = first < 0 ? 0 : columnViewportPosition(first);
+    const int left = first < 0 ? 0 : columnLeft(first);
     const int top = rowViewportPosition(modelRow);
     return QRect(left + 4 + g->level * 16, top + (rowHeight(modelRow) - 9) / 2, 9, 9);
 }
@@ -665,7 +798,7 @@ void GridTableView::showFilterPopup(int column) {
         filterPopup_->close();
     auto* popup = new GridFilterPopup(this, column);
     filterPopup_ = popup;
-    const int x = header_->sectionViewportPosition(column);
+    const int x = columnLeft(column);
     popup->move(header_->viewport()->mapToGlobal(QPoint(x, header_->height())));
     popup->show();
 }
@@ -940,6 +1073,20 @@ void GridTableView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
         delegate_->styleChanged();
+}
+
+// ---------------------------------------------------------------- banded view
+
+void GridBandedTableView::setBandFixed(int band, bool fixed) {
+    if (fixed)
+        fixedBands_.insert(band);
+    else
+        fixedBands_.remove(band);
+    applyColumns();
+}
+
+bool GridBandedTableView::columnMarkedFixed(int column) const {
+    return !fixedBands_.isEmpty() && fixedBands_.contains(this->column(column).band);
 }
 
 }  // namespace torva::ui

@@ -8,7 +8,9 @@
 // over them. The view's rows are therefore positions, not dataset rows: recordAt() and
 // viewRowOf() translate. The current row follows the dataset's cursor both ways. The group box,
 // the filter box and the footer are separate widgets that a Grid (grid.h) places around a view;
-// the view holds their state, so a screen switches them through the view alone.
+// the view holds their state, so a screen switches them through the view alone. Columns that a
+// view marks fixed (a banded view's fixed bands) stand at its left edge, header, cells and
+// footer, while the other columns scroll past beneath them.
 #include "framework/db/dataset.h"
 #include "framework/ui/styles.h"
 
@@ -16,6 +18,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSet>
 #include <QTableView>
 #include <functional>
 #include <memory>
@@ -23,7 +26,8 @@
 
 namespace torva::ui {
 
-enum class EditorKind { Text, Combo, LookupCombo, Date, Check, ButtonEdit, Spin };
+// Time: a time of day typed through the mask "__:__" and stored as five characters "HH:MM".
+enum class EditorKind { Text, Combo, LookupCombo, Date, Check, ButtonEdit, Spin, Time };
 
 // Footer summary of a column; saved layouts name them "no", "sum", "avg" and "cnt".
 enum class SummaryKind { None, Sum, Average, Count };
@@ -112,6 +116,18 @@ public:
     void applyColumns();
     int columnWidthOf(int i) const;
     void setColumnWidthOf(int i, int width);
+
+    // ---- fixed columns: shown columns that the view marks fixed, kept before all others, stand
+    // in the first fixedWidth() pixels of the viewport however far the view has scrolled.
+    bool isColumnFixed(int column) const;
+    int fixedWidth() const;  // 0 without fixed columns
+    // Where a column starts in the viewport (and in the header and footer): a fixed column at its
+    // place in the fixed part, any other where it has scrolled to.
+    int columnLeft(int column) const;
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    // Brings a cell into sight beside the fixed part; a fixed column's cells need only the rows.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     // Automatic width: the visible columns share the view's width in proportion to their widths.
     bool autoWidth() const { return autoWidth_; }
@@ -228,6 +244,10 @@ Q_SIGNALS:
     void optionsChanged();
 
 protected:
+    // Whether a column belongs to the fixed part; a plain view has none.
+    virtual bool columnMarkedFixed(int) const { return false; }
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -249,6 +269,8 @@ private:
     void fitColumns();
     void columnResizedByUser(int logical, int newSize);
     void applyEditTriggers();
+    void keepFixedColumnsFirst();
+    std::vector<int> fixedColumns() const;  // shown fixed columns, left to right
     int firstVisibleColumn() const;
     QRect expanderRect(int modelRow) const;
     template <class F>
@@ -280,6 +302,7 @@ private:
     bool syncingSort_ = false;
     bool drawFailureShown_ = false;
     bool fitting_ = false;
+    bool ordering_ = false;
     QMetaObject::Connection cursorLink_;
     int beforePostId_ = 0;
 };
@@ -289,6 +312,15 @@ class GridBandedTableView : public GridTableView {
 public:
     using GridTableView::GridTableView;
     QStringList bands;  // captions over the columns, by GridColumn::band
+    // A fixed band keeps its columns at the left while the others scroll.
+    void setBandFixed(int band, bool fixed = true);
+    bool isBandFixed(int band) const { return fixedBands_.contains(band); }
+
+protected:
+    bool columnMarkedFixed(int column) const override;
+
+private:
+    QSet<int> fixedBands_;
 };
 
 }  // namespace torva::ui

@@ -38,20 +38,6 @@ double round4(double v) {
     return std::round(v * 10000.0) / 10000.0;
 }
 
-constexpr auto kClosedMonth =
-    R"(select count(*) from Dm_GuanZhangZd where compid = :compid and factid = :factid
-and djlx = '2' and yymm = :yymm)";
-
-// Refuses "已经关帐，不允许再编辑！" when the month of the date is closed for the factory.
-void checkMonthOpen(ProcContext& c, const QString& compid, const QString& factid, const QDate& day) {
-    if (c.db()
-            .scalar(sql(kClosedMonth), {{QStringLiteral("compid"), compid},
-                                        {QStringLiteral("factid"), factid},
-                                        {QStringLiteral("yymm"), day.toString(QStringLiteral("yyyyMM"))}})
-            .toInt() > 0)
-        throw RefusedError(QStringLiteral("已经关帐，不允许再编辑！"));
-}
-
 QDateTime dayStart(const QDate& d) {
     return QDateTime(d, QTime(0, 0));
 }
@@ -92,8 +78,7 @@ Header countHeader(ProcContext& c, const QString& djbh) {
 void checkCountChangeable(ProcContext& c, const Header& h) {
     if (h.shjg == QLatin1String("1"))
         throw RefusedError(QStringLiteral("此单据已经审核，不允许再编辑！"));
-    if (h.zzrq.isValid())
-        checkMonthOpen(c, h.compid, h.factid, h.zzrq.date());
+    checkMonthOpen(c.db(), h.compid, h.factid, h.zzrq.date());
 }
 
 // PDm_PanDianDan_Delete: deletes count @djbh with its lines; an audited count and one posted in a
@@ -311,7 +296,9 @@ void foldClosing(db::Connection& db, const Params& month, const QString& compid,
 // @yymm) by the closing rule (above kMoveKind): opening s, receipts i, returns r, transfers in
 // br and out bc, issues o, scrap bf, adjustments t; book zz = s + i − r + br − bc − o − bf + t at
 // price zzamt / zzqty (0 at 0); pd the month's audited month-end counts (empty when none); closing
-// e = book, the counts being booked already. Amounts are those booked.
+// e = book, the counts being booked already. Amounts are those booked. The factory's row lock
+// (lockFactories) is taken before the sums, so an audit of the factory in progress is waited for
+// and counted.
 void calcClosing(ProcContext& c) {
     const QString djbh = c.text(QStringLiteral("@djbh")).trimmed();
     const Params doc{{QStringLiteral("djbh"), djbh}};
@@ -323,6 +310,7 @@ void calcClosing(ProcContext& c) {
         throw RefusedError(QStringLiteral("单据 %1 不是关帐单").arg(djbh));
     const QDate first = monthOf(trimmed(hr[2]));
     const QString compid = trimmed(hr[0]), factid = trimmed(hr[1]);
+    lockFactories(c.db(), compid, {factid});
     const Params month{{QStringLiteral("compid"), compid},
                        {QStringLiteral("factid"), factid},
                        {QStringLiteral("month"), dayStart(first)},
@@ -390,6 +378,30 @@ void deleteClosing(ProcContext& c) {
 }
 
 }  // namespace
+
+constexpr auto kClosedMonth =
+    R"(select count(*) from Dm_GuanZhangZd where compid = :compid and factid = :factid
+and djlx = '2' and yymm = :yymm)";
+
+void checkMonthOpen(db::Connection& db, const QString& compid, const QString& factid, const QDate& day) {
+    if (!day.isValid())
+        return;
+    if (db.scalar(sql(kClosedMonth), {{QStringLiteral("compid"), compid},
+                                      {QStringLiteral("factid"), factid},
+                                      {QStringLiteral("yymm"), day.toString(QStringLiteral("yyyyMM"))}})
+            .toInt() > 0)
+        throw RefusedError(QStringLiteral("已经关帐，不允许再编辑！"));
+}
+
+constexpr auto kLockFactory =
+    "update pub_factory set factid = factid where compid = :compid and factid = :factid";
+
+void lockFactories(db::Connection& db, const QString& compid, QStringList factories) {
+    factories.sort();
+    factories.removeDuplicates();
+    for (const QString& factid : factories)
+        db.exec(sql(kLockFactory), {{QStringLiteral("compid"), compid}, {QStringLiteral("factid"), factid}});
+}
 
 // rpt_Dm_Mat_Qty @flag 2: the lines of count @djbh become one per location, batch and material of
 // its warehouse (every warehouse of its factory when it names none) with non-zero audited stock

@@ -6,6 +6,7 @@
 // The change screens' audit ("采购异动作业") goes through AuditBill.
 #include "framework/db/storedproc.h"
 #include "server/procs/audit.h"
+#include "server/procs/dm_closing.h"
 #include "server/procs/procs.h"
 
 #include <QDate>
@@ -39,7 +40,6 @@ double round4(double v) {
 }
 
 const char16_t kAudited[] = u"此单据已经审核，不允许再编辑！";
-const char16_t kMonthClosed[] = u"已经关帐，不允许再编辑！";
 const char16_t kInquiryOrdered[] = u"此项目已经生成采购单，不能编辑！";
 const char16_t kNothingToOrder[] = u"此询价单没有已选择厂商且未转采购单的明细！";
 const char16_t kOrderReceived[] = u"此采购单已经产生进货，不能删除！";
@@ -66,22 +66,6 @@ QString drawNumber(ProcContext& c, const QString& caption, const QString& factid
     if (number.isEmpty())
         throw RefusedError(QStringLiteral("单据“%1”没有设置编号规则，不能生成单号！").arg(caption));
     return number;
-}
-
-constexpr auto kClosedMonth =
-    R"(select count(*) from Dm_GuanZhangZd where compid = :compid and factid = :factid
-and djlx = '2' and yymm = :yymm)";
-
-void checkMonthOpen(ProcContext& c, const QString& compid, const QString& factid, const QDateTime& date) {
-    if (!date.isValid())
-        return;
-    if (c.db()
-            .scalar(pq(kClosedMonth),
-                    {{QStringLiteral("compid"), compid},
-                     {QStringLiteral("factid"), factid},
-                     {QStringLiteral("yymm"), date.date().toString(QStringLiteral("yyyyMM"))}})
-            .toInt() > 0)
-        throw RefusedError(QString::fromUtf16(kMonthClosed));
 }
 
 constexpr auto kParm =
@@ -140,7 +124,7 @@ ReceiptHeader changeableReceipt(ProcContext& c, const QString& jhdh) {
     const ReceiptHeader h = receiptHeader(c, jhdh);
     if (h.shjg == QLatin1String("1"))
         throw RefusedError(QString::fromUtf16(kAudited));
-    checkMonthOpen(c, h.compid, h.factid, h.zzrq);
+    checkMonthOpen(c.db(), h.compid, h.factid, h.zzrq.date());
     return h;
 }
 
@@ -498,7 +482,7 @@ void auditChangedOrder(ProcContext& c, const QString& purid, bool audit) {
     const db::Row& r = h.rows.front();
     if (audit && trimmedOf(r[3]) == QLatin1String("1"))
         throw RefusedError(QStringLiteral("此单已经审核，不能重复审核！"));
-    checkMonthOpen(c, trimmedOf(r[0]), trimmedOf(r[1]), r[2].toDateTime());
+    checkMonthOpen(c.db(), trimmedOf(r[0]), trimmedOf(r[1]), r[2].toDateTime().date());
     c.db().exec(QStringLiteral("update Dm_PurchaseZd set shry = :userid, shjg = :flag, shrq = :shrq "
                                "where purid = :purid"),
                 {{QStringLiteral("userid"), trimmedOf(c.session(QStringLiteral("userid")))},

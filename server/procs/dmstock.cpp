@@ -1,9 +1,11 @@
 // The stock ledger of the general stores. Stock changes only inside PDm_StockAudit, the audit and
 // un-audit of a stock document: each line books one movement per side into Dm_StockMove and adds
 // it to the balance of its key in Dm_StockQty (company, factory, warehouse, location, material,
-// batch), whose row lock serialises the workstations booking the same key. rpt_Dm_Mat_Qty sums
-// the ledger for the stock query; PDm_CreateBatchNumber draws batch numbers by the rules of
-// Dm_BatchNumberSet. Parameters DM_YXFKC (negative stock allowed) are read from VDv_parm.
+// batch), whose row lock serialises the workstations booking the same key; the factory's
+// pub_factory row, locked first, keeps an audit and the close of the factory's month apart (see
+// lockFactories). rpt_Dm_Mat_Qty sums the ledger for the stock query; PDm_CreateBatchNumber draws
+// batch numbers by the rules of Dm_BatchNumberSet. Parameters DM_YXFKC (negative stock allowed)
+// are read from VDv_parm.
 #include "server/procs/dmstock.h"
 
 #include "framework/db/bulkrun.h"
@@ -207,19 +209,6 @@ struct Booking {
 
 // ---------------------------------------------------------------- the documents
 
-struct StockKind {
-    const char* code;
-    const char* header;
-    const char* key;
-    bool stamped;  // carries shry, shrq, shjg
-};
-
-constexpr StockKind kKinds[] = {{"JH", "Dm_JinHuoDanZd", "jhdh", true},
-                                {"TZ", "Dm_TiaoZhenDanZd", "djbh", true},
-                                {"DB", "Dm_DiaoBoDanZd", "djbh", true},
-                                {"PD", "Dm_PanDianDanZd", "djbh", true},
-                                {"QZ", "Dm_GuanZhangZd", "djbh", false}};
-
 constexpr auto kLockHeader = "update %1 set %2 = %2 where %2 = :djbh";
 constexpr auto kStampHeader = "update %1 set shry = :userid, shjg = :flag, shrq = :shrq where %2 = :djbh";
 
@@ -247,6 +236,55 @@ QString trimmed(const QVariant& v) {
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 
+// A kind of stock document: its header table and key, and the header's columns as the audit reads
+// them: company, factory (the sending one of a transfer), booking date (an opening document's
+// yymm), then shjg (an opening document's djlx) and a transfer's receiving factory.
+struct StockKind {
+    const char* code;
+    const char* header;
+    const char* key;
+    const char* select;
+    bool stamped;  // carries shry, shrq, shjg
+};
+
+constexpr StockKind kKinds[] = {{"JH", "Dm_JinHuoDanZd", "jhdh", kReceiptHeader, true},
+                                {"TZ", "Dm_TiaoZhenDanZd", "djbh", kMoveHeader, true},
+                                {"DB", "Dm_DiaoBoDanZd", "djbh", kTransferHeader, true},
+                                {"PD", "Dm_PanDianDanZd", "djbh", kCountHeader, true},
+                                {"QZ", "Dm_GuanZhangZd", "djbh", kOpeningHeader, false}};
+
+bool isKind(const StockKind& kind, const char* code) {
+    return qstrcmp(kind.code, code) == 0;
+}
+
+// The header of a document, with the factories it books into and the first day of the month it
+// books into (invalid when it has no booking date).
+struct StockHeader {
+    db::Row row;
+    QString compid;
+    QStringList factories;
+    QDate month;
+};
+
+StockHeader headerOf(ProcContext& c, const StockKind& kind, const QString& djbh) {
+    const db::ResultSet r = c.db().select(sql(kind.select), {{QStringLiteral("djbh"), djbh}});
+    if (r.rows.empty())
+        throw RefusedError(QStringLiteral("单据 %1 不存在").arg(djbh));
+    StockHeader h{r.rows.front(), trimmed(r.rows.front()[0]), {trimmed(r.rows.front()[1])}, {}};
+    if (isKind(kind, "QZ")) {
+        if (trimmed(h.row[3]) != QLatin1String("1"))
+            throw RefusedError(QStringLiteral("单据 %1 不是起初库存单").arg(djbh));
+        h.month = QDate::fromString(trimmed(h.row[2]) + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+    } else {
+        const QDate day = h.row[2].toDateTime().date();
+        h.month = day.isValid() ? QDate(day.year(), day.month(), 1) : QDate();
+    }
+    if (isKind(kind, "DB"))
+        h.factories.push_back(trimmed(h.row[4]));
+    h.factories.removeAll(QString());
+    return h;
+}
+
 // A line's key from its columns: warehouse at w, location w + 1, material w + 2, batch w + 3.
 StockKey keyOf(const QString& compid, const QString& factid, const db::Row& r, size_t w, size_t bno) {
     return {compid, factid, trimmed(r[w]), trimmed(r[w + 1]), trimmed(r[w + 2]), trimmed(r[bno])};
@@ -265,41 +303,25 @@ constexpr MoveRule kMoveRules[] = {{"1", -1, "O", true},
                                    {"4", 1, "I", true},
                                    {"5", -1, "O", true}};
 
-// The movements of a document, with its company and posting date; refuses unknown documents.
+// The movements of a document whose header h is read, with its posting date.
 std::vector<Movement> movementsOf(ProcContext& c, const StockKind& kind, const QString& djbh,
-                                  QDateTime& zzrq) {
+                                  const StockHeader& h, QDateTime& zzrq) {
     db::Connection& db = c.db();
     const Params doc{{QStringLiteral("djbh"), djbh}};
     const QString code = QString::fromLatin1(kind.code);
     std::vector<Movement> out;
-    const auto header = [&](const char* text) {
-        db::ResultSet h = db.select(sql(text), doc);
-        if (h.rows.empty())
-            throw RefusedError(QStringLiteral("单据 %1 不存在").arg(djbh));
-        return h.rows.front();
-    };
     if (code == QLatin1String("QZ")) {
-        const db::Row h = header(kOpeningHeader);
-        if (trimmed(h[3]) != QLatin1String("1"))
-            throw RefusedError(QStringLiteral("单据 %1 不是起初库存单").arg(djbh));
-        const QString yymm = trimmed(h[2]);
-        const QDate first = QDate::fromString(yymm + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
-        if (!first.isValid())
-            throw RefusedError(QStringLiteral("起帐年月“%1”不正确").arg(yymm));
-        zzrq = QDateTime(first, QTime(0, 0));
+        if (!h.month.isValid())
+            throw RefusedError(QStringLiteral("起帐年月“%1”不正确").arg(trimmed(h.row[2])));
+        zzrq = QDateTime(h.month, QTime(0, 0));
         for (const db::Row& r : db.select(sql(kOpeningLines), doc).rows)
             out.push_back({r[0].toInt(), QStringLiteral("1"), QStringLiteral("S"),
-                           keyOf(trimmed(h[0]), trimmed(h[1]), r, 1, 4), trimmed(r[5]), r[6].toDouble(),
+                           keyOf(h.compid, trimmed(h.row[1]), r, 1, 4), trimmed(r[5]), r[6].toDouble(),
                            r[7].toDouble()});
         return out;
     }
-    const char* headerSql = code == QLatin1String("JH")   ? kReceiptHeader
-                            : code == QLatin1String("TZ") ? kMoveHeader
-                            : code == QLatin1String("DB") ? kTransferHeader
-                                                          : kCountHeader;
-    const db::Row h = header(headerSql);
-    const QString compid = trimmed(h[0]), factid = trimmed(h[1]);
-    zzrq = h[2].toDateTime();
+    const QString compid = h.compid, factid = trimmed(h.row[1]);
+    zzrq = h.row[2].toDateTime();
     if (!zzrq.isValid())
         throw RefusedError(QStringLiteral("单据 %1 没有帐载日期").arg(djbh));
     if (code == QLatin1String("JH")) {
@@ -307,7 +329,7 @@ std::vector<Movement> movementsOf(ProcContext& c, const StockKind& kind, const Q
             out.push_back({r[0].toInt(), QStringLiteral("1"), QStringLiteral("I"),
                            keyOf(compid, factid, r, 1, 4), trimmed(r[5]), r[6].toDouble(), r[7].toDouble()});
     } else if (code == QLatin1String("TZ")) {
-        const QString djlx = trimmed(h[4]);
+        const QString djlx = trimmed(h.row[4]);
         const MoveRule* rule = nullptr;
         for (const MoveRule& m : kMoveRules)
             if (djlx == QLatin1String(m.djlx))
@@ -327,7 +349,7 @@ std::vector<Movement> movementsOf(ProcContext& c, const StockKind& kind, const Q
             out.push_back(m);
         }
     } else if (code == QLatin1String("DB")) {
-        const QString receiving = trimmed(h[4]);
+        const QString receiving = trimmed(h.row[4]);
         for (const db::Row& r : db.select(sql(kTransferLines), doc).rows) {
             const double qty = r[6].toDouble(), amt = r[7].toDouble();
             out.push_back({r[0].toInt(), QStringLiteral("1"), QStringLiteral("BC"),
@@ -349,16 +371,19 @@ std::vector<Movement> movementsOf(ProcContext& c, const StockKind& kind, const Q
 
 // PDm_StockAudit: audits (@flag '1') or un-audits ('0') stock document @djbh of kind @djlx (JH
 // receipt, TZ movement, DB transfer, PD count, QZ opening stock) for user @userid, in one
-// transaction: the header is locked; auditing an audited document is refused ("此单已经审核，不能
-// 重复审核！"); auditing books every line (a refusal books nothing), un-auditing takes the
-// document's movements back out under the same stock rule, so an issued receipt stays audited;
-// then shry, shjg and shrq (server date) are stamped. An opening-stock document has no stamps:
-// '1' books its lines afresh (after every post of them), '0' takes them out.
+// transaction: the header is locked, then the pub_factory rows of the factories it books into
+// (both of a transfer, lockFactories); a document whose booking month (zzrq's; an opening
+// document's yymm) is closed for one of them is refused either way ("已经关帐，不允许再编辑！");
+// auditing an audited document is refused ("此单已经审核，不能重复审核！"); auditing books every
+// line (a refusal books nothing), un-auditing takes the document's movements back out under the
+// same stock rule, so an issued receipt stays audited; then shry, shjg and shrq (server date) are
+// stamped. An opening-stock document has no stamps: '1' books its lines afresh (after every post
+// of them), '0' takes them out.
 // Movements: receipt + at iamt; issue, scrap, decrease −, increase +, at the key's price; return −
 // at amt; transfer − at the sending key, + at the receiving key (BNoIN), at amt; count + (pdqty −
 // zzqty) at pdamt − zzamt; opening + eqty at eamt; all in the material's main unit, dated zzrq
-// (the opening: the first day of yymm). A decrease below zero is refused with "仓库：%s 物料：%s 库
-// 存不足！" unless DM_YXFKC allows negative stock.
+// (the opening: the first day of yymm). A decrease below zero is refused with "仓库：%s 物料：%s
+// 库存不足！" unless DM_YXFKC allows negative stock.
 void stockAudit(ProcContext& c) {
     const QString code = c.text(QStringLiteral("@djlx")).trimmed().toUpper();
     const QString djbh = c.text(QStringLiteral("@djbh")).trimmed();
@@ -378,12 +403,13 @@ void stockAudit(ProcContext& c) {
     if (c.db().exec(QString::fromUtf8(kLockHeader).arg(header, key), doc) == 0)
         throw RefusedError(QStringLiteral("单据 %1 不存在").arg(djbh));
     const bool audit = flag == QLatin1String("1");
+    const StockHeader h = headerOf(c, *kind, djbh);
+    lockFactories(c.db(), h.compid, h.factories);
+    for (const QString& factid : h.factories) checkMonthOpen(c.db(), h.compid, factid, h.month);
 
     Booking booking{c, code, djbh, {}, parmOn(c, QStringLiteral("DM_YXFKC"))};
     if (kind->stamped) {
-        const QVariant shjg =
-            c.db().scalar(QStringLiteral("select shjg from %1 where %2 = :djbh").arg(header, key), doc);
-        const bool audited = trimmed(shjg) == QLatin1String("1");
+        const bool audited = trimmed(h.row[3]) == QLatin1String("1");
         if (audit && audited)
             throw RefusedError(QStringLiteral("此单已经审核，不能重复审核！"));
         if (audited)
@@ -392,7 +418,7 @@ void stockAudit(ProcContext& c) {
         booking.remove();
     }
     if (audit) {
-        const std::vector<Movement> moves = movementsOf(c, *kind, djbh, booking.zzrq);
+        const std::vector<Movement> moves = movementsOf(c, *kind, djbh, h, booking.zzrq);
         for (const Movement& m : moves) booking.book(m);
     }
     if (kind->stamped) {
@@ -729,23 +755,12 @@ void matQty(ProcContext& c) {
 
 // ---------------------------------------------------------------- deleting documents
 
-constexpr auto kClosedMonth =
-    R"(select count(*) from Dm_GuanZhangZd where compid = :compid and factid = :factid
-and djlx = '2' and yymm = :yymm)";
-
 // Refuses a document audited or posted in a month closed for one of the factories.
 void checkDeletable(ProcContext& c, const QString& shjg, const QString& compid, const QDateTime& zzrq,
                     const QStringList& factories) {
     if (shjg == QLatin1String("1"))
         throw RefusedError(QStringLiteral("此单据已经审核，不允许再编辑！"));
-    for (const QString& factid : factories)
-        if (c.db()
-                .scalar(sql(kClosedMonth),
-                        {{QStringLiteral("compid"), compid},
-                         {QStringLiteral("factid"), factid},
-                         {QStringLiteral("yymm"), zzrq.date().toString(QStringLiteral("yyyyMM"))}})
-                .toInt() > 0)
-            throw RefusedError(QStringLiteral("已经关帐，不允许再编辑！"));
+    for (const QString& factid : factories) checkMonthOpen(c.db(), compid, factid, zzrq.date());
 }
 
 // PDm_TiaoZhenDan_Delete: deletes movement document @djbh with its lines; an audited document and

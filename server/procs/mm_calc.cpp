@@ -31,14 +31,19 @@ double round2(double v) {
 }
 
 constexpr auto kHeaderSql = R"(select CalcType from MM_Calc where calcid = :calcid)";
-// A settlement whose type is not "临时结算" is a routine one (older rows carry no type).
+// A settlement whose type is not "临时结算" is a routine one (older rows carry no type). A header
+// counts as a settlement only once a run has computed it (calcdone set): one saved but never run,
+// or whose run was refused, settles nothing.
 constexpr auto kPrevRoutineSql =
     R"(select calcid from MM_Calc where factid = :factid and calcyymm = :yymm and coalesce(CalcType, '') <> :extra
+  and calcdone is not null
 order by Calcdate desc, calcid desc)";
 constexpr auto kEarlierCalcSql =
-    R"(select count(*) from MM_Calc where factid = :factid and calcyymm < :yymm)";
+    R"(select count(*) from MM_Calc where factid = :factid and calcyymm < :yymm and calcdone is not null)";
 constexpr auto kLaterRoutineSql =
-    R"(select count(*) from MM_Calc where factid = :factid and calcyymm > :yymm and coalesce(CalcType, '') <> :extra)";
+    R"(select count(*) from MM_Calc where factid = :factid and calcyymm > :yymm and coalesce(CalcType, '') <> :extra
+  and calcdone is not null)";
+constexpr auto kCalcDoneSql = R"(update MM_Calc set calcdone = getdate() where calcid = :calcid)";
 // Movements of the plant's silos before the month (opening stock aside).
 constexpr auto kEarlierMovesSql =
     R"(select count(*) from (
@@ -113,9 +118,10 @@ struct Figures {
 // - closing: the rest; its amount is 0 when its quantity is, the remainder going to consumption.
 // A movement counts for its silo's plant and its document's material. Prices have 4 decimals and
 // amounts 2, each from the unrounded figures. A routine run sets the plant's silos' curPrice to
-// the closing price. Refused in a closed month, when the previous month lacks a routine
-// settlement though the plant has earlier settlements or movements, and, for a routine run, when
-// a later month is settled.
+// the closing price. Every run that succeeds stamps the header's calcdone with the server time;
+// only stamped headers count as settlements below. Refused in a closed month, when the previous
+// month lacks a routine settlement though the plant has earlier settlements or movements, and,
+// for a routine run, when a later month has a routine settlement.
 void monthCalc(ProcContext& c) {
     const QString calcid = c.text(QStringLiteral("@Calcid")).trimmed();
     const QString yymm = c.text(QStringLiteral("@yyyymm")).trimmed();
@@ -234,6 +240,7 @@ void monthCalc(ProcContext& c) {
                                                           {QStringLiteral("factid"), factid},
                                                           {QStringLiteral("matid"), matid}});
     }
+    c.db().exec(QString::fromUtf8(kCalcDoneSql), {{QStringLiteral("calcid"), calcid}});
 }
 
 // ---- yearly table
@@ -241,6 +248,7 @@ void monthCalc(ProcContext& c) {
 constexpr auto kYearRoutineSql =
     R"(select calcyymm, calcid from MM_Calc
 where factid = :factid and calcyymm >= :from and calcyymm <= :to and coalesce(CalcType, '') <> :extra
+  and calcdone is not null
 order by calcyymm, Calcdate desc, calcid desc)";
 constexpr auto kClosingLinesSql =
     R"(select matid, matname, matspec, nowprice, nowqty from MM_Calcb where calcid = :calcid)";
@@ -253,7 +261,7 @@ struct YearRow {
 
 // MM_impMat: replaces plant @factid's rows of year @yyyy in MM_matYearList with one row per
 // material of the year's settlements: <m>mprice and <m>mqty are nowPrice and nowQty of month m's
-// latest routine settlement, empty without one. Refused for a year that is not four digits.
+// latest computed routine settlement, empty without one. Refused for a year that is not four digits.
 void impMat(ProcContext& c) {
     const QString yyyy = c.text(QStringLiteral("@yyyy")).trimmed();
     const QString factid = c.text(QStringLiteral("@factid")).trimmed();

@@ -53,13 +53,30 @@ values (:tzbh, :matid, :matname, :matspec, :bzqty, :hsl))";
 constexpr auto kAdjustmentLines = R"(select id, matid, BZQTY, HSL from QS_PHBTZMX where TZBH = :tzbh)";
 constexpr auto kWriteQty1 = R"(update QS_PHBTZMX set QTY1 = :qty1 where id = :id)";
 
+// An aggregate's moisture as measured on the day: null (shown empty) when the day has no record of
+// its size or the newest one holds no number, so an unmeasured aggregate is not taken as dry.
+QVariant dayMoisture(ProcContext& c, const QDate& day, const QVariant& spec) {
+    if (!day.isValid())
+        return {};
+    const db::ResultSet m = c.db().select(QString::fromUtf8(kDayMoisture),
+                                          {{QStringLiteral("day"), QDateTime(day, QTime(0, 0))},
+                                           {QStringLiteral("next"), QDateTime(day.addDays(1), QTime(0, 0))},
+                                           {QStringLiteral("spec"), spec}});
+    if (m.rows.empty())
+        return {};
+    bool number = false;
+    const double value = m.rows.front()[0].toString().trimmed().toDouble(&number);
+    return number ? QVariant(value) : QVariant();
+}
+
 double round2(double v) {
     return std::round(v * 100.0) / 100.0;
 }
 
 // The lines of an adjustment: copied from the design report the first time (an aggregate's
-// moisture being the day's newest record of its size), and on every call each line's adjusted
-// quantity: sand and stone with their water, the water less the aggregates' water.
+// moisture being the day's newest record of its size, empty when unmeasured), and on every call
+// each line's adjusted quantity: sand and stone with their water, the water less the aggregates'
+// water, an empty moisture counting as none.
 void getTzbh(ProcContext& c) {
     const QString tzbh = c.text(QStringLiteral("@tzbh")).trimmed();
     const QString bgbh = c.text(QStringLiteral("@bgbh")).trimmed();
@@ -75,16 +92,9 @@ void getTzbh(ProcContext& c) {
         const QDate day = c.db().scalar(QString::fromUtf8(kAdjustmentDate), key).toDateTime().date();
         for (const db::Row& r : design.rows) {
             const QString kind = r[4].toString().trimmed();
-            double hsl = 0;
-            if (day.isValid() && (kind == kSand || kind == kStone)) {
-                const db::ResultSet m =
-                    c.db().select(QString::fromUtf8(kDayMoisture),
-                                  {{QStringLiteral("day"), QDateTime(day, QTime(0, 0))},
-                                   {QStringLiteral("next"), QDateTime(day.addDays(1), QTime(0, 0))},
-                                   {QStringLiteral("spec"), r[2]}});
-                if (!m.rows.empty())
-                    hsl = m.rows.front()[0].toString().trimmed().toDouble();
-            }
+            QVariant hsl = 0;
+            if (kind == kSand || kind == kStone)
+                hsl = dayMoisture(c, day, r[2]);
             c.db().exec(QString::fromUtf8(kAddAdjustmentLine), {{QStringLiteral("tzbh"), tzbh},
                                                                 {QStringLiteral("matid"), r[0]},
                                                                 {QStringLiteral("matname"), r[1]},

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -148,8 +149,11 @@ TEST(WorkstationFacts, KernelReleaseAndMemoryAreWrittenAsTheBoxShowsThem) {
         EXPECT_EQ(platform::formatKernelRelease(QString::fromLatin1(release)), QString::fromLatin1(shown));
     EXPECT_EQ(platform::formatKilobytes(8363581440ull), QStringLiteral("8,167,560 KB"));
     EXPECT_EQ(platform::formatKilobytes(512 * 1024), QStringLiteral("512 KB"));
+    // Whatever interfaces the machine has, the address is a dotted IPv4 one (the loopback's when no
+    // other interface is up).
     const QString address = platform::workstationAddress();
-    EXPECT_FALSE(address.startsWith(QStringLiteral("127."))) << address.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,3}(\\.\\d{1,3}){3}$")).match(address).hasMatch())
+        << address.toStdString();
 }
 
 TEST_F(AlertsTest, AboutBoxShowsTheWorkstationsFacts) {

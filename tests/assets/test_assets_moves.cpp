@@ -349,6 +349,49 @@ TEST_F(AssetMovesTest, StockTakeScreen) {
               0);
 }
 
+// A stock-take that a reduction of the login company names stays with its lines; one named by none,
+// or only by another company's reduction, goes with its lines after the question.
+TEST_F(AssetMovesTest, StockTakeNamedByAReductionIsNotDeleted) {
+    exec(QStringLiteral("insert into Am_CheckZd (djbh, pdrq, zzrq, factid, compid, pdry, jdry) values "
+                        "('PD1', '@DAY', '@DAY', '01', '01', 'T901', 'T902'), ('PD2', '@DAY', '@DAY', '01', "
+                        "'01', 'T901', "
+                        "'T902'), ('PD3', '@DAY', '@DAY', '01', '01', 'T901', 'T902')")
+             .replace(QStringLiteral("@DAY"),
+                      QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"))));
+    exec(QStringLiteral(
+        "insert into Am_CheckMx (djbh, FaCode, state) values ('PD1', 'M1', '盘亏'), ('PD1', 'M2', '正常'), "
+        "('PD2', 'M1', '正常'), ('PD2', 'M2', '正常'), ('PD3', 'M1', '正常')"));
+    exec(
+        QStringLiteral("insert into Am_Reduce (compid, FaCode, OptType, DJBH) values "
+                       "('01', 'M1', '盘亏', 'PD1'), ('02', 'X1', '盘亏', 'PD3')"));
+    auto form = test::openMenuScreen<assets::TfrmAmCheck>(*dm, 8012);
+    ASSERT_TRUE(form);
+    EXPECT_DB(form->spdQueryClick());
+    const struct {
+        const char* djbh;
+        const char* shown;  // the messages, in order
+        int lines;          // its lines afterwards
+    } cases[] = {{"PD1", "此笔数据已经被后面流程的数据使用，不能删除!", 2},
+                 {"PD2", "您是否真的要删除该项？", 0},
+                 {"PD3", "您是否真的要删除该项？", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.djbh);
+        ASSERT_TRUE(form->qryMain.locate({QStringLiteral("djbh")}, {QString::fromLatin1(c.djbh)}));
+        user->clear();
+        user->answer(ui::mbOK);
+        form->spdDelete->click();
+        EXPECT_EQ(u8(user->texts().join(QLatin1Char('|'))), c.shown);
+        const QString key = QString::fromLatin1(c.djbh);
+        EXPECT_EQ(
+            scalar(QStringLiteral("select count(*) from Am_CheckZd where djbh = '%1'").arg(key)).toInt(),
+            c.lines > 0 ? 1 : 0);
+        EXPECT_EQ(
+            scalar(QStringLiteral("select count(*) from Am_CheckMx where djbh = '%1'").arg(key)).toInt(),
+            c.lines);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Am_Reduce")).toInt(), 2);
+}
+
 // A disposal record saved through the dialog of its list; the refusal shown, or empty.
 template <class Dialog>
 QString saveDisposal(test::ScriptedUser& user, const QString& dialogName,

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -529,6 +530,42 @@ TEST_F(DepreciationTest, CardListScreenKeepsTheConditions) {
     ASSERT_TRUE(again);
     EXPECT_EQ(again->qryMain.state(), db::Dataset::State::Edit);
     EXPECT_EQ(u8(again->qryMain.value(QStringLiteral("Fowner")).toString()), "99");
+}
+
+// The result keeps the card's number and name at the left: in a 600-pixel screen scrolled to the
+// end they stand at x 0 and after the number's saved width, on the current card's row.
+TEST_F(DepreciationTest, CardListKeepsTheNumberAndNameAtTheLeft) {
+    exec(
+        QStringLiteral("insert into Am_Card (compid, FACode, FAName, Fowner, isList, DeleteFlag) values "
+                       "('01', 'K1', '搅拌机', '01', '0', '0'), ('01', 'K2', '泵车', '01', '0', '0')"));
+    auto form = test::openMenuScreen<assets::TfrmAmCardList>(*dm, 8031);
+    ASSERT_TRUE(form);
+    form->resize(600, 500);
+    form->show();
+    EXPECT_DB(form->spdQueryClick());
+    ui::GridBandedTableView* view = form->gdtvResult;
+    EXPECT_TRUE(view->isBandFixed(0));
+    view->setColumnWidthOf(0, 90);
+    form->spdColWidthClick();
+    EXPECT_DB(form->spdQueryClick());  // the widths read again with the new result
+    ASSERT_EQ(form->qryResult.recordCount(), 2);
+    EXPECT_EQ(view->columnWidthOf(0), 90);
+    form->qryResult.setRecNo(1);
+    QCoreApplication::processEvents();
+
+    QScrollBar* bar = view->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    const int row = view->modelRowOf(view->viewRowOf(1));
+    const QModelIndex number = view->model()->index(row, 0), name = view->model()->index(row, 1);
+    EXPECT_EQ(view->visualRect(number).left(), 0);
+    EXPECT_EQ(view->visualRect(name).left(), 90);
+    EXPECT_EQ(view->indexAt(view->visualRect(number).center()).data().toString(), QStringLiteral("K2"));
+    EXPECT_EQ(view->indexAt(view->visualRect(name).center()).data().toString(), QStringLiteral("泵车"));
+    const QRect last = view->visualRect(view->model()->index(row, view->columnCount() - 1));
+    EXPECT_GE(last.left(), view->fixedWidth());
+    EXPECT_LE(last.right(), view->viewport()->width() - 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Fuel sheets on the real databases: the vehicle's work since its last refuelling as the server
 // reads it (baselines, trips, pumped volume, limits), the users' fuel-sheet defaults and the
 // odometer-baseline screen.
+#include "app/UMain.h"
 #include "fleet/UVfCheLiangLiChengSheZhi.h"
 #include "fleet/UVfYhgl.h"
 #include "fleet/UVfYhglCheck.h"
@@ -9,10 +10,15 @@
 #include "framework/forms/USelectData.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbedits.h"
+#include "framework/ui/treeview.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidgetItemIterator>
 #include "tests/support/menuscreen.h"
 #include "tests/support/testdb.h"
 
@@ -442,6 +448,79 @@ TEST_F(FuelScreenTest, AuditIsRefusedInAClosedStoresMonthOfTheStoredSheetDate) {
     form->SpeedButton3->click();
     EXPECT_TRUE(user->texts().isEmpty()) << user->texts().join('|').toStdString();
     EXPECT_TRUE(form->dstDetail.editing());
+}
+
+// A sheet never gets an empty number: without a numbering rule for the caption (the entry's rule
+// removed; the audit has none) 新增 then 保存, or leaving with 是, is refused with the required-field
+// message and nothing is stored; with the rule the same steps save a numbered sheet.
+TEST_F(FuelScreenTest, SheetWithoutANumberIsRefusedOnBothScreens) {
+    const QString required = QStringLiteral("红色部分为必输项，不能为空");
+    const QString emptyNumbers =
+        QStringLiteral("select count(*) from Vf_YhglZd where coalesce(trim(JYDH), '') = ''");
+    const struct {
+        int node;
+        bool rule;
+    } cases[] = {{7150, true}, {7150, false}, {7151, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        if (!c.rule) {
+            EXPECT_DB(
+                dm->dbcon.exec(QStringLiteral("delete from SYS_MaxNo where frmcaption = '加油单录入'")));
+        }
+        auto form = openSheets<fleet::TfrmVfYhgl>(c.node);
+        ASSERT_TRUE(form);
+        form->spdAdd->click();
+        ASSERT_EQ(form->qryMain.state(), db::Dataset::State::Insert);
+        const QString jydh = form->qryMain.value(QStringLiteral("JYDH")).toString().trimmed();
+        user->clear();
+        form->spdSave->click();
+        if (c.rule) {
+            EXPECT_EQ(user->texts(), QStringList({"保存成功！"}));
+            EXPECT_TRUE(jydh.startsWith(dm->FactID + QStringLiteral("JY"))) << jydh.toStdString();
+            EXPECT_EQ(rows(QStringLiteral("select count(*) from Vf_YhglZd where JYDH = '%1'").arg(jydh)),
+                      QStringList({"1"}));
+            continue;
+        }
+        EXPECT_TRUE(jydh.isEmpty()) << jydh.toStdString();
+        EXPECT_EQ(user->texts(), QStringList({required}));
+        EXPECT_TRUE(form->qryMain.editing());
+        user->clear();
+        user->answer(ui::mbYes);
+        form->spdQuit->click();
+        EXPECT_EQ(user->texts(), QStringList({QStringLiteral("数据已有修改，是否保存？"), required}));
+        EXPECT_EQ(rows(emptyNumbers), QStringList({"0"}));
+        form->spdCancel->click();
+    }
+}
+
+// The seeded administrator adds fuel sheets on 加油单录入 but not on 油耗管理审核, which audits the
+// lines of sheets already there.
+TEST_F(FuelScreenTest, SeededAdministratorHasNoAddOnTheAudit) {
+    dm->LoggedIn = false;
+    user->onDialog(QStringLiteral("frmSysLogin"), [](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("edtUser"))->setText(QStringLiteral("0001"));
+        d.findChild<QLineEdit*>(QStringLiteral("edtPwd"))->setText(QString::fromLatin1(test::kAdminPassword));
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    app::TfrmMain m(*dm);
+    m.show();
+    ASSERT_FALSE(m.terminated());
+    for (const auto& [text, adds] : {std::pair{"加油单录入", true}, std::pair{"油耗管理审核", false}}) {
+        SCOPED_TRACE(text);
+        QTreeWidgetItem* node = nullptr;
+        for (QTreeWidgetItemIterator it(m.tvMenu); *it && !node; ++it)
+            if ((*it)->text(0) == QString::fromUtf8(text))
+                node = *it;
+        ASSERT_TRUE(node);
+        m.tvMenu->setCurrentItem(node);
+        m.tvMenuDblClick();
+        QMdiSubWindow* sub = m.mdi->activeSubWindow();
+        auto* screen = sub ? qobject_cast<fleet::TfrmVfYhgl*>(sub->widget()) : nullptr;
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->windowTitle(), QString::fromUtf8(text));
+        EXPECT_EQ(!screen->spdAdd->isHidden(), adds);
+        EXPECT_FALSE(screen->spdEdit->isHidden());
+    }
 }
 
 TEST_F(FuelScreenTest, PriceDialogKeepsPricesFuelTypesAndRefuellersOfTheCompany) {

@@ -2,8 +2,12 @@
 // and the yearly table of the monthly closing values.
 #include "framework/db/storedproc.h"
 #include "framework/ui/dateedit.h"
+#include "framework/ui/dbnavigator.h"
+#include "framework/ui/gridview.h"
 #include "materials/UMMmatCalc.h"
+#include "materials/UMMpub.h"
 #include "materials/UMMyearlist.h"
+#include "server/server.h"
 #include "tests/materials/materialstest.h"
 
 #include <QLineEdit>
@@ -24,8 +28,8 @@ insert into MM_Stock (stkid, factid, stkname, matid, matName, unit, curqty, curP
   ('S01', '01', '1#水泥仓', 'C1', '水泥', 'T', 0, 0, 'Y'),
   ('S02', '01', '2#水泥仓', 'C1', '水泥', 'T', 0, 0, 'Y'),
   ('S09', '02', '二厂水泥仓', 'C1', '水泥', 'T', 0, 0, 'Y');
-insert into MM_Calc (calcid, calcyymm, Calcdate, factid, CalcType) values
-  ('K04', '202604', '2026-05-01 09:00:00', '01', '例行结算');
+insert into MM_Calc (calcid, calcyymm, Calcdate, factid, CalcType, calcdone) values
+  ('K04', '202604', '2026-05-01 09:00:00', '01', '例行结算', '2026-05-01 09:05:00');
 insert into MM_Calcb (calcid, matid, lastqty, inqty, useqty, nowqty, nowprice, nowcost) values
   ('K04', 'C1', 0, 100, 0, 100, 400, 40000);
 insert into MM_BuyApply (Buyid, factid, matid, matPrice, tranPrice) values
@@ -204,6 +208,99 @@ TEST_F(MonthCalcTest, Refusals) {
     EXPECT_EQ(calc(QStringLiteral("NONE"), QStringLiteral("202606")), QStringLiteral("结算单NONE不存在！"));
 }
 
+// Only a run that succeeded makes a header a settlement (calcdone): a header saved but never run,
+// or whose run was refused, neither blocks an earlier month's rerun nor opens the next month.
+TEST_F(MonthCalcTest, OnlyComputedSettlementsCount) {
+    const QString notSettled = QStringLiteral("上月尚未结算，不能结算本月！");
+    const auto done = [this](const char* calcid) {
+        return !stored(QStringLiteral("select calcdone from MM_Calc where calcid = :c"),
+                       {{QStringLiteral("c"), QString::fromLatin1(calcid)}})
+                    .isNull();
+    };
+    // Plant 03 has neither movements nor settlements.
+    const auto save = [this](const char* calcid, const char* yymm) {
+        header(QString::fromLatin1(calcid), QString::fromLatin1(yymm), QStringLiteral("例行结算"),
+               QStringLiteral("03"));
+    };
+    const auto settle = [this](const char* calcid, const char* yymm) {
+        return calc(QString::fromLatin1(calcid), QString::fromLatin1(yymm), QStringLiteral("03"));
+    };
+    save("J05", "201105");
+    ASSERT_EQ(settle("J05", "201105"), QString());
+    EXPECT_TRUE(done("J05"));
+    save("J08", "201108");
+    EXPECT_EQ(settle("J08", "201108"), notSettled);
+    EXPECT_FALSE(done("J08"));
+    EXPECT_EQ(settle("J05", "201105"), QString());
+    save("J06", "201106");
+    save("J07", "201107");
+    EXPECT_EQ(settle("J07", "201107"), notSettled);
+    EXPECT_FALSE(done("J07"));
+}
+
+// An older database: settlement headers without calcdone and lines without a key. The upgrade
+// counts the headers that hold lines as computed, keys the lines and keeps every row. Lines that
+// share a key stop it before anything changes, naming the settlement; once they are mended it
+// goes through.
+TEST_F(MonthCalcTest, UpgradeMarksComputedSettlementsAndKeysTheLines) {
+    db::Connection& biz = dm->dbcon;
+    const auto older = [&](const QString& lines) {
+        EXPECT_DB(biz.execScript(server::portableTypes(
+            QStringLiteral(
+                "drop table VuzDb.MM_Calc;"
+                "drop table VuzDb.MM_Calcb;"
+                "create table VuzDb.MM_Calc (calcid varchar(30) not null, calcyymm varchar(6), Calcdate "
+                "@DATETIME, factid varchar(2), CalcType varchar(20), empid varchar(20), memo varchar(200), "
+                "compid varchar(2), updid varchar(10), updtime @DATETIME, primary key (calcid));"
+                "create table VuzDb.MM_Calcb (calcid varchar(30) not null, matid varchar(20) not null, "
+                "matname varchar(100), matspec varchar(100), lastqty numeric(18,3), lastprice "
+                "numeric(18,4), lastcost numeric(18,2), inqty numeric(18,3), inprice numeric(18,4), incost "
+                "numeric(18,2), useqty numeric(18,3), useprice numeric(18,4), usecost numeric(18,2), nowqty "
+                "numeric(18,3), nowprice numeric(18,4), nowcost numeric(18,2));"
+                "insert into VuzDb.MM_Calc (calcid, calcyymm, Calcdate, factid, CalcType) values ('K04', "
+                "'202604', '2026-05-01 09:00:00', '01', '例行结算'), ('K05', '202605', '2026-06-01 "
+                "09:00:00', '01', '例行结算');"
+                "insert into VuzDb.MM_Calcb (calcid, matid, lastqty, inqty, useqty, nowqty, nowprice, "
+                "nowcost) values ") +
+                lines,
+            biz.engine())));
+        biz.forgetTableInfo();
+        dm->conSys.forgetTableInfo();
+    };
+    const QString april = QStringLiteral("('K04', 'C1', 0, 100, 0, 100, 400, 40000)");
+    server::BuildOptions options;
+
+    older(april);
+    EXPECT_DB(server::applySchema(dm->conSys, biz, options));
+    EXPECT_DB(server::applySchema(dm->conSys, biz, options));  // a second run changes nothing
+    QStringList key = biz.tableInfo(QStringLiteral("VuzDb.MM_Calcb")).primaryKey;
+    for (QString& column : key) column = column.toLower();
+    EXPECT_EQ(key, (QStringList{QStringLiteral("calcid"), QStringLiteral("matid")}));
+    EXPECT_FALSE(stored(QStringLiteral("select calcdone from MM_Calc where calcid = 'K04'")).isNull());
+    EXPECT_TRUE(stored(QStringLiteral("select calcdone from MM_Calc where calcid = 'K05'")).isNull());
+    // April, kept and counted, opens May.
+    ASSERT_EQ(calc(QStringLiteral("K05"), QStringLiteral("202605")), QString());
+    EXPECT_EQ(line(QStringLiteral("K05")).value(0), QStringLiteral("100.000/400.0000/40000.00"));
+
+    older(april + QStringLiteral(", ('K04', 'C1', 0, 1, 0, 1, 400, 400)"));
+    QString refusal;
+    try {
+        server::applySchema(dm->conSys, biz, options);
+    } catch (const db::DbError& e) {
+        refusal = e.message();
+    }
+    EXPECT_TRUE(refusal.contains(QStringLiteral("结算单 K04 ")) && refusal.contains(QStringLiteral("C1")))
+        << qPrintable(refusal);
+    biz.forgetTableInfo();
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from MM_Calcb")).toInt(), 2);
+    EXPECT_TRUE(biz.tableInfo(QStringLiteral("VuzDb.MM_Calcb")).primaryKey.isEmpty());
+    EXPECT_FALSE(biz.tableInfo(QStringLiteral("VuzDb.MM_Calc"))
+                     .columns.contains(QStringLiteral("calcdone"), Qt::CaseInsensitive));
+    run(QStringLiteral("delete from MM_Calcb where nowqty = 1"));
+    EXPECT_DB(server::applySchema(dm->conSys, biz, options));
+    EXPECT_EQ(line(QStringLiteral("K04")).value(3), QStringLiteral("100.000/400.0000/40000.00"));
+}
+
 TEST_F(MonthCalcTest, YearlyTableTakesEachMonthsLatestRoutineClosing) {
     header(QStringLiteral("K05"), QStringLiteral("202605"));
     ASSERT_EQ(calc(QStringLiteral("K05"), QStringLiteral("202605")), QString());
@@ -280,9 +377,15 @@ TEST_F(MonthCalcTest, SettlementScreenRunsAsksAndGuards) {
                 57996.49, 1e-6);
     user->clear();
 
-    // Once June is settled, May's routine settlement is neither run nor deleted; without it, the
-    // delete takes the lines.
+    // A June header never run settles nothing: May runs again. Once June is computed, May's
+    // routine settlement is neither run nor deleted; without it, the delete takes the lines.
     header(QStringLiteral("K06"), QStringLiteral("202606"));
+    user->answer(ui::mbOK);
+    f->btn2->click();
+    EXPECT_EQ(user->texts(), (QStringList{QString::fromUtf16(materials::kRecalc),
+                                          QString::fromUtf16(materials::kCalcDone)}));
+    user->clear();
+    ASSERT_EQ(calc(QStringLiteral("K06"), QStringLiteral("202606")), QString());
     user->answer(ui::mbOK);
     f->btn2->click();
     EXPECT_EQ(user->texts(), (QStringList{QString::fromUtf16(materials::kRecalc),
@@ -305,6 +408,83 @@ TEST_F(MonthCalcTest, SettlementScreenRunsAsksAndGuards) {
               0);
 }
 
+// The shown buttons of a navigator, in bar order: A(ppend), D(elete), E(dit), P(ost), C(ancel),
+// R(efresh).
+QString shownButtons(const ui::DbNavigator& nav) {
+    QString out;
+    const std::pair<QToolButton*, char> buttons[] = {{nav.btnAppend, 'A'}, {nav.btnDelete, 'D'},
+                                                     {nav.btnEdit, 'E'},   {nav.btnPost, 'P'},
+                                                     {nav.btnCancel, 'C'}, {nav.btnRefresh, 'R'}};
+    for (const auto& [button, letter] : buttons)
+        if (button->isVisibleTo(&nav))
+            out += QLatin1Char(letter);
+    return out;
+}
+
+// A settlement's lines are corrected in the grid while its month is open for its plant: the
+// figures, not the material. A closed month refuses; settling again makes the lines anew.
+TEST_F(MonthCalcTest, LineFiguresAreCorrectedWhileTheMonthIsOpen) {
+    header(QStringLiteral("K05"), QStringLiteral("202605"));
+    ASSERT_EQ(calc(QStringLiteral("K05"), QStringLiteral("202605")), QString());
+    run(
+        QStringLiteral("insert into MM_Calcb (calcid, matid, matname, nowqty, nowprice, nowcost) values "
+                       "('K05', 'G1', '碎石', 10, 50, 500)"));
+    const auto price = [this](const char* matid) {
+        return stored(QStringLiteral("select nowprice from MM_Calcb where calcid = 'K05' and matid = :m"),
+                      {{QStringLiteral("m"), QString::fromLatin1(matid)}})
+            .toDouble();
+    };
+    auto f = open<materials::TfrmMMmatCalc>(QStringLiteral("原材费用结算作业"));
+    ASSERT_TRUE(f);
+    f->dtpMonth->setValue(QDateTime(QDate(2026, 5, 1), QTime(0, 0)));
+    f->spdQueryClick();
+    ASSERT_TRUE(f->qryMain.locate({QStringLiteral("Calcid")}, {QStringLiteral("K05")}));
+    ASSERT_EQ(f->qryCalcb.recordCount(), 2);
+    EXPECT_EQ(shownButtons(*f->navCalcb), QStringLiteral("EPC"));
+    QAbstractItemModel* cells = f->gdtvCalcb->model();
+    QStringList editable;
+    for (int c = 0; c < f->gdtvCalcb->columnCount(); ++c)
+        if (cells->flags(cells->index(0, c)) & Qt::ItemIsEditable)
+            editable << f->gdtvCalcb->column(c).fieldName;
+    EXPECT_EQ(editable.size(), 12);
+    for (const char* fixed : {"matid", "matname", "matspec"})
+        EXPECT_FALSE(editable.contains(QString::fromLatin1(fixed))) << fixed;
+
+    ASSERT_TRUE(f->qryCalcb.locate({QStringLiteral("matid")}, {QStringLiteral("C1")}));
+    const QModelIndex nowPrice = cells->index(f->gdtvCalcb->viewRowOf(f->qryCalcb.recNo()),
+                                              f->gdtvCalcb->columnOfField(QStringLiteral("nowPrice")));
+    f->navCalcb->btnEdit->click();
+    ASSERT_TRUE(cells->setData(nowPrice, QStringLiteral("1.2345")));
+    f->navCalcb->btnPost->click();
+    EXPECT_TRUE(user->texts().isEmpty()) << qPrintable(user->texts().join(QLatin1Char('|')));
+    EXPECT_DOUBLE_EQ(price("C1"), 1.2345);
+    EXPECT_DOUBLE_EQ(price("G1"), 50);
+    EXPECT_DOUBLE_EQ(
+        stored(QStringLiteral("select nowqty from MM_Calcb where calcid = 'K05' and matid = 'C1'"))
+            .toDouble(),
+        138);
+
+    run(
+        QStringLiteral("delete from SYS_CloseAccount where cayymm = '202605' and factid = '01';"
+                       "insert into SYS_CloseAccount (cayymm, factid, syscode, closed) values ('202605', "
+                       "'01', 'MMS', '1')"));
+    f->navCalcb->btnEdit->click();
+    EXPECT_FALSE(cells->setData(nowPrice, QStringLiteral("9")));  // typing in the grid alike
+    EXPECT_EQ(user->texts(), (QStringList{QString::fromUtf16(materials::kMonthClosed),
+                                          QString::fromUtf16(materials::kMonthClosed)}));
+    EXPECT_FALSE(f->qryCalcb.editing());
+    EXPECT_DOUBLE_EQ(price("C1"), 1.2345);
+    user->clear();
+
+    run(QStringLiteral("delete from SYS_CloseAccount where cayymm = '202605' and factid = '01'"));
+    user->answer(ui::mbOK);
+    f->btn2->click();
+    EXPECT_EQ(user->texts(), (QStringList{QString::fromUtf16(materials::kRecalc),
+                                          QString::fromUtf16(materials::kCalcDone)}));
+    EXPECT_DOUBLE_EQ(price("C1"), 420.2644);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from MM_Calcb where calcid = 'K05'")).toInt(), 1);
+}
+
 TEST_F(MonthCalcTest, YearlyScreenListsEveryPlantAndImportsTheLoginPlant) {
     header(QStringLiteral("K05"), QStringLiteral("202605"));
     ASSERT_EQ(calc(QStringLiteral("K05"), QStringLiteral("202605")), QString());
@@ -324,6 +504,72 @@ TEST_F(MonthCalcTest, YearlyScreenListsEveryPlantAndImportsTheLoginPlant) {
               (QStringList{QStringLiteral("01"), QStringLiteral("02")}));
     ASSERT_TRUE(f->qryMain.locate({QStringLiteral("factid")}, {QStringLiteral("01")}));
     EXPECT_NEAR(f->qryMain.value(QStringLiteral("5mprice")).toDouble(), 420.2644, 1e-9);
+
+    // The material's band, then a band per month over its price and quantity.
+    auto* banded = qobject_cast<ui::GridBandedTableView*>(f->gdtv);
+    ASSERT_TRUE(banded);
+    EXPECT_EQ(banded->bands,
+              (QStringList{QStringLiteral("原料信息"), QStringLiteral("一月"), QStringLiteral("二月"),
+                           QStringLiteral("三月"), QStringLiteral("四月"), QStringLiteral("五月"),
+                           QStringLiteral("六月"), QStringLiteral("七月"), QStringLiteral("八月"),
+                           QStringLiteral("九月"), QStringLiteral("十月"), QStringLiteral("十一月"),
+                           QStringLiteral("十二月")}));
+    QStringList material, march;
+    for (int c = 0; c < banded->columnCount(); ++c) {
+        const ui::GridColumn& column = banded->column(c);
+        if (column.band == 0)
+            material << column.fieldName;
+        if (column.band == 3)
+            march << column.fieldName + QLatin1Char(':') + column.caption;
+    }
+    EXPECT_EQ(material,
+              (QStringList{QStringLiteral("yyyy"), QStringLiteral("factid"), QStringLiteral("matid"),
+                           QStringLiteral("matname"), QStringLiteral("matspec")}));
+    EXPECT_EQ(march, (QStringList{QStringLiteral("3mprice:单价"), QStringLiteral("3mqty:数量")}));
+}
+
+// On the demonstration data plant 03's month before last is open and its last month closed: a
+// line of the first is corrected, one of the second refused; the imported yearly table shows the
+// last month's closing.
+class SettlementDemoTest : public test::MaterialsTest {};
+
+TEST_F(SettlementDemoTest, LinesAndYearlyTableOnTheDemo) {
+    server::BuildOptions options;
+    options.demo = true;
+    EXPECT_DB(server::applySchema(dm->conSys, dm->dbcon, options));
+    dm->FactID = QStringLiteral("03");
+    const QDate thisMonth(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const QDate last = thisMonth.addMonths(-1), beforeLast = thisMonth.addMonths(-2);
+
+    auto f = open<materials::TfrmMMmatCalc>(QStringLiteral("原材费用结算作业"));
+    ASSERT_TRUE(f);
+    f->dtpMonth->setValue(QDateTime(beforeLast, QTime(0, 0)));
+    f->spdQueryClick();
+    ASSERT_EQ(f->qryMain.recordCount(), 1);
+    ASSERT_EQ(f->qryCalcb.recordCount(), 2);
+    f->navCalcb->btnEdit->click();
+    f->qryCalcb.setValue(QStringLiteral("nowPrice"), 1.2345);
+    f->navCalcb->btnPost->click();
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select nowprice from MM_Calcb where calcid = :c and matid = :m"),
+                            {{QStringLiteral("c"), f->qryMain.value(QStringLiteral("Calcid"))},
+                             {QStringLiteral("m"), f->qryCalcb.value(QStringLiteral("matid"))}})
+                         .toDouble(),
+                     1.2345);
+    f->dtpMonth->setValue(QDateTime(last, QTime(0, 0)));
+    f->spdQueryClick();
+    ASSERT_EQ(f->qryCalcb.recordCount(), 2);
+    f->navCalcb->btnEdit->click();
+    EXPECT_EQ(user->texts(), QStringList{QString::fromUtf16(materials::kMonthClosed)});
+    user->clear();
+
+    auto y = open<materials::TfrmMMyearlist>(QStringLiteral("原料年度结存表"));
+    ASSERT_TRUE(y);
+    y->edtYear->setText(QString::number(last.year()));
+    y->spdImp->click();
+    EXPECT_EQ(user->texts(), QStringList{QStringLiteral("生成成功！")});
+    EXPECT_EQ(columnValues(y->qryMain, QStringLiteral("matid")),
+              (QStringList{QStringLiteral("C1"), QStringLiteral("S1")}));
+    EXPECT_NEAR(y->qryMain.value(QStringLiteral("%1mprice").arg(last.month())).toDouble(), 420.3125, 1e-9);
 }
 
 }  // namespace

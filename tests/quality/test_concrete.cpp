@@ -272,6 +272,55 @@ TEST_F(PressureLog, LinesAreNumberedWithinTheirSavedReport) {
     EXPECT_TRUE(ids(bgbh).isEmpty());
 }
 
+// The time is typed into the log grid's cell through its mask and stored as HH:MM; an entry that
+// is not a time of day leaves the stored time as it was.
+TEST_F(PressureLog, TimeIsTypedThroughItsMaskAndStoredAsFiveCharacters) {
+    auto f = savedReport();
+    ASSERT_TRUE(f);
+    f->resize(900, 700);
+    f->show();
+    addLine(*f, QStringLiteral("0.1"));
+    const QString bgbh = report(*f);
+    const int column = f->tvKSSYJL->columnOfField(QStringLiteral("JYSJ"));
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(f->tvKSSYJL->column(column).editor, ui::EditorKind::Time);
+    const struct {
+        const char* typed;
+        const char* stored;  // nullptr: empty
+    } cases[] = {{"0930", "09:30"}, {"23:59", "23:59"}, {"24:00", "08:00"}, {"9:7", "08:00"}, {"", nullptr}};
+    for (const auto& c : cases) {
+        const QString typed = QString::fromLatin1(c.typed);
+        run(QStringLiteral("update QS_KSSY_SYJL set JYSJ = '08:00' where bgbh = :b"),
+            {{QStringLiteral("b"), bgbh}});
+        f->navKSSYJL->refreshClick();
+        f->navKSSYJL->editClick();
+        const QModelIndex cell = f->tvKSSYJL->model()->index(f->tvKSSYJL->modelRowOf(0), column);
+        f->tvKSSYJL->setCurrentIndex(cell);
+        f->tvKSSYJL->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(f->tvKSSYJL->indexWidget(cell));
+        ASSERT_TRUE(editor) << c.typed;
+        EXPECT_EQ(editor->displayText(), QStringLiteral("08:00")) << c.typed;
+        editor->selectAll();
+        if (typed.isEmpty()) {
+            QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QApplication::sendEvent(editor, &del);
+        }
+        for (const QChar ch : typed) {
+            QKeyEvent key(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(editor, &key);
+        }
+        f->navKSSYJL->postClick();
+        const QVariant now = stored(QStringLiteral("select JYSJ from QS_KSSY_SYJL where bgbh = :b"),
+                                    {{QStringLiteral("b"), bgbh}});
+        if (c.stored)
+            EXPECT_EQ(now.toString(), QString::fromLatin1(c.stored)) << c.typed;
+        else
+            EXPECT_TRUE(now.isNull()) << c.typed << " gave " << now.toString().toStdString();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);  // closes the editor
+        QApplication::sendEvent(editor, &escape);
+    }
+}
+
 TEST_F(PressureLog, LineOfAnUnsavedReportIsRefused) {
     auto f = open<TfrmQMAntiFilter>(QStringLiteral("混凝土抗渗试验"));
     ASSERT_TRUE(f);

@@ -283,6 +283,71 @@ TEST_F(MixTest, AdjustmentIsComputedOnceAndAgainAfterAMoisturePick) {
               QStringList{QStringLiteral("4.2")});
 }
 
+// A sand of the day without a moisture record, or whose newest record holds no moisture, keeps an
+// empty moisture (shown empty, counted as none) until a pick fills it; the stone's 1.0 counts.
+TEST_F(MixTest, UnmeasuredSandKeepsAnEmptyMoistureUntilAPickFillsIt) {
+    ASSERT_EQ(getPbbh(QStringLiteral("Q9B1"), QStringLiteral("Q9M1")), QString());
+    run(QStringLiteral(
+        "insert into QS_PHBSJZD (BGBH, FACTID, SJRQ, RWDBH, GCMC, PHBBH, QDDJ, TLD, diameter, ZZL) "
+        "values ('Q9B1', '01', '2026-05-01 00:00:00', 'Q9P1', '青山花园', 'Q9M1', 'C30', '180', "
+        "'5-25', 2400)"));
+    const struct {
+        int day;
+        const char* sandRecord;  // the day's sand record before the pick, or none
+    } cases[] = {{1, nullptr}, {2, "('Q9E2', '2026-05-02 07:00:00', '07:00:00', 'Q9中砂', '')"}};
+    auto f = test::openMenuScreen<TfrmQMBomAdjust>(*dm, QStringLiteral("调整配合比"));
+    ASSERT_TRUE(f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        const QDateTime day(QDate(2026, 5, c.day), QTime(0, 0));
+        const QString at = day.toString(QStringLiteral("yyyy-MM-dd"));
+        run(QStringLiteral("insert into QS_HSLTZ (BH, RQ, SJ, YPGG, PJHSL) values ('Q9G%1', '%2 08:00:00', "
+                           "'08:00:00', 'Q95-25', '1.0')")
+                .arg(c.day)
+                .arg(at));
+        if (c.sandRecord)
+            run(QStringLiteral("insert into QS_HSLTZ (BH, RQ, SJ, YPGG, PJHSL) values ") +
+                QLatin1String(c.sandRecord));
+        f->bdate->setValue(day);
+        f->spdQueryClick();
+        f->spdAddClick();
+        const QString tzbh = f->qryMain.value(QStringLiteral("TZBH")).toString();
+        f->qryMain.setValue(QStringLiteral("BGRQ"), QDateTime(QDate(2026, 5, 1), QTime(10, 0)));
+        user->onDialog(QStringLiteral("frmbaseData"), lookup(QStringLiteral("BGBH"), QStringLiteral("Q9B1")));
+        f->btnBGBHButton->click();
+        user->clear();
+        f->spdSaveClick();
+        ASSERT_EQ(user->texts(), QStringList{QStringLiteral("保存成功！")});
+        // Stone, sand and water, each "moisture/quantity" with two decimals.
+        const auto lines = [&] {
+            db::ResultSet rs;
+            EXPECT_DB(
+                rs = dm->dbcon.select(
+                    QStringLiteral("select HSL, QTY1 from QS_PHBTZMX where TZBH = :tzbh order by matid"),
+                    {{QStringLiteral("tzbh"), tzbh}}));
+            QStringList out;
+            for (const db::Row& r : rs.rows)
+                out << (r[0].isNull() ? QStringLiteral("null") : QString::number(r[0].toDouble(), 'f', 2)) +
+                           QLatin1Char('/') + QString::number(r[1].toDouble(), 'f', 2);
+            return out;
+        };
+        EXPECT_EQ(lines(), (QStringList{QStringLiteral("1.00/1070.60"), QStringLiteral("null/770.00"),
+                                        QStringLiteral("0.00/161.40")}));
+        ASSERT_TRUE(f->qryDetail.locate({QStringLiteral("matid")}, {QStringLiteral("Q9S")}));
+        EXPECT_EQ(f->gdtvDetail->displayText(f->qryDetail.recNo(), 4), QString());
+
+        run(QStringLiteral("insert into QS_HSLTZ (BH, RQ, SJ, YPGG, PJHSL) values ('Q9S%1', '%2 15:00:00', "
+                           "'15:00:00', 'Q9中砂', '4.2')")
+                .arg(c.day)
+                .arg(at));
+        ASSERT_TRUE(f->qryDetail.locate({QStringLiteral("matid")}, {QStringLiteral("Q9S")}));
+        user->onDialog(QStringLiteral("frmbaseData"), lookup(QStringLiteral("PJHSL"), QStringLiteral("4.2")));
+        f->colHslPropertiesButtonClick();
+        EXPECT_EQ(lines(), (QStringList{QStringLiteral("1.00/1070.60"), QStringLiteral("4.20/802.34"),
+                                        QStringLiteral("0.00/129.06")}));
+    }
+}
+
 TEST_F(MixTest, TrialImportsTheWeeksTestsAndBecomesAStandardMix) {
     const QDateTime now = QDateTime::currentDateTime();
     const db::Params days{{QStringLiteral("now"), now},

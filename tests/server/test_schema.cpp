@@ -60,6 +60,65 @@ TEST_F(SchemaTest, UpgradeAddsWhatIsMissingAndKeepsRows) {
         1);
 }
 
+// The administrator's rights come from the seed when the database is made: every right on every
+// node but 新增 on 油耗管理审核 (7151). An upgrade keeps the rows an administrator already has, so
+// a database made by an earlier build, which seeded 新增 there, keeps it, as does any right changed
+// since; a node the database lacked a row for gets the seed's row.
+TEST_F(SchemaTest, AdministratorRightsAreSeededForNewDatabasesAndKeptByAnUpgrade) {
+    db::Connection& sys = dm->conSys;
+    // The seven rights of role 1 on the node as digits, 查询 first; empty without a row.
+    const auto rights = [&](int node) {
+        const db::ResultSet rs =
+            sys.select(QStringLiteral("select fquery, fadd, fedit, fdelete, ftoexcel, fprint, faudit "
+                                      "from SYS_RolePermissions where RoleID = 1 and treeID = :node"),
+                       {{QStringLiteral("node"), node}});
+        QString out;
+        for (const db::Row& r : rs.rows)
+            for (const QVariant& v : r) out += QString::number(v.toInt());
+        return out;
+    };
+    EXPECT_EQ(rights(7151), QStringLiteral("1011111"));
+    EXPECT_EQ(rights(7150), QStringLiteral("1111111"));
+    EXPECT_EQ(sys.scalar(QStringLiteral("select count(*) from S_Tree t where not exists (select 1 from "
+                                        "SYS_RolePermissions p where p.RoleID = 1 and p.treeID = t.NodeID)"))
+                  .toInt(),
+              0);
+
+    sys.exec(QStringLiteral("update SYS_RolePermissions set fadd = 1 where RoleID = 1 and treeID = 7151"));
+    sys.exec(QStringLiteral("update SYS_RolePermissions set fdelete = 0 where RoleID = 1 and treeID = 7150"));
+    sys.exec(QStringLiteral("delete from SYS_RolePermissions where RoleID = 1 and treeID = 7153"));
+    server::BuildOptions options;
+    EXPECT_DB(server::applySchema(dm->conSys, dm->dbcon, options));
+    EXPECT_EQ(rights(7151), QStringLiteral("1111111"));
+    EXPECT_EQ(rights(7150), QStringLiteral("1110111"));
+    EXPECT_EQ(rights(7153), QStringLiteral("1111111"));
+
+    sys.exec(QStringLiteral("delete from SYS_RolePermissions where RoleID = 1 and treeID = 7151"));
+    EXPECT_DB(server::applySchema(dm->conSys, dm->dbcon, options));
+    EXPECT_EQ(rights(7151), QStringLiteral("1011111"));
+}
+
+// An upgrade that loads the demonstration gives every user it finds without a password the
+// administrator's, so none logs in with an empty one; a user with a password of its own keeps it.
+TEST_F(SchemaTest, DemoUpgradeLeavesNoUserWithoutPassword) {
+    db::Connection& sys = dm->conSys;
+    sys.exec(
+        QStringLiteral("insert into SYS_users (userid, Username, deptid, roleid, Password) values "
+                       "('0098', 'a', '', '1', ''), ('0099', 'b', '', '1', 'own')"));
+    server::BuildOptions options;
+    options.demo = true;
+    EXPECT_DB(server::applySchema(dm->conSys, dm->dbcon, options));
+    const QString admin =
+        sys.scalar(QStringLiteral("select Password from SYS_users where userid = '0001'")).toString();
+    EXPECT_EQ(sys.scalar(QStringLiteral("select count(*) from SYS_users where coalesce(Password, '') = ''"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(sys.scalar(QStringLiteral("select Password from SYS_users where userid = '0098'")).toString(),
+              admin);
+    EXPECT_EQ(sys.scalar(QStringLiteral("select Password from SYS_users where userid = '0099'")).toString(),
+              QStringLiteral("own"));
+}
+
 // A material master of an earlier build named its names matname and matspec and carried a
 // factory: the upgrade moves the names into mCnName and matSP where those are empty and drops
 // the three old columns, keeping every row.

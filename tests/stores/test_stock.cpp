@@ -11,6 +11,10 @@
 #include <QDir>
 #include <QProcess>
 #include <QSet>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace torva;
 
@@ -102,7 +106,10 @@ protected:
     }
 
     void audit(const QString& kind, const QString& no, const QString& flag = QStringLiteral("1")) {
-        db::StoredProc proc(dm->dbcon, QStringLiteral("PDm_StockAudit"));
+        auditOn(dm->dbcon, kind, no, flag);
+    }
+    static void auditOn(db::Connection& on, const QString& kind, const QString& no, const QString& flag) {
+        db::StoredProc proc(on, QStringLiteral("PDm_StockAudit"));
         proc.addParam(QStringLiteral("@djlx"), ParamType::Text, 4, ParamDir::Input, kind);
         proc.addParam(QStringLiteral("@djbh"), ParamType::Text, 30, ParamDir::Input, no);
         proc.addParam(QStringLiteral("@flag"), ParamType::Text, 1, ParamDir::Input, flag);
@@ -287,6 +294,84 @@ TEST_F(StockTest, NegativeStockWhenAllowed) {
              {{"M1", "W1", "B1", 5, "PCS", 0}});
     EXPECT_DB(audit(QStringLiteral("TZ"), QStringLiteral("LL1")));
     EXPECT_EQ(balance("W1", "M1", "B1"), "-5|0");
+}
+
+// A month closed for a factory refuses the audit and the un-audit of what it books there: a
+// receipt by its posting date, a transfer by its receiving factory too, an opening document by its
+// yymm. The closing documents are written directly, as a workstation would have saved them after
+// the screen's own check.
+TEST_F(StockTest, AClosedMonthRefusesAuditAndUnaudit) {
+    receipt(QStringLiteral("JH0"), QStringLiteral("2026-10-20"), {{"M1", "W1", "B1", 100, "PCS", 500}});
+    EXPECT_DB(audit(QStringLiteral("JH"), QStringLiteral("JH0")));
+    struct Doc {
+        const char* kind;
+        const char* no;
+        const char* table;  // its stamps' table, none for the opening document
+        const char* key;
+        int moves;  // booked by its audit
+        bool closed;
+    };
+    // 202611 is closed for 01, 202612 for 02 only.
+    const Doc docs[] = {{"JH", "JHC", "Dm_JinHuoDanZd", "jhdh", 1, true},
+                        {"DB", "DBC", "Dm_DiaoBoDanZd", "djbh", 2, true},
+                        {"QZ", "QCC", nullptr, nullptr, 1, true},
+                        {"JH", "JHO", "Dm_JinHuoDanZd", "jhdh", 1, false}};
+    const auto make = [&](const Doc& d, const QString& no) {
+        const QString kind = QString::fromLatin1(d.kind);
+        if (kind == QLatin1String("JH")) {
+            receipt(no, d.closed ? QStringLiteral("2026-11-03") : QStringLiteral("2026-12-02"),
+                    {{"M1", "W1", "B1", 5, "PCS", 25}});
+        } else if (kind == QLatin1String("DB")) {
+            exec(
+                QStringLiteral(
+                    "insert into Dm_DiaoBoDanZd (djbh, djlx, zzrq, factid, bcfactid, brfactid, compid, shjg) "
+                    "values ('%1', '1', '2026-12-06 00:00:00', '01', '01', '02', '01', '0');"
+                    "insert into Dm_DiaoBoDanMx (djbh, itemid, owhid, oStoreid, iwhid, iStoreid, matid, "
+                    "unitid, dbqty, dbph, BNoIN, amt) values ('%1', 1, 'W1', '', 'W3', '', 'M1', 'PCS', 5, "
+                    "'B1', 'B9', 25);")
+                    .arg(no));
+        } else {
+            exec(
+                QStringLiteral("insert into Dm_GuanZhangZd (djbh, djlx, yymm, factid, compid) values ('%1', "
+                               "'1', '202611', '01', '01');"
+                               "insert into Dm_GuanZhangMx (djbh, itemid, matid, whid, storeid, BNO, unitid, "
+                               "eqty, eamt) values ('%1', 1, 'M2', 'W2', '', '', 'L', 4, 8);")
+                    .arg(no));
+        }
+    };
+    const auto stamp = [&](const Doc& d, const QString& no) {
+        return d.table ? shjg(QString::fromLatin1(d.table), QString::fromLatin1(d.key), no)
+                       : QStringLiteral("-");
+    };
+    // Each document twice: ..1 to audit, ..0 audited while its month was open, to un-audit.
+    for (const char* flag : {"1", "0"})
+        for (const Doc& d : docs) {
+            const QString no = QString::fromLatin1(d.no) + QLatin1String(flag);
+            make(d, no);
+            if (*flag == '0')
+                EXPECT_DB(audit(QString::fromLatin1(d.kind), no));
+        }
+    exec(
+        QStringLiteral("insert into Dm_GuanZhangZd (djbh, djlx, yymm, factid, compid) values "
+                       "('GZ1', '2', '202611', '01', '01'), ('GZ2', '2', '202612', '02', '01')"));
+    for (const char* flag : {"1", "0"})
+        for (const Doc& d : docs) {
+            const QString no = QString::fromLatin1(d.no) + QLatin1String(flag);
+            const int movesBefore = moves(no);
+            const QString stampBefore = stamp(d, no);
+            const std::string result = refusal(QString::fromLatin1(d.kind), no, QString::fromLatin1(flag));
+            if (d.closed) {
+                EXPECT_EQ(result, "已经关帐，不允许再编辑！") << d.no << flag;
+                EXPECT_EQ(moves(no), movesBefore) << d.no << flag;
+                EXPECT_EQ(stamp(d, no), stampBefore) << d.no << flag;
+            } else {
+                EXPECT_EQ(result, "booked") << d.no << flag;
+                EXPECT_EQ(moves(no), *flag == '1' ? d.moves : 0) << d.no << flag;
+                EXPECT_EQ(stamp(d, no), QLatin1String(flag)) << d.no << flag;
+            }
+        }
+    EXPECT_EQ(balance("W1", "M1", "B1"), "105|525");
+    expectBalancesAreLedgerSums();
 }
 
 TEST_F(StockTest, UncheckedStockCountsUnauditedLines) {
@@ -630,6 +715,73 @@ TEST_F(StockConcurrencyTest, TwoIssuesOfSixAgainstTenAndAuditsRacingUnaudits) {
     EXPECT_LE(moves(QStringLiteral("LL900")), 1);
     EXPECT_EQ(moves(QStringLiteral("LL900")) == 1, left == QLatin1String("4|20"));
     expectBalancesAreLedgerSums();
+}
+
+// Workstation A audits a receipt and keeps its transaction open; B's close of that month, started
+// meanwhile, waits for A's factory and, once A commits, counts A's receipt.
+TEST_F(StockConcurrencyTest, TheMonthsCloseWaitsForAnAuditInProgressAndCountsIt) {
+    if (!test::onPostgres())
+        GTEST_SKIP() << "two server connections";
+    receipt(QStringLiteral("JH1"), QStringLiteral("2026-11-03"), {{"M1", "W1", "B1", 10, "PCS", 50}});
+    db::Connection a(db::Database::Business);
+    EXPECT_DB(a.open(settings));
+    a.begin();
+    EXPECT_DB(auditOn(a, QStringLiteral("JH"), QStringLiteral("JH1"), QStringLiteral("1")));
+    QVariant pid;
+    EXPECT_DB(pid = a.scalar(QStringLiteral("select pg_backend_pid()")));
+    exec(
+        QStringLiteral("insert into Dm_GuanZhangZd (djbh, djlx, yymm, factid, compid) values ('GZ1', '2', "
+                       "'202611', '01', '01')"));
+    std::atomic<bool> done{false};
+    QString failure;
+    std::thread close([this, &done, &failure] {
+        try {
+            db::Connection b(db::Database::Business);
+            b.open(settings);
+            db::StoredProc proc(b, QStringLiteral("PDm_GuanZhangCalcMx"));
+            proc.addParam(QStringLiteral("@djbh"), ParamType::Text, 30, ParamDir::Input,
+                          QStringLiteral("GZ1"));
+            proc.addParam(QStringLiteral("@compid"), ParamType::Text, 2, ParamDir::Input,
+                          QStringLiteral("01"));
+            proc.addParam(QStringLiteral("@factid"), ParamType::Text, 2, ParamDir::Input,
+                          QStringLiteral("01"));
+            proc.addParam(QStringLiteral("@yymm"), ParamType::Text, 30, ParamDir::Input,
+                          QStringLiteral("202611"));
+            proc.execute();
+        } catch (const db::DbError& e) {
+            failure = e.details();
+        }
+        done = true;
+    });
+    // The close ends on its own only when it does not wait for A.
+    bool waiting = false;
+    for (int i = 0; i < 6000 && !waiting && !done; ++i) {
+        EXPECT_DB(waiting = dm->dbcon
+                                .scalar(QStringLiteral("select count(*) from pg_stat_activity where "
+                                                       "cast(:pid as integer) = any(pg_blocking_pids(pid))"),
+                                        {{QStringLiteral("pid"), pid}})
+                                .toInt() > 0);
+        if (!waiting)
+            QThread::msleep(10);
+    }
+    EXPECT_TRUE(waiting);
+    EXPECT_FALSE(done);
+    a.commit();
+    close.join();
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    db::ResultSet line;
+    EXPECT_DB(line =
+                  dm->dbcon.select(QStringLiteral("select iqty, iamt, eqty, eamt from Dm_GuanZhangMx "
+                                                  "where djbh = 'GZ1' and whid = 'W1' and matid = 'M1' and "
+                                                  "bno = 'B1'")));
+    ASSERT_EQ(line.rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(line.rows[0][0].toDouble(), 10);
+    EXPECT_DOUBLE_EQ(line.rows[0][1].toDouble(), 50);
+    EXPECT_DOUBLE_EQ(line.rows[0][2].toDouble(), 10);
+    EXPECT_DOUBLE_EQ(line.rows[0][3].toDouble(), 50);
+    // After the close the month refuses A's un-audit.
+    EXPECT_EQ(refusal(QStringLiteral("JH"), QStringLiteral("JH1"), QStringLiteral("0")),
+              "已经关帐，不允许再编辑！");
 }
 
 }  // namespace

@@ -86,7 +86,9 @@ create table MM_BanJiSPC (
 
 -- Month settlements of the raw materials: a header per settlement and its figures per material
 -- (opening, intake, consumption and closing, each quantity, unit price and amount). CalcType is
--- "例行结算" (routine) or "临时结算" (extra); the lines are written only by MM_MonthCalc.
+-- "例行结算" (routine) or "临时结算" (extra); calcdone is when MM_MonthCalc last computed the
+-- settlement, empty for one never computed. Only MM_MonthCalc makes and removes lines, one per
+-- material; their figures may be corrected by hand.
 create table MM_Calc (
   calcid varchar(30) not null,
   calcyymm varchar(6),
@@ -98,6 +100,7 @@ create table MM_Calc (
   compid varchar(2),
   updid varchar(10),
   updtime @DATETIME,
+  calcdone @DATETIME,
   primary key (calcid)
 );
 
@@ -117,6 +120,7 @@ create table MM_Calcb (
   usecost numeric(18,2),
   nowqty numeric(18,3),
   nowprice numeric(18,4),
-  nowcost numeric(18,2)
+  nowcost numeric(18,2),
+  primary key (calcid, matid)
 );
 create index if not exists ix_mm_calcb_matid on MM_Calcb (matid);

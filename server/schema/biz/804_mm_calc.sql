@@ -69,3 +69,8 @@ create table MM_matYearList (
   primary key (yyyy, factid, matid)
 );
 create index if not exists ix_mm_calc_yymm on MM_Calc (factid, calcyymm);
+
+-- Settlements of an older database that hold lines were computed by a run: they count as settled
+-- from the upgrade on.
+update MM_Calc set calcdone = getdate()
+where calcdone is null and exists (select 1 from MM_Calcb b where b.calcid = MM_Calc.calcid);

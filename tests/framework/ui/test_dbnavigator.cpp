@@ -77,6 +77,25 @@ TEST_F(NavigatorTest, ButtonsFollowTheStateAndWriteThroughTheDataset) {
     EXPECT_EQ(enabled(), QStringLiteral("R"));
 }
 
+// A bar given edit, post and cancel shows those three and still works through them.
+TEST_F(NavigatorTest, ShowsOnlyTheButtonsItIsGiven) {
+    nav->setVisibleButtons(ui::DbNavigator::Edit | ui::DbNavigator::Post | ui::DbNavigator::Cancel);
+    QString shown;
+    const std::pair<QToolButton*, char> buttons[] = {{nav->btnAppend, 'A'}, {nav->btnDelete, 'D'},
+                                                     {nav->btnEdit, 'E'},   {nav->btnPost, 'P'},
+                                                     {nav->btnCancel, 'C'}, {nav->btnRefresh, 'R'}};
+    for (const auto& [button, letter] : buttons)
+        if (button->isVisibleTo(nav.get()))
+            shown += QLatin1Char(letter);
+    EXPECT_EQ(shown, QStringLiteral("EPC"));
+    EXPECT_DB(q->open());
+    nav->btnEdit->click();
+    q->setValue(QStringLiteral("name"), QStringLiteral("乙"));
+    nav->btnPost->click();
+    EXPECT_EQ(dm->dbcon.scalar(QStringLiteral("select name from t_nav where id = 1")).toString(),
+              QStringLiteral("乙"));
+}
+
 TEST_F(NavigatorTest, RefusalsAndDatabaseErrorsAreShownAndKeepTheRow) {
     EXPECT_DB(q->open());
     q->beforeDelete.add([](db::Dataset&) { throw db::RefusedError(QStringLiteral("不能删除")); });

@@ -1,6 +1,6 @@
 // The grid over a real query: the row index (sort, group, filter), the cursor both ways, footer
 // summaries, in-place editors writing the fields, the new-item row, events, widths, styles,
-// merged cells, and the data-aware tree list.
+// merged cells, a banded view's fixed band, and the data-aware tree list.
 #include "framework/ui/dateedit.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/griddelegate.h"
@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace torva;
@@ -711,6 +712,143 @@ TEST_F(GridTest, CustomDrawingMayRecolourOrPaintACell) {
     view->viewport()->grab();
     QApplication::processEvents();
     EXPECT_EQ(user->texts(), QStringList{QStringLiteral("画不出来")}) << "told once, after painting";
+}
+
+// ---------------------------------------------------------------- fixed band
+
+// A banded view whose first band is fixed: 30 columns of 60 pixels in a 600-pixel grid.
+class FixedBandTest : public test::DbTest {
+protected:
+    static constexpr int kColumns = 30;
+    static constexpr int kRows = 6;
+    void SetUp() override {
+        DbTest::SetUp();
+        QStringList columns, names;
+        for (int c = 0; c < kColumns; ++c) {
+            names << QStringLiteral("c%1").arg(c, 2, 10, QLatin1Char('0'));
+            columns << names.back() + QStringLiteral(" varchar(12)");
+        }
+        EXPECT_DB(dm->dbcon.exec(
+            QStringLiteral("create table VuzDb.t_wide (%1)").arg(columns.join(QStringLiteral(", ")))));
+        for (int r = 0; r < kRows; ++r) {
+            QStringList values;
+            for (int c = 0; c < kColumns; ++c) values << QStringLiteral("'%1行%2'").arg(r).arg(c);
+            EXPECT_DB(dm->dbcon.exec(
+                QStringLiteral("insert into t_wide values (%1)").arg(values.join(QStringLiteral(", ")))));
+        }
+        q = std::make_unique<db::Dataset>(nullptr, &dm->dbcon);
+        q->setSQL(QStringLiteral("select * from t_wide order by c00"));
+        EXPECT_DB(q->open());
+        view = new ui::GridBandedTableView;
+        grid = std::make_unique<ui::Grid>(view);
+        view->setDataset(q.get());
+        view->bands = QStringList{QStringLiteral("固定"), QStringLiteral("其余")};
+        for (int c = 0; c < kColumns; ++c) {
+            ui::GridColumn& column = view->addColumn(QStringLiteral("栏%1").arg(c), names[c], 60);
+            column.band = c < 2 ? 0 : 1;
+            column.summary = ui::SummaryKind::Count;
+        }
+        view->setFooterVisible(true);
+        view->setBandFixed(0);
+        grid->resize(600, 300);
+        grid->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        grid.reset();
+        q.reset();
+        DbTest::TearDown();
+    }
+    QModelIndex cell(int row, int column) const { return view->model()->index(row, column); }
+    // The fixed part of the cells, the headers and the footer, as painted now.
+    std::vector<QImage> fixedPart() const {
+        const int width = view->fixedWidth();
+        const int origin = view->viewport()->mapTo(grid.get(), QPoint(0, 0)).x() -
+                           grid->footer()->mapTo(grid.get(), QPoint(0, 0)).x();
+        return {view->viewport()->grab(QRect(0, 0, width, view->viewport()->height())).toImage(),
+                view->horizontalHeader()->viewport()->grab(QRect(0, 0, width, 1000)).toImage(),
+                grid->footer()->grab(QRect(origin, 0, width, grid->footer()->height())).toImage()};
+    }
+    void mouse(QWidget* on, QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, pos, on->mapToGlobal(pos),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(on, &e);
+    }
+
+    std::unique_ptr<db::Dataset> q;
+    std::unique_ptr<ui::Grid> grid;
+    ui::GridBandedTableView* view = nullptr;
+};
+
+TEST_F(FixedBandTest, FixedColumnsStayAtTheLeftWhileTheRestScrollsToTheEnd) {
+    q->setRecNo(3);
+    QApplication::processEvents();
+    const std::vector<QImage> unscrolled = fixedPart();
+    EXPECT_EQ(view->fixedWidth(), 120);
+
+    QScrollBar* bar = view->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    const int row = view->modelRowOf(view->viewRowOf(3));
+    EXPECT_EQ(view->visualRect(cell(row, 0)).left(), 0);
+    EXPECT_EQ(view->visualRect(cell(row, 1)).left(), view->columnWidth(0));
+    EXPECT_EQ(view->columnLeft(1), view->columnWidth(0));
+    // The current row's values, headers and counts stand there as before the scroll, with nothing
+    // of the scrolled columns showing through.
+    const std::vector<QImage> scrolled = fixedPart();
+    const char* parts[] = {"cells", "headers", "footer"};
+    for (size_t i = 0; i < scrolled.size(); ++i) EXPECT_TRUE(scrolled[i] == unscrolled[i]) << parts[i];
+    const QRect last = view->visualRect(cell(row, kColumns - 1));
+    EXPECT_GE(last.left(), view->fixedWidth());
+    EXPECT_LE(last.right(), view->viewport()->width() - 1) << "the last column is in sight";
+    EXPECT_EQ(view->indexAt(QPoint(view->columnWidth(0) + 5, view->visualRect(cell(row, 0)).center().y())),
+              cell(row, 1));
+
+    // A click in the fixed part takes that row; an editor of a fixed cell opens where the cell stands.
+    const int y = view->visualRect(cell(view->modelRowOf(view->viewRowOf(1)), 0)).center().y();
+    mouse(view->viewport(), QEvent::MouseButtonPress, QPoint(10, y), Qt::LeftButton);
+    mouse(view->viewport(), QEvent::MouseButtonRelease, QPoint(10, y), Qt::NoButton);
+    EXPECT_EQ(q->recNo(), 1);
+    view->edit(cell(view->modelRowOf(view->viewRowOf(1)), 1));
+    QWidget* editor = view->indexWidget(cell(view->modelRowOf(view->viewRowOf(1)), 1));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->geometry().left(), view->columnWidth(0));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(editor, &escape);
+
+    // Moving to a scrolled column brings it into sight beside the fixed part, not beneath it.
+    view->scrollTo(cell(row, 2));
+    EXPECT_EQ(view->visualRect(cell(row, 2)).left(), view->fixedWidth());
+}
+
+// The fixed column's edge dragged while the view is scrolled widens that column, and a click on
+// its header sorts by it; its width is saved and read as every column's.
+TEST_F(FixedBandTest, FixedHeadersWidenAndSortTheirColumnsAndTheWidthsAreSaved) {
+    QScrollBar* bar = view->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    QWidget* header = view->horizontalHeader()->viewport();
+    const int edge = view->columnWidth(0) - 1;
+    mouse(header, QEvent::MouseButtonPress, QPoint(edge, 30), Qt::LeftButton);
+    mouse(header, QEvent::MouseMove, QPoint(edge + 40, 30), Qt::LeftButton);
+    mouse(header, QEvent::MouseButtonRelease, QPoint(edge + 40, 30), Qt::NoButton);
+    EXPECT_EQ(view->columnWidthOf(0), 100);
+    EXPECT_EQ(view->columnWidthOf(1), 60);
+    EXPECT_EQ(view->fixedWidth(), 160);
+    // A click on a fixed header sorts by that column, not by the one scrolled beneath it.
+    view->setSortingAllowed(true);
+    ASSERT_GT(view->horizontalHeader()->offset(), 0);
+    mouse(header, QEvent::MouseButtonPress, QPoint(130, 30), Qt::LeftButton);
+    mouse(header, QEvent::MouseButtonRelease, QPoint(130, 30), Qt::NoButton);
+    EXPECT_EQ(view->sortColumn(), 1);
+    dm->SaveBandedColWidths(*view, QStringLiteral("固定测试"));
+
+    view->setColumnWidthOf(0, 60);
+    dm->ReadBandedColWidths(*view, QStringLiteral("固定测试"));
+    EXPECT_EQ(view->columnWidthOf(0), 100);
+    QApplication::processEvents();
+    EXPECT_EQ(view->visualRect(cell(0, 1)).left(), 100);
 }
 
 // ---------------------------------------------------------------- tree list

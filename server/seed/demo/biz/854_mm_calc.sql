@@ -1,8 +1,11 @@
 -- Plant 03's routine month settlements of the last two months, cement C1 and sand S1, each
--- month opening from the one before.
-insert into MM_Calc (calcid, calcyymm, Calcdate, factid, CalcType, empid, memo, compid) values
-  ('03JS@PREV2MONTH01', '@PREV2MONTH', '@LASTDAY_PREV2MONTH', '03', '例行结算', '0001', '月结', '01'),
-  ('03JS@PREVMONTH01', '@PREVMONTH', '@LASTDAY_PREVMONTH', '03', '例行结算', '0001', '月结', '01')
+-- month opening from the one before, both computed. The earlier month is open, so its lines can
+-- be corrected; the last month is closed (210_sys_closeaccount.sql), so its lines refuse.
+insert into MM_Calc (calcid, calcyymm, Calcdate, factid, CalcType, empid, memo, compid, calcdone) values
+  ('03JS@PREV2MONTH01', '@PREV2MONTH', '@LASTDAY_PREV2MONTH', '03', '例行结算', '0001', '月结', '01',
+   '@LASTDAY_PREV2MONTH'),
+  ('03JS@PREVMONTH01', '@PREVMONTH', '@LASTDAY_PREVMONTH', '03', '例行结算', '0001', '月结', '01',
+   '@LASTDAY_PREVMONTH')
 on conflict do nothing;
 insert into MM_Calcb (calcid, matid, matname, matspec, lastqty, lastprice, lastcost, inqty, inprice, incost,
   useqty, useprice, usecost, nowqty, nowprice, nowcost)
