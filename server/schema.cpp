@@ -433,10 +433,13 @@ void createDatabases(const db::ConnectionSettings& settings, const BuildOptions&
 void dropPgDatabase(const db::ConnectionSettings& settings) {
     onMaintenanceDatabase(settings, QStringLiteral("drop database"), [&](QSqlDatabase& admin) {
         QSqlQuery q(admin);
-        return q.exec(QStringLiteral("drop database if exists %1 with (force)")
-                          .arg(db::sqlIdentifier(settings.pgDatabase)))
-                   ? QString()
-                   : q.lastError().text();
+        q.prepare(QStringLiteral("select 1 from pg_database where datname = ?"));
+        q.addBindValue(settings.pgDatabase);
+        if (q.exec() && q.next() &&
+            !q.exec(
+                QStringLiteral("drop database %1 with (force)").arg(db::sqlIdentifier(settings.pgDatabase))))
+            return q.lastError().text();
+        return QString();
     });
 }
 

@@ -296,10 +296,11 @@ int conduct(const RunOptions& options) {
                 .arg(median, 10, 'f', 1)
                 .arg(p99, 9, 'f', 1));
     }
-    say(QStringLiteral("wall %1 s; kills %2, workstations ended early %3, not ending %4")
+    say(QStringLiteral("wall %1 s; kills %2, workstations ended early %3%4, not ending %5")
             .arg(wall, 0, 'f', 1)
             .arg(kills)
-            .arg(options.restartServer ? 0 : ends)
+            .arg(ends)
+            .arg(options.restartServer ? QStringLiteral(" (with the server) and started again") : QString())
             .arg(hung));
     for (const QString& note : endNotes)
         if (!options.restartServer)
