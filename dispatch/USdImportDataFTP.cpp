@@ -51,6 +51,7 @@ const QString kUpToHq = QStringLiteral("/ftpdir/MOT_OutData");
 const QString kUpToPlants = QStringLiteral("/ftpdir/CHD_OutData");
 const QString kNotConnected = QStringLiteral("FTP服务器未连接，不能上传数据！");
 const QString kRunError = QStringLiteral("系统执行过程中发生异常，异常信息如下：");
+const QString kSetParms = QStringLiteral("请先设置FTP数据传输参数！");
 
 QString dayText(const ui::DateEdit* edit) {
     return edit->value().date().toString(QStringLiteral("yyyyMMdd"));
@@ -573,8 +574,7 @@ void TfrmSdImportDataFTP::FormShow() {
     prepareList(2, 2);
     openList(qryOut, 2);
     if (qryPath.isEmpty()) {
-        ui::information(QStringLiteral("请先设置FTP数据传输参数！"));
-        PageControl1->setCurrentWidget(tsParm);
+        askForSettings();
     } else {
         edtFtpAddr->setText(setting("ftpaddr"));
         edtFtpUser->setText(setting("ftpuser"));
@@ -588,6 +588,19 @@ void TfrmSdImportDataFTP::FormShow() {
         edtInPath->setText(setting("InPath"));
     }
     cbDelFact->setCurrentIndex(cbDelFact->findData(core::dm->FactID));
+}
+
+void TfrmSdImportDataFTP::askForSettings() {
+    ui::information(kSetParms);
+    PageControl1->setCurrentWidget(tsParm);
+}
+
+// An empty folder would put the transfer files into the program's working folder.
+bool TfrmSdImportDataFTP::folderSet(const char* field) {
+    if (!setting(field).isEmpty())
+        return true;
+    askForSettings();
+    return false;
 }
 
 QString TfrmSdImportDataFTP::plantOf(QComboBox* box) const {
@@ -736,6 +749,8 @@ void TfrmSdImportDataFTP::disconnectFtp() {
 // ---- export
 
 void TfrmSdImportDataFTP::BitBtn1Click() {
+    if (!folderSet("OutPath"))
+        return;
     ui::BusyCursor busy;
     mmLog->clear();
     pendingLog_.clear();
@@ -850,6 +865,8 @@ bool TfrmSdImportDataFTP::uploadFile(const QString& name, const QString& path) {
 // ---- import
 
 void TfrmSdImportDataFTP::BitBtn2Click() {
+    if (!folderSet("InPath"))
+        return;
     ui::BusyCursor busy;
     mmLog->clear();
     pendingLog_.clear();
@@ -1111,6 +1128,8 @@ void TfrmSdImportDataFTP::MenuItem1Click() {
         ui::warning(QStringLiteral("文件名称不正确，不能下载！"));
         return;
     }
+    if (!folderSet("InPath"))
+        return;
     const QString inPath = withSlash(setting("InPath"));
     try {
         if (!inPath.isEmpty())

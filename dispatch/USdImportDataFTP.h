@@ -148,6 +148,8 @@ private:
     void openList(db::Dataset& list, int direction);
     void readSettings();
     QString setting(const char* field);
+    void askForSettings();
+    bool folderSet(const char* field);
     QString plantOf(QComboBox* box) const;
     bool connectFtp();
     void disconnectFtp();

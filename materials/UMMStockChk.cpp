@@ -5,6 +5,7 @@
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
+#include "framework/ui/dbnavigator.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
@@ -89,6 +90,12 @@ TfrmMMStockChk::TfrmMMStockChk(QWidget* parent)
     buttons->addStretch(1);
     panel->addLayout(buttons);
 
+    // The lines come from the server alone: their navigator edits, saves and cancels.
+    navStkChkB = new ui::DbNavigator(pnlMain);
+    navStkChkB->setObjectName(QStringLiteral("navStkChkB"));
+    navStkChkB->setVisibleButtons(ui::DbNavigator::Edit | ui::DbNavigator::Post | ui::DbNavigator::Cancel);
+    navStkChkB->setDataset(&qryStkChkB);
+    panel->addWidget(navStkChkB);
     auto* grid = new ui::Grid(pnlMain);
     gdtvStkChkB = grid->view();
     gdtvStkChkB->setObjectName(QStringLiteral("gdtvStkChkB"));
@@ -120,7 +127,6 @@ TfrmMMStockChk::TfrmMMStockChk(QWidget* parent)
     qryStkChkB.setConnection(&dm().dbcon);
     qryStkChkB.setSQL(QString::fromUtf16(kLinesSql));
     qryStkChkB.setMaster(&qryMain, {{QStringLiteral("Chkid"), QStringLiteral("Chkid")}});
-    // The lines come from the server alone: the navigator edits, saves and cancels.
     qryStkChkB.beforeInsert.add(
         [](db::Dataset&) { throw db::RefusedError(QString::fromUtf16(kSaveCountFirst)); });
     qryStkChkB.beforeDelete.add(
@@ -131,9 +137,9 @@ TfrmMMStockChk::TfrmMMStockChk(QWidget* parent)
         d.setValue(QStringLiteral("updid"), dm().UserID);
         d.setValue(QStringLiteral("updtime"), QDateTime::currentDateTime());
     });
-    qryStkChkB.afterPost.add([this](db::Dataset& d) {
-        refreshSilo(d.cell(d.recNo(), d.fieldIndex(QStringLiteral("stkid"))).toString().trimmed());
-    });
+    // The line and its silo's stock are stored together or not at all, whichever way it is posted.
+    qryStkChkB.afterWrite.add(
+        [this](db::Dataset& d) { refreshSilo(d.value(QStringLiteral("stkid")).toString().trimmed()); });
 
     connect(btn2, &QPushButton::clicked, this, [this] { forms::runHandler([this] { btn2Click(); }); });
     connect(&qryStkChkB, &db::Dataset::stateChanged, this, [this] {

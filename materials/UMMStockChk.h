@@ -2,8 +2,9 @@
 // TfrmMMStockChk (盘点作业): monthly stock counts of the login plant, the header MM_StkChkH with
 // its lines MM_StkChkB, one per silo. "取账面值" has MM_CalcChkQty (re)make the lines with the book
 // quantities; the counted quantities are typed into the lines, whose adjustment (counted − book)
-// counts in the silo's stock on the count's day, so every line save refreshes its silo. Nothing of
-// a count of a closed month is saved or deleted; deleting a header deletes its lines.
+// counts in the silo's stock on the count's day, so every line save refreshes its silo in the same
+// transaction. Nothing of a count of a closed month is saved or deleted; deleting a header deletes
+// its lines.
 #include "framework/forms/UbaseGrid.h"
 #include "materials/UMMpub.h"
 
@@ -11,6 +12,7 @@ class QPushButton;
 
 namespace torva::ui {
 class DateEdit;
+class DbNavigator;
 class GridTableView;
 }  // namespace torva::ui
 
@@ -31,7 +33,8 @@ public:
     ui::DbDateEdit* dbdtChkdate = nullptr;
     ui::DbComboBox* dbcbChktype = nullptr;
     ui::DbLookupCombo* dblcbEmpid = nullptr;
-    QPushButton* btn2 = nullptr;  // 取账面值
+    QPushButton* btn2 = nullptr;            // 取账面值
+    ui::DbNavigator* navStkChkB = nullptr;  // edit, save and cancel of the lines
     ui::GridTableView* gdtvStkChkB = nullptr;
 
     db::Dataset qryStkChkB, qryEmployee;

@@ -119,12 +119,12 @@ TfrmMMback::TfrmMMback(QWidget* parent)
         d.setValue(QStringLiteral("compid"), dm().CompID);
     });
     qryBAKb.beforePost.add([this](db::Dataset&) { qryBAKbBeforePost(); });
-    qryBAKb.afterPost.add([this](db::Dataset&) { refreshSilos(touched_); });
     qryBAKb.beforeDelete.add([this](db::Dataset& d) {
         guardLine();
         touched_ = QStringList{d.cell(d.recNo(), d.fieldIndex(QStringLiteral("stkid"))).toString().trimmed()};
     });
-    qryBAKb.afterDelete.add([this](db::Dataset&) { refreshSilos(touched_); });
+    // The line and its silos' stock are stored together or not at all, whichever way it is posted.
+    qryBAKb.afterWrite.add([this](db::Dataset&) { refreshSilos(touched_); });
 
     connect(gdtvBAKb, &ui::GridTableView::cellClicked, this, [this](int, int column) {
         if (column == 0)

@@ -2,8 +2,9 @@
 // TfrmMMback (退料作业): returns of raw material to a supplier, the header MM_BACK with its lines
 // MM_BACKb (退料明细), each line a silo the material leaves. A line counts in its silo's stock
 // (−BAKqty on the return date) once saved: every line save and delete and every delete of a
-// document refreshes the silos touched (MM_StockRefresh). Nothing of a return dated in a closed
-// month of its plant is saved or deleted. Deleting a header deletes its lines.
+// document refreshes the silos touched (MM_StockRefresh) in the same transaction. Nothing of a
+// return dated in a closed month of its plant is saved or deleted. Deleting a header deletes its
+// lines.
 #include "framework/forms/UbaseGrid.h"
 #include "materials/UMMpub.h"
 

@@ -52,6 +52,15 @@ ui::EditorGrid crmEditorBlock(QWidget* page, ui::DataSource& source) {
     return block;
 }
 
+void crmDeleteDetails(db::Dataset& header, const QString& keyField, const std::vector<QString>& statements) {
+    header.afterWrite.add([keyField, statements](db::Dataset& d) {
+        if (d.editing())
+            return;
+        const db::Params key{{QStringLiteral("key"), d.value(keyField)}};
+        for (const QString& sql : statements) d.connection()->exec(sql, key);
+    });
+}
+
 TfrmCRMcust::TfrmCRMcust(QWidget* parent) : forms::TfrmBaseGrid(parent), qrySaler(this), qryCustA(this) {
     setObjectName(QStringLiteral("frmCRMcust"));
     setWindowTitle(QStringLiteral("客户信息设置"));

@@ -3,7 +3,7 @@
 // its salesman from the employees marked isSaler, and sees the customer's sales and collections
 // per month (crm_CustomerA, written by the receivables side) on the page 销售收款明细. The short
 // name follows the long name when the user leaves it. The customer screens share the short-name
-// rule and the edit-block layout declared here.
+// rule, the edit-block layout and the delete of a document with its details declared here.
 #include "framework/forms/UbaseGrid.h"
 
 class QTabWidget;
@@ -22,6 +22,12 @@ QString crmShortName(const QString& longName);
 // The customer screens' edit blocks: labelled editors in rows of two label-editor pairs on page,
 // each named after its field.
 ui::EditorGrid crmEditorBlock(QWidget* page, ui::DataSource& source);
+
+// A CRM document's details go with its delete, which the base delete runs after its level guard
+// and question: each statement, with the header row's keyField bound as :key, runs after the row's
+// own delete in the same transaction on the business connection, so a failure (shown by the
+// handler as "产生异常:" + message, a refusal as its own text) keeps the row and every detail.
+void crmDeleteDetails(db::Dataset& header, const QString& keyField, const std::vector<QString>& statements);
 
 class TfrmCRMcust : public forms::TfrmBaseGrid {
     Q_OBJECT

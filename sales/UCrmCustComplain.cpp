@@ -38,6 +38,8 @@ constexpr char16_t kAttachmentsSql[] =
     uR"(select * from CRM_CustComplainMx where djbh = :djbh order by itemid)";
 constexpr char16_t kUsersSql[] = uR"(select userid, Username from SYS_users order by userid)";
 constexpr char16_t kServerTimeSql[] = uR"(select getdate())";
+constexpr char16_t kDeleteSignsSql[] = uR"(delete from CRM_CustCompSign where djbh = :key)";
+constexpr char16_t kDeleteAttachmentsSql[] = uR"(delete from CRM_CustComplainMx where djbh = :key)";
 
 const char16_t kTooLarge[] = u"附件不能超过16MB！";
 const char16_t kNoProgram[] = u"没有可以打开此附件的程序！";
@@ -290,6 +292,7 @@ TfrmCrmCustComplain::TfrmCrmCustComplain(QWidget* parent)
         qrySign.close();
         qryFj.close();
     });
+    crmDeleteDetails(qryMain, QStringLiteral("djbh"), {text(kDeleteSignsSql), text(kDeleteAttachmentsSql)});
     connect(&dsSign, &ui::DataSource::changed, this, [this] { showSignManName(); });
 
     const std::tuple<QToolButton*, const char16_t*, const char16_t*> pickers[] = {

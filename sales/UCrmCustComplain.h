@@ -2,7 +2,8 @@
 // TfrmCrmCustComplain (客户投诉): the customers' complaints (Crm_CustComplainZd) with the expected
 // and the actual compensation, their sign-off lines (CRM_CustCompSign: who signed, when, and the
 // opinion) and their Word attachments (CRM_CustComplainMx). Its own query panel takes a range of
-// acceptance dates and a customer number. A sign-off line is always the login user's own.
+// acceptance dates and a customer number. A sign-off line is always the login user's own. A
+// complaint goes with its sign-off lines and attachments.
 #include "framework/forms/UbaseGrid.h"
 
 #include <functional>

@@ -39,6 +39,7 @@ constexpr char16_t kOptionMarkSql[] = uR"(select smark from CRM_EvaluateMx where
 constexpr char16_t kContractsSql[] =
     uR"(select ordid, engName from Sd_Ordh where Custid = :custid order by ordid)";
 constexpr char16_t kServerTimeSql[] = uR"(select getdate())";
+constexpr char16_t kDeleteLinesSql[] = uR"(delete from CRM_CustEvaluateMx where djbh = :key)";
 
 const char16_t kItemTypes[] = u"客户评分类别设置";
 const char16_t kCreditLevels[] = u"信用等级设置";
@@ -171,6 +172,7 @@ TfrmCrmEvaluate::TfrmCrmEvaluate(QWidget* parent)
         qryMx.close();
         qryCust.close();
     });
+    crmDeleteDetails(qryMain, QStringLiteral("djbh"), {text(kDeleteLinesSql)});
     // A new evaluation dropped, by the cancel button or otherwise, takes its lines along; a failing
     // call is shown and the row is dropped all the same.
     qryMain.beforeCancel.add([this](db::Dataset& d) {

@@ -4,7 +4,7 @@
 // 初评, which the server makes when a new evaluation is saved (PCrm_CustEvaluateInsert). The user
 // chooses each line's answer; its marks become the line's score. Evaluations are audited through
 // the generic audit. TfrmCrmCustEndEvaluate (客户结评表) is the same screen for the final
-// evaluations (cType '2') of a customer's contract.
+// evaluations (cType '2') of a customer's contract. An evaluation goes with its lines.
 #include "framework/forms/UbaseGrid.h"
 
 class QLineEdit;

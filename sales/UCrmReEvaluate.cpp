@@ -32,9 +32,12 @@ constexpr char16_t kMarksSql[] =
 constexpr char16_t kNextIdnoSql[] = uR"(select max(IDNO) + 1 from CRM_EvaluateZd)";
 constexpr char16_t kOptionsSql[] = uR"(select * from CRM_EvaluateMx where IDNO = :idno order by sidno)";
 constexpr char16_t kNextSidnoSql[] = uR"(select coalesce(max(sidno), 0) + 1 idno from CRM_EvaluateMx)";
+constexpr char16_t kItemUsedSql[] = uR"(select count(*) from CRM_CustEvaluateMx where IDNO = :idno)";
+constexpr char16_t kDeleteOptionsSql[] = uR"(delete from CRM_EvaluateMx where IDNO = :key)";
 
 const char16_t kItemTypes[] = u"客户评分类别设置";
 const char16_t kAskDelete[] = u"确定要删除当前项目吗？";
+const char16_t kUsed[] = u"此笔数据已经被后面流程的数据使用，不能删除!";
 
 QString markText(const QVariant& v) {
     return v.isNull() ? QStringLiteral("0") : QString::number(v.toDouble());
@@ -141,6 +144,15 @@ TfrmCrmReEvaluate::TfrmCrmReEvaluate(QWidget* parent)
     });
     // An item being added has no options yet; they come back when it is posted or dropped.
     qryMain.afterInsert.add([this](db::Dataset&) { qryMx.close(); });
+    // An item an evaluation has scored stays; checked in the delete's own transaction.
+    qryMain.afterWrite.add([this](db::Dataset& d) {
+        if (!d.editing() && dm().dbcon
+                                    .scalar(QString::fromUtf16(kItemUsedSql),
+                                            {{QStringLiteral("idno"), d.value(QStringLiteral("IDNO"))}})
+                                    .toInt() > 0)
+            throw db::RefusedError(QString::fromUtf16(kUsed));
+    });
+    crmDeleteDetails(qryMain, QStringLiteral("IDNO"), {QString::fromUtf16(kDeleteOptionsSql)});
 }
 
 void TfrmCrmReEvaluate::FormShow() {

@@ -2,7 +2,8 @@
 // TfrmCrmReEvaluate (评分参数设置): the scoring items of the customer evaluations (CRM_EvaluateZd),
 // each of class 初评 or 结评 with its category (code list 客户评分类别设置) and full marks, and below
 // it its answer options (CRM_EvaluateMx) with their own buttons. Beside the items the screen shows
-// how many of the 100 marks the initial and the final items have taken.
+// how many of the 100 marks the initial and the final items have taken. An item goes with its
+// options, unless an evaluation has scored it.
 #include "framework/forms/UbaseGrid.h"
 
 class QComboBox;

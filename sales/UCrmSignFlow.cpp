@@ -45,6 +45,9 @@ constexpr char16_t kMovePersonSql[] =
     uR"(update CRM_SignFlowMxA set ItemIDA = ItemIDA - 1
 where FlowID = :flowid and itemid = :itemid and ItemIDA = :itemida)";
 
+constexpr char16_t kDeleteStepsSql[] = uR"(delete from CRM_SignFlowMx where FlowID = :key)";
+constexpr char16_t kDeletePersonsSql[] = uR"(delete from CRM_SignFlowMxA where FlowID = :key)";
+
 QString text(const char16_t* s) {
     return QString::fromUtf16(s);
 }
@@ -175,6 +178,7 @@ TfrmCrmSignFlow::TfrmCrmSignFlow(QWidget* parent)
         qryMxA.close();
         qryMx.close();
     });
+    crmDeleteDetails(qryMain, QStringLiteral("FlowID"), {text(kDeleteStepsSql), text(kDeletePersonsSql)});
 
     connect(gdtvMx, &ui::GridTableView::editButtonClicked, this, [this](int, int column) {
         if (column == 1 || column == 3)

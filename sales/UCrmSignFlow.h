@@ -2,7 +2,8 @@
 // TfrmCrmSignFlow (客诉签核设置): the sign-off flows of the customer complaints (CRM_SignFlow),
 // each with its steps (CRM_SignFlowMx, numbered 1, 2, 3 ... with who signs and the deputy) and the
 // persons notified at the current step (CRM_SignFlowMxA). Each line grid has its own buttons;
-// deleting a step or a person moves the later ones down by one in one transaction.
+// deleting a step or a person moves the later ones down by one in one transaction. A flow goes
+// with its steps and persons.
 #include "framework/forms/UbaseGrid.h"
 
 class QTabWidget;

@@ -54,6 +54,17 @@ TfrmSDorder_Change::TfrmSDorder_Change(QWidget* parent) : TfrmSDorderBase(parent
     for (const char* name : kNotRequired)
         if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name)))
             w->setProperty("Tag", 0);
+    // A saved change and its record go together: a failing record takes the save back with it.
+    qryMain.afterWrite.add([this](db::Dataset& d) {
+        recorded_ = false;
+        if (d.editing())
+            recordChange();
+    });
+    // The reason belongs to the change just recorded; the next change needs its own.
+    qryMain.afterPost.add([this](db::Dataset&) {
+        if (recorded_)
+            memReason->clear();
+    });
 }
 
 void TfrmSDorder_Change::spdQueryClick() {
@@ -77,29 +88,27 @@ void TfrmSDorder_Change::spdEditClick() {
     TfrmSDorderBase::spdEditClick();
 }
 
-// The change is recorded only once the contract is saved: a refused or failed save leaves the
-// row in edit and writes no history.
+// The change is recorded with the contract's save, in its transaction: a refused or failed save
+// leaves the row in edit and writes no history.
 void TfrmSDorder_Change::spdSaveClick() {
     const bool wasEditing = qryMain.editing();
+    recorded_ = false;
     TfrmSDorderBase::spdSaveClick();
-    if (wasEditing && !qryMain.editing())
-        recordChange();
+    if (wasEditing && !qryMain.editing() && !recorded_)
+        ui::warning(QString::fromUtf16(kNoReason));
 }
 
 void TfrmSDorder_Change::recordChange() {
     const QString reason = memReason->toPlainText().trimmed();
-    if (reason.isEmpty()) {
-        ui::warning(QString::fromUtf16(kNoReason));
+    if (reason.isEmpty())
         return;
-    }
     db::StoredProc proc(dm().dbcon, QStringLiteral("vrt_gentxid"));
     proc.addParam(QStringLiteral("@ordid"), db::ParamType::Text, 24, db::ParamDir::Input,
                   qryMain.value(QStringLiteral("ordid")).toString().trimmed());
     proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 10, db::ParamDir::Input, dm().UserID);
     proc.addParam(QStringLiteral("@memo"), db::ParamType::Text, 200, db::ParamDir::Input, reason);
-    // The reason belongs to the change just recorded; the next change needs its own.
-    if (RunShowingErrors(proc))
-        memReason->clear();
+    proc.execute();
+    recorded_ = true;
 }
 
 void TfrmSDorder_Change::spdDeleteClick() {

@@ -1,7 +1,8 @@
 #pragma once
 // TfrmSDorder_Change (合同变更管理): the sales office changes a confirmed contract of the login
 // plant (SD_Ordh with its grade and surcharge lines SD_ordb, SD_ordc) and records each saved
-// change with its reason through vrt_gentxid into the change history sd_Ordhtx. A closed
+// change with its reason through vrt_gentxid into the change history sd_Ordhtx, in the save's
+// transaction. A closed
 // contract is not changed; no contract is added or deleted here.
 #include "sales/USDorder.h"
 
@@ -30,6 +31,7 @@ protected:
 
 private:
     void recordChange();
+    bool recorded_ = false;  // the last post of the contract wrote its change record
 };
 
 }  // namespace torva::sales

@@ -698,12 +698,31 @@ void Dataset::writeBack() {
                       QStringLiteral("Dataset::post"));
 }
 
+template <class Write>
+void Dataset::writeTogether(Write&& write) {
+    if (afterWrite.empty() || !connection_) {
+        write();
+        return;
+    }
+    // A number the database drew for the row goes back with the rollback.
+    Row typed = buffer_;
+    try {
+        Transaction transaction(*connection_);
+        write();
+        afterWrite(*this);
+        transaction.commit();
+    } catch (...) {
+        buffer_ = std::move(typed);
+        throw;
+    }
+}
+
 void Dataset::post() {
     if (!editing())
         return;
     beforePost(*this);
     if (!readOnly_)
-        writeBack();
+        writeTogether([this] { writeBack(); });
     rows_[size_t(current_)] = std::move(buffer_);
     buffer_.clear();
     original_.clear();
@@ -727,24 +746,7 @@ void Dataset::remove() {
     if (readOnly_)
         throw DbError(QStringLiteral("数据集只读，不能删除"), sql_, QStringLiteral("Dataset::remove"));
     beforeDelete(*this);
-    const QString table = baseTable();
-    if (!fromResult_ && connection_ && !table.isEmpty()) {
-        const QStringList keys = keyFields();
-        if (keys.isEmpty())
-            throw DbError(QStringLiteral("表 %1 没有主键，不能删除").arg(table), sql_,
-                          QStringLiteral("Dataset::remove"));
-        QStringList where;
-        Params params;
-        for (const QString& k : keys) {
-            const int i = fieldIndex(k);
-            const QString column = fields_[size_t(i)].origin.isEmpty() ? k : fields_[size_t(i)].origin;
-            where << QStringLiteral("%1 = :k%2").arg(column).arg(i);
-            params.set(QStringLiteral("k%1").arg(i), storedCell(current_, i));
-        }
-        connection_->exec(
-            QStringLiteral("delete from %1 where %2").arg(table, where.join(QStringLiteral(" and "))),
-            params);
-    }
+    writeTogether([this] { deleteRow(); });
     const int row = current_;
     rows_.erase(rows_.begin() + row);
     current_ = rows_.empty() ? -1 : qMin(row, recordCount() - 1);
@@ -753,6 +755,26 @@ void Dataset::remove() {
         Q_EMIT rowRemoved(row);
     afterDelete(*this);
     scrolled();
+}
+
+void Dataset::deleteRow() {
+    const QString table = baseTable();
+    if (fromResult_ || !connection_ || table.isEmpty())
+        return;
+    const QStringList keys = keyFields();
+    if (keys.isEmpty())
+        throw DbError(QStringLiteral("表 %1 没有主键，不能删除").arg(table), sql_,
+                      QStringLiteral("Dataset::remove"));
+    QStringList where;
+    Params params;
+    for (const QString& k : keys) {
+        const int i = fieldIndex(k);
+        const QString column = fields_[size_t(i)].origin.isEmpty() ? k : fields_[size_t(i)].origin;
+        where << QStringLiteral("%1 = :k%2").arg(column).arg(i);
+        params.set(QStringLiteral("k%1").arg(i), storedCell(current_, i));
+    }
+    connection_->exec(
+        QStringLiteral("delete from %1 where %2").arg(table, where.join(QStringLiteral(" and "))), params);
 }
 
 void Dataset::disableControls() {

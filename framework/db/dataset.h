@@ -142,6 +142,12 @@ public:
     EventList<Dataset&> beforeInsert, afterInsert, onNewRecord;
     EventList<Dataset&> beforeEdit, afterEdit, beforePost, afterPost, beforeCancel, afterCancel;
     EventList<Dataset&> beforeDelete, afterDelete, afterScroll;
+    // Writes that belong with the row's own (a stock refresh, a history record): run after the row's
+    // insert, update or delete and before the dataset takes the change in, still in the edit state
+    // of a post (editing() tells a post from a delete). With a handler bound, the row's write and
+    // the handlers are one transaction on the dataset's connection; a throw rolls both back and
+    // leaves the dataset as it was: a post in edit with the buffer as typed, a delete with its row.
+    EventList<Dataset&> afterWrite;
 
 Q_SIGNALS:
     void reset();              // opened, closed, refreshed, or controls enabled again
@@ -161,6 +167,10 @@ private:
     void leaveEdit();
     void scrolled();
     void writeBack();
+    void deleteRow();
+    // The row's write with the afterWrite handlers, in one transaction when there are any.
+    template <class Write>
+    void writeTogether(Write&& write);
     QString baseTable() const;
     QStringList keyFields();
     QVariant convert(int column, const QVariant& v) const;

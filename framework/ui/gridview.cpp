@@ -39,9 +39,13 @@ QString typeName(db::FieldType t) {
     return QStringLiteral("Variant");
 }
 
+// As the screens' handlers show them: a refusal its own text, a database error "产生异常:" + the
+// server's message.
 void showError(const std::exception& e) {
-    if (const auto* d = dynamic_cast<const db::DbError*>(&e))
-        ui::warning(d->message());
+    if (const auto* r = dynamic_cast<const db::RefusedError*>(&e))
+        ui::warning(r->message());
+    else if (const auto* d = dynamic_cast<const db::DbError*>(&e))
+        ui::warning(QStringLiteral("产生异常:") + d->message());
     else
         ui::warning(QString::fromUtf8(e.what()));
 }

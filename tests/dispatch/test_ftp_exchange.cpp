@@ -160,6 +160,63 @@ TEST_F(FtpExchangeTest, Plant03ExportsAndHeadquartersImportsTheSameRows) {
     EXPECT_FALSE(lastLog.filter(QStringLiteral("已经存在！")).isEmpty());  // the old local copy went first
 }
 
+// An export without its folder, or an import without its folder, stops before the log is cleared:
+// nothing is written, downloaded or imported, and no transfer file lands in the working folder.
+TEST_F(FtpExchangeTest, AnEmptyFolderStopsTheTransferBeforeItStarts) {
+    exportPlant03();  // the day's files wait on the server
+    QDir(folder() + QStringLiteral("/out03")).removeRecursively();
+    dm->dbcon.exec(QStringLiteral("delete from crm_customer where factid = '03'"));
+    const QString work = folder() + QStringLiteral("/work");
+    QDir().mkpath(work);
+    struct WorkingFolder {
+        QString before = QDir::currentPath();
+        explicit WorkingFolder(const QString& dir) { QDir::setCurrent(dir); }
+        ~WorkingFolder() { QDir::setCurrent(before); }
+    } inWork(work);
+    const auto transferFiles = [&] {
+        return QDir(work).entryList({QStringLiteral("*.TXT"), QStringLiteral("*.txt")}, QDir::Files);
+    };
+    struct Case {
+        const char* field;
+        const char* plant;
+        int level;
+        bool out;
+    };
+    for (const Case& c : {Case{"OutPath", "03", 3, true}, Case{"InPath", "01", 1, false}}) {
+        SCOPED_TRACE(c.field);
+        EXPECT_DB(dm->dbcon.exec(QStringLiteral("update Sd_ImportDataParm set ") + QLatin1String(c.field) +
+                                     QStringLiteral(" = '  ' where factid = :f"),
+                                 {{"f", QString::fromLatin1(c.plant)}}));
+        auto f = screen(c.plant, c.level);
+        f->PageControl1->setCurrentWidget(c.out ? f->tsOut : f->tsIn);
+        tick(c.out ? f->qryOut : f->qryIn, QStringLiteral("crm_customer"));
+        f->mmLog->setPlainText(QStringLiteral("上次的日志"));
+        new QTreeWidgetItem(f->lvUpload,
+                            {QStringLiteral("上次.TXT"), QStringLiteral("1"), QStringLiteral("/x/上次.TXT")});
+        user->clear();
+        if (c.out)
+            f->BitBtn1Click();
+        else
+            f->BitBtn2Click();
+        EXPECT_EQ(user->texts(), QStringList{QStringLiteral("请先设置FTP数据传输参数！")});
+        EXPECT_EQ(f->PageControl1->currentWidget(), f->tsParm);
+        EXPECT_EQ(f->logLines(), QStringList{QStringLiteral("上次的日志")});
+        EXPECT_EQ(f->lvUpload->topLevelItemCount(), 1);
+        EXPECT_FALSE(f->ftp().connected());
+        EXPECT_TRUE(transferFiles().isEmpty()) << transferFiles().join(u' ').toStdString();
+        EXPECT_FALSE(QDir(folder() + QStringLiteral("/out03")).exists());
+        EXPECT_FALSE(QDir(folder() + QStringLiteral("/in01")).exists());
+        EXPECT_TRUE(customers03().isEmpty());
+    }
+
+    // With its folder set the export writes there.
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("update Sd_ImportDataParm set OutPath = :o where factid = '03'"),
+                             {{"o", QString(folder() + QStringLiteral("/out03/"))}}));
+    exportPlant03();
+    EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("/out03/0320261216Customer.TXT")));
+    EXPECT_TRUE(transferFiles().isEmpty());
+}
+
 TEST_F(FtpExchangeTest, BadFilesChangeNothing) {
     exportPlant03();
     const QStringList customers = customers03(), sheets = sheets03();

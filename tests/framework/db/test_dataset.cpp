@@ -148,6 +148,49 @@ TEST_F(DatasetTest, StampsAndAutoKeys) {
     EXPECT_EQ(bill.fieldByName(QStringLiteral("updtime")).asDateTime(), when);
 }
 
+// A write bound to the row's own is one transaction with it: when it fails neither is stored, a
+// post stays in edit with what was typed (the number the database drew given back) and a delete
+// keeps its row.
+TEST_F(DatasetTest, WriteBoundToTheRowsOwnFailsOrStaysWithIt) {
+    Dataset lines(nullptr, &dm->dbcon);
+    lines.setSQL(QStringLiteral("select * from t_line order by id"));
+    lines.open();
+    bool fail = true;
+    int writes = 0;
+    lines.afterWrite.add([&](Dataset& d) {
+        dm->dbcon.exec(QStringLiteral("insert into t_bill (billno, memo) values (:b, :m)"),
+                       {{QStringLiteral("b"), QStringLiteral("B%1").arg(++writes)},
+                        {QStringLiteral("m"), d.value(QStringLiteral("matname"))}});
+        if (fail)
+            throw db::DbError(QStringLiteral("第二笔写入失败"));
+    });
+    lines.append();
+    lines.setValue(QStringLiteral("billno"), QStringLiteral("B001"));
+    lines.setValue(QStringLiteral("matname"), QStringLiteral("水泥"));
+    EXPECT_THROW(lines.post(), db::DbError);
+    EXPECT_EQ(lines.state(), Dataset::State::Insert);
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("matname")).asString(), QStringLiteral("水泥"));
+    EXPECT_TRUE(lines.fieldByName(QStringLiteral("id")).isNull());
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from t_line")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from t_bill")), QStringList{QStringLiteral("0")});
+
+    fail = false;
+    lines.post();
+    EXPECT_EQ(rows(QStringLiteral("select matname from t_line")), QStringList{QStringLiteral("水泥")});
+    EXPECT_EQ(rows(QStringLiteral("select memo from t_bill")), QStringList{QStringLiteral("水泥")});
+
+    fail = true;
+    EXPECT_THROW(lines.remove(), db::DbError);
+    EXPECT_EQ(lines.recordCount(), 1);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from t_line")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from t_bill")), QStringList{QStringLiteral("1")});
+    fail = false;
+    lines.remove();
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from t_line")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from t_bill")), QStringList{QStringLiteral("2")});
+}
+
 TEST_F(DatasetTest, DetailFollowsTheMastersCurrentRow) {
     dm->dbcon.execScript(QStringLiteral(
         "insert into t_bill (billno) values ('B001'); insert into t_bill (billno) values ('B002');"

@@ -201,15 +201,27 @@ TEST_F(GridTest, CurrentRowAndDatasetFollowEachOtherAndRefusedRecordsArePassedOv
     EXPECT_EQ(view->cellText(view->currentIndex().row(), kId), QStringLiteral("2"));
 }
 
+// A refusal shows its own text, a database error "产生异常:" + the server's message, as the screens'
+// handlers show them.
 TEST_F(GridTest, RefusedPostKeepsTheDatasetRowAndTellsTheUser) {
-    q->beforePost.add([](db::Dataset&) { throw db::DbError(QStringLiteral("红色部分为必输项，不能为空")); });
-    q->edit();
-    q->setValue(QStringLiteral("name"), QStringLiteral("改"));
-    view->setCurrentIndex(at(3, kName));
-    EXPECT_EQ(id(), QStringLiteral("1"));
-    EXPECT_EQ(view->currentIndex().row(), 0);
-    EXPECT_EQ(user->texts(), QStringList{QStringLiteral("红色部分为必输项，不能为空")});
-    q->cancel();
+    bool refuse = true;
+    q->beforePost.add([&](db::Dataset&) {
+        if (refuse)
+            throw db::RefusedError(QStringLiteral("红色部分为必输项，不能为空"));
+        throw db::DbError(QStringLiteral("违反唯一约束"));
+    });
+    for (const QString& shown :
+         {QStringLiteral("红色部分为必输项，不能为空"), QStringLiteral("产生异常:违反唯一约束")}) {
+        user->clear();
+        q->edit();
+        q->setValue(QStringLiteral("name"), QStringLiteral("改"));
+        view->setCurrentIndex(at(3, kName));
+        EXPECT_EQ(id(), QStringLiteral("1"));
+        EXPECT_EQ(view->currentIndex().row(), 0);
+        EXPECT_EQ(user->texts(), QStringList{shown});
+        q->cancel();
+        refuse = false;
+    }
 }
 
 TEST_F(GridTest, EventsCarryTheRecordAndAKeyHandlerCanStopAKey) {
