@@ -3,6 +3,7 @@
 #include "dispatch/shipconfirm.h"
 #include "framework/core/Udm.h"
 #include "framework/forms/runhandler.h"
+#include "framework/lib/trips.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbnavigator.h"
 #include "framework/ui/grid.h"
@@ -191,7 +192,7 @@ void TfrmSDSsaleConfirm::cxColumn15PropertiesEditValueChanged() {
                   trimmed(qryMain, "ordid"));
     proc.addParam(QStringLiteral("@chkflag"), db::ParamType::Text, 1, db::ParamDir::Input,
                   ticking ? QStringLiteral("Y") : QStringLiteral("N"));
-    runWithPendingEdits(qryMain, proc);
+    lib::RunWithPendingEdits(qryMain, proc);
     reloadList(qryMain, listSql_, listParams_, shipid);
     // The list stays in edit mode for the next sheet.
     dsMain.setAutoEdit(true);
