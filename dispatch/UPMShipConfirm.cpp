@@ -4,6 +4,7 @@
 #include "framework/core/Udm.h"
 #include "framework/core/texts.h"
 #include "framework/forms/runhandler.h"
+#include "framework/lib/trips.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbnavigator.h"
 #include "framework/ui/grid.h"
@@ -260,7 +261,7 @@ void TfrmPMShipConfirm::colChk1PropertiesEditValueChanged() {
     proc.addParam(QStringLiteral("@chkflag"), db::ParamType::Text, 1, db::ParamDir::Input,
                   ticking ? QStringLiteral("Y") : QStringLiteral("N"));
     proc.addParam(QStringLiteral("@saleqty"), db::ParamType::Text, 12, db::ParamDir::Input, qty);
-    runWithPendingEdits(qryMain, proc);
+    lib::RunWithPendingEdits(qryMain, proc);
     reloadList(qryMain, listSql_, listParams_, shipid);
     // The list stays in edit mode for the next sheet.
     dsMain.setAutoEdit(true);

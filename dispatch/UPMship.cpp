@@ -3,8 +3,8 @@
 #include "dispatch/dispatchpub.h"
 #include "framework/core/Udm.h"
 #include "framework/core/texts.h"
-#include "framework/db/storedproc.h"
 #include "framework/forms/runhandler.h"
+#include "framework/lib/trips.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
@@ -42,11 +42,6 @@ constexpr char16_t kDriversSql[] =
     uR"(select empid, empname from HR_employee where onoff = '1' and driver = '1' order by empid)";
 constexpr char16_t kCarDriversSql[] =
     uR"(select empid, empname from VPm_CarDriver where carid = :carid order by empid)";
-// The trip's plant first, then the lowest plant code.
-constexpr char16_t kMixMassSql[] =
-    uR"(select zzl from QS_BOM where formulaid = :formulaid and useing = '1'
-order by case when factid = :factid then 0 else 1 end, factid limit 1)";
-
 const char16_t kSupplementCaption[] = u"出货补单作业";
 const char16_t kConfirmedNoChange[] = u"此出货单已发货确认，不能修改资料！";
 const char16_t kConfirmedNoPrint[] = u"此出货单已发货确认，不能打印资料！";
@@ -55,27 +50,6 @@ const char16_t kKeyInputs[] = u"【关键输入项】不能为空！";
 const char16_t kMortarMix[] = u"【砂浆配比】不能为空！";
 const char16_t kUnbalanced[] = u"未保存成功，由于数量与拌合、砂浆、剩转料等之和不相等！";
 const char16_t kBadMixer[] = u"请输入正确的拌机号(1、2、3)!";
-
-// The trip columns Pd_SaveTrip takes after the sheet key, counter and message, in its order.
-struct TripColumn {
-    const char* name;
-    db::ParamType type;
-    int size;
-};
-constexpr TripColumn kTripColumns[] = {
-    {"formulaid", db::ParamType::Text, 30},  {"formulaid2", db::ParamType::Text, 30},
-    {"shipqty", db::ParamType::Number, 0},   {"carid", db::ParamType::Text, 20},
-    {"empid", db::ParamType::Text, 20},      {"banji", db::ParamType::Text, 1},
-    {"mixqty", db::ParamType::Number, 0},    {"pb22", db::ParamType::Number, 0},
-    {"leaveout", db::ParamType::Number, 0},  {"backout", db::ParamType::Number, 0},
-    {"adjustqty", db::ParamType::Number, 0}, {"pb27", db::ParamType::Number, 0},
-    {"lossqty", db::ParamType::Number, 0},   {"leaveqty", db::ParamType::Number, 0},
-    {"backqty", db::ParamType::Number, 0},   {"shiptime", db::ParamType::Date, 0},
-    {"atime", db::ParamType::Date, 0},       {"ltime", db::ParamType::Date, 0},
-    {"backtime", db::ParamType::Date, 0},    {"pb26", db::ParamType::Number, 0},
-    {"pb28", db::ParamType::Number, 0},      {"pb23", db::ParamType::Number, 0},
-    {"pb31", db::ParamType::Text, 1},        {"memo", db::ParamType::Text, 200},
-    {"updid", db::ParamType::Text, 50},      {"updtime", db::ParamType::Date, 0}};
 
 // A typed decimal as an integer count of 10^-kScale; false for anything that is not a plain
 // decimal number (sign, digits, one point) or has more decimals than kScale.
@@ -95,18 +69,6 @@ bool decimalUnits(const QString& typed, qint64& units) {
     units = digits.toLongLong();
     if (m.captured(1) == QLatin1String("-"))
         units = -units;
-    return true;
-}
-
-// Runs a trip procedure; false when it failed, told to the user: the procedure's own refusals
-// (they carry no statement) as they read, the database's errors after "产生异常:".
-bool runTripProcedure(db::StoredProc& proc) {
-    try {
-        proc.execute();
-    } catch (const db::DbError& e) {
-        ui::warning(e.sql().isEmpty() ? e.message() : QStringLiteral("产生异常:") + e.message());
-        return false;
-    }
     return true;
 }
 
@@ -131,27 +93,6 @@ bool PMshipBalances(const TripQuantities& q) {
         sum -= part;
     }
     return qty == sum;
-}
-
-double PMshipMixMass(db::Connection& connection, const QString& factid, const QString& formulaid) {
-    if (formulaid.trimmed().isEmpty())
-        return 0;
-    try {
-        return connection
-            .scalar(text(kMixMassSql),
-                    {{QStringLiteral("formulaid"), formulaid.trimmed()}, {QStringLiteral("factid"), factid}})
-            .toDouble();
-    } catch (const db::DbError&) {
-        return 0;
-    }
-}
-
-double PMshipNetWeight(db::Connection& connection, const QString& factid, const QString& formulaid,
-                       double mixqty, const QString& formulaid2, double pb22) {
-    double weight = mixqty * PMshipMixMass(connection, factid, formulaid);
-    if (!formulaid2.trimmed().isEmpty())
-        weight += pb22 * PMshipMixMass(connection, factid, formulaid2);
-    return double(qRound64(weight * 100)) / 100;
 }
 
 TfrmPMship::TfrmPMship(QWidget* parent)
@@ -687,11 +628,11 @@ void TfrmPMship::btnsaveClick() {
         qryShipb.setValue(QStringLiteral("shipdate"), qryMain.value(QStringLiteral("shipdate")));
         qryShipb.setValue(QStringLiteral("formulaid"), qryMain.value(QStringLiteral("formulaid")));
         qryShipb.setValue(QStringLiteral("factid"), factid);
-        qryShipb.setValue(
-            QStringLiteral("pb23"),
-            PMshipNetWeight(dm().dbcon, factid, text(qryShipb, "formulaid"),
-                            qryShipb.value(QStringLiteral("mixqty")).toDouble(), text(qryShipb, "formulaid2"),
-                            qryShipb.value(QStringLiteral("pb22")).toDouble()));
+        qryShipb.setValue(QStringLiteral("pb23"),
+                          lib::PMshipNetWeight(dm().dbcon, factid, text(qryShipb, "formulaid"),
+                                               qryShipb.value(QStringLiteral("mixqty")).toDouble(),
+                                               text(qryShipb, "formulaid2"),
+                                               qryShipb.value(QStringLiteral("pb22")).toDouble()));
         qryShipb.setValue(QStringLiteral("shiptime"), now);
         if (Supplement)
             qryShipb.setValue(QStringLiteral("pb31"), QStringLiteral("Y"));
@@ -699,29 +640,12 @@ void TfrmPMship::btnsaveClick() {
     qryShipb.setValue(QStringLiteral("updid"), dm().UserName);
     qryShipb.setValue(QStringLiteral("updtime"), now);
 
-    // The trip goes through the server; a refusal or an error keeps it in edit as typed.
-    db::StoredProc proc(dm().dbcon, QStringLiteral("Pd_SaveTrip"));
-    proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 2, db::ParamDir::Input,
-                  qryMain.value(QStringLiteral("compid")));
-    proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 2, db::ParamDir::Input, factid);
-    proc.addParam(QStringLiteral("@shipid"), db::ParamType::Text, 20, db::ParamDir::Input,
-                  qryMain.value(QStringLiteral("shipid")));
-    proc.addParam(QStringLiteral("@bodyno"), db::ParamType::Integer, 0, db::ParamDir::InputOutput,
-                  adding ? 0 : qryShipb.value(QStringLiteral("bodyno")).toLongLong());
-    proc.addParam(QStringLiteral("@counter"), db::ParamType::Integer, 0, db::ParamDir::Input, TripCounter);
-    proc.addParam(QStringLiteral("@message"), db::ParamType::Text, 100, db::ParamDir::Input,
-                  text(kConfirmedNoChange));
-    for (const TripColumn& column : kTripColumns) {
-        const QString name = QString::fromLatin1(column.name);
-        proc.addParam(QLatin1Char('@') + name, column.type, column.size, db::ParamDir::Input,
-                      qryShipb.value(name));
-    }
-    // A trip recorded afterwards (出货补单作业) leaves its truck where it stands.
-    proc.addParam(QStringLiteral("@carstate"), db::ParamType::Text, 1, db::ParamDir::Input,
-                  Supplement ? QStringLiteral("N") : QString());
-    if (!runTripProcedure(proc))
+    // The trip goes through the server; a refusal or an error keeps it in edit as typed. A trip
+    // recorded afterwards (出货补单作业) leaves its truck where it stands.
+    qlonglong bodyno = 0;
+    if (!lib::SaveTrip(qryMain, qryShipb, TripCounter, text(kConfirmedNoChange),
+                       Supplement ? QStringLiteral("N") : QString(), bodyno))
         return;
-    const qlonglong bodyno = proc.value(QStringLiteral("@bodyno")).toLongLong();
     if (adding) {
         qryShipb.setValue(QStringLiteral("bodyno"), bodyno);
         qryShipb.setValue(QStringLiteral("serino"), bodyno);
@@ -764,18 +688,8 @@ void TfrmPMship::btndeleteClick() {
         return;
     if (qryShipb.editing())
         qryShipb.cancel();
-    db::StoredProc proc(dm().dbcon, QStringLiteral("Pd_DeleteTrip"));
-    proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 2, db::ParamDir::Input,
-                  qryMain.value(QStringLiteral("compid")));
-    proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 2, db::ParamDir::Input,
-                  text(qryMain, "factid"));
-    proc.addParam(QStringLiteral("@shipid"), db::ParamType::Text, 20, db::ParamDir::Input,
-                  qryMain.value(QStringLiteral("shipid")));
-    proc.addParam(QStringLiteral("@bodyno"), db::ParamType::Integer, 0, db::ParamDir::Input,
-                  qryShipb.value(QStringLiteral("bodyno")).toLongLong());
-    proc.addParam(QStringLiteral("@message"), db::ParamType::Text, 100, db::ParamDir::Input,
-                  text(kConfirmedNoChange));
-    if (!runTripProcedure(proc))
+    if (!lib::DeleteTrip(qryMain, qryShipb.value(QStringLiteral("bodyno")).toLongLong(),
+                         text(kConfirmedNoChange)))
         return;
     CurBodyNo -= 1;
     CurQty -= qryShipb.value(QStringLiteral("shipqty")).toDouble();
@@ -783,6 +697,8 @@ void TfrmPMship::btndeleteClick() {
     showCounters();
     setTripButtons(true);
 }
+
+// ---- ticket
 
 QString TfrmPMship::layoutPath() {
     return QDir(reportFolder()).filePath(QStringLiteral("invoice.rls"));

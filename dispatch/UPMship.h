@@ -14,9 +14,6 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-namespace torva::db {
-class Connection;
-}
 namespace torva::ui {
 class DateEdit;
 class GridTableView;
@@ -31,14 +28,6 @@ struct TripQuantities {
 // Whether shipqty = mixqty + pb27 + adjustqty + backout + leaveout + pb22 - backqty - lossqty,
 // compared as the decimal numbers typed; a text that is no number never balances.
 bool PMshipBalances(const TripQuantities& q);
-
-// The mass per m3 of a mix design: zzl of its in-use QS_BOM row of plant factid, else of the
-// in-use row with the lowest factid; 0 for an empty mix design, a missing row or a failed read.
-double PMshipMixMass(db::Connection& connection, const QString& factid, const QString& formulaid);
-// The net weight of a trip: mixqty x mass of formulaid, plus pb22 x mass of formulaid2 when a
-// mortar mix is given; rounded to two decimals.
-double PMshipNetWeight(db::Connection& connection, const QString& factid, const QString& formulaid,
-                       double mixqty, const QString& formulaid2, double pb22);
 
 class TfrmPMship : public forms::TfrmBaseGrid {
     Q_OBJECT

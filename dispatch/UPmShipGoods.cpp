@@ -1,11 +1,10 @@
 #include "dispatch/UPmShipGoods.h"
 
-#include "dispatch/UPMship.h"
 #include "dispatch/dispatchpub.h"
 #include "framework/core/Udm.h"
 #include "framework/core/texts.h"
-#include "framework/db/storedproc.h"
 #include "framework/forms/runhandler.h"
+#include "framework/lib/trips.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
@@ -21,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -55,79 +53,10 @@ constexpr char16_t kCarDriversSql[] =
     uR"(select empid, empname from VPm_CarDriver where carid = :carid order by empid)";
 
 const char16_t kConfirmed[] = u"该出货单已经进行出货确认，不能再编辑！";
-const char16_t kNoMix[] = u"试验室尚未设置该出货单的配比，不能出货！";
-const char16_t kKeyInputs[] = u"【关键输入项】不能为空！";
-const char16_t kNoMixer[] = u"拌机编号不能为空！";
-const char16_t kBadMixer[] = u"拌机编号输入错误！";
-const char16_t kNegativeMix[] = u"拌合数量不能小于0！";
 const char16_t kHint[] =
     u"提示：在修改状态下，双击到达时间、离开时间、回厂时间系统将会获取当前时间来填充数据";
 
-// The trip columns Pd_SaveTrip takes after the sheet key, counter and message, in its order.
-struct TripColumn {
-    const char* name;
-    db::ParamType type;
-    int size;
-};
-constexpr TripColumn kTripColumns[] = {
-    {"formulaid", db::ParamType::Text, 30},  {"formulaid2", db::ParamType::Text, 30},
-    {"shipqty", db::ParamType::Number, 0},   {"carid", db::ParamType::Text, 20},
-    {"empid", db::ParamType::Text, 20},      {"banji", db::ParamType::Text, 1},
-    {"mixqty", db::ParamType::Number, 0},    {"pb22", db::ParamType::Number, 0},
-    {"leaveout", db::ParamType::Number, 0},  {"backout", db::ParamType::Number, 0},
-    {"adjustqty", db::ParamType::Number, 0}, {"pb27", db::ParamType::Number, 0},
-    {"lossqty", db::ParamType::Number, 0},   {"leaveqty", db::ParamType::Number, 0},
-    {"backqty", db::ParamType::Number, 0},   {"shiptime", db::ParamType::Date, 0},
-    {"atime", db::ParamType::Date, 0},       {"ltime", db::ParamType::Date, 0},
-    {"backtime", db::ParamType::Date, 0},    {"pb26", db::ParamType::Number, 0},
-    {"pb28", db::ParamType::Number, 0},      {"pb23", db::ParamType::Number, 0},
-    {"pb31", db::ParamType::Text, 1},        {"memo", db::ParamType::Text, 200},
-    {"updid", db::ParamType::Text, 50},      {"updtime", db::ParamType::Date, 0}};
-
-// A typed decimal in units of 10^-8; false for a text that is no plain decimal number.
-bool units(const QString& typed, qint64& value) {
-    static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d{0,10})(?:\\.(\\d{0,8}))?$"));
-    const QString s = typed.trimmed();
-    value = 0;
-    if (s.isEmpty())
-        return true;
-    const QRegularExpressionMatch m = number.match(s);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
-        return false;
-    value = QString(m.captured(2) + m.captured(3).leftJustified(8, QLatin1Char('0'))).toLongLong();
-    if (m.captured(1) == QLatin1String("-"))
-        value = -value;
-    return true;
-}
-
-// Runs a trip procedure; false when it failed, told to the user: the procedure's own refusals
-// (they carry no statement) as they read, the database's errors after "产生异常:".
-bool runTripProcedure(db::StoredProc& proc) {
-    try {
-        proc.execute();
-    } catch (const db::DbError& e) {
-        ui::warning(e.sql().isEmpty() ? e.message() : QStringLiteral("产生异常:") + e.message());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
-
-bool PmShipGoodsMixQty(const QString& shipqty, const QString& lossqty, const QString& leaveout,
-                       const QString& backout, const QString& adjustqty, const QString& pb27,
-                       double& mixqty) {
-    qint64 total = 0, part = 0;
-    if (!units(shipqty, total))
-        return false;
-    for (const QString* taken : {&lossqty, &leaveout, &backout, &adjustqty, &pb27}) {
-        if (!units(*taken, part))
-            return false;
-        total -= part;
-    }
-    mixqty = double(total) / 1e8;
-    return true;
-}
 
 TfrmPmShipGoods::TfrmPmShipGoods(QWidget* parent)
     : forms::TfrmBase(parent),
@@ -574,24 +503,8 @@ bool TfrmPmShipGoods::editGuard() {
 void TfrmPmShipGoods::btnDetailAddClick() {
     if (!editGuard())
         return;
-    const QString formulaid = text(qryMain, "formulaid");
-    if (formulaid.isEmpty())
-        throw db::RefusedError(text(kNoMix));
+    lib::PmShipGoodsAddTrip(qryMain, qryDetail);
     lockFrozen(false);
-    qlonglong highest = 0;
-    const int body = qryDetail.fieldIndex(QStringLiteral("bodyno"));
-    for (int r = 0; r < qryDetail.recordCount(); ++r)
-        highest = qMax(highest, qryDetail.cell(r, body).toLongLong());
-    const int before = qryDetail.recordCount();
-    qryDetail.append();
-    qryDetail.setValue(QStringLiteral("formulaid"), formulaid);
-    qryDetail.setValue(QStringLiteral("shipid"), qryMain.value(QStringLiteral("shipid")));
-    qryDetail.setValue(QStringLiteral("factid"), qryMain.value(QStringLiteral("factid")));
-    qryDetail.setValue(QStringLiteral("compid"), qryMain.value(QStringLiteral("compid")));
-    qryDetail.setValue(QStringLiteral("shipdate"), qryMain.value(QStringLiteral("shipdate")));
-    qryDetail.setValue(QStringLiteral("pb31"), QStringLiteral("Y"));
-    qryDetail.setValue(QStringLiteral("bodyno"), highest + 1);
-    qryDetail.setValue(QStringLiteral("serino"), before);
     setButtons(false);
     fshipqty->setFocus();
 }
@@ -610,18 +523,7 @@ void TfrmPmShipGoods::btnDetailDeleteClick() {
         return;
     if (ui::question(QStringLiteral("确定要删除当前记录吗？"), ui::mbYes | ui::mbNo) != ui::mbYes)
         return;
-    db::StoredProc proc(dm().dbcon, QStringLiteral("Pd_DeleteTrip"));
-    proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 2, db::ParamDir::Input,
-                  qryMain.value(QStringLiteral("compid")));
-    proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 2, db::ParamDir::Input,
-                  text(qryMain, "factid"));
-    proc.addParam(QStringLiteral("@shipid"), db::ParamType::Text, 20, db::ParamDir::Input,
-                  qryMain.value(QStringLiteral("shipid")));
-    proc.addParam(QStringLiteral("@bodyno"), db::ParamType::Integer, 0, db::ParamDir::Input,
-                  qryDetail.value(QStringLiteral("bodyno")).toLongLong());
-    proc.addParam(QStringLiteral("@message"), db::ParamType::Text, 100, db::ParamDir::Input,
-                  text(kConfirmed));
-    if (!runTripProcedure(proc))
+    if (!lib::DeleteTrip(qryMain, qryDetail.value(QStringLiteral("bodyno")).toLongLong(), text(kConfirmed)))
         return;
     const QString shipid = text(qryMain, "shipid");
     dm().OpenBizQuery(listSql_, qryMain, listParams_);
@@ -643,65 +545,12 @@ void TfrmPmShipGoods::btnDetailCancelClick() {
 void TfrmPmShipGoods::btnDetailSaveClick() {
     if (!dm().CheckFactProp(windowTitle()) || !qryDetail.editing())
         return;
-    if (fshipqty->text().trimmed().isEmpty() || edtcarid->currentText().trimmed().isEmpty() ||
-        text(qryDetail, "empid").isEmpty())
-        throw db::RefusedError(text(kKeyInputs));
-    const QString mixer = cbbbanji->currentText().trimmed();
-    if (mixer.isEmpty())
-        throw db::RefusedError(text(kNoMixer));
-    bool number = false;
-    const int banji = mixer.toInt(&number);
-    if (!number || banji < 1 || banji > 3)
-        throw db::RefusedError(text(kBadMixer));
-    if (qryDetail.value(QStringLiteral("pb22")).toDouble() > 0)
-        qryDetail.setValue(QStringLiteral("formulaid2"),
-                           core::ReadParmStr(QStringLiteral("PD_SHAJIANG_FORMULAID")));
-    const auto typed = [this](const char* field) {
-        return qryDetail.value(QString::fromLatin1(field)).toString();
-    };
-    double mixqty = 0;
-    if (!PmShipGoodsMixQty(typed("shipqty"), typed("lossqty"), typed("leaveout"), typed("backout"),
-                           typed("adjustqty"), typed("pb27"), mixqty))
-        throw db::RefusedError(text(kKeyInputs));
-    if (mixqty < 0)
-        throw db::RefusedError(text(kNegativeMix));
-    qryDetail.setValue(QStringLiteral("mixqty"), mixqty);
-    const bool adding = qryDetail.state() == db::Dataset::State::Insert;
-    const QString factid = text(qryMain, "factid");
-    if (adding) {
-        const QDateTime now = QDateTime::currentDateTime();
-        qryDetail.setValue(QStringLiteral("pb23"),
-                           PMshipNetWeight(dm().dbcon, factid, text(qryDetail, "formulaid"), mixqty,
-                                           text(qryDetail, "formulaid2"),
-                                           qryDetail.value(QStringLiteral("pb22")).toDouble()));
-        qryDetail.setValue(QStringLiteral("shiptime"), now);
-        qryDetail.setValue(QStringLiteral("updid"), dm().UserID);
-        qryDetail.setValue(QStringLiteral("updtime"), now);
-    }
-
-    // The trip goes through the server; a refusal or an error keeps it in edit as typed.
-    db::StoredProc proc(dm().dbcon, QStringLiteral("Pd_SaveTrip"));
-    proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 2, db::ParamDir::Input,
-                  qryMain.value(QStringLiteral("compid")));
-    proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 2, db::ParamDir::Input, factid);
-    proc.addParam(QStringLiteral("@shipid"), db::ParamType::Text, 20, db::ParamDir::Input,
-                  qryMain.value(QStringLiteral("shipid")));
-    proc.addParam(QStringLiteral("@bodyno"), db::ParamType::Integer, 0, db::ParamDir::InputOutput,
-                  adding ? 0 : qryDetail.value(QStringLiteral("bodyno")).toLongLong());
-    proc.addParam(QStringLiteral("@counter"), db::ParamType::Integer, 0, db::ParamDir::Input, 0);
-    proc.addParam(QStringLiteral("@message"), db::ParamType::Text, 100, db::ParamDir::Input,
-                  text(kConfirmed));
-    for (const TripColumn& column : kTripColumns) {
-        const QString name = QString::fromLatin1(column.name);
-        proc.addParam(QLatin1Char('@') + name, column.type, column.size, db::ParamDir::Input,
-                      qryDetail.value(name));
-    }
-    // The dispatch screen sends a truck only while it stands in the plant.
-    proc.addParam(QStringLiteral("@carstate"), db::ParamType::Text, 1, db::ParamDir::Input,
-                  QStringLiteral("Y"));
-    if (!runTripProcedure(proc))
+    // The trip goes through the server; a refusal or an error keeps it in edit as typed. The
+    // dispatch screen sends a truck only while it stands in the plant.
+    lib::PmShipGoodsPrepareTrip(qryDetail, text(qryMain, "factid"));
+    qlonglong bodyno = 0;
+    if (!lib::SaveTrip(qryMain, qryDetail, 0, text(kConfirmed), QStringLiteral("Y"), bodyno))
         return;
-    const qlonglong bodyno = proc.value(QStringLiteral("@bodyno")).toLongLong();
     qryDetail.cancel();
     setButtons(true);
     lockFrozen(false);

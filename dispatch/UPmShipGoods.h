@@ -18,11 +18,6 @@ class GridTableView;
 
 namespace torva::dispatch {
 
-// What a trip's quantities leave for the mixer: shipqty - lossqty - leaveout - backout - adjustqty
-// - pb27, empty texts counting 0, in exact decimals; false when a text is no number.
-bool PmShipGoodsMixQty(const QString& shipqty, const QString& lossqty, const QString& leaveout,
-                       const QString& backout, const QString& adjustqty, const QString& pb27, double& mixqty);
-
 class TfrmPmShipGoods : public forms::TfrmBase {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "framework/core/Udm.h"
 #include "framework/core/texts.h"
 #include "framework/forms/runhandler.h"
+#include "framework/lib/trips.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbnavigator.h"
 #include "framework/ui/grid.h"
@@ -184,7 +185,7 @@ void TfrmSDSsaleConfirm::cxColumn15PropertiesEditValueChanged() {
                   text(qryMain, "ordid"));
     proc.addParam(QStringLiteral("@chkflag"), db::ParamType::Text, 1, db::ParamDir::Input,
                   ticking ? QStringLiteral("Y") : QStringLiteral("N"));
-    runWithPendingEdits(qryMain, proc);
+    lib::RunWithPendingEdits(qryMain, proc);
     reloadList(qryMain, listSql_, listParams_, shipid);
     // The list stays in edit mode for the next sheet.
     dsMain.setAutoEdit(true);

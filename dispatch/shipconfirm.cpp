@@ -12,20 +12,6 @@ bool shipidFits(const QString& shipid, int size) {
     return false;
 }
 
-bool runWithPendingEdits(db::Dataset& list, db::StoredProc& proc) {
-    try {
-        db::Transaction transaction(core::dm->dbcon);
-        if (list.editing())
-            list.post();
-        proc.execute();
-        transaction.commit();
-    } catch (const db::DbError& e) {
-        ui::warning(QStringLiteral("产生异常:") + e.message());
-        return false;
-    }
-    return true;
-}
-
 void reloadList(db::Dataset& list, const QString& sql, const db::Params& params, const QString& shipid) {
     if (list.editing())
         list.cancel();

@@ -446,9 +446,7 @@ void TfrmMMused::btnImportDataClick() {
             const QString connection = core::DecipherSecret(dm(), cellText(parm, parms, "ConStr"));
             log(QStringLiteral("正在打开") + kind + QStringLiteral("连接......"));
             source.open(connection);
-            QString sql = cellText(parm, parms, "TSQL");
-            sql.replace(QStringLiteral("=:#tdate#"),
-                        QLatin1Char('=') + platform::plantDateLiteral(kind, day));
+            const QString sql = platform::plantSourceQuery(cellText(parm, parms, "TSQL"), kind, day);
             log(QStringLiteral("正在读取") + kind + QStringLiteral("  目标数据表 ") + table +
                 QStringLiteral("数据......"));
             const platform::PlantRows rows = source.select(sql, kMaxRowsPerMixer);

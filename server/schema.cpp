@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <functional>
 #include <utility>
 
 namespace torva::server {
@@ -288,8 +289,10 @@ void ensureSqliteFolder(const db::ConnectionSettings& settings) {
         throw DbError(QStringLiteral("不能建立数据目录 ") + settings.sqliteFolder());
 }
 
-// Creates the server database when missing and both schemas in it.
-void ensurePgDatabase(const db::ConnectionSettings& settings) {
+// Runs `work` on a connection to the server's maintenance database; its error, or the connection's,
+// is thrown with the server's message and `place`.
+void onMaintenanceDatabase(const db::ConnectionSettings& settings, const QString& place,
+                           const std::function<QString(QSqlDatabase&)>& work) {
     const QString name = QStringLiteral("torva-admin-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString error;
     {
@@ -302,21 +305,24 @@ void ensurePgDatabase(const db::ConnectionSettings& settings) {
         admin.setUserName(settings.user);
         admin.setPassword(settings.password);
         admin.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(settings.timeoutSeconds));
-        if (!admin.open()) {
-            error = admin.lastError().text();
-        } else {
-            QSqlQuery q(admin);
-            q.prepare(QStringLiteral("select 1 from pg_database where datname = ?"));
-            q.addBindValue(settings.pgDatabase);
-            if (q.exec() && !q.next()) {
-                if (!q.exec(QStringLiteral("create database ") + db::sqlIdentifier(settings.pgDatabase)))
-                    error = q.lastError().text();
-            }
-        }
+        error = admin.open() ? work(admin) : admin.lastError().text();
     }
     QSqlDatabase::removeDatabase(name);
     if (!error.isEmpty())
-        throw DbError(error, {}, QStringLiteral("create database"));
+        throw DbError(error, {}, place);
+}
+
+// Creates the server database when missing and both schemas in it.
+void ensurePgDatabase(const db::ConnectionSettings& settings) {
+    onMaintenanceDatabase(settings, QStringLiteral("create database"), [&](QSqlDatabase& admin) {
+        QSqlQuery q(admin);
+        q.prepare(QStringLiteral("select 1 from pg_database where datname = ?"));
+        q.addBindValue(settings.pgDatabase);
+        if (q.exec() && !q.next() &&
+            !q.exec(QStringLiteral("create database ") + db::sqlIdentifier(settings.pgDatabase)))
+            return q.lastError().text();
+        return QString();
+    });
 }
 
 void openPair(const db::ConnectionSettings& settings, Connection& sys, Connection& biz, bool create) {
@@ -422,6 +428,19 @@ void createDatabases(const db::ConnectionSettings& settings, const BuildOptions&
     if (schemaPresent(sys))
         throw DbError(QStringLiteral("数据库已经存在，请用 upgrade 升级"));
     applySchema(sys, biz, options);
+}
+
+void dropPgDatabase(const db::ConnectionSettings& settings) {
+    onMaintenanceDatabase(settings, QStringLiteral("drop database"), [&](QSqlDatabase& admin) {
+        QSqlQuery q(admin);
+        q.prepare(QStringLiteral("select 1 from pg_database where datname = ?"));
+        q.addBindValue(settings.pgDatabase);
+        if (q.exec() && q.next() &&
+            !q.exec(
+                QStringLiteral("drop database %1 with (force)").arg(db::sqlIdentifier(settings.pgDatabase))))
+            return q.lastError().text();
+        return QString();
+    });
 }
 
 void upgradeDatabases(const db::ConnectionSettings& settings, const BuildOptions& options) {

@@ -16,6 +16,9 @@ struct BuildOptions {
 // Creates the two databases (SQLite files or PostgreSQL database and schemas) and builds
 // schema and seed. Refuses when the databases already hold the schema.
 void createDatabases(const db::ConnectionSettings& settings, const BuildOptions& options);
+// Drops the server database of the settings (PostgreSQL), ending its connections first; nothing
+// when it does not exist.
+void dropPgDatabase(const db::ConnectionSettings& settings);
 // Brings existing databases to this build's schema in place: missing tables and columns are
 // added, keys a table lacked given to it, views recreated, missing seed rows inserted; no row is
 // lost. Rows that would share a key the upgrade adds stop it, naming them, before anything changes.

@@ -5,6 +5,7 @@
 #include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
+#include "framework/lib/stocklines.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
@@ -36,39 +37,12 @@ constexpr char16_t kWarehousesSql[] =
     uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
 constexpr char16_t kLocationsSql[] =
     uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
-// The order line received moves by the change of the received quantity; its order is closed
-// while no line has more ordered than received (an empty received quantity counting as 0).
-constexpr char16_t kOrderLineSql[] =
-    uR"(update Dm_PurchaseMx set yjsl = coalesce(yjsl, 0) + :newqty - :oldqty
-where purid = :purid and itemid = :itemid)";
-constexpr char16_t kOrderClosedSql[] =
-    uR"(update Dm_PurchaseZd set jaf = case when exists (select 1 from Dm_PurchaseMx d
-where d.purid = :purid and d.cgqty > coalesce(d.yjsl, 0)) then '0' else '1' end where purid = :purid)";
-
-// The line's own write, inside the line's transaction (the dataset then posts without writing).
-constexpr char16_t kInsertLineSql[] =
-    uR"(insert into Dm_JinHuoDanMx (jhdh, itemid, matid, unitid, whid, storeid, iqty, iprice, cgqty, yjsl, zkbl,
-  zkje, iamt, jhph, cgdh, cgxc, qgdh, qgxc, txm, zcbh, gzbh, jhzy, bzxx)
-values (:jhdh, :itemid, :matid, :unitid, :whid, :storeid, :iqty, :iprice, :cgqty, :yjsl, :zkbl, :zkje, :iamt,
-  :jhph, :cgdh, :cgxc, :qgdh, :qgxc, :txm, :zcbh, :gzbh, :jhzy, :bzxx))";
-constexpr char16_t kUpdateLineSql[] =
-    uR"(update Dm_JinHuoDanMx set itemid = :itemid, matid = :matid, unitid = :unitid, whid = :whid,
-  storeid = :storeid, iqty = :iqty, iprice = :iprice, cgqty = :cgqty, yjsl = :yjsl, zkbl = :zkbl, zkje = :zkje,
-  iamt = :iamt, jhph = :jhph, cgdh = :cgdh, cgxc = :cgxc, qgdh = :qgdh, qgxc = :qgxc, txm = :txm, zcbh = :zcbh,
-  gzbh = :gzbh, jhzy = :jhzy, bzxx = :bzxx
-where jhdh = :jhdh and itemid = :olditemid)";
-constexpr const char* kWrittenColumns[] = {
-    "jhdh", "itemid", "matid", "unitid", "whid", "storeid", "iqty", "iprice", "cgqty", "yjsl", "zkbl", "zkje",
-    "iamt", "jhph",   "cgdh",  "cgxc",   "qgdh", "qgxc",    "txm",  "zcbh",   "gzbh",  "jhzy", "bzxx"};
-
 const char16_t kCaption[] = u"进货单";
 const char16_t kDetailKey[] = u"frmDmJinHuoDanDetail";
 const char16_t kBatchKind[] = u"进货批号";
 const char16_t kNoReceipt[] = u"请先选择进货单！";
 const char16_t kNoVendor[] = u"请先选择进货厂商！";
 const char16_t kHasLines[] = u"此单已经转入进货明细，如需重新转入，请先删除已转入明细数据！";
-const char16_t kBadRate[] = u"折扣比率输入错误！折扣比率的值介于1 - 100之间!";
-const char16_t kLogic[] = u"你输入的的数据逻辑检查未通过，不能保存！";
 const char16_t kNoFactory[] = u"请先选择拨出厂别！";
 const char16_t kNoWarehouse[] = u"请先选择仓库！";
 const char16_t kAskDelete[] = u"确定要删除当前进货项目吗？";
@@ -99,12 +73,6 @@ constexpr forms::LineColumn kLineColumns[] = {
     {u"管制编号", u"gzbh", 90, ui::EditorKind::Text, false},
     {u"进货摘要", u"jhzy", 110, ui::EditorKind::Text, false},
     {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
-
-// A quantity typed or stored as text, an empty one counting as 0.
-double quantity(const QVariant& v) {
-    const QString text = v.isNull() ? QString() : v.toString().trimmed();
-    return text.isEmpty() ? 0.0 : text.toDouble();
-}
 
 }  // namespace
 
@@ -438,91 +406,18 @@ void TfrmDmJinHuoDan::AdoCmdExecSQL(const QString& sql, const db::Params& params
     dmod().dbcon.exec(sql, params);
 }
 
-void TfrmDmJinHuoDan::rollbackLine() {
-    if (!lineTxn_)
-        return;
-    lineTxn_ = false;
-    dmod().dbcon.rollback();
-}
-
 // The checks, the order line's update and the line's own write share one transaction: committed
 // once the line is written, rolled back when any of them fails, so that order and receipt stay
 // in step. The dataset then takes the line as posted without writing it again.
 void TfrmDmJinHuoDan::dstDetailBeforePost() {
-    const double rate = qryDetail.value(QStringLiteral("zkbl")).toDouble();
-    if (rate != 0 && (rate < 1 || rate > 100))
-        throw db::RefusedError(QString::fromUtf16(kBadRate));
-    const double newQty = quantity(qryDetail.value(QStringLiteral("iqty")));
-    const double oldQty = quantity(storedIqty_);
-    rollbackLine();
-    dmod().dbcon.begin();
-    lineTxn_ = true;
-    try {
-        const QString factid = text(qryMain, "factid");
-        const QString whid = text(qryDetail, "whid");
-        lib::CheckBillAudited(text(qryMain, "shjg"));
-        lib::CheckMonthClosed(factid, qryMain.value(QStringLiteral("zzrq")));
-        if (!lib::CheckUnitConversion(text(qryDetail, "matid"), text(qryDetail, "unitid")) ||
-            !lib::CheckWarehouseOfFactory(factid, whid) ||
-            !lib::CheckStorageLocation(whid, text(qryDetail, "storeid")))
-            throw db::RefusedError(QString::fromUtf16(kLogic));
-        if (qryDetail.value(QStringLiteral("itemid")).toInt() == 0)
-            qryDetail.setValue(QStringLiteral("itemid"), qryDetail.recordCount());
-        if (dmod().DM_BatchNumber_Type == 1)
-            qryDetail.setValue(QStringLiteral("jhph"), qryMain.value(QStringLiteral("jhph")));
-        else if (dmod().DM_BatchNumber_Type == 2 && text(qryDetail, "jhph").isEmpty())
-            qryDetail.setValue(QStringLiteral("jhph"),
-                               lib::NewBatchNumber(QString::fromUtf16(kBatchKind), factid, whid));
-        const double price = qryDetail.value(QStringLiteral("iprice")).toDouble();
-        const double amount = qryDetail.value(QStringLiteral("zkje")).toDouble();
-        double iamt = newQty * price;
-        if (amount != 0)
-            iamt -= amount;
-        else if (rate != 0)
-            iamt *= 1 - rate / 100;
-        qryDetail.setValue(QStringLiteral("iamt"), iamt);
-        const QString cgdh = text(qryDetail, "cgdh");
-        try {
-            AdoCmdExecSQL(QString::fromUtf16(kOrderLineSql),
-                          {{QStringLiteral("purid"), cgdh},
-                           {QStringLiteral("itemid"), qryDetail.value(QStringLiteral("cgxc"))},
-                           {QStringLiteral("newqty"), newQty},
-                           {QStringLiteral("oldqty"), oldQty}});
-            AdoCmdExecSQL(QString::fromUtf16(kOrderClosedSql), {{QStringLiteral("purid"), cgdh}});
-        } catch (const db::DbError& e) {
-            // The order cannot follow: the line's edit is given up and the server's message shown.
-            rollbackLine();
-            qryDetail.cancel();
-            throw db::RefusedError(e.message());
-        }
-        db::Params line;
-        for (const char* column : kWrittenColumns)
-            line.set(QString::fromLatin1(column), qryDetail.value(QString::fromLatin1(column)));
-        const bool inserting = qryDetail.state() == db::Dataset::State::Insert;
-        if (!inserting)
-            line.set(QStringLiteral("olditemid"), storedItemid_);
-        try {
-            AdoCmdExecSQL(QString::fromUtf16(inserting ? kInsertLineSql : kUpdateLineSql), line);
-        } catch (const db::DbError&) {
-            dstDetailPostError();
-            throw;
-        }
-        lineTxn_ = false;
-        dmod().dbcon.commit();
-    } catch (...) {
-        rollbackLine();
-        throw;
-    }
+    lib::PostReceiptLine(
+        qryMain, qryDetail, storedIqty_, storedItemid_,
+        [this](const QString& sql, const db::Params& params) { AdoCmdExecSQL(sql, params); });
     qryDetail.setReadOnly(true);
 }
 
 void TfrmDmJinHuoDan::dstDetailAfterPost() {
     qryDetail.setReadOnly(false);
-}
-
-// A failing write of the line itself: the order keeps its former received quantity.
-void TfrmDmJinHuoDan::dstDetailPostError() {
-    rollbackLine();
 }
 
 void TfrmDmJinHuoDan::lineButton(int column) {

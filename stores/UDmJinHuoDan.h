@@ -58,7 +58,6 @@ public:
     virtual void spdDCancelClick();
     virtual void dstDetailBeforePost();
     virtual void dstDetailAfterPost();
-    virtual void dstDetailPostError();
     virtual void matPhotoDblClick();
     // Runs one statement, its values bound, on the business connection (inside the line's
     // transaction while a line is posted).
@@ -70,12 +69,10 @@ protected:
 private:
     bool manual_ = false;    // DM_JHD_NEW
     bool discount_ = false;  // DM_JHD_YXZK
-    bool lineTxn_ = false;   // the line's transaction is open
     QVariant storedIqty_;    // iqty of the line being edited, as stored (empty for a new line)
     QVariant storedItemid_;  // its itemid, as stored
     void reopenLines();
     void lineButton(int column);
-    void rollbackLine();
 };
 
 }  // namespace torva::stores

@@ -4,6 +4,7 @@
 #include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
+#include "framework/lib/stocklines.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
@@ -42,9 +43,7 @@ constexpr char16_t kEquipmentSql[] =
 union all select sbbm from Vf_SbbxZd where bxdh = :no)";
 
 const char16_t kNoHeaderBatch[] = u"请在主表区域输入批号！";
-const char16_t kChooseBatch[] = u"请选择批号！";
 const char16_t kNoRepairOrder[] = u"请输入维修单号及设备编码，否则不能保存！";
-const char16_t kNoRepairItem[] = u"请输入维修项目，否则不能保存！";
 const char16_t kNoWarehouse[] = u"请先选择仓库！";
 const char16_t kNoWarehouseCode[] = u"请先选择仓库编号！";
 const char16_t kNoMaterial[] = u"请先选择物料！";
@@ -357,18 +356,7 @@ void TfrmDmTiaoZhengDan::spdAuditClick() {
     lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
     if (!qryDetail.active() || qryDetail.isEmpty())
         return;
-    if (!isIncrease()) {
-        for (int r = 0; r < qryDetail.recordCount(); ++r) {
-            const auto cell = [&](const char* field) {
-                return qryDetail.cell(r, qryDetail.fieldIndex(QString::fromLatin1(field)))
-                    .toString()
-                    .trimmed();
-            };
-            lib::CheckStockEnough(text(qryMain, "factid"), cell("whid"), cell("storeid"), cell("matid"),
-                                  cell("llxh"), cell("unitid"),
-                                  qryDetail.cell(r, qryDetail.fieldIndex(QStringLiteral("llqty"))), true);
-        }
-    }
+    lib::CheckMovementStock(qryMain, qryDetail, Kind);
     lib::AuditHeader(qryMain, true);
     lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
 }
@@ -433,40 +421,7 @@ void TfrmDmTiaoZhengDan::spdDCancelClick() {
 }
 
 void TfrmDmTiaoZhengDan::dstDetailBeforePost() {
-    if (isIssue() && dmod().DV_Integer && text(qryDetail, "wxxm").isEmpty())
-        throw db::RefusedError(QString::fromUtf16(kNoRepairItem));
-    lib::CheckHeaderSaved(qryMain);
-    const QString factid = text(qryMain, "factid");
-    const QString whid = text(qryDetail, "whid"), storeid = text(qryDetail, "storeid");
-    const QString matid = text(qryDetail, "matid"), unitid = text(qryDetail, "unitid");
-    const QString bno = text(qryDetail, "llxh");
-    const double qty = qryDetail.value(QStringLiteral("llqty")).toDouble();
-    lib::CheckMonthClosed(factid, qryMain.value(QStringLiteral("zzrq")));
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    if (!lib::CheckUnitConversion(matid, unitid) || !lib::CheckWarehouseOfFactory(factid, whid) ||
-        !lib::CheckStorageLocation(whid, storeid))
-        throw db::RefusedError(QStringLiteral("逻辑检查未通过，不能保存！"));
-    if (qryDetail.value(QStringLiteral("itemid")).toInt() == 0)
-        qryDetail.setValue(QStringLiteral("itemid"), qryDetail.recordCount());
-    qryDetail.setValue(QStringLiteral("amt"), qty * qryDetail.value(QStringLiteral("price")).toDouble());
-    if ((Kind == QLatin1String("1") || Kind == QLatin1String("2") || Kind == QLatin1String("3")) &&
-        dmod().DM_BatchNumber_Type != 3 && bno.isEmpty())
-        throw db::RefusedError(QString::fromUtf16(kChooseBatch));
-    if (isIncrease())
-        return;
-    // The unaudited stock already holds the stored line: an edited line of the same key checks
-    // only its change.
-    double needed = qty;
-    if (qryDetail.state() == db::Dataset::State::Edit && !storedLine_.isEmpty()) {
-        const auto stored = [&](const char* field) {
-            return storedLine_.value(QString::fromLatin1(field)).toString().trimmed();
-        };
-        if (stored("whid") == whid && stored("storeid") == storeid && stored("matid") == matid &&
-            stored("llxh") == bno && stored("unitid") == unitid)
-            needed = qty - storedLine_.value(QStringLiteral("llqty")).toDouble();
-    }
-    if (needed > 0)
-        lib::CheckStockEnough(factid, whid, storeid, matid, bno, unitid, needed, false);
+    lib::CheckMovementLine(qryMain, qryDetail, Kind, storedLine_);
 }
 
 void TfrmDmTiaoZhengDan::llphPropertiesButtonClick() {

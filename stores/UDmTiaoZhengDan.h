@@ -80,7 +80,6 @@ protected:
     QString kindWord() const;
     bool isIssue() const { return Kind == QLatin1String("1"); }
     bool isReturn() const { return Kind == QLatin1String("2"); }
-    bool isIncrease() const { return Kind == QLatin1String("4"); }
 
 private:
     void checkLineEditable();

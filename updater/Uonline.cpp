@@ -74,9 +74,11 @@ QPushButton* addButton(QWidget* parent, const QString& text, const QString& name
 }  // namespace
 
 bool isBareFileName(const QString& name) {
-    // Backslashes count as folder separators too: version records written on Windows use them.
+    // Backslashes count as folder separators too: version records written on Windows use them. Qt
+    // takes a name starting with ':' for a resource path, which no folder is joined to.
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+           !name.startsWith(QLatin1Char(':')) && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 TFmCheckUpDate::TFmCheckUpDate(const QString& programFolder, QWidget* parent)

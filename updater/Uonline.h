@@ -61,7 +61,8 @@ private:
     bool shown_ = false;
 };
 
-// A bare file name: not empty, no folder part, not "." or "..".
+// A bare file name: not empty, no folder part, not "." or "..", and not what Qt reads as a
+// resource path (a leading ":").
 bool isBareFileName(const QString& name);
 
 }  // namespace torva::updater

@@ -1432,12 +1432,15 @@ void Connection::begin() {
     ++depth_;
 }
 
+// The depth drops only once the engine took the commit: SQLite keeps a transaction whose commit it
+// refused open, and the owner's rollback must still reach it.
 void Connection::commit() {
     if (depth_ <= 0)
         return;
-    --depth_;
-    execScript(depth_ == 0 ? QStringLiteral("commit")
-                           : QStringLiteral("release savepoint torva_sp%1").arg(depth_));
+    const int level = depth_ - 1;
+    execScript(level == 0 ? QStringLiteral("commit")
+                          : QStringLiteral("release savepoint torva_sp%1").arg(level));
+    depth_ = level;
 }
 
 void Connection::rollback() {

@@ -289,7 +289,11 @@ double numericValue(const char* p) {
     return positive ? v : -v;
 }
 
+// Days since 1899-12-30, the fraction the time of day; refused outside the years 100 to 9999 that
+// such a date can hold.
 QDateTime oleDate(double days) {
+    if (!(days >= -657434.0 && days < 2958466.0))
+        refuse(QStringLiteral("日期不正确"));
     static const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
     const double whole = std::trunc(days);
     const double frac = std::fabs(days - whole);
@@ -578,17 +582,19 @@ AdtgKind guessKind(const std::vector<QVariant>& values) {
     return kind == AdtgKind::Unknown ? AdtgKind::Text : kind;
 }
 
+// Whether d, written at scale s as a 64-bit count of its 10^-s parts, reads back as d.
+bool holdsAtScale(double d, int s) {
+    const double m = d * kPowerOf10[s];
+    return std::fabs(m) < 9.2e18 && double(std::llround(m)) / kPowerOf10[s] == d;
+}
+
 // The least scale (up to 9) at or above `scale` that holds d exactly; -1 when none does.
 int widenScale(int scale, double d) {
     if (scale < 0 || !std::isfinite(d))
         return -1;
-    for (int s = scale; s <= 9; ++s) {
-        const double m = d * kPowerOf10[s];
-        if (std::fabs(m) >= 9.2e18)
-            return -1;
-        if (double(std::llround(m)) / kPowerOf10[s] == d)
+    for (int s = scale; s <= 9; ++s)
+        if (holdsAtScale(d, s))
             return s;
-    }
     return -1;
 }
 
@@ -624,7 +630,7 @@ public:
             case AdtgKind::Real: {
                 const double d = v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData())
                                                                  : v.toDouble();
-                scale_ = widenScale(scale_, d);
+                scale_ = realScale(d);
                 put(&d, 8);
                 break;
             }
@@ -844,6 +850,18 @@ private:
         T v;
         std::memcpy(&v, p, sizeof v);
         return v;
+    }
+    // The scale of a real column once d joins it: the least one at or above the column's that
+    // holds d and, when it grows, every value before d too; -1 when none does.
+    int realScale(double d) const {
+        for (int s = widenScale(scale_, d); s >= 0; s = s < 9 ? widenScale(s + 1, d) : -1) {
+            bool all = true;
+            for (size_t at = 0; s != scale_ && all && at < log_.size(); at += 8)
+                all = holdsAtScale(read<double>(log_.data() + at), s);
+            if (all)
+                return s;
+        }
+        return -1;
     }
     void put(const void* p, size_t n) { log_.append(static_cast<const char*>(p), n); }
     void putSized(const char* p, qsizetype n) {

@@ -133,6 +133,10 @@ QString plantDateLiteral(const QString& kind, const QDate& date) {
     return {};
 }
 
+QString plantSourceQuery(const QString& sql, const QString& kind, const QDate& date) {
+    return QString(sql).replace(QStringLiteral("=:#tdate#"), QLatin1Char('=') + plantDateLiteral(kind, date));
+}
+
 PlantDatabase::PlantDatabase() {
     static QAtomicInt serial;
     name_ = QStringLiteral("torva_plant_%1").arg(serial.fetchAndAddRelaxed(1));

@@ -39,6 +39,10 @@ QString odbcConnectionString(const QString& stored);
 // #yyyy-MM-dd# for Access; empty for another kind.
 QString plantDateLiteral(const QString& kind, const QDate& date);
 
+// A mixer's source query for one day: every "=:#tdate#", spelled exactly so, becomes "=" and the
+// date's literal of the kind; the rest of the query is left as written.
+QString plantSourceQuery(const QString& sql, const QString& kind, const QDate& date);
+
 // Rows of a source query, the columns by name as the source returned them.
 struct PlantRows {
     QStringList columns;

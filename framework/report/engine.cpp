@@ -25,6 +25,18 @@ QImage decodePicture(const QByteArray& bytes) {
     return QImage::fromData(bytes);
 }
 
+// A template may name any path for a picture: only a plain file of a picture's size is read, since a
+// device would never end and a huge file would fill the memory.
+constexpr qint64 kMaxPictureFileBytes = 16 * 1024 * 1024;
+
+QImage readPictureFile(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(kMaxPictureFileBytes + 1);
+    return bytes.size() > kMaxPictureFileBytes ? QImage() : decodePicture(bytes);
+}
+
 QVariant numberOf(const QVariant& v, bool* ok) {
     *ok = false;
     if (v.isNull() || !v.isValid())
@@ -490,11 +502,8 @@ private:
                                      ? po.object->file
                                      : QDir(baseDir_).filePath(po.object->file);
             auto it = pictures_.find(path);
-            if (it == pictures_.end()) {
-                QFile file(path);
-                it = pictures_.insert(
-                    path, file.open(QIODevice::ReadOnly) ? decodePicture(file.readAll()) : QImage());
-            }
+            if (it == pictures_.end())
+                it = pictures_.insert(path, readPictureFile(path));
             image = *it;
         }
         if (!image.isNull()) {

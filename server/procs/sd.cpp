@@ -4,6 +4,7 @@
 // confirmation of the sales contracts (SD_Ordh.ordchk) behind the generic audit AuditBill; the
 // change history (vrt_gentxid), closing (AuditBill "合同结案") and shipping forecast
 // (sd_batPreShip) of the confirmed contracts, and the payment plans of the cases (PSd_CopyPayMx).
+#include "server/procs/sd.h"
 #include "framework/db/exchangesql.h"
 #include "framework/db/storedproc.h"
 #include "server/procs/audit.h"
@@ -682,6 +683,10 @@ where coalesce(m.yyyymm, '') <> ''
   and not exists (select 1 from sd_ordAmt o where o.ordid = m.ordid and o.yyyymm > m.yyyymm)
 group by m.yyyymm
 order by m.yyyymm)";
+// The customer's row lock: a rebuild of the same customer in another transaction waits for this
+// one to end and then reads what it committed, so neither writes months from a reading without
+// the other's documents.
+constexpr auto kLockCustomer = R"(update crm_customer set cust33 = cust33 where custid = :custid)";
 constexpr auto kDropCustomerMonths = R"(delete from crm_CustomerA where custid = :custid)";
 constexpr auto kAddCustomerMonth =
     R"(insert into crm_CustomerA (custid, yyyymm, SaleQty, SaleAmt, InvAmt, recamt, leftamt, compid)
@@ -695,42 +700,6 @@ struct MonthFigures {
 
 double money(double value) {
     return double(qRound64(value * 100 + (value >= 0 ? 1e-7 : -1e-7))) / 100;
-}
-
-// Rebuilds all months of customer @custid in crm_CustomerA and its receivable cust33 from the
-// receivable rule: per contract its opening row in its month, its sales-confirmed sheets by
-// delivery month, its audited receipts by document month and its audited, numbered invoices by
-// period, nothing of a contract's months before its opening month; leftamt = SaleAmt - recamt of
-// the month, cust33 their sum. Running it again gives the same rows.
-void rebuildCustomer(ProcContext& c, const QString& custid) {
-    if (custid.isEmpty())
-        return;
-    const Params key{{QStringLiteral("custid"), custid}};
-    std::map<QString, MonthFigures> months;
-    for (const auto& row : c.db().select(sdText(kCustomerMonths), key).rows) {
-        MonthFigures& m = months[row[0].toString().trimmed()];
-        m.saleQty += row[1].toDouble();
-        m.saleAmt += row[2].toDouble();
-        m.invAmt += row[3].toDouble();
-        m.recAmt += row[4].toDouble();
-    }
-    c.db().exec(sdText(kDropCustomerMonths), key);
-    const QVariant compid = c.db().scalar(sdText(kCustomerCompany), key);
-    double receivable = 0;
-    for (const auto& [yyyymm, m] : months) {
-        const double left = money(m.saleAmt - m.recAmt);
-        receivable += left;
-        c.db().exec(sdText(kAddCustomerMonth), {{QStringLiteral("custid"), custid},
-                                                {QStringLiteral("yyyymm"), yyyymm},
-                                                {QStringLiteral("saleqty"), money(m.saleQty)},
-                                                {QStringLiteral("saleamt"), money(m.saleAmt)},
-                                                {QStringLiteral("invamt"), money(m.invAmt)},
-                                                {QStringLiteral("recamt"), money(m.recAmt)},
-                                                {QStringLiteral("leftamt"), left},
-                                                {QStringLiteral("compid"), compid}});
-    }
-    c.db().exec(sdText(kSetReceivable),
-                {{QStringLiteral("cust33"), money(receivable)}, {QStringLiteral("custid"), custid}});
 }
 
 constexpr auto kOpeningRow = R"(select count(*) from sd_ordAmt where ordid = :ordid)";
@@ -758,7 +727,7 @@ void openingToCustomer(ProcContext& c) {
     refuseClosedMonth(c, ordid, yyyymm);
     if (present)
         c.db().exec(sdText(kOpeningLeft), key);
-    rebuildCustomer(c, c.text(QStringLiteral("@custid")).trimmed());
+    rebuildCustomer(c.db(), c.text(QStringLiteral("@custid")).trimmed());
 }
 
 // The audit of a receipt or invoice: the document's customer and contract are needed; the month
@@ -779,7 +748,7 @@ AuditAction receivableAudit(const QString& table, bool receipt) {
             receipt ? monthOfDate(rs.rows.front()[2]) : rs.rows.front()[2].toString().trimmed();
         refuseClosedMonth(c, ordid, yyyymm);
         auditStampAction(table, QStringLiteral("BillNO"))(c, billNo, audit);
-        rebuildCustomer(c, custid);
+        rebuildCustomer(c.db(), custid);
     };
 }
 
@@ -804,7 +773,7 @@ void freezeSaleConfirm() {
             refuseClosedMonth(c, ordid, rs.rows.front()[1].toString().trimmed().left(6));
         book(c);
         if (!rs.rows.empty())
-            rebuildCustomer(c, rs.rows.front()[0].toString().trimmed());
+            rebuildCustomer(c.db(), rs.rows.front()[0].toString().trimmed());
     };
     registry.add(std::move(wrapped));
 }
@@ -854,6 +823,44 @@ void shipCheckGroup(ProcContext& c) {
 }
 
 }  // namespace
+
+// Rebuilds all months of customer custid in crm_CustomerA and its receivable cust33 from the
+// receivable rule: per contract its opening row in its month, its sales-confirmed sheets by
+// delivery month, its audited receipts by document month and its audited, numbered invoices by
+// period, nothing of a contract's months before its opening month; leftamt = SaleAmt - recamt of
+// the month, cust33 their sum. Running it again gives the same rows. The customer's row is locked
+// first, so rebuilds of one customer from several workstations run one after the other.
+void rebuildCustomer(db::Connection& db, const QString& custid) {
+    if (custid.isEmpty())
+        return;
+    const Params key{{QStringLiteral("custid"), custid}};
+    db.exec(sdText(kLockCustomer), key);
+    std::map<QString, MonthFigures> months;
+    for (const auto& row : db.select(sdText(kCustomerMonths), key).rows) {
+        MonthFigures& m = months[row[0].toString().trimmed()];
+        m.saleQty += row[1].toDouble();
+        m.saleAmt += row[2].toDouble();
+        m.invAmt += row[3].toDouble();
+        m.recAmt += row[4].toDouble();
+    }
+    db.exec(sdText(kDropCustomerMonths), key);
+    const QVariant compid = db.scalar(sdText(kCustomerCompany), key);
+    double receivable = 0;
+    for (const auto& [yyyymm, m] : months) {
+        const double left = money(m.saleAmt - m.recAmt);
+        receivable += left;
+        db.exec(sdText(kAddCustomerMonth), {{QStringLiteral("custid"), custid},
+                                            {QStringLiteral("yyyymm"), yyyymm},
+                                            {QStringLiteral("saleqty"), money(m.saleQty)},
+                                            {QStringLiteral("saleamt"), money(m.saleAmt)},
+                                            {QStringLiteral("invamt"), money(m.invAmt)},
+                                            {QStringLiteral("recamt"), money(m.recAmt)},
+                                            {QStringLiteral("leftamt"), left},
+                                            {QStringLiteral("compid"), compid}});
+    }
+    db.exec(sdText(kSetReceivable),
+            {{QStringLiteral("cust33"), money(receivable)}, {QStringLiteral("custid"), custid}});
+}
 
 void registerSdReceivables() {
     auto& registry = db::ServerRegistry::instance();

@@ -8,6 +8,7 @@
 #include "dispatch/UShipGoodsLeader.h"
 #include "framework/db/storedproc.h"
 #include "framework/forms/handover.h"
+#include "framework/lib/trips.h"
 #include "framework/report/preview.h"
 #include "framework/report/report.h"
 #include "framework/ui/dateedit.h"
@@ -130,13 +131,13 @@ protected:
 
 TEST(BoardRules, MixedQuantityIsTheShippedLessLossLeftoverReturnAdjustmentAndOther) {
     double mix = 0;
-    ASSERT_TRUE(dispatch::PmShipGoodsMixQty(QStringLiteral("9"), QStringLiteral("0.5"), QStringLiteral("1"),
-                                            {}, QStringLiteral("0.5"), {}, mix));
+    ASSERT_TRUE(lib::PmShipGoodsMixQty(QStringLiteral("9"), QStringLiteral("0.5"), QStringLiteral("1"), {},
+                                       QStringLiteral("0.5"), {}, mix));
     EXPECT_DOUBLE_EQ(mix, 7);
-    ASSERT_TRUE(dispatch::PmShipGoodsMixQty(QStringLiteral("8.3"), {}, {}, QStringLiteral("0.1"), {},
-                                            QStringLiteral("0.2"), mix));
+    ASSERT_TRUE(lib::PmShipGoodsMixQty(QStringLiteral("8.3"), {}, {}, QStringLiteral("0.1"), {},
+                                       QStringLiteral("0.2"), mix));
     EXPECT_DOUBLE_EQ(mix, 8);
-    EXPECT_FALSE(dispatch::PmShipGoodsMixQty(QStringLiteral("8,3"), {}, {}, {}, {}, {}, mix));
+    EXPECT_FALSE(lib::PmShipGoodsMixQty(QStringLiteral("8,3"), {}, {}, {}, {}, {}, mix));
 }
 
 TEST_F(BoardTest, DispatchScreenAddsTripsUnderItsGuardsAndDerivesTheMix) {

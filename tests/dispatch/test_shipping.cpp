@@ -9,6 +9,7 @@
 #include "framework/forms/formregistry.h"
 #include "framework/forms/handover.h"
 #include "framework/forms/uBaseMultiSelect.h"
+#include "framework/lib/trips.h"
 #include "framework/report/output.h"
 #include "framework/report/report.h"
 #include "framework/ui/dateedit.h"
@@ -255,20 +256,20 @@ TEST(ShippingRules, ConcreteMarkJoinsGradeSlumpAggregateAndCharges) {
 
 TEST_F(ShippingTest, NetWeightTakesTheMassOfTheTripsPlantElseTheLowestPlant) {
     db::Connection& c = dm->dbcon;
-    EXPECT_DOUBLE_EQ(dispatch::PMshipNetWeight(c, QStringLiteral("01"), QStringLiteral("C30-01"), 8, {}, 0),
+    EXPECT_DOUBLE_EQ(lib::PMshipNetWeight(c, QStringLiteral("01"), QStringLiteral("C30-01"), 8, {}, 0),
                      19200);
-    EXPECT_DOUBLE_EQ(dispatch::PMshipNetWeight(c, QStringLiteral("01"), QStringLiteral("C30-01"), 8,
-                                               QStringLiteral("M1"), 0.3),
-                     19800);
+    EXPECT_DOUBLE_EQ(
+        lib::PMshipNetWeight(c, QStringLiteral("01"), QStringLiteral("C30-01"), 8, QStringLiteral("M1"), 0.3),
+        19800);
     // Mortar without a mortar mix weighs nothing.
-    EXPECT_DOUBLE_EQ(dispatch::PMshipNetWeight(c, QStringLiteral("01"), QStringLiteral("C30-01"), 8, {}, 0.3),
+    EXPECT_DOUBLE_EQ(lib::PMshipNetWeight(c, QStringLiteral("01"), QStringLiteral("C30-01"), 8, {}, 0.3),
                      19200);
-    EXPECT_DOUBLE_EQ(dispatch::PMshipMixMass(c, QStringLiteral("03"), QStringLiteral("C30-01")), 2500);
+    EXPECT_DOUBLE_EQ(lib::PMshipMixMass(c, QStringLiteral("03"), QStringLiteral("C30-01")), 2500);
     // No row of the trip's plant: the lowest plant's; a mix not in use or unknown: 0.
-    EXPECT_DOUBLE_EQ(dispatch::PMshipMixMass(c, QStringLiteral("01"), QStringLiteral("C40-04")), 2455);
-    EXPECT_DOUBLE_EQ(dispatch::PMshipMixMass(c, QStringLiteral("01"), QStringLiteral("C30-OLD")), 0);
-    EXPECT_DOUBLE_EQ(dispatch::PMshipMixMass(c, QStringLiteral("01"), QStringLiteral("NONE")), 0);
-    EXPECT_DOUBLE_EQ(dispatch::PMshipMixMass(c, QStringLiteral("01"), QString()), 0);
+    EXPECT_DOUBLE_EQ(lib::PMshipMixMass(c, QStringLiteral("01"), QStringLiteral("C40-04")), 2455);
+    EXPECT_DOUBLE_EQ(lib::PMshipMixMass(c, QStringLiteral("01"), QStringLiteral("C30-OLD")), 0);
+    EXPECT_DOUBLE_EQ(lib::PMshipMixMass(c, QStringLiteral("01"), QStringLiteral("NONE")), 0);
+    EXPECT_DOUBLE_EQ(lib::PMshipMixMass(c, QStringLiteral("01"), QString()), 0);
 }
 
 TEST_F(ShippingTest, DriversOfATruckAreItsActiveCardHoldersAndMainDriver) {

@@ -6,6 +6,9 @@
 #include "tests/support/testdb.h"
 
 #include <QDateTime>
+#include <QThread>
+
+#include <thread>
 
 using namespace torva;
 using db::ParamDir;
@@ -89,7 +92,10 @@ protected:
         p.execute();
     }
     void audit(const QString& caption, const QString& billno, const QString& type) {
-        StoredProc p(dm->dbcon, QStringLiteral("AuditBill"));
+        audit(dm->dbcon, caption, billno, type);
+    }
+    static void audit(db::Connection& c, const QString& caption, const QString& billno, const QString& type) {
+        StoredProc p(c, QStringLiteral("AuditBill"));
         p.addParam(QStringLiteral("@frmname"), ParamType::Text, 50, ParamDir::Input, caption);
         p.addParam(QStringLiteral("@BillNo"), ParamType::Text, 20, ParamDir::Input, billno);
         p.addParam(QStringLiteral("@Type"), ParamType::Text, 20, ParamDir::Input, type);
@@ -237,6 +243,41 @@ TEST_F(ReceivablesTest, OpeningAndAuditRefusals) {
     receipt(QStringLiteral("R9"), QString(), QStringLiteral("O1"), 100);
     EXPECT_EQ(refusal([&] { audit(QStringLiteral("收款作业"), QStringLiteral("R9"), QStringLiteral("Y")); }),
               QStringLiteral("没有客户或合同，不能审核！"));
+}
+
+// Two workstations audit receipts of one customer at once: the second rebuild of the customer's
+// months waits for the first and counts both receipts, instead of writing the months again from
+// what it read before the first committed.
+TEST_F(ReceivablesTest, ReceiptsOfOneCustomerAuditedAtOnceCountBoth) {
+    if (!test::onPostgres())
+        GTEST_SKIP() << "two server connections";
+    receipt(QStringLiteral("R1"), QStringLiteral("C01"), QStringLiteral("O1"), 1000);
+    receipt(QStringLiteral("R2"), QStringLiteral("C01"), QStringLiteral("O2"), 300);
+    db::Connection first(db::Database::Business);
+    EXPECT_DB(first.open(settings));
+    first.begin();
+    EXPECT_DB(audit(first, QStringLiteral("收款作业"), QStringLiteral("R1"), QStringLiteral("Y")));
+    QString failure;
+    std::thread second([this, &failure] {
+        try {
+            db::Connection mine(db::Database::Business);
+            mine.open(settings);
+            audit(mine, QStringLiteral("收款作业"), QStringLiteral("R2"), QStringLiteral("Y"));
+        } catch (const db::DbError& e) {
+            failure = e.details();
+        }
+    });
+    // The second audit is waiting for a lock the first one holds.
+    const QString waiting = QStringLiteral(
+        "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = "
+        "'Lock'");
+    for (int i = 0; i < 200 && dm->dbcon.scalar(waiting).toInt() == 0; ++i) QThread::msleep(50);
+    EXPECT_EQ(dm->dbcon.scalar(waiting).toInt(), 1);
+    first.commit();
+    second.join();
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(month(QStringLiteral("202610")), (std::vector<double>{0, 0, 1300, -1300}));
+    EXPECT_DOUBLE_EQ(receivable(), -1300);
 }
 
 TEST_F(ReceivablesTest, StatementListsAndGroupsTheContractsShipments) {

@@ -170,8 +170,10 @@ TEST_F(UpdaterTest, NameWithAFolderPartIsRefused) {
     QDir().mkpath(QDir(prog).filePath(QStringLiteral("sub")));
     writeFile(QDir(up).filePath(QStringLiteral("sub/Torva")), kNewProgram, kRwxRxRx);
     writeFile(QDir(up).filePath(QStringLiteral("sub\\Torva")), kNewProgram, kRwxRxRx);
+    writeFile(up + QStringLiteral("/:Torva"), kNewProgram, kRwxRxRx);
     const QString outside = QDir(folder()).filePath(QStringLiteral("Torva"));
-    for (const char* name : {"../Torva", "sub/Torva", " sub/Torva ", "sub\\Torva", "..", "."}) {
+    // ":Torva" is a resource path to Qt: joined to no folder, it would land in the working folder.
+    for (const char* name : {"../Torva", "sub/Torva", " sub/Torva ", "sub\\Torva", "..", ".", ":Torva"}) {
         SCOPED_TRACE(name);
         reset();
         auto form = makeForm();

@@ -296,6 +296,30 @@ TEST_F(ConnectionTest, SavepointRollsBackOnlyTheInnerWork) {
     EXPECT_EQ(biz().transactionDepth(), 0);
 }
 
+// A commit the engine refuses (here a deferred key check) leaves no transaction open behind the
+// connection's back: the work is rolled back and the next transaction starts afresh.
+TEST_F(ConnectionTest, ARefusedCommitRollsBackAndTheNextTransactionStarts) {
+    if (biz().engine() == db::Engine::SQLite)
+        EXPECT_DB(biz().execScript(QStringLiteral("pragma foreign_keys = on")));
+    EXPECT_DB(biz().execScript(QStringLiteral(
+        "create table VuzDb.t_parent (id integer primary key);"
+        "create table VuzDb.t_child (id integer primary key, parent integer references t_parent (id) "
+        "deferrable initially deferred)")));
+    {
+        db::Transaction t(biz());
+        biz().exec(QStringLiteral("insert into t_child (id, parent) values (1, 99)"));
+        EXPECT_THROW(t.commit(), db::DbError);
+    }
+    EXPECT_EQ(biz().transactionDepth(), 0);
+    {
+        db::Transaction t(biz());
+        biz().exec(QStringLiteral("insert into t_parent (id) values (7)"));
+        EXPECT_DB(t.commit());
+    }
+    EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from t_child")).toInt(), 0);
+    EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from t_parent")).toInt(), 1);
+}
+
 TEST_F(ConnectionTest, ErrorsCarryTheServersMessageAndTheStatement) {
     QStringList reported;
     biz().onError = [&](const db::DbError& e) { reported << e.message(); };

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cmath>
+#include <cstring>
 
 using namespace torva::platform;
 
@@ -231,6 +233,24 @@ TEST(AdtgWriter, WriteThenReadKeepsNamesOrderAndValues) {
     EXPECT_EQ(readTablegram(gbkFile).rows[0][0], QVariant(QStringLiteral("客户")));
 }
 
+// A real column is written at one scale for all its values: a value that needs more decimals than
+// an earlier large one must neither push that one past the 64 bits it is written in nor round it.
+TEST(AdtgWriter, RealColumnsKeepEveryValueWhateverTheirOrder) {
+    const std::vector<std::vector<double>> cases = {{-4611686018427387904.0, 0.5},
+                                                    {0.5, -4611686018427387904.0},
+                                                    {1e17, 0.25},
+                                                    {-65305493114978616.0, 0.5},
+                                                    {12.5, 0.001, 1e9}};
+    for (const auto& values : cases) {
+        std::vector<std::vector<QVariant>> rows;
+        for (double v : values) rows.push_back({v});
+        const AdtgTable t =
+            readTablegram(writeTablegram({}, {{QStringLiteral("qty"), AdtgKind::Real}}, rows));
+        ASSERT_EQ(t.rows.size(), values.size());
+        for (size_t r = 0; r < values.size(); ++r) EXPECT_EQ(t.rows[r][0].toDouble(), values[r]) << r;
+    }
+}
+
 TEST(AdtgReader, RefusesCutAndMalformedFiles) {
     const QByteArray good =
         writeTablegram(QStringLiteral("T"),
@@ -262,6 +282,18 @@ TEST(AdtgReader, RefusesCutAndMalformedFiles) {
                      Bytes{}.u8(0x07).u8(0x80).u16(2026).u16(13).u16(1).u16(0).u16(0).u16(0).u32(0).b, 1)),
                  AdtgError);
     EXPECT_THROW(readTablegram(QByteArray("not a tablegram")), AdtgError);
+    // OLE dates beyond the years 100 to 9999, or no number at all.
+    const auto oleDateFile = [](double days) {
+        quint64 bits;
+        std::memcpy(&bits, &days, sizeof bits);
+        return tablegram({{QStringLiteral("d"), 0x07, 8}}, Bytes{}.u8(0x07).u8(0x80).u64(bits).b, 1);
+    };
+    for (const double days : {1.53066e43, -1e7, 2958466.0, std::nan(""), HUGE_VAL})
+        EXPECT_THROW(readTablegram(oleDateFile(days)), AdtgError) << days;
+    EXPECT_EQ(readTablegram(oleDateFile(-657434.0)).rows[0][0].toDateTime(),
+              QDateTime(QDate(100, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(readTablegram(oleDateFile(2.25)).rows[0][0].toDateTime(),
+              QDateTime(QDate(1900, 1, 1), QTime(6, 0)));
 }
 
 TEST(AdtgFile, SavedThroughATemporaryName) {

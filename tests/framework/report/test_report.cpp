@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace torva;
@@ -459,6 +460,36 @@ TEST_F(ReportTest, PicturesFromBlobFieldsAndBadBarcodes) {
     const QStringList texts = textsOf(out);
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("条码无法生成")));
+}
+
+// A template may name any path as a picture: only a plain file of a picture's size is read; a device
+// that never ends, a folder and a file beyond 16 MB give no picture and the report still renders.
+TEST(ReportPictures, OnlyPlainFilesOfAPicturesSizeAreRead) {
+    QTemporaryDir dir;
+    QImage logo(6, 4, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(dir.filePath(QStringLiteral("logo.png"))));
+    // The same picture with zeros after its end, which its reader would pass over.
+    ASSERT_TRUE(
+        QFile::copy(dir.filePath(QStringLiteral("logo.png")), dir.filePath(QStringLiteral("huge.png"))));
+    ASSERT_TRUE(QFile::resize(dir.filePath(QStringLiteral("huge.png")), 16 * 1024 * 1024 + 1));
+    const struct {
+        QString file;
+        int images;
+    } cases[] = {{QStringLiteral("logo.png"), 1},
+                 {QStringLiteral("/dev/zero"), 0},
+                 {dir.path(), 0},
+                 {QStringLiteral("huge.png"), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.file));
+        report::Report r;
+        r.templatePath = dir.filePath(QStringLiteral("t.rmf"));
+        report::ReportObject pic;
+        pic.type = report::ObjectType::Picture;
+        pic.file = c.file;
+        r.reportTemplate.bands = {band(report::BandType::MasterData, 30, {pic})};
+        EXPECT_EQ(countOf(r.render(), RenderItem::Kind::Image), c.images);
+    }
 }
 
 TEST(ReportExpressions, ValuesShowInTheirFormats) {
