@@ -122,7 +122,8 @@ public:
     void SaveColWidthsByCaption(ui::GridTableView& view, const QString& key);
     void ReadBandedColWidths(ui::GridBandedTableView& view, const QString& key);
     void SaveBandedColWidths(ui::GridBandedTableView& view, const QString& key);
-    void AuditBill(const QString& logicalName, const QString& billNo, const QString& type);
+    // False when it was refused (the warning already shown).
+    bool AuditBill(const QString& logicalName, const QString& billNo, const QString& type);
     bool ValueExists(const QString& table, const QString& field, const QVariant& value);
     bool CheckFactProp(const QString& caption);
     static QString SplitCodeName(const QString& text, bool wantCode);

@@ -275,10 +275,10 @@ void Tdm::SaveBandedColWidths(ui::GridBandedTableView& view, const QString& key)
     saveColWidths(view, key, false);
 }
 
-void Tdm::AuditBill(const QString& logicalName, const QString& billNo, const QString& type) {
+bool Tdm::AuditBill(const QString& logicalName, const QString& billNo, const QString& type) {
     if (logicalName.isEmpty()) {
         ui::warning(QStringLiteral("未设置逻辑名称！"));
-        return;
+        return false;
     }
     try {
         db::StoredProc proc(dbcon, QStringLiteral("AuditBill"));
@@ -286,8 +286,10 @@ void Tdm::AuditBill(const QString& logicalName, const QString& billNo, const QSt
         proc.addParam(QStringLiteral("@BillNo"), ParamType::Text, 20, ParamDir::Input, billNo);
         proc.addParam(QStringLiteral("@Type"), ParamType::Text, 20, ParamDir::Input, type);
         proc.execute();
+        return true;
     } catch (const db::DbError& e) {
         showException(e);
+        return false;
     }
 }
 

@@ -540,10 +540,11 @@ bool TfrmBase::audit(bool auditing) {
     const QString ask = auditing ? QStringLiteral("您确定要审核吗?") : QStringLiteral("您确定要反审吗?");
     if (ui::question(ask, ui::mbYes | ui::mbNo, QStringLiteral("信息")) != ui::mbYes)
         return false;
-    dm().AuditBill(windowTitle().trimmed(), number, auditing ? QStringLiteral("Y") : QStringLiteral("N"));
+    const bool ran =
+        dm().AuditBill(windowTitle().trimmed(), number, auditing ? QStringLiteral("Y") : QStringLiteral("N"));
     qryMain.refresh();
     qryMain.locate({qryMain.fieldDefs().front().name}, {number});
-    return true;
+    return ran;
 }
 
 void TfrmBase::spdAuditClick() {

@@ -201,6 +201,20 @@ TEST_F(BaseBillTest, AuditStampsOnlyWhenConfirmedAndUnauditKeepsThem) {
               dm->UserName);
 }
 
+// An audit the server refuses is shown and stamps nothing: the document stays as it was.
+TEST_F(BaseBillTest, AnAuditTheServerRefusesStampsNothing) {
+    handOverFor(QStringLiteral("另一入口"));  // a caption without an audit action on the server
+    auto f = queried();
+    f->qryMain.setRecNo(0);
+    user->answer(ui::mbYes);
+    f->spdAuditClick();
+    EXPECT_TRUE(user->texts().join(QLatin1Char('|')).contains(QStringLiteral("没有设置审核处理")))
+        << user->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(scalar(QStringLiteral("select AuditID from t_bill where BillNO = 'TB0001'")).isNull());
+    EXPECT_TRUE(scalar(QStringLiteral("select Auditdate from t_bill where BillNO = 'TB0001'")).isNull());
+    EXPECT_EQ(f->status(), QStringLiteral("执行中"));
+}
+
 TEST_F(BaseBillTest, LineWidthsAreKeptUnderTheComponentNameForEveryMenuEntry) {
     {
         auto f = queried();
