@@ -98,10 +98,6 @@ TfrmDBbackUp::TfrmDBbackUp(QWidget* parent) : QWidget(parent, Qt::Window) {
                 [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
 }
 
-core::Tdm& TfrmDBbackUp::dm() {
-    return *core::dm;
-}
-
 void TfrmDBbackUp::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shown_) {
@@ -111,7 +107,7 @@ void TfrmDBbackUp::showEvent(QShowEvent* event) {
 }
 
 void TfrmDBbackUp::FormShow() {
-    const db::Connection& c = rdSys->isChecked() ? dm().conSys : dm().dbcon;
+    const db::Connection& c = rdSys->isChecked() ? dmod().conSys : dmod().dbcon;
     const QString name = rdSys->isChecked() ? c.settings().sysDb : c.settings().bizDb;
     edtDBName1->setText(name);
     edtDBName2->setText(name);
@@ -152,7 +148,7 @@ void TfrmDBbackUp::Button2Click() {
         return;
     }
     const bool system = rdSys->isChecked();
-    const db::Connection& c = system ? dm().conSys : dm().dbcon;
+    const db::Connection& c = system ? dmod().conSys : dmod().dbcon;
     try {
         const ui::BusyCursor busy;
         backup::backupDatabase(c.settings(), system ? db::Database::System : db::Database::Business, path);
@@ -179,8 +175,8 @@ void TfrmDBbackUp::Button1Click() {
         return;
     const bool system = rdSys->isChecked();
     const db::Database database = system ? db::Database::System : db::Database::Business;
-    const db::ConnectionSettings sysSettings = dm().conSys.settings();
-    const db::ConnectionSettings bizSettings = dm().dbcon.settings();
+    const db::ConnectionSettings sysSettings = dmod().conSys.settings();
+    const db::ConnectionSettings bizSettings = dmod().dbcon.settings();
     const db::ConnectionSettings& settings = system ? sysSettings : bizSettings;
     const auto fail = [](const QString& reason) {
         ui::warning(QStringLiteral("产生异常:") + reason);
@@ -190,9 +186,9 @@ void TfrmDBbackUp::Button1Click() {
     try {
         backup::checkBackupFile(settings, database, path);
         if (settings.engine() == db::Engine::PostgreSQL) {
-            const QList<qint64> own{dm().conSys.scalar(QString::fromUtf16(kBackendSql)).toLongLong(),
-                                    dm().dbcon.scalar(QString::fromUtf16(kBackendSql)).toLongLong()};
-            if (backup::otherConnections(dm().conSys, own) > 0) {
+            const QList<qint64> own{dmod().conSys.scalar(QString::fromUtf16(kBackendSql)).toLongLong(),
+                                    dmod().dbcon.scalar(QString::fromUtf16(kBackendSql)).toLongLong()};
+            if (backup::otherConnections(dmod().conSys, own) > 0) {
                 fail(QStringLiteral("数据库正在被其他用户使用"));
                 return;
             }
@@ -202,16 +198,16 @@ void TfrmDBbackUp::Button1Click() {
         return;
     }
     QString error;
-    dm().dbcon.close();
-    dm().conSys.close();
+    dmod().dbcon.close();
+    dmod().conSys.close();
     try {
         backup::restoreDatabase(settings, database, path);
     } catch (const db::DbError& e) {
         error = e.message();
     }
     try {
-        dm().conSys.open(sysSettings);
-        dm().dbcon.open(bizSettings);
+        dmod().conSys.open(sysSettings);
+        dmod().dbcon.open(bizSettings);
     } catch (const db::DbError& e) {
         if (error.isEmpty())
             error = e.message();

@@ -10,10 +10,6 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 
-namespace torva::core {
-class Tdm;
-}
-
 namespace torva::admin {
 
 class TfrmDBbackUp : public QWidget {
@@ -39,7 +35,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    core::Tdm& dm();
     void chooseDatabase();
     bool shown_ = false;
 };

@@ -1,6 +1,7 @@
 #include "admin/USysMenu.h"
 
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/forms/customreport.h"
 #include "framework/forms/runhandler.h"
 #include "framework/report/filechooser.h"
@@ -51,10 +52,6 @@ constexpr const char16_t* kDeleteNodeSql[] = {u"delete from SYS_RolePermissions 
                                               u"delete from S_Tree where NodeID = :node"};
 constexpr char16_t kServerTimeSql[] = uR"(select getdate())";
 constexpr char16_t kFileFilter[] = u"RM表格格式 (*.rls);;RM自定义格式 (*.rmf)";
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
 
 // A detail grid with its navigator on a page of its own.
 ui::GridTableView* detailPage(QWidget* page, ui::DbNavigator*& navigator, db::Dataset& detail,

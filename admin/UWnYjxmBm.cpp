@@ -38,18 +38,15 @@ TfrmWnYjxmBm::TfrmWnYjxmBm(QWidget* parent) : forms::TfrmBaseGrid(parent), qryLb
                        static_cast<QWidget*>(edtXmmc)})
         query->insertWidget(at++, w);
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"类别编码", u"lbbm", 80},
-        {u"项目编码", u"xmbm", 80},
-        {u"项目名称", u"xmmc", 140},
-        {u"项目意义", u"xmyy", 160},
-        {u"关键字段名称", u"KeyFieldName", 90},
-        {u"排序方法", u"OrderField", 90},
-        {u"是否可见", u"sfkj", 60},
-        {u"是否强制订购", u"sfqz", 80},
-        {u"是否可以发送短信", u"sfdx", 100}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"类别编码", u"lbbm", 80},
+                      {u"项目编码", u"xmbm", 80},
+                      {u"项目名称", u"xmmc", 140},
+                      {u"项目意义", u"xmyy", 160},
+                      {u"关键字段名称", u"KeyFieldName", 90},
+                      {u"排序方法", u"OrderField", 90},
+                      {u"是否可见", u"sfkj", 60},
+                      {u"是否强制订购", u"sfqz", 80},
+                      {u"是否可以发送短信", u"sfdx", 100}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);

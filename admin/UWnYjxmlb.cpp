@@ -38,11 +38,12 @@ TfrmWnYjxmlb::TfrmWnYjxmlb(QWidget* parent) : forms::TfrmBaseGrid(parent), qryBh
                        static_cast<QWidget*>(edtLbmc)})
         query->insertWidget(at++, w);
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"项目类别编码", u"lbbm", 90}, {u"类别名称", u"lbmc", 140}, {u"关键字前缀", u"gjzqz", 80},
-        {u"流水号位数", u"lshw", 70},   {u"编号格式", u"bhgs", 110}, {u"备注信息", u"bzxx", 200}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"项目类别编码", u"lbbm", 90},
+                      {u"类别名称", u"lbmc", 140},
+                      {u"关键字前缀", u"gjzqz", 80},
+                      {u"流水号位数", u"lshw", 70},
+                      {u"编号格式", u"bhgs", 110},
+                      {u"备注信息", u"bzxx", 200}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);

@@ -1,15 +1,12 @@
 #include "admin/registry.h"
 
 #include "admin/USysBizFlow.h"
-#include "framework/forms/formregistry.h"
+#include "framework/forms/registerform.h"
 
 namespace torva::admin {
 
 void registerAdmin() {
-    forms::FormRegistry::instance().add(
-        {QStringLiteral("TfrmSysBizFlow"), {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
-             return forms::TfrmBase::create<TfrmSysBizFlow>(parent);
-         }});
+    forms::addScreen<TfrmSysBizFlow>(u"TfrmSysBizFlow");
     registerOrgScreens();
     registerVehicleScreens();
     registerPeriodScreens();

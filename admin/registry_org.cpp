@@ -9,33 +9,21 @@
 #include "admin/UPubUnit.h"
 #include "admin/UScmSuppler.h"
 #include "admin/registry.h"
-#include "framework/forms/formregistry.h"
+#include "framework/forms/registerform.h"
 
 namespace torva::admin {
 
-namespace {
-
-template <class T>
-void add(const char16_t* className) {
-    forms::FormRegistry::instance().add(
-        {QString::fromUtf16(className), {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
-             return forms::TfrmBase::create<T>(parent);
-         }});
-}
-
-}  // namespace
-
 void registerOrgScreens() {
-    add<TfrmPubCorp>(u"TfrmPubCorp");
-    add<TfrmPubFact>(u"TfrmPubFact");
-    add<TfrmPubDept>(u"TfrmPubDept");
-    add<TfrmPubDepartment>(u"TfrmPubDepartment");
-    add<TfrmPubArea>(u"TfrmPubArea");
-    add<TfrmPubUnit>(u"TfrmPubUnit");
-    add<TfrmPubStrength>(u"TfrmPubStrength");
-    add<TfrmHRDuty>(u"TfrmHRDuty");
-    add<TfrmHREmployee>(u"TfrmHREmployee");
-    add<TfrmScmSuppler>(u"TfrmScmSuppler");
+    forms::addScreen<TfrmPubCorp>(u"TfrmPubCorp");
+    forms::addScreen<TfrmPubFact>(u"TfrmPubFact");
+    forms::addScreen<TfrmPubDept>(u"TfrmPubDept");
+    forms::addScreen<TfrmPubDepartment>(u"TfrmPubDepartment");
+    forms::addScreen<TfrmPubArea>(u"TfrmPubArea");
+    forms::addScreen<TfrmPubUnit>(u"TfrmPubUnit");
+    forms::addScreen<TfrmPubStrength>(u"TfrmPubStrength");
+    forms::addScreen<TfrmHRDuty>(u"TfrmHRDuty");
+    forms::addScreen<TfrmHREmployee>(u"TfrmHREmployee");
+    forms::addScreen<TfrmScmSuppler>(u"TfrmScmSuppler");
 }
 
 }  // namespace torva::admin

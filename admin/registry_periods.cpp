@@ -5,38 +5,17 @@
 #include "admin/USysAccount.h"
 #include "admin/USysAntiClose.h"
 #include "admin/registry.h"
-#include "framework/forms/formregistry.h"
+#include "framework/forms/registerform.h"
 
 namespace torva::admin {
 
-namespace {
-
-template <class T>
-void addScreen(const char16_t* className) {
-    forms::FormRegistry::instance().add(
-        {QString::fromUtf16(className), {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
-             return forms::TfrmBase::create<T>(parent);
-         }});
-}
-
-// The plain windows are shown modally by whoever opens them.
-template <class T>
-void addWindow(const char16_t* className) {
-    forms::FormRegistry::instance().add(
-        {QString::fromUtf16(className), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {
-             return new T(parent);
-         }});
-}
-
-}  // namespace
-
 void registerPeriodScreens() {
-    addScreen<TfrmSYSBillIDsetup>(u"TfrmSYSBillIDsetup");
-    addScreen<TfrmSYSyyyymm>(u"TfrmSYSyyyymm");
-    addWindow<TfrmMMClose>(u"TfrmMMClose");
-    addWindow<TfrmARClose>(u"TfrmARClose");
-    addWindow<TfrmSysAntiClose>(u"TfrmSysAntiClose");
-    addWindow<TfrmSysAccount>(u"TfrmSysAccount");
+    forms::addScreen<TfrmSYSBillIDsetup>(u"TfrmSYSBillIDsetup");
+    forms::addScreen<TfrmSYSyyyymm>(u"TfrmSYSyyyymm");
+    forms::addScreen<TfrmMMClose>(u"TfrmMMClose", {}, forms::FormStyle::Normal);
+    forms::addScreen<TfrmARClose>(u"TfrmARClose", {}, forms::FormStyle::Normal);
+    forms::addScreen<TfrmSysAntiClose>(u"TfrmSysAntiClose", {}, forms::FormStyle::Normal);
+    forms::addScreen<TfrmSysAccount>(u"TfrmSysAccount", {}, forms::FormStyle::Normal);
 }
 
 }  // namespace torva::admin

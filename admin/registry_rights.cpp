@@ -6,37 +6,19 @@
 #include "admin/USysUser.h"
 #include "admin/USysUserMenu.h"
 #include "admin/registry.h"
-#include "framework/forms/formregistry.h"
+#include "framework/forms/registerform.h"
 
 namespace torva::admin {
 
-namespace {
-
-template <class T>
-void add(const char16_t* className) {
-    forms::FormRegistry::instance().add(
-        {QString::fromUtf16(className), {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
-             return forms::TfrmBase::create<T>(parent);
-         }});
-}
-
-}  // namespace
-
 void registerRightsScreens() {
-    add<TfrmSysMenu>(u"TfrmSysMenu");
-    add<TfrmSysUser>(u"TfrmSysUser");
-    add<TfrmRolePermissions>(u"TfrmRolePermissions");
-    add<TfrmSysDownList>(u"TfrmSysDownList");
-    add<TfrmPubAuditSet>(u"TfrmPubAuditSet");
+    forms::addScreen<TfrmSysMenu>(u"TfrmSysMenu");
+    forms::addScreen<TfrmSysUser>(u"TfrmSysUser");
+    forms::addScreen<TfrmRolePermissions>(u"TfrmRolePermissions");
+    forms::addScreen<TfrmSysDownList>(u"TfrmSysDownList");
+    forms::addScreen<TfrmPubAuditSet>(u"TfrmPubAuditSet");
     // The level-flag dialog runs modally; the backup window is a plain window of its own.
-    forms::FormRegistry::instance().add(
-        {QStringLiteral("TfrmSysUserMenu"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {
-             return new TfrmSysUserMenu(parent);
-         }});
-    forms::FormRegistry::instance().add(
-        {QStringLiteral("TfrmDBbackUp"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {
-             return new TfrmDBbackUp(parent);
-         }});
+    forms::addScreen<TfrmSysUserMenu>(u"TfrmSysUserMenu", {}, forms::FormStyle::Normal);
+    forms::addScreen<TfrmDBbackUp>(u"TfrmDBbackUp", {}, forms::FormStyle::Normal);
 }
 
 }  // namespace torva::admin

@@ -2,26 +2,14 @@
 #include "admin/UPubCar.h"
 #include "admin/UPubCard.h"
 #include "admin/registry.h"
-#include "framework/forms/formregistry.h"
+#include "framework/forms/registerform.h"
 
 namespace torva::admin {
 
-namespace {
-
-template <class T>
-void addScreen(const QString& className) {
-    forms::FormRegistry::instance().add(
-        {className, {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
-             return forms::TfrmBase::create<T>(parent);
-         }});
-}
-
-}  // namespace
-
 void registerVehicleScreens() {
-    addScreen<TfrmPubCar>(QStringLiteral("TfrmPubCar"));
-    addScreen<TfrmPubCard>(QStringLiteral("TfrmPubCard"));
-    addScreen<TfrmPubBom>(QStringLiteral("TfrmPubBom"));
+    forms::addScreen<TfrmPubCar>(u"TfrmPubCar");
+    forms::addScreen<TfrmPubCard>(u"TfrmPubCard");
+    forms::addScreen<TfrmPubBom>(u"TfrmPubBom");
 }
 
 }  // namespace torva::admin

@@ -92,23 +92,20 @@ TfrmAmAdd::TfrmAmAdd(QWidget* parent)
           static_cast<QWidget*>(edtName), static_cast<QWidget*>(chkNoReduced)})
         query->insertWidget(at++, w);
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"资产编号", u"FACode", 100},
-        {u"资产名称", u"FAName", 140},
-        {u"所属厂别", u"Fowner", 70},
-        {u"使用厂别", u"Fuser", 70},
-        {u"资产大类", u"bClsID", 70},
-        {u"资产中类", u"mClsID", 70},
-        {u"资产细类", u"sClsID", 70},
-        {u"规格型号", u"SpecificationMode", 80},
-        {u"保管人", u"Admin", 70},
-        {u"存放地点", u"Flocation", 90},
-        {u"资产单价(RMB:元)", u"FAValue", 90},
-        {u"使用状态", u"FAStateCode", 70},
-        {u"登记日期", u"RecDate", 90},
-        {u"入账日期", u"WriteDate", 90}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"资产编号", u"FACode", 100},
+                      {u"资产名称", u"FAName", 140},
+                      {u"所属厂别", u"Fowner", 70},
+                      {u"使用厂别", u"Fuser", 70},
+                      {u"资产大类", u"bClsID", 70},
+                      {u"资产中类", u"mClsID", 70},
+                      {u"资产细类", u"sClsID", 70},
+                      {u"规格型号", u"SpecificationMode", 80},
+                      {u"保管人", u"Admin", 70},
+                      {u"存放地点", u"Flocation", 90},
+                      {u"资产单价(RMB:元)", u"FAValue", 90},
+                      {u"使用状态", u"FAStateCode", 70},
+                      {u"登记日期", u"RecDate", 90},
+                      {u"入账日期", u"WriteDate", 90}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);

@@ -38,14 +38,6 @@ const char16_t kHint[] = u"系统提示：系统计算资产折旧时依据资�
 const char16_t kConfirmDelete[] = u"确定要删除当前记录吗？";
 const char16_t kDateOfRunWithLines[] = u"已经计提折旧，不能修改计提日期的月份！";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
-QString text(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 constexpr char16_t kMoneyFormat[] = u",0.00;-,0.00";
 
 struct LineColumn {
@@ -68,33 +60,24 @@ TfrmAmCalcDepreciation::TfrmAmCalcDepreciation(QWidget* parent)
     : forms::TfrmBaseGrid(parent), qryDetail(this), qryEmployee(this), qryFactory(this) {
     setObjectName(QStringLiteral("frmAmCalcDepreciation"));
     setWindowTitle(QStringLiteral("计提折旧"));
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"单据编号", u"djbh", 120}, {u"计提日期", u"ddate", 90},    {u"厂别代号", u"factid", 80},
-        {u"计提人员", u"updid", 80}, {u"录入时间", u"updtime", 130}, {u"凭证号码", u"pzhm", 100}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"单据编号", u"djbh", 120},
+                      {u"计提日期", u"ddate", 90},
+                      {u"厂别代号", u"factid", 80},
+                      {u"计提人员", u"updid", 80},
+                      {u"录入时间", u"updtime", 130},
+                      {u"凭证号码", u"pzhm", 100}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
-    auto* filter = new QHBoxLayout();
-    dtFrom = new ui::DateEdit(pnlMain);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlMain);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
-    edtPerson = new QLineEdit(pnlMain);
-    edtPerson->setObjectName(QStringLiteral("edtPerson"));
+    auto* filterRow = new QHBoxLayout();
+    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("计提日期"), QStringLiteral("计提人员"),
+                                 QStringLiteral("edtPerson"));
     edtNumber = new QLineEdit(pnlMain);
     edtNumber->setObjectName(QStringLiteral("edtNumber"));
-    filter->addWidget(new QLabel(QStringLiteral("计提日期"), pnlMain));
-    filter->addWidget(dtFrom);
-    filter->addWidget(new QLabel(QStringLiteral("至"), pnlMain));
-    filter->addWidget(dtTo);
-    filter->addWidget(new QLabel(QStringLiteral("计提人员"), pnlMain));
-    filter->addWidget(edtPerson);
-    filter->addWidget(new QLabel(QStringLiteral("单据编号"), pnlMain));
-    filter->addWidget(edtNumber);
-    filter->addStretch();
-    panel->addLayout(filter);
+    filterRow->addWidget(new QLabel(QStringLiteral("单据编号"), pnlMain));
+    filterRow->addWidget(edtNumber);
+    filterRow->addStretch();
+    panel->addLayout(filterRow);
 
     auto* editors = new QWidget(pnlMain);
     auto* grid = new QGridLayout(editors);
@@ -153,8 +136,7 @@ TfrmAmCalcDepreciation::TfrmAmCalcDepreciation(QWidget* parent)
 
 void TfrmAmCalcDepreciation::FormShow() {
     forms::TfrmBaseGrid::FormShow();
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-40), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    filter.lastDays(40);
     lib::LoadEmployees(qryEmployee);
     ui::showLookupItems(qryEmployee, dblcbPerson, gdtv, QStringLiteral("updid"));
     lib::LoadFactories(qryFactory);
@@ -164,12 +146,10 @@ void TfrmAmCalcDepreciation::FormShow() {
 
 void TfrmAmCalcDepreciation::spdQueryClick() {
     ui::BusyCursor busy;
-    db::Params p{{QStringLiteral("compid"), dmod().CompID},
-                 {QStringLiteral("factid"), dmod().FactID},
-                 {QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    db::Params p =
+        filter.params({{QStringLiteral("compid"), dmod().CompID}, {QStringLiteral("factid"), dmod().FactID}});
     QString filters;
-    if (const QString person = edtPerson->text().trimmed(); !person.isEmpty()) {
+    if (const QString person = filter.text->text().trimmed(); !person.isEmpty()) {
         filters += QString::fromUtf16(kPersonFilter);
         p.set(QStringLiteral("updid"), person);
     }

@@ -9,7 +9,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace torva::ui {
-class DateEdit;
 class DbLookupCombo;
 class GridTableView;
 }  // namespace torva::ui
@@ -23,8 +22,8 @@ public:
 
     db::Dataset qryDetail, qryEmployee, qryFactory;
     ui::GridTableView* gdtvDetail = nullptr;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit *edtPerson = nullptr, *edtNumber = nullptr;  // 计提人员, 单据编号 filters
+    forms::DateRange filter;         // dtFrom, dtTo, edtPerson (计提人员)
+    QLineEdit* edtNumber = nullptr;  // 单据编号 filter
     ui::DbLookupCombo *dblcbFactory = nullptr, *dblcbPerson = nullptr;
     QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr;  // 计提折旧(&C), 抛转凭证(&N)
 

@@ -34,14 +34,6 @@ const char16_t kCardColumn[] = u"资产编号";
 // The first columns of the result, kept in the fixed band.
 constexpr int kFixedColumns = 2;
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
-QString text(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 // The name of a key in an open (key, ..., name) list; empty when it is not there.
 QString nameIn(db::Dataset& list, const QString& key, int nameColumn) {
     if (key.isEmpty() || !list.active())

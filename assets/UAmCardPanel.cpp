@@ -108,10 +108,7 @@ void AmCardPanel::zoom() {
 }
 
 void showNameColumn(ui::GridTableView* grid, const QString& caption, db::Dataset& list) {
-    std::vector<std::pair<QVariant, QString>> items;
-    if (list.active())
-        for (int r = 0; r < list.recordCount(); ++r)
-            items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
+    const std::vector<std::pair<QVariant, QString>> items = ui::lookupItems(list);
     for (int i = 0; i < grid->columnCount(); ++i)
         if (grid->column(i).caption == caption) {
             grid->column(i).editor = ui::EditorKind::LookupCombo;

@@ -40,10 +40,6 @@ const char16_t kSamePerson[] = u"盘点人员与监督人员不能为同一人�
 const char16_t kUsed[] = u"此笔数据已经被后面流程的数据使用，不能删除!";
 const char16_t kOverwrite[] = u"盘点明细已经存在记录，重新计算会覆盖原有数据，是否继续？";
 
-QString text(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 constexpr forms::LineColumn kLineColumns[] = {
     {u"资产编号", u"FaCode", 90, ui::EditorKind::Text, true},
     {u"资产名称", u"FaCode", 120, ui::EditorKind::LookupCombo, true},
@@ -67,30 +63,23 @@ TfrmAmCheck::TfrmAmCheck(QWidget* parent)
       qryCards(this) {
     setObjectName(QStringLiteral("frmAmCheck"));
     setWindowTitle(QStringLiteral("资产盘点"));
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"盘点单号", u"djbh", 110},  {u"盘点日期", u"pdrq", 90}, {u"帐载日期", u"zzrq", 90},
-        {u"厂别代号", u"factid", 60}, {u"盘点人员", u"pdry", 70}, {u"监督人员", u"jdry", 70},
-        {u"盘点方式", u"pdfs", 70},   {u"审核结果", u"shjg", 60}, {u"备注信息", u"bzxx", 120}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"盘点单号", u"djbh", 110},
+                      {u"盘点日期", u"pdrq", 90},
+                      {u"帐载日期", u"zzrq", 90},
+                      {u"厂别代号", u"factid", 60},
+                      {u"盘点人员", u"pdry", 70},
+                      {u"监督人员", u"jdry", 70},
+                      {u"盘点方式", u"pdfs", 70},
+                      {u"审核结果", u"shjg", 60},
+                      {u"备注信息", u"bzxx", 120}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
-    auto* filter = new QHBoxLayout();
-    dtFrom = new ui::DateEdit(pnlMain);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlMain);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
-    edtNumber = new QLineEdit(pnlMain);
-    edtNumber->setObjectName(QStringLiteral("edtNumber"));
-    filter->addWidget(new QLabel(QStringLiteral("盘点日期"), pnlMain));
-    filter->addWidget(dtFrom);
-    filter->addWidget(new QLabel(QStringLiteral("至"), pnlMain));
-    filter->addWidget(dtTo);
-    filter->addWidget(new QLabel(QStringLiteral("盘点单号"), pnlMain));
-    filter->addWidget(edtNumber);
-    filter->addStretch();
-    panel->addLayout(filter);
+    auto* filterRow = new QHBoxLayout();
+    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("盘点日期"), QStringLiteral("盘点单号"),
+                                 QStringLiteral("edtNumber"));
+    filterRow->addStretch();
+    panel->addLayout(filterRow);
 
     auto* editors = new QWidget(pnlMain);
     auto* grid = new QGridLayout(editors);
@@ -167,14 +156,12 @@ void TfrmAmCheck::FormShow() {
                                                               {u"保管部门", &qryDept},
                                                               {u"保管人", &qryEmployee}};
     for (const auto& [caption, list] : names) showNameColumn(gdtvDetail, QString::fromUtf16(caption), *list);
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    filter.lastDays(30);
 }
 
 void TfrmAmCheck::spdQueryClick() {
-    const QString number = edtNumber->text().trimmed();
-    db::Params p{{QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    const QString number = filter.text->text().trimmed();
+    db::Params p = filter.params();
     if (!number.isEmpty())
         p.set(QStringLiteral("djbh"), number);
     dm().OpenBizQuery(

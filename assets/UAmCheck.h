@@ -5,12 +5,10 @@
 // own: the audit buttons stay hidden.
 #include "framework/forms/UbaseGrid.h"
 
-class QLineEdit;
 class QPushButton;
 class QToolButton;
 
 namespace torva::ui {
-class DateEdit;
 class DbLookupCombo;
 class GridTableView;
 }  // namespace torva::ui
@@ -27,8 +25,7 @@ public:
     db::Dataset qryDetail;
     db::Dataset qryFactory, qryEmployee, qryAuditResult, qryDept, qryWays, qryCards;
     ui::GridTableView* gdtvDetail = nullptr;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit* edtNumber = nullptr;
+    forms::DateRange filter;              // dtFrom, dtTo, edtNumber
     QPushButton* SpeedButton1 = nullptr;  // 计算盘点明细
     QToolButton *spdDEdit = nullptr, *spdDSave = nullptr, *spdDCancel = nullptr;
     ui::DbLookupCombo *cbFactory = nullptr, *cbCounter = nullptr, *cbSupervisor = nullptr, *cbWay = nullptr;

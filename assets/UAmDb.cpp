@@ -37,10 +37,6 @@ and isList = '0')";
 
 const char16_t kNoCard[] = u"此资产编号不存在！";
 
-QString text(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 constexpr forms::LineColumn kLineColumns[] = {
     {u"项次", u"id", 40, ui::EditorKind::Text, true},
     {u"资产编号", u"FaCode", 90, ui::EditorKind::ButtonEdit, false},
@@ -76,30 +72,23 @@ TfrmAMdb::TfrmAMdb(QWidget* parent)
     setWindowTitle(QStringLiteral("资产调拨"));
     spdAudit->setProperty("Tag", 0);
     spdAntiAudit->setProperty("Tag", 0);
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"单据编号", u"djbh", 110}, {u"调拨日期", u"ddate", 90},    {u"账载日期", u"zzrq", 90},
-        {u"录入人员", u"updid", 60}, {u"录入时间", u"updtime", 120}, {u"审核人员", u"shry", 60},
-        {u"审核日期", u"shrq", 90},  {u"审核结果", u"shjg", 60},     {u"备注信息", u"bzxx", 120}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"单据编号", u"djbh", 110},
+                      {u"调拨日期", u"ddate", 90},
+                      {u"账载日期", u"zzrq", 90},
+                      {u"录入人员", u"updid", 60},
+                      {u"录入时间", u"updtime", 120},
+                      {u"审核人员", u"shry", 60},
+                      {u"审核日期", u"shrq", 90},
+                      {u"审核结果", u"shjg", 60},
+                      {u"备注信息", u"bzxx", 120}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
-    auto* filter = new QHBoxLayout();
-    dtFrom = new ui::DateEdit(pnlMain);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlMain);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
-    edtUser = new QLineEdit(pnlMain);
-    edtUser->setObjectName(QStringLiteral("edtUser"));
-    filter->addWidget(new QLabel(QStringLiteral("调拨日期"), pnlMain));
-    filter->addWidget(dtFrom);
-    filter->addWidget(new QLabel(QStringLiteral("至"), pnlMain));
-    filter->addWidget(dtTo);
-    filter->addWidget(new QLabel(QStringLiteral("录入人员"), pnlMain));
-    filter->addWidget(edtUser);
-    filter->addStretch();
-    panel->addLayout(filter);
+    auto* filterRow = new QHBoxLayout();
+    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("调拨日期"), QStringLiteral("录入人员"),
+                                 QStringLiteral("edtUser"));
+    filterRow->addStretch();
+    panel->addLayout(filterRow);
 
     auto* editors = new QWidget(pnlMain);
     auto* grid = new QGridLayout(editors);
@@ -177,14 +166,12 @@ void TfrmAMdb::FormShow() {
         {u"原保管部门名称", &qryDept},  {u"新保管部门名称", &qryDept},    {u"原保管人姓名", &qryEmployee},
         {u"新保管人姓名", &qryEmployee}};
     for (const auto& [caption, list] : names) showNameColumn(gdtvDetail, QString::fromUtf16(caption), *list);
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    filter.lastDays(30);
 }
 
 void TfrmAMdb::spdQueryClick() {
-    const QString user = edtUser->text().trimmed();
-    db::Params p{{QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    const QString user = filter.text->text().trimmed();
+    db::Params p = filter.params();
     if (!user.isEmpty())
         p.set(QStringLiteral("updid"), user);
     dm().OpenBizQuery(

@@ -4,11 +4,9 @@
 // transfer is a record of the change: neither saving nor auditing it changes the card.
 #include "framework/forms/UbaseGrid.h"
 
-class QLineEdit;
 class QToolButton;
 
 namespace torva::ui {
-class DateEdit;
 class GridTableView;
 }  // namespace torva::ui
 
@@ -24,8 +22,7 @@ public:
     db::Dataset qryDetail;
     db::Dataset qryFactory, qryEmployee, qryDept, qryAuditResult, qryCards;
     ui::GridTableView* gdtvDetail = nullptr;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit* edtUser = nullptr;
+    forms::DateRange filter;  // dtFrom, dtTo, edtUser
     QToolButton *spdDNew = nullptr, *spdDEdit = nullptr, *spdDDel = nullptr, *spdDSave = nullptr,
                 *spdDCancel = nullptr;
     AmCardPanel* pnlCard = nullptr;

@@ -29,16 +29,12 @@ constexpr char16_t kMoveCardSql[] =
 const char16_t kNoCard[] = u"此资产编号不存在！";
 const char16_t kLaterRecord[] = u"已经存在大于此日期:%1的操作记录，不能保存!";
 
-core::Tdm& dm() {
-    return *core::dm;
-}
-
 }  // namespace
 
 TfrmAmDisPatcherSub::TfrmAmDisPatcherSub(QWidget* parent) : forms::TfrmBaseSDI(parent), qryEdit(this) {
     setObjectName(QStringLiteral("frmAmDisPatcherSub"));
     setWindowTitle(QStringLiteral("资产发放与回收"));
-    qryEdit.setConnection(&dm().dbcon);
+    qryEdit.setConnection(&dmod().dbcon);
     qryEdit.setSQL(QString::fromUtf16(kRecordSql));
     dsEdit = new ui::DataSource(&qryEdit, this);
     auto* grid = new QGridLayout(pnlClient);
@@ -77,7 +73,7 @@ void TfrmAmDisPatcherSub::showEvent(QShowEvent* event) {
 void TfrmAmDisPatcherSub::FormShow() {
     qryEdit.close();
     lib::FillCxDBComboFromSQL(QString::fromUtf16(kPlacesSql), cbLocation);
-    qryEdit.params() = {{QStringLiteral("compid"), dm().CompID},
+    qryEdit.params() = {{QStringLiteral("compid"), dmod().CompID},
                         {QStringLiteral("facode"), faCode},
                         {QStringLiteral("idno"), mode == 2 ? idno : QVariant(-1)}};
     qryEdit.open();
@@ -99,23 +95,23 @@ void TfrmAmDisPatcherSub::FormShow() {
 }
 
 void TfrmAmDisPatcherSub::qryEditBeforePost() {
-    const QString company = dm().CompID;
+    const QString company = dmod().CompID;
     qryEdit.setValue(QStringLiteral("compid"), company);
     qryEdit.setValue(QStringLiteral("FaCode"), faCode);
-    qryEdit.setValue(QStringLiteral("updid"), dm().UserID);
+    qryEdit.setValue(QStringLiteral("updid"), dmod().UserID);
     qryEdit.setValue(QStringLiteral("updtime"), QDateTime::currentDateTime());
     if (mode == 1)
         qryEdit.setValue(QStringLiteral("optType"), QStringLiteral("发放"));
     else if (mode == 3)
         qryEdit.setValue(QStringLiteral("optType"), QStringLiteral("收回"));
     const db::Params card{{QStringLiteral("compid"), company}, {QStringLiteral("facode"), faCode}};
-    if (dm().dbcon.scalar(QString::fromUtf16(kCardSql), card).toLongLong() == 0)
+    if (dmod().dbcon.scalar(QString::fromUtf16(kCardSql), card).toLongLong() == 0)
         throw db::RefusedError(QString::fromUtf16(kNoCard));
     const QDate day = qryEdit.value(QStringLiteral("ddate")).toDate();
     db::Params later = card;
     later.set(QStringLiteral("ddate"), QDateTime(day, QTime(0, 0)));
     later.set(QStringLiteral("idno"), mode == 2 ? qryEdit.value(QStringLiteral("IDNO")) : QVariant(-1));
-    if (dm().dbcon.scalar(QString::fromUtf16(kLaterSql), later).toLongLong() > 0)
+    if (dmod().dbcon.scalar(QString::fromUtf16(kLaterSql), later).toLongLong() > 0)
         throw db::RefusedError(
             QString::fromUtf16(kLaterRecord).arg(day.toString(QStringLiteral("yyyy-MM-dd"))));
     db::Params move = card;
@@ -126,14 +122,14 @@ void TfrmAmDisPatcherSub::qryEditBeforePost() {
         state = QStringLiteral("LeadFlag = :lead, ");
         move.set(QStringLiteral("lead"), mode == 1 ? QStringLiteral("0") : QStringLiteral("1"));
     }
-    dm().dbcon.exec(QString::fromUtf16(kMoveCardSql).arg(state), move);
+    dmod().dbcon.exec(QString::fromUtf16(kMoveCardSql).arg(state), move);
 }
 
 // The card and the record are written together: a record that cannot be written leaves the card
 // as it was.
 void TfrmAmDisPatcherSub::btnOKClick() {
     if (qryEdit.editing()) {
-        db::Transaction transaction(dm().dbcon);
+        db::Transaction transaction(dmod().dbcon);
         qryEdit.post();
         transaction.commit();
     }

@@ -91,14 +91,19 @@ TfrmAmDispatcher::TfrmAmDispatcher(QWidget* parent)
     put(chkListOnly);
     put(chkWithList);
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"资产编号", u"FACode", 100},  {u"资产名称", u"FAName", 130},  {u"所属厂别", u"Fowner", 110},
-        {u"使用厂别", u"Fuser", 110},   {u"用途", u"FonUse", 80},       {u"资产大类", u"bClsName", 80},
-        {u"资产中类", u"mClsName", 80}, {u"资产细类", u"sClsName", 80}, {u"规格型号", u"spc", 80},
-        {u"保管人", u"AdminName", 70},  {u"在库", u"LeadFlag", 50},     {u"使用部门", u"DeptName", 80},
-        {u"存放地点", u"Flocation", 90}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"资产编号", u"FACode", 100},
+                      {u"资产名称", u"FAName", 130},
+                      {u"所属厂别", u"Fowner", 110},
+                      {u"使用厂别", u"Fuser", 110},
+                      {u"用途", u"FonUse", 80},
+                      {u"资产大类", u"bClsName", 80},
+                      {u"资产中类", u"mClsName", 80},
+                      {u"资产细类", u"sClsName", 80},
+                      {u"规格型号", u"spc", 80},
+                      {u"保管人", u"AdminName", 70},
+                      {u"在库", u"LeadFlag", 50},
+                      {u"使用部门", u"DeptName", 80},
+                      {u"存放地点", u"Flocation", 90}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);

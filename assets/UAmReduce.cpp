@@ -42,19 +42,11 @@ const char16_t kNoStockTake[] = u"您输入的盘点单号：%1 不存在，无�
 const char16_t kNoCard[] = u"此资产编号不存在！";
 const char16_t kDisposedAlready[] = u"该资产已经减少，不能重复处理！";
 
-core::Tdm& dm() {
-    return *core::dm;
-}
-
-QString text(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 void setDisposed(const QString& faCode, bool disposed) {
-    dm().dbcon.exec(QString::fromUtf16(kDisposeSql),
-                    {{QStringLiteral("flag"), disposed ? QStringLiteral("1") : QStringLiteral("0")},
-                     {QStringLiteral("compid"), dm().CompID},
-                     {QStringLiteral("facode"), faCode}});
+    dmod().dbcon.exec(QString::fromUtf16(kDisposeSql),
+                      {{QStringLiteral("flag"), disposed ? QStringLiteral("1") : QStringLiteral("0")},
+                       {QStringLiteral("compid"), dmod().CompID},
+                       {QStringLiteral("facode"), faCode}});
 }
 
 }  // namespace
@@ -66,48 +58,34 @@ TfrmAmReduce::TfrmAmReduce(QWidget* parent, const AmDisposalTexts& kindTexts)
     setObjectName(QStringLiteral("frmAmReduce"));
     setWindowTitle(QString::fromUtf16(texts.listCaption));
     auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtFrom = new ui::DateEdit(pnlQry);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlQry);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
-    edtCard = new QLineEdit(pnlQry);
-    edtCard->setObjectName(QStringLiteral("edtCard"));
+    filter = forms::addDateRange(query, pnlQry, QString::fromUtf16(texts.dateCaption),
+                                 QStringLiteral("资产编号"), QStringLiteral("edtCard"), 0);
     chkListOnly = new QCheckBox(QStringLiteral("仅显示列管资产"), pnlQry);
     chkListOnly->setObjectName(QStringLiteral("chkListOnly"));
     chkWithList = new QCheckBox(QStringLiteral("含列管资产"), pnlQry);
     chkWithList->setObjectName(QStringLiteral("chkWithList"));
-    int at = 0;
-    const auto put = [&](QWidget* w) { query->insertWidget(at++, w); };
-    put(new QLabel(QString::fromUtf16(texts.dateCaption), pnlQry));
-    put(dtFrom);
-    put(new QLabel(QStringLiteral("至"), pnlQry));
-    put(dtTo);
-    put(new QLabel(QStringLiteral("资产编号"), pnlQry));
-    put(edtCard);
-    put(chkListOnly);
-    put(chkWithList);
+    const int at = query->indexOf(filter.text) + 1;
+    query->insertWidget(at, chkListOnly);
+    query->insertWidget(at + 1, chkWithList);
 
-    const std::tuple<QString, const char16_t*, int> columns[] = {
-        {QStringLiteral("资产编号"), u"FaCode", 100},
-        {QStringLiteral("资产名称"), u"FaCode", 130},
-        {QStringLiteral("减少类型"), u"OptType", 70},
-        {QString::fromUtf16(texts.dateCaption), u"ddate", 90},
-        {QString::fromUtf16(texts.moneyCaption), u"CLMoney", 80},
-        {QString::fromUtf16(texts.manCaption), u"CLMan", 70},
-        {QStringLiteral("督办人员"), u"SHMan", 70},
-        {QString::fromUtf16(texts.reasonCaption), u"Reason", 140},
-        {QStringLiteral("单据编号"), u"DJBH", 110},
-        {QStringLiteral("录入人员"), u"updid", 60},
-        {QStringLiteral("录入时间"), u"updtime", 120}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(caption, QString::fromUtf16(field), width);
+    gdtv->addColumns({{QStringLiteral("资产编号"), u"FaCode", 100},
+                      {QStringLiteral("资产名称"), u"FaCode", 130},
+                      {QStringLiteral("减少类型"), u"OptType", 70},
+                      {QString::fromUtf16(texts.dateCaption), u"ddate", 90},
+                      {QString::fromUtf16(texts.moneyCaption), u"CLMoney", 80},
+                      {QString::fromUtf16(texts.manCaption), u"CLMan", 70},
+                      {QStringLiteral("督办人员"), u"SHMan", 70},
+                      {QString::fromUtf16(texts.reasonCaption), u"Reason", 140},
+                      {QStringLiteral("单据编号"), u"DJBH", 110},
+                      {QStringLiteral("录入人员"), u"updid", 60},
+                      {QStringLiteral("录入时间"), u"updtime", 120}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
     pnlCard = new AmCardPanel(pnlMain);
     panel->addWidget(pnlCard);
     panel->addStretch();
-    for (db::Dataset* d : {&qryEmployee, &qryCardNames}) d->setConnection(&dm().dbcon);
+    for (db::Dataset* d : {&qryEmployee, &qryCardNames}) d->setConnection(&dmod().dbcon);
     pnlCard->follow(qryMain, QStringLiteral("FaCode"));
     connect(pnlCard, &AmCardPanel::doubleClicked, this,
             [this] { forms::runHandler([this] { cxDBImage1DblClick(); }); });
@@ -117,11 +95,10 @@ TfrmAmReduce::TfrmAmReduce(QWidget* parent, const AmDisposalTexts& kindTexts)
 
 void TfrmAmReduce::FormShow() {
     forms::TfrmBaseGrid::FormShow();
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    filter.lastDays(30);
     lib::LoadEmployees(qryEmployee);
-    dm().OpenBizQuery(QString::fromUtf16(kCardNamesSql), qryCardNames,
-                      {{QStringLiteral("compid"), dm().CompID}});
+    dmod().OpenBizQuery(QString::fromUtf16(kCardNamesSql), qryCardNames,
+                        {{QStringLiteral("compid"), dmod().CompID}});
     showNameColumn(gdtv, QStringLiteral("资产名称"), qryCardNames);
     for (const QString& caption : {QString::fromUtf16(texts.manCaption), QStringLiteral("督办人员")})
         showNameColumn(gdtv, caption, qryEmployee);
@@ -132,11 +109,9 @@ QString TfrmAmReduce::kindFilter() const {
 }
 
 void TfrmAmReduce::spdQueryClick() {
-    db::Params p{{QStringLiteral("compid"), dm().CompID},
-                 {QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    db::Params p = filter.params({{QStringLiteral("compid"), dmod().CompID}});
     QString filters;
-    if (const QString card = edtCard->text().trimmed(); !card.isEmpty()) {
+    if (const QString card = filter.text->text().trimmed(); !card.isEmpty()) {
         filters += QStringLiteral(" and FaCode = :facode");
         p.set(QStringLiteral("facode"), card);
     }
@@ -145,10 +120,10 @@ void TfrmAmReduce::spdQueryClick() {
         filters += QString::fromUtf16(kListedFilter);
         p.set(QStringLiteral("islist"), chkListOnly->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    dm().OpenBizQuery(QString::fromUtf16(kListSql).arg(filters), qryMain, p);
+    dmod().OpenBizQuery(QString::fromUtf16(kListSql).arg(filters), qryMain, p);
     if (!qryMain.active())
         return;
-    dm().ReadColWidths(*gdtv, windowTitle());
+    dmod().ReadColWidths(*gdtv, windowTitle());
     SetBrowseButtons();
     dsMain.setAutoEdit(false);
 }
@@ -196,7 +171,7 @@ void TfrmAmReduce::spdEditClick() {
 void TfrmAmReduce::spdDeleteClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    db::Transaction transaction(dm().dbcon);
+    db::Transaction transaction(dmod().dbcon);
     forms::TfrmBaseGrid::spdDeleteClick();
     transaction.commit();
 }
@@ -219,18 +194,18 @@ void TfrmAmReduce::qryMainBeforePost() {
     if (text(qryMain, "OptType") == QStringLiteral("盘亏") && djbh.isEmpty())
         throw db::RefusedError(QString::fromUtf16(kLossNeedsStockTake));
     if (!djbh.isEmpty() &&
-        dm().dbcon
+        dmod().dbcon
                 .scalar(QString::fromUtf16(kStockTakeSql),
-                        {{QStringLiteral("djbh"), djbh}, {QStringLiteral("compid"), dm().CompID}})
+                        {{QStringLiteral("djbh"), djbh}, {QStringLiteral("compid"), dmod().CompID}})
                 .toLongLong() == 0)
         throw db::RefusedError(QString::fromUtf16(kNoStockTake).arg(djbh));
     const QString card = text(qryMain, "FaCode");
-    const db::Params key{{QStringLiteral("compid"), dm().CompID}, {QStringLiteral("facode"), card}};
-    if (dm().dbcon.scalar(QString::fromUtf16(kCardSql), key).toLongLong() == 0)
+    const db::Params key{{QStringLiteral("compid"), dmod().CompID}, {QStringLiteral("facode"), card}};
+    if (dmod().dbcon.scalar(QString::fromUtf16(kCardSql), key).toLongLong() == 0)
         throw db::RefusedError(QString::fromUtf16(kNoCard));
     db::Params other = key;
     other.set(QStringLiteral("id"), editing ? qryMain.value(QStringLiteral("id")) : QVariant(-1));
-    if (dm().dbcon.scalar(QString::fromUtf16(kOtherRecordSql), other).toLongLong() > 0)
+    if (dmod().dbcon.scalar(QString::fromUtf16(kOtherRecordSql), other).toLongLong() > 0)
         throw db::RefusedError(QString::fromUtf16(kDisposedAlready));
     if (editing)
         if (const QString before = stored("FaCode"); !before.isEmpty() && before != card)

@@ -7,11 +7,8 @@
 #include <memory>
 
 class QCheckBox;
-class QLineEdit;
 
-namespace torva::ui {
-class DateEdit;
-}
+namespace torva::ui {}
 
 namespace torva::assets {
 
@@ -25,8 +22,7 @@ public:
     explicit TfrmAmReduce(QWidget* parent = nullptr);
 
     db::Dataset qryEmployee, qryCardNames;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit* edtCard = nullptr;
+    forms::DateRange filter;  // dtFrom, dtTo, edtCard
     QCheckBox *chkListOnly = nullptr, *chkWithList = nullptr;
     AmCardPanel* pnlCard = nullptr;
 

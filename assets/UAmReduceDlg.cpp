@@ -18,10 +18,6 @@ constexpr char16_t kCardsSql[] =
     uR"(select facode, faname from am_card
 where compid = :compid and ((deleteFlag = '0' and isList = '0') or facode = :own) order by facode)";
 
-core::Tdm& dm() {
-    return *core::dm;
-}
-
 QString t(const char16_t* s) {
     return QString::fromUtf16(s);
 }
@@ -42,7 +38,7 @@ TfrmReduceDlg::TfrmReduceDlg(QWidget* parent, db::Dataset& row, int dialogMode, 
     : forms::TfrmBaseSDI(parent), qryMain(row), mode(dialogMode), qryEmployee(this), qryCards(this) {
     setObjectName(QStringLiteral("frmReduceDlg"));
     setWindowTitle(t(texts.dialogCaption));
-    for (db::Dataset* d : {&qryEmployee, &qryCards}) d->setConnection(&dm().dbcon);
+    for (db::Dataset* d : {&qryEmployee, &qryCards}) d->setConnection(&dmod().dbcon);
     dsMain = new ui::DataSource(&qryMain, this);
     const bool chosenKind = QString::fromUtf16(texts.kind).isEmpty();
     auto* grid = new QGridLayout(pnlClient);
@@ -102,15 +98,15 @@ void TfrmReduceDlg::showEvent(QShowEvent* event) {
 // A sale edited on the reduction screen keeps its kind: the kind is then not offered.
 void TfrmReduceDlg::FormShow() {
     if (qryMain.editing()) {
-        qryMain.setValue(QStringLiteral("updid"), dm().UserID);
+        qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
         qryMain.setValue(QStringLiteral("updtime"), QDateTime::currentDateTime());
     }
     lib::LoadEmployees(qryEmployee);
     ui::showLookupItems(qryEmployee, cbCLManName, nullptr, QStringLiteral("CLMan"));
     ui::showLookupItems(qryEmployee, cbSHManName, nullptr, QStringLiteral("SHMan"));
     const QString own = mode == 2 ? qryMain.value(QStringLiteral("FaCode")).toString().trimmed() : QString();
-    dm().OpenBizQuery(QString::fromUtf16(kCardsSql), qryCards,
-                      {{QStringLiteral("compid"), dm().CompID}, {QStringLiteral("own"), own}});
+    dmod().OpenBizQuery(QString::fromUtf16(kCardsSql), qryCards,
+                        {{QStringLiteral("compid"), dmod().CompID}, {QStringLiteral("own"), own}});
     ui::showLookupItems(qryCards, cbCardName, nullptr, QStringLiteral("FaCode"));
     if (cbKind) {
         const QString kind = qryMain.value(QStringLiteral("OptType")).toString().trimmed();
@@ -123,7 +119,7 @@ void TfrmReduceDlg::FormShow() {
 // The row and the card's disposal are written together or not at all.
 void TfrmReduceDlg::btnOKClick() {
     if (qryMain.editing()) {
-        db::Transaction transaction(dm().dbcon);
+        db::Transaction transaction(dmod().dbcon);
         qryMain.post();
         transaction.commit();
     }

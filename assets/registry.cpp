@@ -9,35 +9,23 @@
 #include "assets/UAmFaClass.h"
 #include "assets/UAmFaIdRule.h"
 #include "assets/UAmReduce.h"
-#include "framework/forms/formregistry.h"
+#include "framework/forms/registerform.h"
 
 namespace torva::assets {
 
-namespace {
-
-template <class T>
-void add(const char16_t* className) {
-    forms::FormRegistry::instance().add(
-        {QString::fromUtf16(className), {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
-             return forms::TfrmBase::create<T>(parent);
-         }});
-}
-
-}  // namespace
-
 void registerAssets() {
-    add<TfrmAmAdd>(u"TfrmAmAdd");
-    add<TfrmAmList>(u"TfrmAmList");
-    add<TfrmAmFaIdRule>(u"TfrmAmFaIdRule");
-    add<TfrmAmFaClass>(u"TfrmAmFaClass");
-    add<TfrmAmDispatcher>(u"TfrmAmDispatcher");
-    add<TfrmAMdb>(u"TfrmAMdb");
-    add<TfrmAmCheck>(u"TfrmAmCheck");
-    add<TfrmAmReduce>(u"TfrmAmReduce");
-    add<TfrmAmScrap>(u"TfrmAmScrap");
-    add<TfrmAmForSales>(u"TfrmAmForSales");
-    add<TfrmAmCalcDepreciation>(u"TfrmAmCalcDepreciation");
-    add<TfrmAmCardList>(u"TfrmAmCardList");
+    forms::addScreen<TfrmAmAdd>(u"TfrmAmAdd");
+    forms::addScreen<TfrmAmList>(u"TfrmAmList");
+    forms::addScreen<TfrmAmFaIdRule>(u"TfrmAmFaIdRule");
+    forms::addScreen<TfrmAmFaClass>(u"TfrmAmFaClass");
+    forms::addScreen<TfrmAmDispatcher>(u"TfrmAmDispatcher");
+    forms::addScreen<TfrmAMdb>(u"TfrmAMdb");
+    forms::addScreen<TfrmAmCheck>(u"TfrmAmCheck");
+    forms::addScreen<TfrmAmReduce>(u"TfrmAmReduce");
+    forms::addScreen<TfrmAmScrap>(u"TfrmAmScrap");
+    forms::addScreen<TfrmAmForSales>(u"TfrmAmForSales");
+    forms::addScreen<TfrmAmCalcDepreciation>(u"TfrmAmCalcDepreciation");
+    forms::addScreen<TfrmAmCardList>(u"TfrmAmCardList");
 }
 
 }  // namespace torva::assets

@@ -2,6 +2,7 @@
 
 #include "dispatch/shipconfirm.h"
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/trips.h"
 #include "framework/ui/dateedit.h"
@@ -37,14 +38,6 @@ constexpr char16_t kPumpLookupSql[] = uR"(select carid, empid from pub_car where
 
 const char16_t kNoQty[] = u"销货方量不能为空或0";
 const char16_t kSalesConfirmed[] = u"已经进行了销货确认，不能进行出货确认相关操作！";
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
-QString trimmed(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
 
 QString day(const ui::DateEdit* e) {
     return e->value().date().toString(QStringLiteral("yyyyMMdd"));
@@ -224,7 +217,7 @@ void TfrmPMShipConfirm::gdtvInitEdit() {
     if (column < 0)
         return;
     const bool confirmed =
-        qryMain.active() && !qryMain.isEmpty() && trimmed(qryMain, "chk1") == QLatin1String("Y");
+        qryMain.active() && !qryMain.isEmpty() && text(qryMain, "chk1") == QLatin1String("Y");
     gdtv->column(column).readOnly = confirmed;
 }
 
@@ -233,24 +226,24 @@ void TfrmPMShipConfirm::gdtvCellClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
     gdtvInitEdit();
-    if (trimmed(qryMain, "chk1") == QLatin1String("Y")) {
+    if (text(qryMain, "chk1") == QLatin1String("Y")) {
         gbShipA->setEnabled(false);
         gbShipC->setEnabled(false);
         ui::warning(QStringLiteral("出货已确认，不可更改！"));
         return;
     }
-    gbShipA->setEnabled(!trimmed(qryMain, "relshipid").isEmpty());
+    gbShipA->setEnabled(!text(qryMain, "relshipid").isEmpty());
     gbShipC->setEnabled(true);
 }
 
 void TfrmPMShipConfirm::colChk1PropertiesEditValueChanged() {
     if (!qryMain.active() || qryMain.isEmpty() || !dsMain.autoEdit())
         return;
-    const bool ticking = trimmed(qryMain, "chk1") != QLatin1String("Y");
-    const QString shipid = trimmed(qryMain, "shipid");
+    const bool ticking = text(qryMain, "chk1") != QLatin1String("Y");
+    const QString shipid = text(qryMain, "shipid");
     if (!shipidFits(shipid, 16))
         return;
-    if (trimmed(qryMain, "chk2") == QLatin1String("Y")) {
+    if (text(qryMain, "chk2") == QLatin1String("Y")) {
         ui::warning(text(kSalesConfirmed));
         return;
     }
@@ -264,7 +257,7 @@ void TfrmPMShipConfirm::colChk1PropertiesEditValueChanged() {
     db::StoredProc proc(dm().dbcon, QStringLiteral("PD_shipconfirm"));
     proc.addParam(QStringLiteral("@shipid"), db::ParamType::Text, 16, db::ParamDir::Input, shipid);
     proc.addParam(QStringLiteral("@ordid"), db::ParamType::Text, 12, db::ParamDir::Input,
-                  trimmed(qryMain, "ordid"));
+                  text(qryMain, "ordid"));
     proc.addParam(QStringLiteral("@chkflag"), db::ParamType::Text, 1, db::ParamDir::Input,
                   ticking ? QStringLiteral("Y") : QStringLiteral("N"));
     proc.addParam(QStringLiteral("@saleqty"), db::ParamType::Text, 12, db::ParamDir::Input, qty);
@@ -276,7 +269,7 @@ void TfrmPMShipConfirm::colChk1PropertiesEditValueChanged() {
 }
 
 void TfrmPMShipConfirm::spdSaveClick() {
-    if (qryMain.active() && !qryMain.isEmpty() && trimmed(qryMain, "chk1") == QLatin1String("Y")) {
+    if (qryMain.active() && !qryMain.isEmpty() && text(qryMain, "chk1") == QLatin1String("Y")) {
         if (!qryMain.editing())
             qryMain.edit();
         qryMain.setValue(QStringLiteral("ordh39date"), qryMain.value(QStringLiteral("shipdate")));
@@ -287,16 +280,16 @@ void TfrmPMShipConfirm::spdSaveClick() {
 void TfrmPMShipConfirm::btnchadanClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    if (trimmed(qryMain, "chk1") == QLatin1String("Y"))
+    if (text(qryMain, "chk1") == QLatin1String("Y"))
         throw db::RefusedError(QStringLiteral("已确认资料不可拆单！"));
-    if (!trimmed(qryMain, "relshipid").isEmpty())
+    if (!text(qryMain, "relshipid").isEmpty())
         throw db::RefusedError(QStringLiteral("拆单资料不可再拆单！"));
-    const QString shipid = trimmed(qryMain, "shipid");
+    const QString shipid = text(qryMain, "shipid");
     if (!shipidFits(shipid, 12))
         return;
     db::StoredProc proc(dm().dbcon, QStringLiteral("pd_divshipid"));
     proc.addParam(QStringLiteral("@ordid"), db::ParamType::Text, 12, db::ParamDir::Input,
-                  trimmed(qryMain, "ordid"));
+                  text(qryMain, "ordid"));
     proc.addParam(QStringLiteral("@shipid"), db::ParamType::Text, 12, db::ParamDir::Input, shipid);
     // An error of the split is not shown: the list queried again shows what was stored.
     try {
@@ -313,7 +306,7 @@ void TfrmPMShipConfirm::cxGridDBColumn1PropertiesButtonClick() {
         return;
     core::Tdm& d = dm();
     d.LookupSQL = text(kChargeLookupSql);
-    d.LookupParams = {{QStringLiteral("ordid"), trimmed(qryMain, "ordid")}};
+    d.LookupParams = {{QStringLiteral("ordid"), text(qryMain, "ordid")}};
     d.LookupTargetFields = QStringLiteral("addid;addname;addprice");
     d.LookupSourceFields = QStringLiteral("addid;addname;addmoney");
     d.LookupCaptions = QStringLiteral("加价编号;加价名称;加价金额");

@@ -1,6 +1,7 @@
 #include "dispatch/UPMShipLost.h"
 
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
@@ -27,10 +28,6 @@ constexpr char16_t kContractLookupSql[] =
     uR"(select ordid, EngName, SendAddr, ordh39, empid from SD_Ordh where closed = '0' and Custid = :custid)";
 
 const char16_t kCaption[] = u"销货折溢";
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "dispatch/dispatchpub.h"
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/dbnavigator.h"
@@ -66,14 +67,6 @@ const char16_t kConfirmedNoDelete[] = u"单据已经确认，不能删除";
 const char16_t kUsed[] = u"此笔数据已经被后面流程的数据使用，不能删除!";
 const char16_t kConfirmedNoChange[] = u"出货已确认，不可更改！";
 const char16_t kNumberHint[] = u"输入格式：前缀+年(YY)+月(MM)+日(DD)+流水号(两位)";
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
-QString trimmed(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
 
 }  // namespace
 
@@ -370,9 +363,9 @@ void TfrmPMShipPlan::spdQueryClick() {
         dm().OpenBizQuery(text(kEmployeesSql), qryEmployee);
         dm().OpenBizQuery(text(kFactoriesSql), qryFactory);
         listsOpened_ = qryEmployee.active() && qryFactory.active();
-        edtimempid->setItems(listItems(qryEmployee));
-        edtfaempid->setItems(listItems(qryEmployee));
-        edtfactid->setItems(listItems(qryFactory));
+        edtimempid->setItems(ui::lookupItems(qryEmployee));
+        edtfaempid->setItems(ui::lookupItems(qryEmployee));
+        edtfactid->setItems(ui::lookupItems(qryFactory));
     }
     SetBrowseButtons();
     dsMain.setAutoEdit(false);
@@ -400,11 +393,11 @@ void TfrmPMShipPlan::spdAddClick() {
 void TfrmPMShipPlan::spdDeleteClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    if (trimmed(qryMain, "chk1") == QLatin1String("Y")) {
+    if (text(qryMain, "chk1") == QLatin1String("Y")) {
         ui::warning(text(kConfirmedNoDelete));
         return;
     }
-    if (dm().ValueExists(QStringLiteral("pd_shipb"), QStringLiteral("shipid"), trimmed(qryMain, "shipid"))) {
+    if (dm().ValueExists(QStringLiteral("pd_shipb"), QStringLiteral("shipid"), text(qryMain, "shipid"))) {
         ui::warning(text(kUsed));
         return;
     }
@@ -429,10 +422,10 @@ void TfrmPMShipPlan::showStatus() {
         lblClosed->clear();
         return;
     }
-    const bool confirmed = trimmed(qryMain, "chk1") == QLatin1String("Y");
+    const bool confirmed = text(qryMain, "chk1") == QLatin1String("Y");
     lblStatus->setText(confirmed ? QStringLiteral("已确认") : QStringLiteral("执行中"));
-    lblClosed->setText(trimmed(qryMain, "closed") == QLatin1String("1") ? QStringLiteral("已结案")
-                                                                        : QStringLiteral("未结案"));
+    lblClosed->setText(text(qryMain, "closed") == QLatin1String("1") ? QStringLiteral("已结案")
+                                                                     : QStringLiteral("未结案"));
 }
 
 void TfrmPMShipPlan::gdtvCellClick() {
@@ -440,7 +433,7 @@ void TfrmPMShipPlan::gdtvCellClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
     showStatus();
-    if (trimmed(qryMain, "chk1") != QLatin1String("Y")) {
+    if (text(qryMain, "chk1") != QLatin1String("Y")) {
         // The laboratory never works on the lines.
         tsShipA->setEnabled(!Lab);
         tsShipC->setEnabled(!Lab);
@@ -455,10 +448,10 @@ void TfrmPMShipPlan::gdtvCellClick() {
 void TfrmPMShipPlan::btnOrdidPropertiesButtonClick() {
     if (!sheetEditing())
         return;
-    const QString factid = trimmed(qryMain, "factid");
+    const QString factid = text(qryMain, "factid");
     if (factid.isEmpty())
         throw db::RefusedError(text(kChoosePlant));
-    const QString shipdate = trimmed(qryMain, "shipdate");
+    const QString shipdate = text(qryMain, "shipdate");
     core::Tdm& d = dm();
     d.LookupSQL = text(kContractLookupSql);
     // Without a delivery date the latest distance row of the plant applies.
@@ -477,7 +470,7 @@ void TfrmPMShipPlan::btnOrdidPropertiesButtonClick() {
 void TfrmPMShipPlan::btnStrengthPropertiesButtonClick() {
     if (!sheetEditing())
         return;
-    const QString ordid = trimmed(qryMain, "ordid");
+    const QString ordid = text(qryMain, "ordid");
     if (ordid.isEmpty())
         throw db::RefusedError(text(kChooseContract));
     core::Tdm& d = dm();
@@ -494,7 +487,7 @@ void TfrmPMShipPlan::btnStrengthPropertiesButtonClick() {
 void TfrmPMShipPlan::btnformulaidPropertiesButtonClick() {
     if (!sheetEditing())
         return;
-    const QString strength = trimmed(qryMain, "strength");
+    const QString strength = text(qryMain, "strength");
     if (strength.isEmpty())
         throw db::RefusedError(text(kChooseStrength));
     core::Tdm& d = dm();
@@ -522,15 +515,14 @@ void TfrmPMShipPlan::BuildMark() {
     QStringList codes;
     for (int r = 0; qryShipA.active() && r < qryShipA.recordCount(); ++r)
         codes << qryShipA.cell(r, qryShipA.fieldIndex(QStringLiteral("addid"))).toString();
-    qryMain.setValue(QStringLiteral("CNO"),
-                     PMShipMark(trimmed(qryMain, "strength"), trimmed(qryMain, "slump"),
-                                trimmed(qryMain, "diameter"), codes));
+    qryMain.setValue(QStringLiteral("CNO"), PMShipMark(text(qryMain, "strength"), text(qryMain, "slump"),
+                                                       text(qryMain, "diameter"), codes));
 }
 
 void TfrmPMShipPlan::cxGridDBColumn1PropertiesButtonClick() {
     if (!qryShipA.active() || !qryShipA.editing())
         return;
-    const QString ordid = qryMain.active() && !qryMain.isEmpty() ? trimmed(qryMain, "ordid") : QString();
+    const QString ordid = qryMain.active() && !qryMain.isEmpty() ? text(qryMain, "ordid") : QString();
     if (ordid.isEmpty())
         throw db::RefusedError(text(kChooseContract));
     core::Tdm& d = dm();
@@ -547,7 +539,7 @@ void TfrmPMShipPlan::cxGridDBColumn1PropertiesButtonClick() {
 void TfrmPMShipPlan::colCaridPropertiesButtonClick() {
     if (!qryShipC.active() || !qryShipC.editing())
         return;
-    const QString ordid = qryMain.active() && !qryMain.isEmpty() ? trimmed(qryMain, "ordid") : QString();
+    const QString ordid = qryMain.active() && !qryMain.isEmpty() ? text(qryMain, "ordid") : QString();
     if (ordid.isEmpty())
         throw db::RefusedError(text(kChooseContract));
     core::Tdm& d = dm();
@@ -560,8 +552,6 @@ void TfrmPMShipPlan::colCaridPropertiesButtonClick() {
     if (qryShipC.state() == db::Dataset::State::Insert && !qryShipC.modified())
         qryShipC.cancel();
 }
-
-// ---- prints
 
 QString TfrmPMShipPlan::layoutPath() {
     return QDir(reportFolder()).filePath(QStringLiteral("shipplan.rls"));

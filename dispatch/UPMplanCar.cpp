@@ -39,13 +39,17 @@ TfrmPMplanCar::TfrmPMplanCar(QWidget* parent) : forms::TfrmBaseGrid(parent), qry
     qryMain.setReadOnly(true);
     qryIn.setReadOnly(true);
     pgc1->setTabText(pgc1->indexOf(tsList), QStringLiteral("厂外车"));
-    const std::tuple<const char16_t*, const char*, int> out[] = {
-        {u"车号", "carid", 60},         {u"司机工号", "empid", 70},     {u"司机姓名", "empname", 70},
-        {u"出货时间", "shippb12", 130}, {u"送货地址", "sendaddr", 150}, {u"运距", "miles", 50},
-        {u"车牌号码", "cphm", 90},      {u"车载量", "carv", 60},        {u"工程名称", "engname", 150},
-        {u"出货单号", "shipid", 100},   {u"合同单号", "ordid", 90}};
-    for (const auto& [caption, field, width] : out)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromLatin1(field), width);
+    gdtv->addColumns({{u"车号", u"carid", 60},
+                      {u"司机工号", u"empid", 70},
+                      {u"司机姓名", u"empname", 70},
+                      {u"出货时间", u"shippb12", 130},
+                      {u"送货地址", u"sendaddr", 150},
+                      {u"运距", u"miles", 50},
+                      {u"车牌号码", u"cphm", 90},
+                      {u"车载量", u"carv", 60},
+                      {u"工程名称", u"engname", 150},
+                      {u"出货单号", u"shipid", 100},
+                      {u"合同单号", u"ordid", 90}});
     gdtv->column(3).displayFormat = QStringLiteral("yyyy-MM-dd HH:mm");
     auto* layout = new QVBoxLayout(pnlMain);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -55,10 +59,7 @@ TfrmPMplanCar::TfrmPMplanCar(QWidget* parent) : forms::TfrmBaseGrid(parent), qry
     gdtvIn->setObjectName(QStringLiteral("gdtvIn"));
     gdtvIn->setDataset(&qryIn);
     gdtvIn->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const std::tuple<const char16_t*, const char*, int> inColumns[] = {
-        {u"车号", "carid", 70}, {u"车牌号", "cphm", 100}, {u"车载量", "carv", 70}};
-    for (const auto& [caption, field, width] : inColumns)
-        gdtvIn->addColumn(QString::fromUtf16(caption), QString::fromLatin1(field), width);
+    gdtvIn->addColumns({{u"车号", u"carid", 70}, {u"车牌号", u"cphm", 100}, {u"车载量", u"carv", 70}});
     layout->addWidget(in, 1);
     pnlMain->setMinimumWidth(280);
 }

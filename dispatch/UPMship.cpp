@@ -2,6 +2,7 @@
 
 #include "dispatch/dispatchpub.h"
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/trips.h"
 #include "framework/ui/dbform.h"
@@ -49,14 +50,6 @@ const char16_t kKeyInputs[] = u"【关键输入项】不能为空！";
 const char16_t kMortarMix[] = u"【砂浆配比】不能为空！";
 const char16_t kUnbalanced[] = u"未保存成功，由于数量与拌合、砂浆、剩转料等之和不相等！";
 const char16_t kBadMixer[] = u"请输入正确的拌机号(1、2、3)!";
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
-QString trimmed(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
 
 // A typed decimal as an integer count of 10^-kScale; false for anything that is not a plain
 // decimal number (sign, digits, one point) or has more decimals than kScale.
@@ -425,8 +418,8 @@ void TfrmPMship::loadTrips() {
         return;
     }
     qryShipb.openResult(
-        dm().dbcon.select(text(kTripsSql), {{QStringLiteral("factid"), trimmed(qryMain, "factid")},
-                                            {QStringLiteral("shipid"), trimmed(qryMain, "shipid")}}));
+        dm().dbcon.select(text(kTripsSql), {{QStringLiteral("factid"), text(qryMain, "factid")},
+                                            {QStringLiteral("shipid"), text(qryMain, "shipid")}}));
 }
 
 void TfrmPMship::loadSheet() {
@@ -453,7 +446,7 @@ void TfrmPMship::loadSheet() {
             return {};
         try {
             return dm()
-                .dbcon.scalar(text(kEmployeeNameSql), {{QStringLiteral("empid"), trimmed(qryMain, field)}})
+                .dbcon.scalar(text(kEmployeeNameSql), {{QStringLiteral("empid"), text(qryMain, field)}})
                 .toString();
         } catch (const db::DbError& e) {
             ui::warning(QStringLiteral("产生异常:") + e.message());
@@ -473,7 +466,7 @@ void TfrmPMship::openDrivers(const QString& carid) {
         dm().OpenBizQuery(text(kDriversSql), qryDriver);
     else
         dm().OpenBizQuery(text(kCarDriversSql), qryDriver, {{QStringLiteral("carid"), carid}});
-    cbbempid->setItems(listItems(qryDriver));
+    cbbempid->setItems(ui::lookupItems(qryDriver));
     cbbempid->refresh();
 }
 
@@ -499,7 +492,7 @@ void TfrmPMship::showList() {
 }
 
 bool TfrmPMship::sheetConfirmed() {
-    return qryMain.active() && !qryMain.isEmpty() && trimmed(qryMain, "chk1") == QLatin1String("Y");
+    return qryMain.active() && !qryMain.isEmpty() && text(qryMain, "chk1") == QLatin1String("Y");
 }
 
 void TfrmPMship::gdtvCellClick() {
@@ -509,8 +502,8 @@ void TfrmPMship::gdtvCellClick() {
     loadSheet();
     const bool confirmed = sheetConfirmed();
     lblStatus->setText(confirmed ? QStringLiteral("已确认") : QStringLiteral("执行中"));
-    lblClosed->setText(trimmed(qryMain, "closed") == QLatin1String("1") ? QStringLiteral("已结案")
-                                                                        : QStringLiteral("未结案"));
+    lblClosed->setText(text(qryMain, "closed") == QLatin1String("1") ? QStringLiteral("已结案")
+                                                                     : QStringLiteral("未结案"));
     for (QPushButton* b : {btnadd, btnedit, btndelete, btnsave, btncancel, btnprint})
         if (confirmed)
             b->setEnabled(false);
@@ -544,7 +537,7 @@ void TfrmPMship::btnaddClick() {
         return;
     if (sheetConfirmed())
         throw db::RefusedError(text(kConfirmedNoChange));
-    const QString formulaid = trimmed(qryMain, "formulaid");
+    const QString formulaid = text(qryMain, "formulaid");
     if (formulaid.isEmpty())
         throw db::RefusedError(text(kNoMix));
     pgcTrips->setCurrentWidget(tsTripEdit);
@@ -628,7 +621,7 @@ void TfrmPMship::btnsaveClick() {
 
     const bool adding = qryShipb.state() == db::Dataset::State::Insert;
     const QDateTime now = QDateTime::currentDateTime();
-    const QString factid = trimmed(qryMain, "factid");
+    const QString factid = text(qryMain, "factid");
     if (adding) {
         qryShipb.setValue(QStringLiteral("compid"), qryMain.value(QStringLiteral("compid")));
         qryShipb.setValue(QStringLiteral("shipid"), qryMain.value(QStringLiteral("shipid")));
@@ -636,9 +629,9 @@ void TfrmPMship::btnsaveClick() {
         qryShipb.setValue(QStringLiteral("formulaid"), qryMain.value(QStringLiteral("formulaid")));
         qryShipb.setValue(QStringLiteral("factid"), factid);
         qryShipb.setValue(QStringLiteral("pb23"),
-                          lib::PMshipNetWeight(dm().dbcon, factid, trimmed(qryShipb, "formulaid"),
+                          lib::PMshipNetWeight(dm().dbcon, factid, text(qryShipb, "formulaid"),
                                                qryShipb.value(QStringLiteral("mixqty")).toDouble(),
-                                               trimmed(qryShipb, "formulaid2"),
+                                               text(qryShipb, "formulaid2"),
                                                qryShipb.value(QStringLiteral("pb22")).toDouble()));
         qryShipb.setValue(QStringLiteral("shiptime"), now);
         if (Supplement)
@@ -668,7 +661,7 @@ void TfrmPMship::btnsaveClick() {
         showCounters();
     }
     // The sheet list with its totals and the trips as stored.
-    const QString shipid = trimmed(qryMain, "shipid");
+    const QString shipid = text(qryMain, "shipid");
     const qlonglong counter = TripCounter;
     dm().OpenBizQuery(listSql_, qryMain, listParams_);
     if (qryMain.active())

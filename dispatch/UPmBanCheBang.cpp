@@ -1,6 +1,7 @@
 #include "dispatch/UPmBanCheBang.h"
 
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/db/storedproc.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
@@ -35,10 +36,6 @@ constexpr char16_t kFactoryBoxSql[] =
     uR"(select factid || '   ' || factname as factid from pub_factory order by factid)";
 constexpr char16_t kTypeBoxSql[] =
     uR"(select code || '   ' || codename as code from pub_BaseData where ctype = '过磅类型设置' order by code)";
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
 
 std::optional<double> number(const QVariant& v) {
     if (v.isNull() || v.toString().trimmed().isEmpty())

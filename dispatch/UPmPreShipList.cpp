@@ -28,12 +28,15 @@ TfrmPmPreShipList::TfrmPmPreShipList(QWidget* parent) : forms::TfrmBaseGrid(pare
     panel->insertWidget(1, edtBDate);
     panel->insertWidget(2, new QLabel(QStringLiteral("至"), pnlQry));
     panel->insertWidget(3, edtEDate);
-    const std::tuple<const char16_t*, const char*, int> columns[] = {
-        {u"出货日期", "shipdate", 80},  {u"预计时间", "shiptime", 60}, {u"客户编号", "custid", 80},
-        {u"客户名称", "custName", 160}, {u"工程名称", "engname", 160}, {u"施工部位", "workpart", 100},
-        {u"强度", "stgid", 60},         {u"预计量", "preQty", 70},     {u"任务单号", "shipid", 100}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromLatin1(field), width);
+    gdtv->addColumns({{u"出货日期", u"shipdate", 80},
+                      {u"预计时间", u"shiptime", 60},
+                      {u"客户编号", u"custid", 80},
+                      {u"客户名称", u"custName", 160},
+                      {u"工程名称", u"engname", 160},
+                      {u"施工部位", u"workpart", 100},
+                      {u"强度", u"stgid", 60},
+                      {u"预计量", u"preQty", 70},
+                      {u"任务单号", u"shipid", 100}});
     gdtv->column(0).displayFormat = QStringLiteral("yyyy/MM/dd");
     tsPreview = new QWidget(pgc1);
     tsPreview->setObjectName(QStringLiteral("tsPreview"));

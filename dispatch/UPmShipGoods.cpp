@@ -2,6 +2,7 @@
 
 #include "dispatch/dispatchpub.h"
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/trips.h"
 #include "framework/ui/dateedit.h"
@@ -55,14 +56,6 @@ const char16_t kConfirmed[] = u"该出货单已经进行出货确认，不能再
 const char16_t kHint[] =
     u"提示：在修改状态下，双击到达时间、离开时间、回厂时间系统将会获取当前时间来填充数据";
 
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
-QString trimmed(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 }  // namespace
 
 TfrmPmShipGoods::TfrmPmShipGoods(QWidget* parent)
@@ -95,7 +88,7 @@ TfrmPmShipGoods::TfrmPmShipGoods(QWidget* parent)
     qryDetail.afterScroll.add([this](db::Dataset&) {
         forms::runHandler([this] {
             if (!qryDetail.editing())
-                openDrivers(qryDetail.active() && !qryDetail.isEmpty() ? trimmed(qryDetail, "carid")
+                openDrivers(qryDetail.active() && !qryDetail.isEmpty() ? text(qryDetail, "carid")
                                                                        : QString());
         });
     });
@@ -363,7 +356,7 @@ void TfrmPmShipGoods::FormCreate() {
         if (dm().SplitCodeName(cbbFactID->itemText(i), true) == dm().FactID)
             cbbFactID->setCurrentIndex(i);
     dm().OpenBizQuery(text(kEmployeesSql), qryEmployee);
-    gdtvDetail->column(2).lookupItems = listItems(qryEmployee);
+    gdtvDetail->column(2).lookupItems = ui::lookupItems(qryEmployee);
     openCars();
     openDrivers({});
     readLayouts();
@@ -436,13 +429,13 @@ void TfrmPmShipGoods::spdQueryClick() {
 
 void TfrmPmShipGoods::loadTrips() {
     const bool has = qryMain.active() && !qryMain.isEmpty();
-    const db::Params key{{QStringLiteral("compid"), has ? trimmed(qryMain, "compid") : QString()},
-                         {QStringLiteral("factid"), has ? trimmed(qryMain, "factid") : QString()},
-                         {QStringLiteral("shipid"), has ? trimmed(qryMain, "shipid") : QString()}};
+    const db::Params key{{QStringLiteral("compid"), has ? text(qryMain, "compid") : QString()},
+                         {QStringLiteral("factid"), has ? text(qryMain, "factid") : QString()},
+                         {QStringLiteral("shipid"), has ? text(qryMain, "shipid") : QString()}};
     qryDetail.openResult(dm().dbcon.select(text(kTripsSql), key));
-    lblDone->setText(!has                                               ? QString()
-                     : trimmed(qryMain, "isDone") == QLatin1String("1") ? QStringLiteral("已完成")
-                                                                        : QStringLiteral("未完成"));
+    lblDone->setText(!has                                            ? QString()
+                     : text(qryMain, "isDone") == QLatin1String("1") ? QStringLiteral("已完成")
+                                                                     : QStringLiteral("未完成"));
     setButtons(true);
 }
 
@@ -464,10 +457,9 @@ void TfrmPmShipGoods::openDrivers(const QString& carid) {
         qryDriver.openResult(db::ResultSet{});
     else
         dm().OpenBizQuery(text(kCarDriversSql), qryDriver, {{QStringLiteral("carid"), carid}});
-    std::vector<std::pair<QVariant, QString>> items = listItems(qryDriver);
+    std::vector<std::pair<QVariant, QString>> items = ui::lookupItems(qryDriver);
     // A trip's stored driver keeps showing his name whatever the truck's drivers are now.
-    const QString current =
-        qryDetail.active() && !qryDetail.isEmpty() ? trimmed(qryDetail, "empid") : QString();
+    const QString current = qryDetail.active() && !qryDetail.isEmpty() ? text(qryDetail, "empid") : QString();
     bool listed = current.isEmpty();
     for (const auto& item : items) listed = listed || item.first.toString().trimmed() == current;
     if (!listed)
@@ -503,7 +495,7 @@ bool TfrmPmShipGoods::editGuard() {
         return false;
     if (!qryMain.active() || qryMain.isEmpty())
         return false;
-    if (trimmed(qryMain, "chk1") == QLatin1String("Y"))
+    if (text(qryMain, "chk1") == QLatin1String("Y"))
         throw db::RefusedError(text(kConfirmed));
     return true;
 }
@@ -520,7 +512,7 @@ void TfrmPmShipGoods::btnDetailAddClick() {
 void TfrmPmShipGoods::btnDetailEditClick() {
     if (!editGuard() || !qryDetail.active() || qryDetail.isEmpty())
         return;
-    lockFrozen(trimmed(qryDetail, "pb31") == QLatin1String("Y"));
+    lockFrozen(text(qryDetail, "pb31") == QLatin1String("Y"));
     qryDetail.edit();
     setButtons(false);
     fshipqty->setFocus();
@@ -533,7 +525,7 @@ void TfrmPmShipGoods::btnDetailDeleteClick() {
         return;
     if (!lib::DeleteTrip(qryMain, qryDetail.value(QStringLiteral("bodyno")).toLongLong(), text(kConfirmed)))
         return;
-    const QString shipid = trimmed(qryMain, "shipid");
+    const QString shipid = text(qryMain, "shipid");
     dm().OpenBizQuery(listSql_, qryMain, listParams_);
     if (qryMain.active())
         qryMain.locate({QStringLiteral("shipid")}, {shipid});
@@ -555,7 +547,7 @@ void TfrmPmShipGoods::btnDetailSaveClick() {
         return;
     // The trip goes through the server; a refusal or an error keeps it in edit as typed. The
     // dispatch screen sends a truck only while it stands in the plant.
-    lib::PmShipGoodsPrepareTrip(qryDetail, trimmed(qryMain, "factid"));
+    lib::PmShipGoodsPrepareTrip(qryDetail, text(qryMain, "factid"));
     qlonglong bodyno = 0;
     if (!lib::SaveTrip(qryMain, qryDetail, 0, text(kConfirmed), QStringLiteral("Y"), bodyno))
         return;
@@ -563,7 +555,7 @@ void TfrmPmShipGoods::btnDetailSaveClick() {
     setButtons(true);
     lockFrozen(false);
     btnDetailAdd->setFocus();
-    const QString shipid = trimmed(qryMain, "shipid");
+    const QString shipid = text(qryMain, "shipid");
     dm().OpenBizQuery(listSql_, qryMain, listParams_);
     if (qryMain.active())
         qryMain.locate({QStringLiteral("shipid")}, {shipid});

@@ -2,6 +2,7 @@
 
 #include "dispatch/shipconfirm.h"
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/trips.h"
 #include "framework/ui/dateedit.h"
@@ -26,14 +27,6 @@ constexpr char16_t kChargesSql[] = uR"(select * from PD_ShipA where shipid = :sh
 constexpr char16_t kPumpsSql[] = uR"(select * from PD_ShipC where shipid = :shipid)";
 constexpr char16_t kDriversSql[] =
     uR"(select empid, empname from HR_employee where onoff = '1' and driver = '1' order by empid)";
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
-QString trimmed(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
 
 }  // namespace
 
@@ -166,30 +159,30 @@ void TfrmSDSsaleConfirm::gdtvInitEdit() {}
 void TfrmSDSsaleConfirm::cxColumn15PropertiesEditValueChanged() {
     if (!qryMain.active() || qryMain.isEmpty() || !dsMain.autoEdit())
         return;
-    const bool ticking = trimmed(qryMain, "chk2") != QLatin1String("Y");
+    const bool ticking = text(qryMain, "chk2") != QLatin1String("Y");
     // A refused tick leaves the box clear as 'N': an empty flag would drop the sheet from both
     // the confirmed and the unconfirmed list.
     const auto clearFlag = [this] {
         if (qryMain.editing() || dsMain.beginChange())
             qryMain.setValue(QStringLiteral("chk2"), QStringLiteral("N"));
     };
-    if (ticking && trimmed(qryMain, "chk1") != QLatin1String("Y")) {
+    if (ticking && text(qryMain, "chk1") != QLatin1String("Y")) {
         ui::warning(QStringLiteral("请先进行出货确认！"));
         clearFlag();
         return;
     }
-    if (ticking && trimmed(qryMain, "ordh39date").isEmpty()) {
+    if (ticking && text(qryMain, "ordh39date").isEmpty()) {
         ui::warning(QStringLiteral("账款年月需有值！"));
         clearFlag();
         return;
     }
-    const QString shipid = trimmed(qryMain, "shipid");
+    const QString shipid = text(qryMain, "shipid");
     if (!shipidFits(shipid, 16))
         return;
     db::StoredProc proc(dm().dbcon, QStringLiteral("vrt_SaleConfirm"));
     proc.addParam(QStringLiteral("@shipid"), db::ParamType::Text, 16, db::ParamDir::Input, shipid);
     proc.addParam(QStringLiteral("@ordid"), db::ParamType::Text, 12, db::ParamDir::Input,
-                  trimmed(qryMain, "ordid"));
+                  text(qryMain, "ordid"));
     proc.addParam(QStringLiteral("@chkflag"), db::ParamType::Text, 1, db::ParamDir::Input,
                   ticking ? QStringLiteral("Y") : QStringLiteral("N"));
     lib::RunWithPendingEdits(qryMain, proc);
@@ -199,7 +192,7 @@ void TfrmSDSsaleConfirm::cxColumn15PropertiesEditValueChanged() {
 }
 
 void TfrmSDSsaleConfirm::spdSaveClick() {
-    if (qryMain.active() && !qryMain.isEmpty() && trimmed(qryMain, "chk1") == QLatin1String("Y")) {
+    if (qryMain.active() && !qryMain.isEmpty() && text(qryMain, "chk1") == QLatin1String("Y")) {
         if (!qryMain.editing())
             qryMain.edit();
         qryMain.setValue(QStringLiteral("ordh39date"), qryMain.value(QStringLiteral("shipdate")));

@@ -1,6 +1,7 @@
 #include "dispatch/UShipGoodsLeader.h"
 
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/db/storedproc.h"
 #include "framework/forms/handover.h"
 #include "framework/forms/runhandler.h"
@@ -46,10 +47,6 @@ constexpr std::pair<const char*, const char16_t*> kCardFields[] = {
     {"formulaid", u"配比"},   {"shiptime", u"预计出货时间"}, {"sumQty", u"总方量/预计方量"},
     {"shipcount", u"总车次"}, {"pond", u"是否用泵"},         {"slump", u"坍落度"}};
 
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
 QString number(const QVariant& v) {
     return v.isNull() ? QStringLiteral("0") : QString::number(v.toDouble(), 'g', 15);
 }
@@ -86,10 +83,6 @@ TfrmShipGoodsLeader::TfrmShipGoodsLeader(QWidget* parent)
     layout->addWidget(stbMain);
     enableNavigation(false);
     FormCreate();
-}
-
-core::Tdm& TfrmShipGoodsLeader::dm() {
-    return *core::dm;
 }
 
 void TfrmShipGoodsLeader::buildHeading() {
@@ -220,14 +213,14 @@ void TfrmShipGoodsLeader::buildCards() {
 }
 
 void TfrmShipGoodsLeader::FormCreate() {
-    dm().FillComboItems(text(kPlantsSql), cbbFactID);
+    dmod().FillComboItems(text(kPlantsSql), cbbFactID);
     for (int i = 0; i < cbbFactID->count(); ++i)
-        if (core::Tdm::SplitCodeName(cbbFactID->itemText(i), true) == dm().FactID)
+        if (core::Tdm::SplitCodeName(cbbFactID->itemText(i), true) == dmod().FactID)
             cbbFactID->setCurrentIndex(i);
     edtDate->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
     IPAddress = platform::workstationAddress();
     panes[0]->setText(QStringLiteral("IP地址：") + IPAddress);
-    panes[1]->setText(QStringLiteral("用户：") + dm().UserID + QStringLiteral(" 名称：") + dm().UserName);
+    panes[1]->setText(QStringLiteral("用户：") + dmod().UserID + QStringLiteral(" 名称：") + dmod().UserName);
     showPage(0);
 }
 
@@ -291,9 +284,9 @@ void TfrmShipGoodsLeader::btnQueryClick() {
     try {
         progress(QStringLiteral("正在尝试打开数据连接，请稍等..."));
         progress(QStringLiteral("数据连接已经打开，开始计算任务单数据，请稍等..."));
-        db::StoredProc proc(dm().dbcon, QStringLiteral("PPm_ShipLeaderQuery"));
+        db::StoredProc proc(dmod().dbcon, QStringLiteral("PPm_ShipLeaderQuery"));
         proc.addParam(QStringLiteral("@ipid"), db::ParamType::Text, 30, db::ParamDir::Input, IPAddress);
-        proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 8, db::ParamDir::Input, dm().UserID);
+        proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 8, db::ParamDir::Input, dmod().UserID);
         proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 30, db::ParamDir::Input, factid());
         proc.addParam(QStringLiteral("@ddate"), db::ParamType::Date, 0, db::ParamDir::Input,
                       edtDate->value());
@@ -301,8 +294,8 @@ void TfrmShipGoodsLeader::btnQueryClick() {
                       edtEngName->text().trimmed());
         proc.execute();
         progress(QStringLiteral("任务单已经计算完毕，正在读取任务单数据，请稍等..."));
-        db::ResultSet pages = dm().dbcon.select(
-            text(kPagesSql), {{QStringLiteral("userid"), dm().UserID}, {QStringLiteral("ipid"), IPAddress}});
+        db::ResultSet pages = dmod().dbcon.select(text(kPagesSql), {{QStringLiteral("userid"), dmod().UserID},
+                                                                    {QStringLiteral("ipid"), IPAddress}});
         progress(QStringLiteral("任务单数据读取完毕，请稍等..."));
         qryPages.openResult(std::move(pages));
     } catch (const db::DbError& e) {
@@ -367,8 +360,8 @@ void TfrmShipGoodsLeader::showPage(int page) {
     for (int i = 0; i < kCards; ++i) params.set(QStringLiteral("s%1").arg(i + 1), shipids[size_t(i)]);
     db::ResultSet sheets, trips;
     if (page >= 1) {
-        sheets = dm().dbcon.select(text(kCardsSql), params);
-        trips = dm().dbcon.select(text(kTripsSql), params);
+        sheets = dmod().dbcon.select(text(kCardsSql), params);
+        trips = dmod().dbcon.select(text(kTripsSql), params);
     }
     const int sheetKey = column(sheets, QStringLiteral("shipid"));
     const int tripKey = column(trips, QStringLiteral("shipid"));

@@ -18,9 +18,6 @@ class QPushButton;
 class QScrollBar;
 class QStatusBar;
 
-namespace torva::core {
-class Tdm;
-}
 namespace torva::ui {
 class DateEdit;
 class GridTableView;
@@ -77,7 +74,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    core::Tdm& dm();
     void buildHeading();
     void buildCards();
     void progress(const QString& text);

@@ -1,6 +1,6 @@
 #pragma once
-// What the task-sheet and trip screens share: the items of an open (key, name) list for a lookup
-// editor, and the one-row data set of texts a print's header reads.
+// What the task-sheet and trip screens share: the one-row data set of texts a print's header reads,
+// and the preview of a print inside a pane of the screen.
 #include "framework/db/dataset.h"
 
 class QWidget;
@@ -15,7 +15,6 @@ class TfrmReportPreview;
 
 namespace torva::dispatch {
 
-std::vector<std::pair<QVariant, QString>> listItems(db::Dataset& list);
 db::ResultSet headRow(const std::vector<std::pair<QString, QString>>& columns);
 
 // Renders report into the preview that lives in pane (made there, as a plain child, the first

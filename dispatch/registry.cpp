@@ -16,50 +16,28 @@
 #include "dispatch/USdImportParm.h"
 #include "dispatch/USdImportParmSys.h"
 #include "dispatch/UShipGoodsLeader.h"
-#include "framework/forms/formregistry.h"
+#include "framework/forms/registerform.h"
 
 namespace torva::dispatch {
 
-namespace {
-
-// The exchange screens are dialogs: the menu shows them modally.
-template <class T>
-forms::FormClass dialog(const char* className) {
-    return {QString::fromLatin1(className), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {
-                return new T(parent);
-            }};
-}
-
-template <class Screen>
-forms::FormClass screen(const char* className, const char16_t* caption) {
-    return {QString::fromLatin1(className), QString::fromUtf16(caption), forms::FormStyle::Child,
-            [](QWidget* parent) -> QWidget* { return forms::TfrmBase::create<Screen>(parent); }};
-}
-
-}  // namespace
-
 void registerDispatch() {
-    auto& registry = forms::FormRegistry::instance();
-    registry.add(dialog<TfrmSdImportParmSys>("TfrmSdImportParmSys"));
-    registry.add(dialog<TfrmSdImportParm>("TfrmSdImportParm"));
-    registry.add(dialog<TfrmSdImportData>("TfrmSdImportData"));
-    registry.add(dialog<TfrmSdImportDataFTP>("TfrmSdImportDataFTP"));
-    registry.add(screen<TfrmPMShipPlan>("TfrmPMShipPlan", u"生产任务单"));
-    registry.add(screen<TfrmPMship>("TfrmPMship", u"调度出货作业"));
-    registry.add(screen<TfrmPMback>("TfrmPMback", u"剩退料处理作业"));
-    registry.add(screen<TfrmPMShipConfirm>("TfrmPMShipConfirm", u"出货确认作业"));
-    registry.add(screen<TfrmSDSsaleConfirm>("TfrmSDSsaleConfirm", u"销货确认作业"));
-    registry.add(screen<TfrmPMShipLost>("TfrmPMShipLost", u"销货折溢"));
-    registry.add(screen<TfrmPmBanCheBang>("TfrmPmBanCheBang", u"搅拌车过磅作业"));
-    registry.add(screen<TfrmPmShipGoods>("TfrmPmShipGoods", u"调度出货作业"));
+    forms::addScreen<TfrmSdImportParmSys>(u"TfrmSdImportParmSys", {}, forms::FormStyle::Normal);
+    forms::addScreen<TfrmSdImportParm>(u"TfrmSdImportParm", {}, forms::FormStyle::Normal);
+    forms::addScreen<TfrmSdImportData>(u"TfrmSdImportData", {}, forms::FormStyle::Normal);
+    forms::addScreen<TfrmSdImportDataFTP>(u"TfrmSdImportDataFTP", {}, forms::FormStyle::Normal);
+    forms::addScreen<TfrmPMShipPlan>(u"TfrmPMShipPlan", u"生产任务单");
+    forms::addScreen<TfrmPMship>(u"TfrmPMship", u"调度出货作业");
+    forms::addScreen<TfrmPMback>(u"TfrmPMback", u"剩退料处理作业");
+    forms::addScreen<TfrmPMShipConfirm>(u"TfrmPMShipConfirm", u"出货确认作业");
+    forms::addScreen<TfrmSDSsaleConfirm>(u"TfrmSDSsaleConfirm", u"销货确认作业");
+    forms::addScreen<TfrmPMShipLost>(u"TfrmPMShipLost", u"销货折溢");
+    forms::addScreen<TfrmPmBanCheBang>(u"TfrmPmBanCheBang", u"搅拌车过磅作业");
+    forms::addScreen<TfrmPmShipGoods>(u"TfrmPmShipGoods", u"调度出货作业");
     // The dispatch board is a plain window in the main window's area, not a base form.
-    registry.add(
-        {QStringLiteral("TfrmShipGoodsLeader"), {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
-             return new TfrmShipGoodsLeader(parent);
-         }});
-    registry.add(screen<TfrmPmshipLeader>("TfrmPmshipLeader", u"总调发货中心"));
-    registry.add(screen<TfrmPmPreShipList>("TfrmPmPreShipList", u"预计排货表"));
-    registry.add(screen<TfrmPMplanCar>("TfrmPMplanCar", u"车辆排班作业"));
+    forms::addScreen<TfrmShipGoodsLeader>(u"TfrmShipGoodsLeader");
+    forms::addScreen<TfrmPmshipLeader>(u"TfrmPmshipLeader", u"总调发货中心");
+    forms::addScreen<TfrmPmPreShipList>(u"TfrmPmPreShipList", u"预计排货表");
+    forms::addScreen<TfrmPMplanCar>(u"TfrmPMplanCar", u"车辆排班作业");
 }
 
 }  // namespace torva::dispatch

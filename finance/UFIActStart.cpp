@@ -10,13 +10,17 @@ namespace torva::finance {
 ui::GridTableView* addAccountLinesGrid(QWidget* parent, QVBoxLayout* layout, bool footerSums) {
     auto* grid = new ui::Grid(parent);
     ui::GridTableView* view = grid->view();
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"科目代号", u"acid", 80},      {u"科目名称", u"acname", 120},  {u"交易原因", u"reason", 80},
-        {u"币别代号", u"currency", 60},  {u"部门名称", u"deptname", 90}, {u"来源单号", u"sourceno", 90},
-        {u"借或贷", u"orientation", 50}, {u"贷方金额", u"credit", 90},   {u"借方金额", u"debit", 90},
-        {u"凭证摘要", u"docket", 160},   {u"部门代号", u"deptid", 70}};
-    for (const auto& [caption, field, width] : columns)
-        view->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    view->addColumns({{u"科目代号", u"acid", 80},
+                      {u"科目名称", u"acname", 120},
+                      {u"交易原因", u"reason", 80},
+                      {u"币别代号", u"currency", 60},
+                      {u"部门名称", u"deptname", 90},
+                      {u"来源单号", u"sourceno", 90},
+                      {u"借或贷", u"orientation", 50},
+                      {u"贷方金额", u"credit", 90},
+                      {u"借方金额", u"debit", 90},
+                      {u"凭证摘要", u"docket", 160},
+                      {u"部门代号", u"deptid", 70}});
     if (footerSums) {
         view->setFooterVisible(true);
         view->setSummary(view->columnOfField(QStringLiteral("credit")), ui::SummaryKind::Sum);

@@ -34,12 +34,15 @@ TfrmFIvoucher::TfrmFIvoucher(QWidget* parent) : forms::TfrmBaseGrid(parent) {
     spdAudit->setProperty("Tag", 0);
     spdAntiAudit->setProperty("Tag", 0);
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"制单号码", u"VoucherNo", 100}, {u"凭证日期", u"VDate", 80},  {u"凭证编号", u"VNumber", 80},
-        {u"凭证字号", u"VCode", 70},      {u"记账人员", u"BookID", 70}, {u"出纳人员", u"CashierID", 70},
-        {u"审核人员", u"AuditID", 70},    {u"过账人员", u"PostID", 70}, {u"制单人员", u"MakerID", 70}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"制单号码", u"VoucherNo", 100},
+                      {u"凭证日期", u"VDate", 80},
+                      {u"凭证编号", u"VNumber", 80},
+                      {u"凭证字号", u"VCode", 70},
+                      {u"记账人员", u"BookID", 70},
+                      {u"出纳人员", u"CashierID", 70},
+                      {u"审核人员", u"AuditID", 70},
+                      {u"过账人员", u"PostID", 70},
+                      {u"制单人员", u"MakerID", 70}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);

@@ -6,29 +6,17 @@
 #include "finance/UFIUsuallyDocket.h"
 #include "finance/UFIVoucher.h"
 #include "finance/UFIVoucherNumber.h"
-#include "framework/forms/formregistry.h"
+#include "framework/forms/registerform.h"
 
 namespace torva::finance {
 
-namespace {
-
-template <class Screen>
-void addScreen(const QString& className) {
-    forms::FormRegistry::instance().add(
-        {className, {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
-             return forms::TfrmBase::create<Screen>(parent);
-         }});
-}
-
-}  // namespace
-
 void registerFinance() {
-    addScreen<TfrmFIAccountItems>(QStringLiteral("TfrmFIAccountItems"));
-    addScreen<TfrmFICheckItem>(QStringLiteral("TfrmFICheckItem"));
-    addScreen<TfrmFIVoucherNumber>(QStringLiteral("TfrmFIVoucherNumber"));
-    addScreen<TfrmFIUsuallyDocket>(QStringLiteral("TfrmFIUsuallyDocket"));
-    addScreen<TfrmFIvoucher>(QStringLiteral("TfrmFIvoucher"));
-    addScreen<TfrmFIActStart>(QStringLiteral("TfrmFIActStart"));
+    forms::addScreen<TfrmFIAccountItems>(u"TfrmFIAccountItems");
+    forms::addScreen<TfrmFICheckItem>(u"TfrmFICheckItem");
+    forms::addScreen<TfrmFIVoucherNumber>(u"TfrmFIVoucherNumber");
+    forms::addScreen<TfrmFIUsuallyDocket>(u"TfrmFIUsuallyDocket");
+    forms::addScreen<TfrmFIvoucher>(u"TfrmFIvoucher");
+    forms::addScreen<TfrmFIActStart>(u"TfrmFIActStart");
 }
 
 }  // namespace torva::finance

@@ -52,10 +52,6 @@ constexpr char16_t kDeleteMaterials[] = uR"(delete from VF_FixGroupMatMx where c
 const char16_t kUsed[] = u"该群组已经被预排保养使用，不能删除！";
 const char16_t kConfirmDelete[] = u"确定要删除当前记录吗？";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
 constexpr forms::LineColumn kItemColumns[] = {{u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
                                               {u"项目内容", u"wxxm", 160, ui::EditorKind::LookupCombo, true},
                                               {u"标准工时", u"wxxm", 70, ui::EditorKind::LookupCombo, true},
@@ -67,13 +63,6 @@ constexpr forms::LineColumn kMaterialColumns[] = {
     {u"使用数量", u"qty", 70, ui::EditorKind::Text, false},
     {u"计量单位", u"unitid", 70, ui::EditorKind::Text, true},
     {u"单位名称", u"unitid", 70, ui::EditorKind::LookupCombo, true}};
-
-void setLookup(ui::GridTableView* view, int column, db::Dataset& list, int key, int name) {
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; list.active() && r < list.recordCount(); ++r)
-        items.emplace_back(list.cell(r, key), list.cell(r, name).toString());
-    view->column(column).lookupItems = items;
-}
 
 }  // namespace
 
@@ -177,11 +166,11 @@ void TfrmVfFixGroup::FormShow() {
         lib::LoadMaterials(qryMaterial);
         lib::LoadUnits(qryUnit);
     }
-    setLookup(gdtvItemMx, 1, qryRepairItem, 0, 1);
-    setLookup(gdtvItemMx, 2, qryRepairItem, 0, 2);
+    ui::showLookupItems(qryRepairItem, gdtvItemMx, 1, 0, 1);
+    ui::showLookupItems(qryRepairItem, gdtvItemMx, 2, 0, 2);
     gdtvItemMx->applyColumns();
-    setLookup(gdtvMatMx, 2, qryMaterial, 3, 5);
-    setLookup(gdtvMatMx, 5, qryUnit, 0, 1);
+    ui::showLookupItems(qryMaterial, gdtvMatMx, 2, 3, 5);
+    ui::showLookupItems(qryUnit, gdtvMatMx, 5, 0, 1);
     gdtvMatMx->applyColumns();
 }
 

@@ -22,10 +22,6 @@ constexpr char16_t kFromMaterialSql[] = uR"(select * from Vf_SbwxYlMx where wxdh
 
 const char16_t kNotPassedOn[] = u"此单尚未转单，不能撤销！";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
 // A read-only copy of a line grid's columns over another dataset.
 ui::GridTableView* readOnlyLines(QTabWidget* tabs, const QString& caption, const QString& name,
                                  db::Dataset& lines, const ui::GridTableView* like) {

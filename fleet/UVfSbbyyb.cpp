@@ -7,6 +7,7 @@
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/busycursor.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
@@ -36,17 +37,6 @@ constexpr char16_t kFactoriesSql[] =
 constexpr char16_t kGroupsSql[] = uR"(select code, cdesc from VF_FixGroupZd order by code)";
 
 const char16_t kOverwrite[] = u"已经存在本月预排保养数据，是否覆盖？";
-
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
-void setLookup(ui::GridTableView* view, int column, db::Dataset& list) {
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; list.active() && r < list.recordCount(); ++r)
-        items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
-    view->column(column).lookupItems = items;
-}
 
 // The vehicle, its plate, and one check column per day ("1号" … "31号").
 void addDayColumns(ui::GridTableView* view) {
@@ -150,9 +140,9 @@ void TfrmVfSbbyyb::FormShow() {
     cbbMonth->setCurrentIndex(0);
     dmod().OpenBizQuery(QString::fromUtf16(kGroupsSql), qryGroup);
     lib::LoadVehicles(qryVehicle);
-    setLookup(gdtDetail, 34, qryGroup);
-    setLookup(gdtDetail, 1, qryVehicle);
-    setLookup(gdtExecution, 1, qryVehicle);
+    ui::showLookupItems(qryGroup, gdtDetail, 34);
+    ui::showLookupItems(qryVehicle, gdtDetail, 1);
+    ui::showLookupItems(qryVehicle, gdtExecution, 1);
     gdtDetail->applyColumns();
     gdtExecution->applyColumns();
 }

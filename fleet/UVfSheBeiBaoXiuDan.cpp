@@ -50,14 +50,6 @@ const char16_t kNoMiddleCategory[] = u"请先选择维修中类编码！";
 const char16_t kTransferDone[] = u"转单成功！";
 const char16_t kNoTimes[] = u"预估进厂时间或预计完成时间不是有效的时间";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
-QString text(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 constexpr forms::LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
                                               {u"检修人员", u"jxry", 70, ui::EditorKind::ButtonEdit, false},
                                               {u"人员名称", u"jxry", 80, ui::EditorKind::LookupCombo, true},
@@ -67,13 +59,6 @@ constexpr forms::LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::Edi
                                               {u"实际工时", u"jcgs", 70, ui::EditorKind::Text, false},
                                               {u"检查内容", u"jcnr", 200, ui::EditorKind::Text, false},
                                               {u"工时卡编号", u"gskh", 110, ui::EditorKind::Text, true}};
-
-void setLineLookup(ui::GridTableView* view, int column, db::Dataset& list) {
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; list.active() && r < list.recordCount(); ++r)
-        items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
-    view->column(column).lookupItems = items;
-}
 
 }  // namespace
 
@@ -102,27 +87,20 @@ TfrmVfSheBeiBaoXiuDan::TfrmVfSheBeiBaoXiuDan(QWidget* parent)
     setWindowTitle(QStringLiteral("设备报修单"));
 
     auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtFrom = new ui::DateEdit(pnlQry);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlQry);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
-    edtEquipment = new QLineEdit(pnlQry);
-    edtEquipment->setObjectName(QStringLiteral("edtEquipment"));
-    int at = 0;
-    for (QWidget* w :
-         {static_cast<QWidget*>(new QLabel(QStringLiteral("报修日期"), pnlQry)),
-          static_cast<QWidget*>(dtFrom), static_cast<QWidget*>(new QLabel(QStringLiteral("至"), pnlQry)),
-          static_cast<QWidget*>(dtTo), static_cast<QWidget*>(new QLabel(QStringLiteral("设备编码"), pnlQry)),
-          static_cast<QWidget*>(edtEquipment)})
-        query->insertWidget(at++, w);
+    filter = forms::addDateRange(query, pnlQry, QStringLiteral("报修日期"), QStringLiteral("设备编码"),
+                                 QStringLiteral("edtEquipment"), 0);
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"报修单号", u"bxdh", 110}, {u"报修日期", u"bxrq", 90}, {u"报修厂别", u"factid", 60},
-        {u"设备编码", u"sbbm", 80},  {u"设备名称", u"sbbm", 90}, {u"司机工号", u"sjgh", 70},
-        {u"当前状态", u"dqzt", 70},  {u"紧急程度", u"jjcd", 70}, {u"转单类型", u"zdlx", 70},
-        {u"单据编号", u"djbh", 110}, {u"报修说明", u"qxsm", 160}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"报修单号", u"bxdh", 110},
+                      {u"报修日期", u"bxrq", 90},
+                      {u"报修厂别", u"factid", 60},
+                      {u"设备编码", u"sbbm", 80},
+                      {u"设备名称", u"sbbm", 90},
+                      {u"司机工号", u"sjgh", 70},
+                      {u"当前状态", u"dqzt", 70},
+                      {u"紧急程度", u"jjcd", 70},
+                      {u"转单类型", u"zdlx", 70},
+                      {u"单据编号", u"djbh", 110},
+                      {u"报修说明", u"qxsm", 160}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
@@ -276,23 +254,17 @@ void TfrmVfSheBeiBaoXiuDan::FormShow() {
     ui::showLookupItems(qryState, nullptr, gdtv, QStringLiteral("dqzt"));
     ui::showLookupItems(qryUrgency, nullptr, gdtv, QStringLiteral("jjcd"));
     ui::showLookupItems(qryTransferType, nullptr, gdtv, QStringLiteral("zdlx"));
-    for (int c = 0; c < gdtv->columnCount(); ++c)
-        if (gdtv->column(c).caption == QStringLiteral("设备名称")) {
-            gdtv->column(c).editor = ui::EditorKind::LookupCombo;
-            setLineLookup(gdtv, c, qryVehicle);
-        }
+    ui::showLookupItems(qryVehicle, gdtv, gdtv->columnOfCaption(u"设备名称"));
     gdtv->applyColumns();
-    setLineLookup(gdtvDetail, 2, qryEmployee);
-    setLineLookup(gdtvDetail, 4, qryRepairItem);
+    ui::showLookupItems(qryEmployee, gdtvDetail, 2);
+    ui::showLookupItems(qryRepairItem, gdtvDetail, 4);
     gdtvDetail->applyColumns();
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    filter.lastDays(30);
 }
 
 void TfrmVfSheBeiBaoXiuDan::spdQueryClick() {
-    const QString equipment = edtEquipment->text().trimmed();
-    db::Params p{{QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    const QString equipment = filter.text->text().trimmed();
+    db::Params p = filter.params();
     if (!equipment.isEmpty())
         p.set(QStringLiteral("sbbm"), equipment);
     dmod().OpenBizQuery(QString::fromUtf16(kListSql).arg(
@@ -523,8 +495,7 @@ void TfrmVfSheBeiBaoXiuDan::spdDDelClick() {
     lib::DeleteDetailLine(QStringLiteral("Vf_SbbxMx"), QStringLiteral("bxdh"),
                           qryMain.value(QStringLiteral("bxdh")),
                           qryDetail.value(QStringLiteral("itemid")).toInt());
-    qryDetail.close();
-    qryDetail.open();
+    qryDetail.reopen();
 }
 
 void TfrmVfSheBeiBaoXiuDan::spdDSaveClick() {

@@ -7,7 +7,6 @@
 
 #include <QDateTime>
 
-class QLineEdit;
 class QPushButton;
 class QToolButton;
 
@@ -40,8 +39,7 @@ public:
     db::Dataset qryFactory, qryEmployee, qryState, qryUrgency, qryEquipmentClass, qryCategory, qryVehicle,
         qryTransferType, qryRepairItem;
     ui::GridTableView* gdtvDetail = nullptr;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit* edtEquipment = nullptr;  // the query's equipment code
+    forms::DateRange filter;  // dtFrom, dtTo, edtEquipment (the query's equipment code)
     ui::DbDateEdit *dbdtJcrq = nullptr, *dbdtWcrq = nullptr;
     QToolButton *btnSbbm = nullptr, *btnSjgh = nullptr, *btnWxdl = nullptr, *btnWxzl = nullptr,
                 *btnWxxl = nullptr;

@@ -52,14 +52,6 @@ const char16_t kNoPart[] = u"请先输入物料！";
 const char16_t kClose[] = u"维修结案";
 const char16_t kReopen[] = u"维修反结案";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
-QString text(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 constexpr forms::LineColumn kLabourColumns[] = {
     {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
     {u"维修项目", u"wxxm", 80, ui::EditorKind::ButtonEdit, false},
@@ -86,20 +78,6 @@ constexpr forms::LineColumn kPartsColumns[] = {
     {u"人员名称", u"ysry", 80, ui::EditorKind::LookupCombo, true},
     {u"备注信息", u"bzxx", 160, ui::EditorKind::Text, false}};
 
-void setLookup(ui::GridTableView* view, int column, db::Dataset& list, int key = 0, int name = 1) {
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; list.active() && r < list.recordCount(); ++r)
-        items.emplace_back(list.cell(r, key), list.cell(r, name).toString());
-    view->column(column).lookupItems = items;
-}
-
-void reopen(db::Dataset& d) {
-    if (!d.active())
-        return;
-    d.close();
-    d.open();
-}
-
 }  // namespace
 
 TfrmVfSheBeiWaiXiuDan::TfrmVfSheBeiWaiXiuDan(QWidget* parent)
@@ -121,27 +99,19 @@ TfrmVfSheBeiWaiXiuDan::TfrmVfSheBeiWaiXiuDan(QWidget* parent)
     setWindowTitle(QStringLiteral("设备外修"));
 
     auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtFrom = new ui::DateEdit(pnlQry);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlQry);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
-    edtEquipment = new QLineEdit(pnlQry);
-    edtEquipment->setObjectName(QStringLiteral("edtEquipment"));
-    int at = 0;
-    for (QWidget* w :
-         {static_cast<QWidget*>(new QLabel(QStringLiteral("报修日期"), pnlQry)),
-          static_cast<QWidget*>(dtFrom), static_cast<QWidget*>(new QLabel(QStringLiteral("至"), pnlQry)),
-          static_cast<QWidget*>(dtTo), static_cast<QWidget*>(new QLabel(QStringLiteral("设备编码"), pnlQry)),
-          static_cast<QWidget*>(edtEquipment)})
-        query->insertWidget(at++, w);
+    filter = forms::addDateRange(query, pnlQry, QStringLiteral("报修日期"), QStringLiteral("设备编码"),
+                                 QStringLiteral("edtEquipment"), 0);
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"外修单号", u"wxdh", 110}, {u"外修日期", u"wxrq", 90}, {u"报修单号", u"bxdh", 110},
-        {u"报修日期", u"bxrq", 90},  {u"设备编码", u"sbbm", 80}, {u"承修厂商", u"cxcs", 90},
-        {u"外修类型", u"wxlx", 80},  {u"实际金额", u"sjje", 80}, {u"结案否", u"jaf", 50},
-        {u"外修说明", u"wxsm", 160}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"外修单号", u"wxdh", 110},
+                      {u"外修日期", u"wxrq", 90},
+                      {u"报修单号", u"bxdh", 110},
+                      {u"报修日期", u"bxrq", 90},
+                      {u"设备编码", u"sbbm", 80},
+                      {u"承修厂商", u"cxcs", 90},
+                      {u"外修类型", u"wxlx", 80},
+                      {u"实际金额", u"sjje", 80},
+                      {u"结案否", u"jaf", 50},
+                      {u"外修说明", u"wxsm", 160}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
@@ -310,22 +280,20 @@ void TfrmVfSheBeiWaiXiuDan::FormShow() {
     lookup(qryState, QStringLiteral("dbedtdqzt"), QStringLiteral("dqzt"));
     ui::showLookupItems(qrySupplier, nullptr, gdtv, QStringLiteral("cxcs"));
     ui::showLookupItems(qryOutsideType, nullptr, gdtv, QStringLiteral("wxlx"));
-    setLookup(gdtvRgMx, 2, qryRepairItem);
-    setLookup(gdtvRgMx, 8, qryEmployee);
+    ui::showLookupItems(qryRepairItem, gdtvRgMx, 2);
+    ui::showLookupItems(qryEmployee, gdtvRgMx, 8);
     gdtvRgMx->applyColumns();
-    setLookup(gdtvYlMx, 7, qryUnit);
-    setLookup(gdtvYlMx, 11, qryEmployee);
+    ui::showLookupItems(qryUnit, gdtvYlMx, 7);
+    ui::showLookupItems(qryEmployee, gdtvYlMx, 11);
     gdtvYlMx->applyColumns();
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    filter.lastDays(30);
 }
 
 // The filter reads the request date, as the in-house orders' lists do.
 void TfrmVfSheBeiWaiXiuDan::spdQueryClick() {
     ui::BusyCursor busy;
-    const QString equipment = edtEquipment->text().trimmed();
-    db::Params p{{QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    const QString equipment = filter.text->text().trimmed();
+    db::Params p = filter.params();
     if (!equipment.isEmpty())
         p.set(QStringLiteral("sbbm"), equipment);
     dmod().OpenBizQuery(QString::fromUtf16(kListSql).arg(
@@ -492,7 +460,7 @@ void TfrmVfSheBeiWaiXiuDan::deleteLine(db::Dataset& lines, const QString& table)
         return;
     lib::DeleteDetailLine(table, QStringLiteral("wxdh"), qryMain.value(QStringLiteral("wxdh")),
                           lines.value(QStringLiteral("itemid")).toInt());
-    reopen(lines);
+    lines.reopen();
 }
 
 void TfrmVfSheBeiWaiXiuDan::SpeedButton2Click() {

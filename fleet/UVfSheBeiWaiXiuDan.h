@@ -5,13 +5,11 @@
 // reopens the order; a closed order stays editable.
 #include "framework/forms/UbaseGrid.h"
 
-class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
 
 namespace torva::ui {
-class DateEdit;
 class DbCheckBox;
 class GridTableView;
 }  // namespace torva::ui
@@ -30,8 +28,7 @@ public:
     ui::GridTableView *gdtvRgMx = nullptr, *gdtvYlMx = nullptr;
     QTabWidget* pgcHeader = nullptr;
     QTabWidget* pgcLines = nullptr;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit* edtEquipment = nullptr;
+    forms::DateRange filter;  // dtFrom, dtTo, edtEquipment
     ui::DbCheckBox* chkJaf = nullptr;
     QToolButton *btnCxcs = nullptr, *btnBxgs = nullptr;
     QToolButton *spdDNew = nullptr, *spdDEdit = nullptr, *SpeedButton2 = nullptr, *spdDSave = nullptr,

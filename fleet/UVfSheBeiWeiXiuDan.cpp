@@ -46,14 +46,6 @@ const char16_t kClose[] = u"维修结案";
 const char16_t kReopen[] = u"维修反结案";
 const char16_t kNoTimes[] = u"开始时间或结束时间不是有效的时间";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
-QString text(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 constexpr forms::LineColumn kLabourColumns[] = {
     {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
     {u"维修人员", u"wxry", 70, ui::EditorKind::ButtonEdit, false},
@@ -78,20 +70,6 @@ constexpr forms::LineColumn kMaterialColumns[] = {
     {u"领料人员", u"llry", 70, ui::EditorKind::ButtonEdit, false},
     {u"人员名称", u"llry", 80, ui::EditorKind::LookupCombo, true}};
 
-void setLookup(ui::GridTableView* view, int column, db::Dataset& list, int key = 0, int name = 1) {
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; list.active() && r < list.recordCount(); ++r)
-        items.emplace_back(list.cell(r, key), list.cell(r, name).toString());
-    view->column(column).lookupItems = items;
-}
-
-void reopen(db::Dataset& d) {
-    if (!d.active())
-        return;
-    d.close();
-    d.open();
-}
-
 }  // namespace
 
 TfrmVfSheBeiWeiXiuDan::TfrmVfSheBeiWeiXiuDan(QWidget* parent)
@@ -114,27 +92,20 @@ TfrmVfSheBeiWeiXiuDan::TfrmVfSheBeiWeiXiuDan(QWidget* parent)
     setWindowTitle(QStringLiteral("厂务维修"));
 
     auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtFrom = new ui::DateEdit(pnlQry);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlQry);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
-    edtEquipment = new QLineEdit(pnlQry);
-    edtEquipment->setObjectName(QStringLiteral("edtEquipment"));
-    int at = 0;
-    for (QWidget* w :
-         {static_cast<QWidget*>(new QLabel(QStringLiteral("报修日期"), pnlQry)),
-          static_cast<QWidget*>(dtFrom), static_cast<QWidget*>(new QLabel(QStringLiteral("至"), pnlQry)),
-          static_cast<QWidget*>(dtTo), static_cast<QWidget*>(new QLabel(QStringLiteral("设备编码"), pnlQry)),
-          static_cast<QWidget*>(edtEquipment)})
-        query->insertWidget(at++, w);
+    filter = forms::addDateRange(query, pnlQry, QStringLiteral("报修日期"), QStringLiteral("设备编码"),
+                                 QStringLiteral("edtEquipment"), 0);
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"维修单号", u"wxdh", 110},  {u"报修单号", u"bxdh", 110},  {u"报修日期", u"bxrq", 90},
-        {u"报修厂别", u"factid", 60}, {u"设备编码", u"sbbm", 80},   {u"维修主管", u"cwwxzg", 70},
-        {u"维修进度", u"cwwxjd", 70}, {u"转单类型", u"cwzdlx", 70}, {u"单据编号", u"cwzdbh", 110},
-        {u"结案否", u"jaf", 50},      {u"报修说明", u"qxsm", 160}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"维修单号", u"wxdh", 110},
+                      {u"报修单号", u"bxdh", 110},
+                      {u"报修日期", u"bxrq", 90},
+                      {u"报修厂别", u"factid", 60},
+                      {u"设备编码", u"sbbm", 80},
+                      {u"维修主管", u"cwwxzg", 70},
+                      {u"维修进度", u"cwwxjd", 70},
+                      {u"转单类型", u"cwzdlx", 70},
+                      {u"单据编号", u"cwzdbh", 110},
+                      {u"结案否", u"jaf", 50},
+                      {u"报修说明", u"qxsm", 160}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
@@ -339,25 +310,22 @@ void TfrmVfSheBeiWeiXiuDan::FormShow() {
     ui::showLookupItems(qryEmployee, nullptr, gdtv, QStringLiteral("cwwxzg"));
     ui::showLookupItems(qryProgress, nullptr, gdtv, QStringLiteral("cwwxjd"));
     ui::showLookupItems(qryTransferType, nullptr, gdtv, QStringLiteral("cwzdlx"));
-    setLookup(gdtvDetail, 2, qryEmployee);
-    setLookup(gdtvDetail, 4, qryRepairItem);
-    setLookup(gdtvDetail, 10, qryEmployee);
+    ui::showLookupItems(qryEmployee, gdtvDetail, 2);
+    ui::showLookupItems(qryRepairItem, gdtvDetail, 4);
+    ui::showLookupItems(qryEmployee, gdtvDetail, 10);
     gdtvDetail->applyColumns();
-    setLookup(gdtvMatDetail, 2, qryMaterial, 3, 5);
-    setLookup(gdtvMatDetail, 6, qryUnit);
-    setLookup(gdtvMatDetail, 9, qryEmployee);
+    ui::showLookupItems(qryMaterial, gdtvMatDetail, 2, 3, 5);
+    ui::showLookupItems(qryUnit, gdtvMatDetail, 6);
+    ui::showLookupItems(qryEmployee, gdtvMatDetail, 9);
     gdtvMatDetail->applyColumns();
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    filter.lastDays(30);
     spdAdd->setVisible(lib::ReadParmBool(QStringLiteral("VF_CWZY_NEW")));
     BitBtn7->setVisible(lib::ReadParmBool(QStringLiteral("VF_CWWX_OUTFIX")));
 }
 
 void TfrmVfSheBeiWeiXiuDan::queryOrders() {
-    const QString equipment = edtEquipment->text().trimmed();
-    db::Params p{{QStringLiteral("djlx"), OrderKind},
-                 {QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    const QString equipment = filter.text->text().trimmed();
+    db::Params p = filter.params({{QStringLiteral("djlx"), OrderKind}});
     if (!equipment.isEmpty())
         p.set(QStringLiteral("sbbm"), equipment);
     dmod().OpenBizQuery(QString::fromUtf16(kListSql).arg(
@@ -584,7 +552,7 @@ void TfrmVfSheBeiWeiXiuDan::BitBtn7Click() {
 
 void TfrmVfSheBeiWeiXiuDan::BitBtn2Click() {
     if (hasOrder() && lib::CreateWorkCard(text(qryMain, "wxdh"), QStringLiteral("2")))
-        reopen(dstDetail);
+        dstDetail.reopen();
 }
 
 // An order passed on to an outside repairer is undone by the outside order's delete, which also
@@ -636,7 +604,7 @@ void TfrmVfSheBeiWeiXiuDan::BitBtn6Click() {
     dialog.RepairOrderNo = text(qryMain, "wxdh");
     dialog.EquipmentCode = text(qryMain, "sbbm");
     ui::runModal(dialog);
-    reopen(dstUseMat);
+    dstUseMat.reopen();
 }
 
 void TfrmVfSheBeiWeiXiuDan::spdDNewClick() {
@@ -660,7 +628,7 @@ void TfrmVfSheBeiWeiXiuDan::deleteLine(db::Dataset& lines, const QString& table)
     CheckDockerEditFlag();
     lib::DeleteDetailLine(table, QStringLiteral("wxdh"), qryMain.value(QStringLiteral("wxdh")),
                           lines.value(QStringLiteral("itemid")).toInt());
-    reopen(lines);
+    lines.reopen();
 }
 
 void TfrmVfSheBeiWeiXiuDan::SpeedButton2Click() {

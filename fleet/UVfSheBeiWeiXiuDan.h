@@ -6,7 +6,6 @@
 // closed order takes no edit until it is reopened.
 #include "framework/forms/UbaseGrid.h"
 
-class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -35,8 +34,7 @@ public:
     ui::GridTableView *gdtvDetail = nullptr, *gdtvMatDetail = nullptr;
     QTabWidget* pgcHeader = nullptr;  // the order's pages
     QTabWidget* pgcLines = nullptr;   // the line pages
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit* edtEquipment = nullptr;
+    forms::DateRange filter;          // dtFrom, dtTo, edtEquipment
     ui::DbDateEdit *dbdtWxjssj = nullptr, *dbdtDljssj = nullptr;
     ui::DbCheckBox* chkJaf = nullptr;
     QToolButton *spdDNew = nullptr, *spdDEdit = nullptr, *SpeedButton2 = nullptr, *spdDSave = nullptr,

@@ -70,10 +70,6 @@ constexpr std::pair<const char16_t*, const char16_t*> kDetailFields[] = {
     {u"检查结果", u"jxsm"},         {u"维修说明", u"cwwxsm"},     {u"更新人员", u"updid"},
     {u"更新时间", u"updtime"}};
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
 ui::GridTableView* addGrid(QWidget* parent, QLayout* layout, db::Dataset* dataset, const QString& name,
                            const Column* columns, size_t count) {
     auto* grid = new ui::Grid(parent);
@@ -133,21 +129,11 @@ TfrmVfSheBeiWeiXiuJiLu::TfrmVfSheBeiWeiXiuJiLu(QWidget* parent)
     dsMain->setAutoEdit(false);
 
     auto* layout = new QVBoxLayout(pnlClient);
-    auto* filter = new QHBoxLayout();
-    dtFrom = new ui::DateEdit(pnlClient);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlClient);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
-    edtEquipment = new QLineEdit(pnlClient);
-    edtEquipment->setObjectName(QStringLiteral("edtEquipment"));
-    filter->addWidget(new QLabel(QStringLiteral("报修日期"), pnlClient));
-    filter->addWidget(dtFrom);
-    filter->addWidget(new QLabel(QStringLiteral("至"), pnlClient));
-    filter->addWidget(dtTo);
-    filter->addWidget(new QLabel(QStringLiteral("设备编码"), pnlClient));
-    filter->addWidget(edtEquipment);
-    filter->addStretch();
-    layout->addLayout(filter);
+    auto* filterRow = new QHBoxLayout();
+    filter = forms::addDateRange(filterRow, pnlClient, QStringLiteral("报修日期"), QStringLiteral("设备编码"),
+                                 QStringLiteral("edtEquipment"));
+    filterRow->addStretch();
+    layout->addLayout(filterRow);
 
     auto* pages = new QTabWidget(pnlClient);
     auto* listPage = new QWidget(pages);
@@ -189,8 +175,7 @@ void TfrmVfSheBeiWeiXiuJiLu::showEvent(QShowEvent* event) {
 }
 
 void TfrmVfSheBeiWeiXiuJiLu::FormShow() {
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-7), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    filter.lastDays(7);
     ui::BusyCursor busy;
     lib::LoadFactories(qryFactory);
     lib::LoadEmployees(qryEmployee);
@@ -217,9 +202,8 @@ void TfrmVfSheBeiWeiXiuJiLu::FormShow() {
 }
 
 void TfrmVfSheBeiWeiXiuJiLu::btnOKClick() {
-    const QString equipment = edtEquipment->text().trimmed();
-    db::Params p{{QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    const QString equipment = filter.text->text().trimmed();
+    db::Params p = filter.params();
     if (!equipment.isEmpty())
         p.set(QStringLiteral("sbbm"), equipment);
     dmod().OpenBizQuery(QString::fromUtf16(kListSql).arg(

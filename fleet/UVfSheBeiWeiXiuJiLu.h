@@ -5,13 +5,12 @@
 // order screens; it frees itself when closed.
 #include "framework/db/dataset.h"
 #include "framework/forms/UBaseSDI.h"
+#include "framework/forms/UbaseGrid.h"
 
-class QLineEdit;
 class QPushButton;
 
 namespace torva::ui {
 class DataSource;
-class DateEdit;
 class GridTableView;
 }  // namespace torva::ui
 
@@ -27,8 +26,7 @@ public:
         qryVehicle, qryTransferType, qryRepairItem, qryMaterials, qryUnit;
     ui::DataSource* dsMain = nullptr;
     ui::GridTableView *gdtv = nullptr, *gdtvLabour = nullptr, *gdtvMaterial = nullptr;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit* edtEquipment = nullptr;
+    forms::DateRange filter;         // dtFrom, dtTo, edtEquipment
     QPushButton* BitBtn1 = nullptr;  // 列宽(&U)
 
     virtual void FormShow();

@@ -24,10 +24,6 @@ constexpr char16_t kReasonsSql[] = uR"(select code, codename from pub_BaseData w
 
 const char16_t kRequired[] = u"红色部分为必输项，不能为空";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
 }  // namespace
 
 TfrmVfToDmBill::TfrmVfToDmBill(QWidget* parent)

@@ -13,12 +13,10 @@ namespace torva::fleet {
 TfrmVfWeiXiuXiangMu::TfrmVfWeiXiuXiangMu(QWidget* parent) : forms::TfrmBaseGrid(parent) {
     setObjectName(QStringLiteral("frmVfWeiXiuXiangMu"));
     setWindowTitle(QStringLiteral("维修项目设置"));
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {{u"项目代码", u"wxxm", 80},
-                                                                         {u"项目名称", u"xmmc", 200},
-                                                                         {u"项目级别", u"xmjb", 60},
-                                                                         {u"标准工时", u"bzgs", 70}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"项目代码", u"wxxm", 80},
+                      {u"项目名称", u"xmmc", 200},
+                      {u"项目级别", u"xmjb", 60},
+                      {u"标准工时", u"bzgs", 70}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);

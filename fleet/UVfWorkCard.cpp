@@ -30,10 +30,6 @@ constexpr char16_t kLinesSql[] = uR"(select * from Vf_WorkCardMx where gkbh = :g
 
 const char16_t kEditFirst[] = u"请先点击修改按钮，然后进行编辑！";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
 // The assessment columns come last (TfrmVfWorkCard::kFirstAssessmentColumn) and show on the
 // assessment screen only.
 constexpr forms::LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::EditorKind::Text, true},
@@ -57,13 +53,6 @@ constexpr forms::LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::Edi
                                               {u"评估结果", u"pgjg", 60, ui::EditorKind::Check, false},
                                               {u"评估内容", u"pgnr", 160, ui::EditorKind::Text, false}};
 
-void setLookup(ui::GridTableView* view, int column, db::Dataset& list) {
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; list.active() && r < list.recordCount(); ++r)
-        items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
-    view->column(column).lookupItems = items;
-}
-
 }  // namespace
 
 TfrmVfWorkCard::TfrmVfWorkCard(QWidget* parent)
@@ -78,26 +67,17 @@ TfrmVfWorkCard::TfrmVfWorkCard(QWidget* parent)
     setWindowTitle(QStringLiteral("工时卡"));
 
     auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtFrom = new ui::DateEdit(pnlQry);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlQry);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
-    edtEmployee = new QLineEdit(pnlQry);
-    edtEmployee->setObjectName(QStringLiteral("edtEmployee"));
-    int at = 0;
-    for (QWidget* w :
-         {static_cast<QWidget*>(new QLabel(QStringLiteral("派工日期"), pnlQry)),
-          static_cast<QWidget*>(dtFrom), static_cast<QWidget*>(new QLabel(QStringLiteral("至"), pnlQry)),
-          static_cast<QWidget*>(dtTo), static_cast<QWidget*>(new QLabel(QStringLiteral("员工编号"), pnlQry)),
-          static_cast<QWidget*>(edtEmployee)})
-        query->insertWidget(at++, w);
+    filter = forms::addDateRange(query, pnlQry, QStringLiteral("派工日期"), QStringLiteral("员工编号"),
+                                 QStringLiteral("edtEmployee"), 0);
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"工时卡编号", u"gkbh", 110}, {u"员工编号", u"ygbh", 70}, {u"员工名称", u"ygbh", 80},
-        {u"派工日期", u"pgrq", 90},    {u"工作日期", u"gzrq", 90}, {u"批准人员", u"pzry", 70},
-        {u"审批人员", u"spry", 70},    {u"备注信息", u"bzxx", 160}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"工时卡编号", u"gkbh", 110},
+                      {u"员工编号", u"ygbh", 70},
+                      {u"员工名称", u"ygbh", 80},
+                      {u"派工日期", u"pgrq", 90},
+                      {u"工作日期", u"gzrq", 90},
+                      {u"批准人员", u"pzry", 70},
+                      {u"审批人员", u"spry", 70},
+                      {u"备注信息", u"bzxx", 160}});
     gdtv->column(2).editor = ui::EditorKind::LookupCombo;
     gdtv->applyColumns();
 
@@ -181,12 +161,11 @@ void TfrmVfWorkCard::FormShow() {
              findChildren<ui::DbLookupCombo*>(QStringLiteral("dblcbName") + QLatin1String(field)))
             ui::showLookupItems(qryEmployee, combo, nullptr, QLatin1String(field));
     ui::showLookupItems(qryEmployee, nullptr, gdtv, QStringLiteral("ygbh"));
-    setLookup(gdtvDetail, 3, qryVehicle);
-    setLookup(gdtvDetail, 5, qryRepairItem);
-    setLookup(gdtvDetail, kFirstAssessmentColumn + 1, qryEmployee);
+    ui::showLookupItems(qryVehicle, gdtvDetail, 3);
+    ui::showLookupItems(qryRepairItem, gdtvDetail, 5);
+    ui::showLookupItems(qryEmployee, gdtvDetail, kFirstAssessmentColumn + 1);
     gdtvDetail->applyColumns();
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    filter.lastDays(30);
 }
 
 void TfrmVfWorkCard::FormClose() {
@@ -201,9 +180,8 @@ void TfrmVfWorkCard::postLine() {
 
 void TfrmVfWorkCard::spdQueryClick() {
     postLine();
-    const QString employee = edtEmployee->text().trimmed();
-    db::Params p{{QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    const QString employee = filter.text->text().trimmed();
+    db::Params p = filter.params();
     if (!employee.isEmpty())
         p.set(QStringLiteral("ygbh"), employee);
     dmod().OpenBizQuery(QString::fromUtf16(kListSql).arg(
@@ -300,8 +278,7 @@ void TfrmVfWorkCard::btnDetailWidthClick() {
     lib::DeleteDetailLine(QStringLiteral("Vf_WorkCardMx"), QStringLiteral("gkbh"),
                           qryMain.value(QStringLiteral("gkbh")),
                           dstDetail.value(QStringLiteral("itemid")).toInt());
-    dstDetail.close();
-    dstDetail.open();
+    dstDetail.reopen();
 }
 
 }  // namespace torva::fleet

@@ -5,11 +5,9 @@
 // TfrmVfWorkCardPg shows the same cards for the assessment of their lines.
 #include "framework/forms/UbaseGrid.h"
 
-class QLineEdit;
 class QToolButton;
 
 namespace torva::ui {
-class DateEdit;
 class GridTableView;
 }  // namespace torva::ui
 
@@ -23,8 +21,7 @@ public:
     db::Dataset dstDetail;  // lines of the current card
     db::Dataset qryEmployee, qryRepairItem, qryCategory, qryVehicle, qryEquipmentClass;
     ui::GridTableView* gdtvDetail = nullptr;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit* edtEmployee = nullptr;
+    forms::DateRange filter;  // dtFrom, dtTo, edtEmployee
     QToolButton *btnYgbh = nullptr, *btnPzry = nullptr, *btnSpry = nullptr;
     QToolButton *spdDEdit = nullptr, *spdDDelete = nullptr, *spdDSave = nullptr, *spdDCancel = nullptr;
 

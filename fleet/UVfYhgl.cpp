@@ -80,8 +80,6 @@ QString BeforeAuditPost(FuelLineAudit& line, const QString& user, const QDateTim
 
 }  // namespace torva::fleet
 
-// ---------------------------------------------------------------- the fuel sheet screen
-
 namespace torva::fleet {
 
 namespace {
@@ -160,27 +158,12 @@ constexpr forms::LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, ui::Edi
                                               {u"审核日期", u"shrq", 130, ui::EditorKind::Text, true},
                                               {u"备注信息", u"bzxx", 160, ui::EditorKind::Text, true}};
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
-QString text(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 db::Params company() {
     return {{QStringLiteral("compid"), dmod().CompID}};
 }
 
 db::Params codeList(const char16_t* ctype) {
     return {{QStringLiteral("ctype"), QString::fromUtf16(ctype)}, {QStringLiteral("compid"), dmod().CompID}};
-}
-
-std::vector<std::pair<QVariant, QString>> itemsOf(db::Dataset& list) {
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; list.active() && r < list.recordCount(); ++r)
-        items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
-    return items;
 }
 
 }  // namespace
@@ -200,20 +183,13 @@ TfrmVfYhgl::TfrmVfYhgl(QWidget* parent)
     setWindowTitle(QStringLiteral("加油单录入"));
 
     auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtFrom = new ui::DateEdit(pnlQry);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlQry);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
+    filter = forms::addDateRange(query, pnlQry, QStringLiteral("加油日期"), {}, {}, 0);
     cbbFactory = new QComboBox(pnlQry);
     cbbFactory->setObjectName(QStringLiteral("cbbFactory"));
     cbbFactory->setMinimumWidth(120);
-    int at = 0;
-    for (QWidget* w :
-         {static_cast<QWidget*>(new QLabel(QStringLiteral("加油日期"), pnlQry)),
-          static_cast<QWidget*>(dtFrom), static_cast<QWidget*>(new QLabel(QStringLiteral("至"), pnlQry)),
-          static_cast<QWidget*>(dtTo), static_cast<QWidget*>(new QLabel(QStringLiteral("加油厂别"), pnlQry)),
-          static_cast<QWidget*>(cbbFactory)})
-        query->insertWidget(at++, w);
+    const int at = query->indexOf(filter.to) + 1;
+    query->insertWidget(at, new QLabel(QStringLiteral("加油厂别"), pnlQry));
+    query->insertWidget(at + 1, cbbFactory);
 
     gdtv->addColumn(QStringLiteral("加油单号"), QStringLiteral("JYDH"), 120);
     gdtv->addColumn(QStringLiteral("加油日期"), QStringLiteral("JYRQ"), 90);
@@ -376,12 +352,12 @@ void TfrmVfYhgl::FormShow() {
     for (const auto& [list, field] : lookups) {
         const QString name = QString::fromLatin1(field);
         if (auto* combo = findChild<ui::DbLookupCombo*>(QStringLiteral("dblcbName") + name))
-            combo->setItems(itemsOf(*list));
+            combo->setItems(ui::lookupItems(*list));
         // The name column of the field; a code column beside it stays as it is.
         for (int c = 0; c < gdtvDetail->columnCount(); ++c)
             if (gdtvDetail->column(c).fieldName == name &&
                 gdtvDetail->column(c).editor == ui::EditorKind::LookupCombo)
-                gdtvDetail->column(c).lookupItems = itemsOf(*list);
+                gdtvDetail->column(c).lookupItems = ui::lookupItems(*list);
     }
     gdtvDetail->applyColumns();
     ui::showLookupItems(qryFactory, findChild<ui::DbLookupCombo*>(QStringLiteral("dbedtfactid")), gdtv,
@@ -391,16 +367,14 @@ void TfrmVfYhgl::FormShow() {
     for (int r = 0; qryFactory.active() && r < qryFactory.recordCount(); ++r)
         cbbFactory->addItem(qryFactory.cell(r, 0).toString().trimmed() + QStringLiteral("   ") +
                             qryFactory.cell(r, 1).toString());
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    filter.lastDays(30);
 }
 
 // The two dates are whole days, both included.
 void TfrmVfYhgl::spdQueryClick() {
     ui::BusyCursor busy;
     const QString factory = core::Tdm::SplitCodeName(cbbFactory->currentText(), true).trimmed();
-    db::Params p{{QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    db::Params p = filter.params();
     if (!factory.isEmpty())
         p.set(QStringLiteral("factid"), factory);
     dmod().OpenBizQuery(

@@ -17,7 +17,6 @@ class QComboBox;
 class QToolButton;
 
 namespace torva::ui {
-class DateEdit;
 class GridTableView;
 }  // namespace torva::ui
 
@@ -60,7 +59,7 @@ public:
     ui::DataSource dsDetail;
     db::Dataset qryFactory, qryEmployee, qryRefueller, qryEquipmentClass, qrySupplier, qryFuel, qryVehicle;
     ui::GridTableView* gdtvDetail = nullptr;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
+    forms::DateRange filter;  // dtFrom, dtTo
     QComboBox* cbbFactory = nullptr;
     QWidget* pnlDetail = nullptr;  // the line panel
     QToolButton *btnDetailWidth = nullptr, *SpeedButton1 = nullptr, *SpeedButton3 = nullptr;

@@ -40,10 +40,6 @@ const char16_t kCopyQuestion[] =
     u"执行复制操作后，系统会将目标月份数据进行覆盖，目标月份原有数据将会丢失，是否继续？";
 const char16_t kSameModel[] = u"该厂别年月已有此设备型号的油耗标准！";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
 // The band columns: caption and field.
 constexpr std::pair<const char16_t*, const char16_t*> kBands[] = {
     {u"油耗低标", u"yhdb"}, {u"低标系数", u"dbxs"}, {u"低标基数", u"dbjs"},

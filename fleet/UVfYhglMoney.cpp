@@ -49,10 +49,6 @@ constexpr char16_t kMonthExists[] =
 constexpr char16_t kAddMonth[] =
     uR"(insert into Vf_Yhgl_JieSuan (compid, factid, yymm) values (:compid, :factid, :yymm))";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
 using Columns = std::initializer_list<std::tuple<const char16_t*, const char16_t*, const char*>>;
 
 // A read-only grid of a page with its columns (caption, field, display format or null).
@@ -113,11 +109,12 @@ TfrmVfYhglMoney::TfrmVfYhglMoney(QWidget* parent)
           static_cast<QWidget*>(new QLabel(QStringLiteral("年月"), pnlQry)), static_cast<QWidget*>(cbbMonth)})
         query->insertWidget(at++, w);
 
-    for (const auto& [caption, field, width] :
-         {std::tuple{u"厂别", u"factid", 60}, std::tuple{u"年月", u"yymm", 70},
-          std::tuple{u"结算人员", u"jsry", 70}, std::tuple{u"结算时间", u"jssj", 130},
-          std::tuple{u"抛转人员", u"pzry", 70}, std::tuple{u"抛转时间", u"pzsj", 130}})
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"厂别", u"factid", 60},
+                      {u"年月", u"yymm", 70},
+                      {u"结算人员", u"jsry", 70},
+                      {u"结算时间", u"jssj", 130},
+                      {u"抛转人员", u"pzry", 70},
+                      {u"抛转时间", u"pzsj", 130}});
     gdtv->applyColumns();
 
     auto* panel = new QVBoxLayout(pnlMain);

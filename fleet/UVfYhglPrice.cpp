@@ -62,10 +62,6 @@ where ctype = '油品编码' and compid = :compid order by code)",
 const char16_t kFuelTypes[] = u"油品编码";
 const char16_t kRefuellers[] = u"加油工编码";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
 db::Params company() {
     return {{QStringLiteral("compid"), dmod().CompID}};
 }
@@ -107,9 +103,7 @@ ui::GridTableView* addPage(QTabWidget* pages, const QString& caption, const QStr
 
 // The lookup column of a field: the one after its code column.
 void setNames(ui::GridTableView* view, const QString& field, db::Dataset& list) {
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; list.active() && r < list.recordCount(); ++r)
-        items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
+    const std::vector<std::pair<QVariant, QString>> items = ui::lookupItems(list);
     for (int c = 0; c < view->columnCount(); ++c)
         if (view->column(c).fieldName == field && view->column(c).editor == ui::EditorKind::LookupCombo)
             view->column(c).lookupItems = items;

@@ -23,10 +23,6 @@ constexpr char16_t kTypesSql[] = uR"(select code, codename from pub_BaseData whe
 
 const char16_t kRequired[] = u"红色部分为必输项，不能为空";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
 }  // namespace
 
 TfrmVfYpToQg::TfrmVfYpToQg(QWidget* parent)

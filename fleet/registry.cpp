@@ -18,54 +18,32 @@
 #include "fleet/UVfYhglCheck.h"
 #include "fleet/UVfYhglMoney.h"
 #include "fleet/UVfYhglPrice.h"
-#include "framework/forms/formregistry.h"
+#include "framework/forms/registerform.h"
 
 namespace torva::fleet {
 
-namespace {
-
-template <class T>
-void add(const char16_t* className) {
-    forms::FormRegistry::instance().add(
-        {QString::fromUtf16(className), {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
-             return forms::TfrmBase::create<T>(parent);
-         }});
-}
-
-}  // namespace
-
 void registerFleet() {
-    add<TfrmVfSheBeiBaoXiuDan>(u"TfrmVfSheBeiBaoXiuDan");
-    add<TfrmVfWeiXiuXiangMu>(u"TfrmVfWeiXiuXiangMu");
-    add<TfrmVfWeiXiuLeiBei>(u"TfrmVfWeiXiuLeiBei");
-    add<TfrmVfSheBeiWeiXiuDan>(u"TfrmVfSheBeiWeiXiuDan");
-    add<TfrmVfGongWuWeiXiu>(u"TfrmVfGongWuWeiXiu");
-    add<TfrmVfSheBeiWaiXiuDan>(u"TfrmVfSheBeiWaiXiuDan");
-    add<TfrmVfWorkCard>(u"TfrmVfWorkCard");
-    add<TfrmVfWorkCardPg>(u"TfrmVfWorkCardPg");
-    add<TfrmVfFixGroup>(u"TfrmVfFixGroup");
-    add<TfrmVfSbbyyb>(u"TfrmVfSbbyyb");
+    forms::addScreen<TfrmVfSheBeiBaoXiuDan>(u"TfrmVfSheBeiBaoXiuDan");
+    forms::addScreen<TfrmVfWeiXiuXiangMu>(u"TfrmVfWeiXiuXiangMu");
+    forms::addScreen<TfrmVfWeiXiuLeiBei>(u"TfrmVfWeiXiuLeiBei");
+    forms::addScreen<TfrmVfSheBeiWeiXiuDan>(u"TfrmVfSheBeiWeiXiuDan");
+    forms::addScreen<TfrmVfGongWuWeiXiu>(u"TfrmVfGongWuWeiXiu");
+    forms::addScreen<TfrmVfSheBeiWaiXiuDan>(u"TfrmVfSheBeiWaiXiuDan");
+    forms::addScreen<TfrmVfWorkCard>(u"TfrmVfWorkCard");
+    forms::addScreen<TfrmVfWorkCardPg>(u"TfrmVfWorkCardPg");
+    forms::addScreen<TfrmVfFixGroup>(u"TfrmVfFixGroup");
+    forms::addScreen<TfrmVfSbbyyb>(u"TfrmVfSbbyyb");
     // From the menu the history is a dialog, which the menu shows and frees.
-    forms::FormRegistry::instance().add(
-        {QStringLiteral("TfrmVfSheBeiWeiXiuJiLu"),
-         {},
-         forms::FormStyle::Normal,
-         [](QWidget* parent) -> QWidget* { return new TfrmVfSheBeiWeiXiuJiLu(parent); }});
-    add<TfrmVfCheLiangLiChengSheZhi>(u"TfrmVfCheLiangLiChengSheZhi");
-    add<TfrmVfYhgl>(u"TfrmVfYhgl");
-    add<TfrmVfYhglCheck>(u"TfrmVfYhglCheck");
+    forms::addScreen<TfrmVfSheBeiWeiXiuJiLu>(u"TfrmVfSheBeiWeiXiuJiLu", {}, forms::FormStyle::Normal);
+    forms::addScreen<TfrmVfCheLiangLiChengSheZhi>(u"TfrmVfCheLiangLiChengSheZhi");
+    forms::addScreen<TfrmVfYhgl>(u"TfrmVfYhgl");
+    forms::addScreen<TfrmVfYhglCheck>(u"TfrmVfYhglCheck");
     // The fuel prices are a dialog: the menu shows it modally.
-    forms::FormRegistry::instance().add(
-        {QStringLiteral("TfrmVfYhglPrice"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {
-             return new TfrmVfYhglPrice(parent);
-         }});
-    add<TfrmVfYhglBiaoZhun>(u"TfrmVfYhglBiaoZhun");
-    add<TfrmVfYhglMoney>(u"TfrmVfYhglMoney");
+    forms::addScreen<TfrmVfYhglPrice>(u"TfrmVfYhglPrice", {}, forms::FormStyle::Normal);
+    forms::addScreen<TfrmVfYhglBiaoZhun>(u"TfrmVfYhglBiaoZhun");
+    forms::addScreen<TfrmVfYhglMoney>(u"TfrmVfYhglMoney");
     // From the menu the cancel dialog is shown by the menu and freed when closed.
-    forms::FormRegistry::instance().add(
-        {QStringLiteral("TfrmVfYhglCancel"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {
-             return new TfrmVfYhglCancel(parent);
-         }});
+    forms::addScreen<TfrmVfYhglCancel>(u"TfrmVfYhglCancel", {}, forms::FormStyle::Normal);
 }
 
 }  // namespace torva::fleet

@@ -12,7 +12,7 @@ TfrmMMBanJiSPC::TfrmMMBanJiSPC(QWidget* parent)
     : forms::TfrmBaseGrid(parent), qryFactory(this), qryMaterial(this) {
     setObjectName(QStringLiteral("frmMMBanJiSPC"));
     setWindowTitle(QStringLiteral("拌机规格设置"));
-    addColumns(gdtv, {{u"厂别", u"factid", 100}, {u"拌机规格", u"fpzgg", 140}, {u"原材编码", u"matid", 140}});
+    gdtv->addColumns({{u"厂别", u"factid", 100}, {u"拌机规格", u"fpzgg", 140}, {u"原材编码", u"matid", 140}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);

@@ -25,7 +25,7 @@ constexpr char16_t kDisableSiloSql[] = uR"(update MM_Stock set onoff = 'N' where
 TfrmMMBeginAccount::TfrmMMBeginAccount(QWidget* parent) : forms::TfrmBaseGrid(parent), qryEmployee(this) {
     setObjectName(QStringLiteral("frmMMBeginAccount"));
     setWindowTitle(QStringLiteral("库别期初作业"));
-    addColumns(gdtv, {{u"起帐编号", u"initstkid", 110},
+    gdtv->addColumns({{u"起帐编号", u"initstkid", 110},
                       {u"库别", u"stkid", 70},
                       {u"原料代号", u"matid", 70},
                       {u"原料名称", u"matName", 110},

@@ -43,7 +43,7 @@ TfrmMMDepotSet::TfrmMMDepotSet(QWidget* parent) : forms::TfrmBaseGrid(parent), q
                                                       new QLabel(QStringLiteral("启用否"), pnlQry), cbbOnoff})
         query->insertWidget(at++, w);
 
-    addColumns(gdtv, {{u"厂别", u"factid", 90},
+    gdtv->addColumns({{u"厂别", u"factid", 90},
                       {u"库别代号", u"stkid", 80},
                       {u"库别名称", u"stkname", 120},
                       {u"原料代号", u"matid", 70},

@@ -16,7 +16,7 @@ constexpr char16_t kPlantsSql[] = uR"(select factid, factname from pub_factory o
 TfrmMMPoundSet::TfrmMMPoundSet(QWidget* parent) : forms::TfrmBaseGrid(parent), qryFactory(this) {
     setObjectName(QStringLiteral("frmMMPoundSet"));
     setWindowTitle(QStringLiteral("地磅资料设定"));
-    addColumns(gdtv, {{u"厂别", u"FactID", 90},
+    gdtv->addColumns({{u"厂别", u"FactID", 90},
                       {u"COM端口", u"port", 60},
                       {u"波特率", u"rate", 60},
                       {u"校验方式", u"parity", 60},

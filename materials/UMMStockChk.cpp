@@ -33,10 +33,6 @@ constexpr char16_t kAdjustedSilosSql[] =
 constexpr char16_t kDeleteLinesSql[] = uR"(delete from MM_StkChkB where Chkid = :chkid)";
 constexpr char16_t kStoredCountSql[] = uR"(select count(*) from MM_StkChkH where Chkid = :chkid)";
 
-bool blank(const QVariant& v) {
-    return v.isNull() || v.toString().trimmed().isEmpty();
-}
-
 // A count's month as a date of that month, for the closed-month rule.
 QDateTime monthDate(const QVariant& yymm) {
     return QDateTime(
@@ -58,7 +54,7 @@ TfrmMMStockChk::TfrmMMStockChk(QWidget* parent)
     query->insertWidget(0, new QLabel(QStringLiteral("盘点年月"), pnlQry));
     query->insertWidget(1, dtpMonth);
 
-    addColumns(gdtv, {{u"盘点单号", u"Chkid", 110},
+    gdtv->addColumns({{u"盘点单号", u"Chkid", 110},
                       {u"盘点年月", u"ChkYYMM", 70},
                       {u"盘点日期", u"Chkdate", 120},
                       {u"盘点类型", u"chktype", 80},
@@ -102,7 +98,7 @@ TfrmMMStockChk::TfrmMMStockChk(QWidget* parent)
     gdtvStkChkB->setDataset(&qryStkChkB);
     gdtvStkChkB->setAutoEdit(true);
     gdtvStkChkB->setFooterVisible(true);
-    addColumns(gdtvStkChkB, {{u"库别代号", u"stkid", 70},
+    gdtvStkChkB->addColumns({{u"库别代号", u"stkid", 70},
                              {u"材料编号", u"matid", 70},
                              {u"材料名称", u"matName", 110},
                              {u"材料规格", u"matSpec", 100},

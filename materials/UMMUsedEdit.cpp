@@ -36,19 +36,11 @@ constexpr char16_t kOtherHandLineSql[] =
 and ID <> :id)";
 const QString kGap = QStringLiteral("   ");
 
-core::Tdm& dm() {
-    return *core::dm;
-}
-
-QString trimmed(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 }  // namespace
 
 void refuseClosedDocument(const QString& useid) {
     const db::ResultSet head =
-        dm().dbcon.select(QString::fromUtf16(kHeadSql), {{QStringLiteral("useid"), useid.trimmed()}});
+        dmod().dbcon.select(QString::fromUtf16(kHeadSql), {{QStringLiteral("useid"), useid.trimmed()}});
     if (!head.rows.empty() && monthClosed(head.rows[0][0].toString(), head.rows[0][1].toDateTime()))
         throw db::RefusedError(QString::fromUtf16(kMonthClosed));
 }
@@ -59,25 +51,26 @@ void refreshSilos(const QStringList& silos) {
         if (stkid.isEmpty() || done.contains(stkid))
             continue;
         done << stkid;
-        db::StoredProc proc(dm().dbcon, QStringLiteral("MM_StockRefresh"));
+        db::StoredProc proc(dmod().dbcon, QStringLiteral("MM_StockRefresh"));
         proc.addParam(QStringLiteral("@stkid"), db::ParamType::Text, 20, db::ParamDir::Input, stkid);
         proc.execute();
     }
 }
 
 void checkUsedLine(db::Dataset& lines) {
-    refuseClosedDocument(trimmed(lines, "Useid"));
-    const QString stkid = trimmed(lines, "stkid");
-    const QString matid = trimmed(lines, "matid");
-    if (trimmed(lines, "cType") == QString::fromUtf16(kHandLine)) {
+    refuseClosedDocument(text(lines, "Useid"));
+    const QString stkid = text(lines, "stkid");
+    const QString matid = text(lines, "matid");
+    if (text(lines, "cType") == QString::fromUtf16(kHandLine)) {
         const QVariant held =
-            dm().dbcon.scalar(QString::fromUtf16(kSiloMatSql), {{QStringLiteral("stkid"), stkid}});
+            dmod().dbcon.scalar(QString::fromUtf16(kSiloMatSql), {{QStringLiteral("stkid"), stkid}});
         if (!held.isValid() || held.toString().trimmed() != matid)
             throw db::RefusedError(QStringLiteral("库别%1不存放原材%2！").arg(stkid, matid));
         const QVariant id = lines.value(QStringLiteral("ID"));
-        if (dm().dbcon
+        if (dmod()
+                .dbcon
                 .scalar(QString::fromUtf16(kOtherHandLineSql),
-                        {{QStringLiteral("useid"), trimmed(lines, "Useid")},
+                        {{QStringLiteral("useid"), text(lines, "Useid")},
                          {QStringLiteral("stkid"), stkid},
                          {QStringLiteral("matid"), matid},
                          {QStringLiteral("ctype"), QString::fromUtf16(kHandLine)},
@@ -88,7 +81,7 @@ void checkUsedLine(db::Dataset& lines) {
     const double use = lines.value(QStringLiteral("UseQty")).toDouble();
     const double std = lines.value(QStringLiteral("StdQty")).toDouble();
     lines.setValue(QStringLiteral("wcsl"), std::round((use - std) * 10000.0) / 10000.0);
-    lines.setValue(QStringLiteral("updid"), dm().UserID);
+    lines.setValue(QStringLiteral("updid"), dmod().UserID);
     lines.setValue(QStringLiteral("updtime"), QDateTime::currentDateTime());
 }
 
@@ -132,7 +125,7 @@ TfrmMMUsedEdit::TfrmMMUsedEdit(const QString& useid, QWidget* parent)
     gdtvStock = stockGrid->view();
     gdtvStock->setObjectName(QStringLiteral("gdtvStock"));
     gdtvStock->setDataset(&qryStock);
-    addColumns(gdtvStock, {{u"库别代号", u"stkid", 80},
+    gdtvStock->addColumns({{u"库别代号", u"stkid", 80},
                            {u"材料编号", u"matid", 70},
                            {u"材料名称", u"matName", 110},
                            {u"材料规格", u"matSpec", 100},
@@ -154,7 +147,7 @@ TfrmMMUsedEdit::TfrmMMUsedEdit(const QString& useid, QWidget* parent)
     gdtvPHBBH = mixGrid->view();
     gdtvPHBBH->setObjectName(QStringLiteral("gdtvPHBBH"));
     gdtvPHBBH->setDataset(&qryPHBBH);
-    addColumns(gdtvPHBBH, {{u"生产拌台", u"fscbt", 60},
+    gdtvPHBBH->addColumns({{u"生产拌台", u"fscbt", 60},
                            {u"配合比编号", u"fphbno", 90},
                            {u"材料编号", u"matid", 70},
                            {u"砼标号", u"ftpz", 60},
@@ -186,19 +179,19 @@ TfrmMMUsedEdit::TfrmMMUsedEdit(const QString& useid, QWidget* parent)
     pgcMain->addTab(tsDetail, QStringLiteral("详细资料"));
     layout->addWidget(pgcMain, 1);
 
-    for (db::Dataset* d : {&qryStock, &qryPHBBH, &qrySilo, &qryMaterial}) d->setConnection(&dm().dbcon);
+    for (db::Dataset* d : {&qryStock, &qryPHBBH, &qrySilo, &qryMaterial}) d->setConnection(&dmod().dbcon);
     for (db::Dataset* d : {&qryStock, &qryPHBBH}) {
         d->onNewRecord.add([this](db::Dataset& lines) {
             lines.setValue(QStringLiteral("useid"), UseID);
             lines.setValue(QStringLiteral("cType"), QString::fromUtf16(kHandLine));
-            lines.setValue(QStringLiteral("compid"), dm().CompID);
+            lines.setValue(QStringLiteral("compid"), dmod().CompID);
         });
     }
     qryStock.beforePost.add([this](db::Dataset&) { qryStockBeforePost(); });
     qryStock.afterPost.add([this](db::Dataset&) { refreshSilos(touched_); });
     qryStock.beforeDelete.add([this](db::Dataset& d) {
         refuseClosedDocument(UseID);
-        touched_ = QStringList{trimmed(d, "stkid")};
+        touched_ = QStringList{text(d, "stkid")};
     });
     qryStock.afterDelete.add([this](db::Dataset&) { refreshSilos(touched_); });
     qryPHBBH.beforePost.add([this](db::Dataset&) { qryPHBBHBeforePost(); });
@@ -217,7 +210,7 @@ TfrmMMUsedEdit::TfrmMMUsedEdit(const QString& useid, QWidget* parent)
 }
 
 void TfrmMMUsedEdit::FormCreate() {
-    dm().OpenBizQuery(QString::fromUtf16(kSilosSql), qrySilo, {{QStringLiteral("factid"), dm().FactID}});
+    dmod().OpenBizQuery(QString::fromUtf16(kSilosSql), qrySilo, {{QStringLiteral("factid"), dmod().FactID}});
     cbStkid->clear();
     for (int r = 0; qrySilo.active() && r < qrySilo.recordCount(); ++r)
         cbStkid->addItem(
@@ -243,8 +236,8 @@ void TfrmMMUsedEdit::showEvent(QShowEvent* event) {
 void TfrmMMUsedEdit::FormShow() {
     const db::Params key{{QStringLiteral("useid"), UseID},
                          {QStringLiteral("ctype"), QString::fromUtf16(kHandLine)}};
-    dm().OpenBizQuery(QString::fromUtf16(kHandLinesSql), qryStock, key);
-    dm().OpenBizQuery(QString::fromUtf16(kHandMixRowsSql), qryPHBBH, key);
+    dmod().OpenBizQuery(QString::fromUtf16(kHandLinesSql), qryStock, key);
+    dmod().OpenBizQuery(QString::fromUtf16(kHandMixRowsSql), qryPHBBH, key);
     pgcMain->setCurrentWidget(tsStock);
 }
 
@@ -257,7 +250,7 @@ void TfrmMMUsedEdit::btnOKClick() {
 
 void TfrmMMUsedEdit::qryStockBeforePost() {
     checkUsedLine(qryStock);
-    touched_ = QStringList{trimmed(qryStock, "stkid")};
+    touched_ = QStringList{text(qryStock, "stkid")};
     const int column = qryStock.fieldIndex(QStringLiteral("stkid"));
     if (qryStock.state() == db::Dataset::State::Edit && column >= 0)
         touched_ << qryStock.storedCell(qryStock.recNo(), column).toString().trimmed();
@@ -265,7 +258,7 @@ void TfrmMMUsedEdit::qryStockBeforePost() {
 
 void TfrmMMUsedEdit::qryPHBBHBeforePost() {
     refuseClosedDocument(UseID);
-    qryPHBBH.setValue(QStringLiteral("updid"), dm().UserID);
+    qryPHBBH.setValue(QStringLiteral("updid"), dmod().UserID);
     qryPHBBH.setValue(QStringLiteral("updtime"), QDateTime::currentDateTime());
 }
 
@@ -277,8 +270,8 @@ void TfrmMMUsedEdit::setEditing(bool editing) {
 void TfrmMMUsedEdit::copyCurrentLine() {
     if (!qryStock.active() || qryStock.isEmpty())
         return;
-    cbStkid->setCurrentIndex(cbStkid->findData(trimmed(qryStock, "stkid")));
-    cbMatid->setCurrentIndex(cbMatid->findData(trimmed(qryStock, "matid")));
+    cbStkid->setCurrentIndex(cbStkid->findData(text(qryStock, "stkid")));
+    cbMatid->setCurrentIndex(cbMatid->findData(text(qryStock, "matid")));
     edtStdQty->setValue(qryStock.value(QStringLiteral("StdQty")).toDouble());
     edtUseQty->setValue(qryStock.value(QStringLiteral("UseQty")).toDouble());
 }
@@ -297,7 +290,7 @@ void TfrmMMUsedEdit::spdDEditClick() {
 }
 
 void TfrmMMUsedEdit::runEdit(int flag) {
-    db::StoredProc proc(dm().dbcon, QStringLiteral("PMM_UsedBEditData"));
+    db::StoredProc proc(dmod().dbcon, QStringLiteral("PMM_UsedBEditData"));
     proc.addParam(QStringLiteral("@useid"), db::ParamType::Text, 30, db::ParamDir::Input, UseID);
     proc.addParam(QStringLiteral("@stkid"), db::ParamType::Text, 10, db::ParamDir::Input,
                   cbStkid->currentData().toString());

@@ -34,10 +34,6 @@ constexpr char16_t kSilosOfReturnSql[] =
 constexpr char16_t kDeleteLinesSql[] = uR"(delete from MM_BACKb where bakid = :bakid)";
 constexpr char16_t kStoredCountSql[] = uR"(select count(*) from MM_BACK where BAKid = :bakid)";
 
-bool blank(const QVariant& v) {
-    return v.isNull() || v.toString().trimmed().isEmpty();
-}
-
 }  // namespace
 
 TfrmMMback::TfrmMMback(QWidget* parent)
@@ -57,7 +53,7 @@ TfrmMMback::TfrmMMback(QWidget* parent)
                                          new QLabel(QStringLiteral("至"), pnlQry), dtpEnd})
         query->insertWidget(at++, w);
 
-    addColumns(gdtv, {{u"退料单号", u"BAKid", 110},
+    gdtv->addColumns({{u"退料单号", u"BAKid", 110},
                       {u"退料日期", u"BakDate", 80},
                       {u"供应厂商", u"vendid", 100},
                       {u"退料类型", u"Baktype", 70},
@@ -94,7 +90,7 @@ TfrmMMback::TfrmMMback(QWidget* parent)
     gdtvBAKb->setAutoEdit(true);
     gdtvBAKb->setNewItemRowVisible(true);
     gdtvBAKb->setFooterVisible(true);
-    addColumns(gdtvBAKb, {{u"库别代号", u"stkid", 80},
+    gdtvBAKb->addColumns({{u"库别代号", u"stkid", 80},
                           {u"材料编号", u"matid", 70},
                           {u"材料名称", u"matName", 110},
                           {u"材料规格", u"matSpec", 100},

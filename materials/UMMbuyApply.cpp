@@ -61,7 +61,7 @@ TfrmMMbuyApply::TfrmMMbuyApply(QWidget* parent)
                                          new QLabel(QStringLiteral("至"), pnlQry), dtpEnd})
         query->insertWidget(at++, w);
 
-    addColumns(gdtv, {{u"采购单号", u"Buyid", 110},
+    gdtv->addColumns({{u"采购单号", u"Buyid", 110},
                       {u"采购日期", u"Buydate", 80},
                       {u"厂别", u"factid", 80},
                       {u"采购部门", u"deptid", 80},

@@ -46,7 +46,7 @@ TfrmMMbuyFlags::TfrmMMbuyFlags(QWidget* parent, const QString& flagField, const 
                                                       dtpEnd, new QLabel(filterCaption, pnlQry), cbbFlag})
         query->insertWidget(at++, w);
 
-    addColumns(gdtv, {{u"审核", u"chk", 40},
+    gdtv->addColumns({{u"审核", u"chk", 40},
                       {u"结案", u"closed", 40},
                       {u"采购单号", u"Buyid", 110},
                       {u"采购日期", u"Buydate", 80},

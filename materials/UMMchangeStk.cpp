@@ -31,7 +31,7 @@ where onoff = 'Y' and matid = :matid and stkid <> :source
 TfrmMMchangeStk::TfrmMMchangeStk(QWidget* parent) : forms::TfrmBaseGrid(parent), qryEmployee(this) {
     setObjectName(QStringLiteral("frmMMchangeStk"));
     setWindowTitle(QStringLiteral("调拨换库作业"));
-    addColumns(gdtv, {{u"换库编号", u"ChgStkid", 110},
+    gdtv->addColumns({{u"换库编号", u"ChgStkid", 110},
                       {u"换库日期", u"ChgStkdate", 120},
                       {u"换库人员", u"empid", 70},
                       {u"原库别", u"oldstkid", 70},

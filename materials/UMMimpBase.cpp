@@ -45,7 +45,7 @@ TfrmMMimpBase::TfrmMMimpBase(QWidget* parent, const QString& impType)
       qrySupplier(this),
       qryStock(this),
       impType_(impType) {
-    addColumns(gdtv, {{u"进货单号", u"IMPid", 110},
+    gdtv->addColumns({{u"进货单号", u"IMPid", 110},
                       {u"进货日期", u"IMPdate", 80},
                       {u"厂别", u"factid", 40},
                       {u"进货人", u"IMPEmpid", 70},

@@ -7,6 +7,7 @@
 #include "framework/ui/dateedit.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
+#include "materials/UMMpub.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,10 +20,6 @@ namespace {
 
 constexpr char16_t kSiloPickSql[] =
     uR"(select stkid, stkname from MM_Stock where factid = :factid and matid = :matid order by stkid)";
-
-bool blank(const QVariant& v) {
-    return v.isNull() || v.toString().trimmed().isEmpty();
-}
 
 }  // namespace
 

@@ -5,20 +5,13 @@
 #include "framework/ui/dateedit.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
+#include "materials/UMMpub.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <cmath>
 
 namespace torva::materials {
-
-namespace {
-
-bool blank(const QVariant& v) {
-    return v.isNull() || v.toString().trimmed().isEmpty();
-}
-
-}  // namespace
 
 TfrmMMinBoat::TfrmMMinBoat(QWidget* parent) : TfrmMMimpBase(parent, QStringLiteral("02")) {
     setObjectName(QStringLiteral("frmMMinBoat"));

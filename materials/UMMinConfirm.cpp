@@ -67,7 +67,7 @@ TfrmMMinConfirm::TfrmMMinConfirm(QWidget* parent)
                                          new QLabel(QStringLiteral("进货方式"), pnlQry), cbbType})
         query->insertWidget(at++, w);
 
-    addColumns(gdtv, {{u"确认", u"chk", 40},
+    gdtv->addColumns({{u"确认", u"chk", 40},
                       {u"进货单号", u"IMPid", 110},
                       {u"进货日期", u"IMPdate", 80},
                       {u"厂别", u"factid", 40},

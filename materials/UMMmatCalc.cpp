@@ -52,7 +52,7 @@ TfrmMMmatCalc::TfrmMMmatCalc(QWidget* parent)
     query->insertWidget(0, new QLabel(QStringLiteral("结算年月"), pnlQry));
     query->insertWidget(1, dtpMonth);
 
-    addColumns(gdtv, {{u"结算单号", u"Calcid", 110},
+    gdtv->addColumns({{u"结算单号", u"Calcid", 110},
                       {u"结算年月", u"CalcYYMM", 70},
                       {u"结算日期", u"Calcdate", 120},
                       {u"结算厂别", u"factid", 60},
@@ -96,7 +96,7 @@ TfrmMMmatCalc::TfrmMMmatCalc(QWidget* parent)
     gdtvCalcb->setObjectName(QStringLiteral("gdtvCalcb"));
     gdtvCalcb->setDataset(&qryCalcb);
     gdtvCalcb->setFooterVisible(true);
-    addColumns(gdtvCalcb, {{u"原料代号", u"matid", 70},
+    gdtvCalcb->addColumns({{u"原料代号", u"matid", 70},
                            {u"原料名称", u"matname", 100},
                            {u"原料规格", u"matspec", 90},
                            {u"期初数量", u"lastQty", 80},

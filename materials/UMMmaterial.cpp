@@ -24,7 +24,7 @@ order by c.calcyymm)";
 TfrmMMmaterial::TfrmMMmaterial(QWidget* parent) : forms::TfrmBaseGrid(parent), qryHistory(this) {
     setObjectName(QStringLiteral("frmMMmaterial"));
     setWindowTitle(QStringLiteral("原料设定"));
-    addColumns(gdtv, {{u"原料代号", u"matid", 80},
+    gdtv->addColumns({{u"原料代号", u"matid", 80},
                       {u"原料名称", u"matname", 140},
                       {u"原料规格", u"matSpec", 120},
                       {u"原料类别", u"matType", 80},

@@ -29,10 +29,6 @@ constexpr char16_t kStoredCountSql[] = uR"(select count(*) from MM_Mrp where mrp
 constexpr char16_t kDeleteLinesSql[] = uR"(delete from MM_Mrpb where mrpid = :mrpid)";
 constexpr char16_t kPlantsSql[] = uR"( SELECT  FACTID,FACTNAME FROM PUB_FACTORY )";
 
-bool blank(const QVariant& v) {
-    return v.isNull() || v.toString().trimmed().isEmpty();
-}
-
 }  // namespace
 
 TfrmMMmrp::TfrmMMmrp(QWidget* parent)
@@ -47,7 +43,7 @@ TfrmMMmrp::TfrmMMmrp(QWidget* parent)
     query->insertWidget(0, new QLabel(QStringLiteral("需求年月"), pnlQry));
     query->insertWidget(1, dtpMonth);
 
-    addColumns(gdtv, {{u"计划单号", u"mrpID", 110},
+    gdtv->addColumns({{u"计划单号", u"mrpID", 110},
                       {u"需求年月", u"mrpYYMM", 70},
                       {u"厂别", u"factid", 80},
                       {u"预计方量", u"mrpShipQty", 80},
@@ -86,7 +82,7 @@ TfrmMMmrp::TfrmMMmrp(QWidget* parent)
     gdtvMrpb = grid->view();
     gdtvMrpb->setObjectName(QStringLiteral("gdtvMrpb"));
     gdtvMrpb->setDataset(&qryMrpb);
-    addColumns(gdtvMrpb, {{u"材料编号", u"matid", 70},
+    gdtvMrpb->addColumns({{u"材料编号", u"matid", 70},
                           {u"材料名称", u"matName", 110},
                           {u"材料规格", u"matSpec", 100},
                           {u"标准用量", u"mrpQty", 80},

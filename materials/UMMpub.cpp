@@ -13,11 +13,6 @@ constexpr char16_t kClosedMonthSql[] =
 
 }  // namespace
 
-void addColumns(ui::GridTableView* grid, std::initializer_list<ColumnSpec> columns) {
-    for (const auto& [caption, field, width] : columns)
-        grid->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
-}
-
 ui::EditorGrid editorBlock(QWidget* page, ui::DataSource& source, int pairsPerRow) {
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(6, 6, 6, 6);
@@ -43,6 +38,10 @@ QVariant StoredRow::value(const QString& field) const {
     if (column < 0 || dataset_.recNo() < 0 || dataset_.state() == db::Dataset::State::Insert)
         return {};
     return dataset_.storedCell(dataset_.recNo(), column);
+}
+
+bool blank(const QVariant& v) {
+    return v.isNull() || v.toString().trimmed().isEmpty();
 }
 
 double money(double amount) {

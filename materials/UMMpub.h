@@ -1,18 +1,12 @@
 #pragma once
-// What the raw-material screens share: the grid columns and edit blocks of their layouts, the
-// closed-month rule of the stock documents and the money rounding of the purchase amounts.
+// What the raw-material screens share: the edit blocks of their layouts, the closed-month rule of
+// the stock documents, the blank test of a typed value and the money rounding of the purchase amounts.
 #include "framework/ui/dbform.h"
 
 #include <QDateTime>
-#include <initializer_list>
-#include <tuple>
+#include <QVariant>
 
 namespace torva::materials {
-
-using ColumnSpec = std::tuple<const char16_t*, const char16_t*, int>;  // caption, field, width
-
-// Adds the columns to the grid in order.
-void addColumns(ui::GridTableView* grid, std::initializer_list<ColumnSpec> columns);
 
 // Labelled editors of source in rows of pairsPerRow label-editor pairs on page.
 ui::EditorGrid editorBlock(QWidget* page, ui::DataSource& source, int pairsPerRow = 2);
@@ -35,6 +29,9 @@ public:
 private:
     db::Dataset& dataset_;
 };
+
+// Nothing typed: NULL, or only blanks.
+bool blank(const QVariant& v);
 
 // An amount of money: two decimals, halves away from zero.
 double money(double amount);

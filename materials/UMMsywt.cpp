@@ -39,7 +39,7 @@ TfrmMMsywt::TfrmMMsywt(QWidget* parent) : forms::TfrmBaseGrid(parent), qryEmploy
     query->insertWidget(0, new QLabel(QStringLiteral("委托日期"), pnlQry));
     query->insertWidget(1, dtpDate);
 
-    addColumns(gdtv, {{u"委托编号", u"WTBH", 110},
+    gdtv->addColumns({{u"委托编号", u"WTBH", 110},
                       {u"委托日期", u"WTRQ", 80},
                       {u"进货单号", u"IMPORTID", 110},
                       {u"材料编号", u"matID", 70},

@@ -123,7 +123,7 @@ TfrmMMused::TfrmMMused(QWidget* parent)
                                          new QLabel(QStringLiteral("厂别"), pnlQry), cbFactory})
         query->insertWidget(at++, w);
 
-    addColumns(gdtv, {{u"耗用编号", u"Useid", 110},
+    gdtv->addColumns({{u"耗用编号", u"Useid", 110},
                       {u"耗用日期", u"Usedate", 80},
                       {u"厂别", u"Factid", 50},
                       {u"生产方量", u"shipqty", 80},
@@ -171,7 +171,7 @@ TfrmMMused::TfrmMMused(QWidget* parent)
     gdtvUsedb->setAutoEdit(true);
     gdtvUsedb->setNewItemRowVisible(true);
     gdtvUsedb->setFooterVisible(true);
-    addColumns(gdtvUsedb, {{u"库别代号", u"stkid", 80},
+    gdtvUsedb->addColumns({{u"库别代号", u"stkid", 80},
                            {u"材料编号", u"matid", 70},
                            {u"材料名称", u"matName", 110},
                            {u"材料规格", u"matSpec", 100},

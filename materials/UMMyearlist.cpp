@@ -39,7 +39,7 @@ TfrmMMyearlist::TfrmMMyearlist(QWidget* parent) : forms::TfrmBaseGrid(parent, ne
 
     auto* banded = static_cast<ui::GridBandedTableView*>(gdtv);
     banded->bands = {QStringLiteral("原料信息")};
-    addColumns(gdtv, {{u"年份", u"yyyy", 50},
+    gdtv->addColumns({{u"年份", u"yyyy", 50},
                       {u"厂别", u"factid", 40},
                       {u"原料代号", u"matid", 70},
                       {u"名称", u"matname", 100},

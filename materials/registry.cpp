@@ -1,6 +1,6 @@
 #include "materials/registry.h"
 
-#include "framework/forms/formregistry.h"
+#include "framework/forms/registerform.h"
 #include "materials/UMMBanJiSPC.h"
 #include "materials/UMMBeginAccount.h"
 #include "materials/UMMDepotSet.h"
@@ -23,37 +23,26 @@
 
 namespace torva::materials {
 
-namespace {
-
-template <class T>
-forms::FormClass screen(const char* className, const char16_t* caption) {
-    return {QString::fromLatin1(className), QString::fromUtf16(caption), forms::FormStyle::Child,
-            [](QWidget* parent) -> QWidget* { return forms::TfrmBase::create<T>(parent); }};
-}
-
-}  // namespace
-
 void registerMaterials() {
-    auto& registry = forms::FormRegistry::instance();
-    registry.add(screen<TfrmMMmaterial>("TfrmMMmaterial", u"原料设定"));
-    registry.add(screen<TfrmMMDepotSet>("TfrmMMDepotSet", u"库别资料设定"));
-    registry.add(screen<TfrmMMBeginAccount>("TfrmMMBeginAccount", u"库别期初作业"));
-    registry.add(screen<TfrmMMPoundSet>("TfrmMMPoundSet", u"地磅资料设定"));
-    registry.add(screen<TfrmMMBanJiSPC>("TfrmMMBanJiSPC", u"拌机规格设置"));
-    registry.add(screen<TfrmMMbuyApply>("TfrmMMbuyApply", u"采购单"));
-    registry.add(screen<TfrmMMbuyConfirm>("TfrmMMbuyConfirm", u"采购审核"));
-    registry.add(screen<TfrmMMbuyClose>("TfrmMMbuyClose", u"采购结案"));
-    registry.add(screen<TfrmMMimpPond>("TfrmMMimpPond", u"磅房进货作业"));
-    registry.add(screen<TfrmMMinBoat>("TfrmMMinBoat", u"船运进货作业"));
-    registry.add(screen<TfrmMMinConfirm>("TfrmMMinConfirm", u"进货确认作业"));
-    registry.add(screen<TfrmMMsywt>("TfrmMMsywt", u"原材试验委托单"));
-    registry.add(screen<TfrmMMback>("TfrmMMback", u"退料作业"));
-    registry.add(screen<TfrmMMchangeStk>("TfrmMMchangeStk", u"调拨换库作业"));
-    registry.add(screen<TfrmMMStockChk>("TfrmMMStockChk", u"盘点作业"));
-    registry.add(screen<TfrmMMmrp>("TfrmMMmrp", u"物料需求计划"));
-    registry.add(screen<TfrmMMmatCalc>("TfrmMMmatCalc", u"原材费用结算作业"));
-    registry.add(screen<TfrmMMyearlist>("TfrmMMyearlist", u"原料年度结存表"));
-    registry.add(screen<TfrmMMused>("TfrmMMused", u"耗用作业"));
+    forms::addScreen<TfrmMMmaterial>(u"TfrmMMmaterial", u"原料设定");
+    forms::addScreen<TfrmMMDepotSet>(u"TfrmMMDepotSet", u"库别资料设定");
+    forms::addScreen<TfrmMMBeginAccount>(u"TfrmMMBeginAccount", u"库别期初作业");
+    forms::addScreen<TfrmMMPoundSet>(u"TfrmMMPoundSet", u"地磅资料设定");
+    forms::addScreen<TfrmMMBanJiSPC>(u"TfrmMMBanJiSPC", u"拌机规格设置");
+    forms::addScreen<TfrmMMbuyApply>(u"TfrmMMbuyApply", u"采购单");
+    forms::addScreen<TfrmMMbuyConfirm>(u"TfrmMMbuyConfirm", u"采购审核");
+    forms::addScreen<TfrmMMbuyClose>(u"TfrmMMbuyClose", u"采购结案");
+    forms::addScreen<TfrmMMimpPond>(u"TfrmMMimpPond", u"磅房进货作业");
+    forms::addScreen<TfrmMMinBoat>(u"TfrmMMinBoat", u"船运进货作业");
+    forms::addScreen<TfrmMMinConfirm>(u"TfrmMMinConfirm", u"进货确认作业");
+    forms::addScreen<TfrmMMsywt>(u"TfrmMMsywt", u"原材试验委托单");
+    forms::addScreen<TfrmMMback>(u"TfrmMMback", u"退料作业");
+    forms::addScreen<TfrmMMchangeStk>(u"TfrmMMchangeStk", u"调拨换库作业");
+    forms::addScreen<TfrmMMStockChk>(u"TfrmMMStockChk", u"盘点作业");
+    forms::addScreen<TfrmMMmrp>(u"TfrmMMmrp", u"物料需求计划");
+    forms::addScreen<TfrmMMmatCalc>(u"TfrmMMmatCalc", u"原材费用结算作业");
+    forms::addScreen<TfrmMMyearlist>(u"TfrmMMyearlist", u"原料年度结存表");
+    forms::addScreen<TfrmMMused>(u"TfrmMMused", u"耗用作业");
 }
 
 }  // namespace torva::materials

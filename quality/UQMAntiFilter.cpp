@@ -45,12 +45,13 @@ TfrmQMAntiFilter::TfrmQMAntiFilter(QWidget* parent)
       qryKSSYJL(this) {
     setObjectName(QStringLiteral("frmQMAntiFilter"));
     setWindowTitle(QStringLiteral("混凝土抗渗试验"));
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"报告编号", u"BGBH", 120}, {u"检验日期", u"JYRQ", 90}, {u"取样编号", u"DemoNO", 120},
-        {u"工程名称", u"GCMC", 140}, {u"强度等级", u"QDDJ", 70}, {u"抗渗等级", u"KSBH", 70},
-        {u"结论", u"JL", 160}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"报告编号", u"BGBH", 120},
+                      {u"检验日期", u"JYRQ", 90},
+                      {u"取样编号", u"DemoNO", 120},
+                      {u"工程名称", u"GCMC", 140},
+                      {u"强度等级", u"QDDJ", 70},
+                      {u"抗渗等级", u"KSBH", 70},
+                      {u"结论", u"JL", 160}});
     gdtv->column(1).displayFormat = QStringLiteral("yyyy-MM-dd");
     gdtv->applyColumns();
 

@@ -47,18 +47,15 @@ TfrmQMAntiPress::TfrmQMAntiPress(QWidget* parent)
                          QStringLiteral("试验日期")) {
     setObjectName(QStringLiteral("frmQMAntiPress"));
     setWindowTitle(QStringLiteral("混凝土抗压试验"));
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"报告编号", u"BGBH", 120},
-        {u"试验日期", u"SYRQ", 90},
-        {u"取样编号", u"DemoNO", 120},
-        {u"工程名称", u"GCMC", 140},
-        {u"强度等级", u"QDDJ", 70},
-        {u"龄期", u"LQ", 50},
-        {u"荷载结果(KN)", u"PJHZ", 90},
-        {u"折合150mm立方体强度(N/mm2)", u"ZHBZQD", 120},
-        {u"达设计等级的百分比%", u"DDSJQD", 110}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"报告编号", u"BGBH", 120},
+                      {u"试验日期", u"SYRQ", 90},
+                      {u"取样编号", u"DemoNO", 120},
+                      {u"工程名称", u"GCMC", 140},
+                      {u"强度等级", u"QDDJ", 70},
+                      {u"龄期", u"LQ", 50},
+                      {u"荷载结果(KN)", u"PJHZ", 90},
+                      {u"折合150mm立方体强度(N/mm2)", u"ZHBZQD", 120},
+                      {u"达设计等级的百分比%", u"DDSJQD", 110}});
     gdtv->column(1).displayFormat = QStringLiteral("yyyy-MM-dd");
     gdtv->applyColumns();
 

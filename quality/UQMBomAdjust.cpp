@@ -51,11 +51,12 @@ TfrmQMBomAdjust::TfrmQMBomAdjust(QWidget* parent)
     setObjectName(QStringLiteral("frmQMBomAdjust"));
     setWindowTitle(QStringLiteral("调整配合比"));
     AllStaff = true;
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"调整编号", u"TZBH", 120}, {u"调整日期", u"TZRQ", 90},  {u"设计编号", u"BGBH", 120},
-        {u"工程名称", u"GCMC", 160}, {u"配比编号", u"PHBBH", 90}, {u"强度等级", u"QDDJ", 70}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"调整编号", u"TZBH", 120},
+                      {u"调整日期", u"TZRQ", 90},
+                      {u"设计编号", u"BGBH", 120},
+                      {u"工程名称", u"GCMC", 160},
+                      {u"配比编号", u"PHBBH", 90},
+                      {u"强度等级", u"QDDJ", 70}});
     gdtv->column(1).displayFormat = QStringLiteral("yyyy-MM-dd");
     gdtv->applyColumns();
 

@@ -49,11 +49,12 @@ TfrmQMBomDesign::TfrmQMBomDesign(QWidget* parent)
     setObjectName(QStringLiteral("frmQMBomDesign"));
     setWindowTitle(QStringLiteral("配合比申请单"));
     AllStaff = true;
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"设计编号", u"BGBH", 120}, {u"设计日期", u"SJRQ", 90},  {u"任务单号", u"RWDBH", 110},
-        {u"工程名称", u"GCMC", 160}, {u"配比编号", u"PHBBH", 90}, {u"强度等级", u"QDDJ", 70}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"设计编号", u"BGBH", 120},
+                      {u"设计日期", u"SJRQ", 90},
+                      {u"任务单号", u"RWDBH", 110},
+                      {u"工程名称", u"GCMC", 160},
+                      {u"配比编号", u"PHBBH", 90},
+                      {u"强度等级", u"QDDJ", 70}});
     gdtv->column(1).displayFormat = QStringLiteral("yyyy-MM-dd");
     gdtv->applyColumns();
 

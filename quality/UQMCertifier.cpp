@@ -80,13 +80,11 @@ TfrmQMCertifier::TfrmQMCertifier(QWidget* parent)
     setObjectName(QStringLiteral("frmQMCertifier"));
     setWindowTitle(QStringLiteral("质量证明书"));
     AllStaff = true;
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {{u"合格证编号", u"CFBH", 120},
-                                                                         {u"开具日期", u"CFDate", 90},
-                                                                         {u"申请单号", u"SQDBH", 120},
-                                                                         {u"工程名称", u"GCMC", 160},
-                                                                         {u"强度等级", u"QDDJ", 70}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"合格证编号", u"CFBH", 120},
+                      {u"开具日期", u"CFDate", 90},
+                      {u"申请单号", u"SQDBH", 120},
+                      {u"工程名称", u"GCMC", 160},
+                      {u"强度等级", u"QDDJ", 70}});
     gdtv->column(1).displayFormat = QStringLiteral("yyyy-MM-dd");
     gdtv->applyColumns();
 

@@ -13,13 +13,11 @@ namespace torva::quality {
 TfrmQMQsCheck::TfrmQMQsCheck(QWidget* parent) : forms::TfrmBaseGrid(parent) {
     setObjectName(QStringLiteral("frmQMQsCheck"));
     setWindowTitle(QStringLiteral("质量检查表"));
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {{u"取样日期", u"QYRQ", 90},
-                                                                         {u"检查编号", u"BGBH", 120},
-                                                                         {u"取样编号", u"DemoNO", 120},
-                                                                         {u"任务单号", u"RWDBH", 110},
-                                                                         {u"工程名称", u"GCMC", 160}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"取样日期", u"QYRQ", 90},
+                      {u"检查编号", u"BGBH", 120},
+                      {u"取样编号", u"DemoNO", 120},
+                      {u"任务单号", u"RWDBH", 110},
+                      {u"工程名称", u"GCMC", 160}});
     gdtv->column(0).displayFormat = QStringLiteral("yyyy-MM-dd");
     gdtv->applyColumns();
 

@@ -35,14 +35,11 @@ TfrmQMStrengthJudge::TfrmQMStrengthJudge(QWidget* parent) : forms::TfrmBaseGrid(
     query->insertWidget(2, new QLabel(QStringLiteral("至"), pnlQry));
     query->insertWidget(3, edate);
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"试验日期", u"SYRQ", 90},
-        {u"报告编号", u"BGBH", 120},
-        {u"强度等级", u"QDDJ", 70},
-        {u"折合150mm立方体强度(N/mm2)", u"ZHBZQD", 150},
-        {u"达设计等级的百分比%", u"DDSJQD", 120}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"试验日期", u"SYRQ", 90},
+                      {u"报告编号", u"BGBH", 120},
+                      {u"强度等级", u"QDDJ", 70},
+                      {u"折合150mm立方体强度(N/mm2)", u"ZHBZQD", 150},
+                      {u"达设计等级的百分比%", u"DDSJQD", 120}});
     gdtv->column(0).displayFormat = QStringLiteral("yyyy-MM-dd");
     gdtv->applyColumns();
 

@@ -15,11 +15,12 @@ TfrmQMantiFold::TfrmQMantiFold(QWidget* parent)
     : TfrmQMconcreteBase(parent, QStringLiteral("QS_KZSY"), QString(), QString()) {
     setObjectName(QStringLiteral("frmQMantiFold"));
     setWindowTitle(QStringLiteral("混凝土抗折试验"));
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"报告编号", u"BGBH", 120}, {u"取样日期", u"QYRQ", 90}, {u"取样编号", u"DemoNO", 120},
-        {u"工程名称", u"GCMC", 140}, {u"强度等级", u"QDDJ", 70}, {u"龄期", u"LQ", 50}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"报告编号", u"BGBH", 120},
+                      {u"取样日期", u"QYRQ", 90},
+                      {u"取样编号", u"DemoNO", 120},
+                      {u"工程名称", u"GCMC", 140},
+                      {u"强度等级", u"QDDJ", 70},
+                      {u"龄期", u"LQ", 50}});
     gdtv->column(1).displayFormat = QStringLiteral("yyyy-MM-dd");
     gdtv->applyColumns();
 

@@ -25,12 +25,14 @@ TfrmQMconcreteSample::TfrmQMconcreteSample(QWidget* parent)
                          QStringLiteral("取样日期")) {
     setObjectName(QStringLiteral("frmQMconcreteSample"));
     setWindowTitle(QStringLiteral("混凝土取样记录"));
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"取样编号", u"DemoNo", 120}, {u"取样日期", u"QYRQ", 90},  {u"任务单号", u"RWDBH", 110},
-        {u"工程名称", u"GCMC", 140},   {u"施工单位", u"WTDW", 140}, {u"强度等级", u"QDDJ", 70},
-        {u"试块编号", u"SKBH", 90},    {u"试块尺寸", u"SKCC", 100}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"取样编号", u"DemoNo", 120},
+                      {u"取样日期", u"QYRQ", 90},
+                      {u"任务单号", u"RWDBH", 110},
+                      {u"工程名称", u"GCMC", 140},
+                      {u"施工单位", u"WTDW", 140},
+                      {u"强度等级", u"QDDJ", 70},
+                      {u"试块编号", u"SKBH", 90},
+                      {u"试块尺寸", u"SKCC", 100}});
     gdtv->column(1).displayFormat = QStringLiteral("yyyy-MM-dd");
     gdtv->applyColumns();
 

@@ -33,12 +33,13 @@ long double shownNumber(const QString& text) {
 TfrmQMcontainWaterRate::TfrmQMcontainWaterRate(QWidget* parent) : forms::TfrmBaseGrid(parent) {
     setObjectName(QStringLiteral("frmQMcontainWaterRate"));
     setWindowTitle(QStringLiteral("含水率检测记录"));
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"日期", u"RQ", 90},         {u"样品名称", u"YPMC", 100},       {u"含水率1(%)", u"HSL1", 80},
-        {u"含水率2(%)", u"HSL2", 80}, {u"平均含水率(%)", u"PJHSL", 100}, {u"气温(℃)", u"QW", 70},
-        {u"天气情况", u"TQQK", 80}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"日期", u"RQ", 90},
+                      {u"样品名称", u"YPMC", 100},
+                      {u"含水率1(%)", u"HSL1", 80},
+                      {u"含水率2(%)", u"HSL2", 80},
+                      {u"平均含水率(%)", u"PJHSL", 100},
+                      {u"气温(℃)", u"QW", 70},
+                      {u"天气情况", u"TQQK", 80}});
     gdtv->column(0).displayFormat = QStringLiteral("yyyy-MM-dd");
     gdtv->applyColumns();
 

@@ -38,12 +38,14 @@ TfrmQMmaterialSample::TfrmQMmaterialSample(QWidget* parent) : forms::TfrmBaseGri
     query->insertWidget(0, new QLabel(QStringLiteral("取样日期"), pnlQry));
     query->insertWidget(1, bdate);
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"取样编号", u"DemoNo", 120}, {u"取样日期", u"QYRQ", 90},   {u"委托编号", u"WTBH", 120},
-        {u"原料代号", u"MatID", 70},   {u"原料名称", u"CLMC", 110},  {u"品种规格", u"PZGG", 100},
-        {u"供应厂商", u"CDCJ", 110},   {u"原料品种", u"matType", 70}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"取样编号", u"DemoNo", 120},
+                      {u"取样日期", u"QYRQ", 90},
+                      {u"委托编号", u"WTBH", 120},
+                      {u"原料代号", u"MatID", 70},
+                      {u"原料名称", u"CLMC", 110},
+                      {u"品种规格", u"PZGG", 100},
+                      {u"供应厂商", u"CDCJ", 110},
+                      {u"原料品种", u"matType", 70}});
     gdtv->column(1).displayFormat = QStringLiteral("yyyy-MM-dd");
     gdtv->applyColumns();
 

@@ -5,12 +5,12 @@
 namespace torva::quality {
 
 void addSpotCheckColumns(forms::TfrmBaseGrid& screen, const QString& valueCaption) {
-    const std::tuple<QString, const char*, int> columns[] = {
-        {QStringLiteral("编号"), "BH", 120},        {QStringLiteral("日期"), "RQ", 90},
-        {QStringLiteral("任务单号"), "RWDBH", 110}, {QStringLiteral("工程名称"), "GCMC", 160},
-        {QStringLiteral("强度等级"), "QDDJ", 70},   {valueCaption, "SZ", 80}};
-    for (const auto& [caption, field, width] : columns)
-        screen.gdtv->addColumn(caption, QString::fromLatin1(field), width);
+    screen.gdtv->addColumns({{QStringLiteral("编号"), u"BH", 120},
+                             {QStringLiteral("日期"), u"RQ", 90},
+                             {QStringLiteral("任务单号"), u"RWDBH", 110},
+                             {QStringLiteral("工程名称"), u"GCMC", 160},
+                             {QStringLiteral("强度等级"), u"QDDJ", 70},
+                             {valueCaption, u"SZ", 80}});
     screen.gdtv->column(1).displayFormat = QStringLiteral("yyyy-MM-dd");
     screen.gdtv->applyColumns();
 }

@@ -92,10 +92,8 @@ TfrmQMtestBase::TfrmQMtestBase(QWidget* parent, QString table, QString kind, QSt
     query->insertWidget(0, new QLabel(QStringLiteral("试验日期"), pnlQry));
     query->insertWidget(1, bdate);
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"试验日期", u"SYRQ", 90}, {u"试验编号", u"SYBH", 120}, {u"取样编号", u"DemoNO", 120}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns(
+        {{u"试验日期", u"SYRQ", 90}, {u"试验编号", u"SYBH", 120}, {u"取样编号", u"DemoNO", 120}});
     gdtv->column(0).displayFormat = QStringLiteral("yyyy-MM-dd");
     gdtv->applyColumns();
 

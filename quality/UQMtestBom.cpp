@@ -61,11 +61,12 @@ TfrmQMtestBom::TfrmQMtestBom(QWidget* parent)
     setObjectName(QStringLiteral("frmQMtestBom"));
     setWindowTitle(QStringLiteral("试配记录"));
     AllStaff = true;
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"试配编号", u"TestID", 120},  {u"试配日期", u"TestDate", 90}, {u"配合比代号", u"Formulaid", 100},
-        {u"强度等级", u"strength", 70}, {u"坍落度", u"slump", 70},      {u"厂别", u"factid", 50}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"试配编号", u"TestID", 120},
+                      {u"试配日期", u"TestDate", 90},
+                      {u"配合比代号", u"Formulaid", 100},
+                      {u"强度等级", u"strength", 70},
+                      {u"坍落度", u"slump", 70},
+                      {u"厂别", u"factid", 50}});
     gdtv->column(1).displayFormat = QStringLiteral("yyyy-MM-dd");
     gdtv->applyColumns();
 

@@ -19,10 +19,8 @@ constexpr char16_t kAdmixturesSql[] =
 TfrmQMwjjxm::TfrmQMwjjxm(QWidget* parent) : forms::TfrmBaseGrid(parent) {
     setObjectName(QStringLiteral("frmQMwjjxm"));
     setWindowTitle(QStringLiteral("外加剂试验项目"));
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"项目名称", u"ItemName", 160}, {u"项目类别", u"ItemType", 100}, {u"试验物质", u"ItemMat", 120}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns(
+        {{u"项目名称", u"ItemName", 160}, {u"项目类别", u"ItemType", 100}, {u"试验物质", u"ItemMat", 120}});
     gdtv->applyColumns();
 
     auto* panel = new QVBoxLayout(pnlMain);

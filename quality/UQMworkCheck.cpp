@@ -42,10 +42,7 @@ TfrmQMworkCheck::TfrmQMworkCheck(QWidget* parent)
     setObjectName(QStringLiteral("frmQMworkCheck"));
     setWindowTitle(QStringLiteral("开盘鉴定"));
     AllStaff = true;
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"鉴定编号", u"JDBH", 120}, {u"鉴定日期", u"JDRQ", 90}, {u"调整编号", u"SQDBH", 120}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"鉴定编号", u"JDBH", 120}, {u"鉴定日期", u"JDRQ", 90}, {u"调整编号", u"SQDBH", 120}});
     gdtv->column(1).displayFormat = QStringLiteral("yyyy-MM-dd");
     gdtv->applyColumns();
 

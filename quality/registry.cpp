@@ -1,6 +1,6 @@
 #include "quality/registry.h"
 
-#include "framework/forms/formregistry.h"
+#include "framework/forms/registerform.h"
 #include "quality/UQMAntiFilter.h"
 #include "quality/UQMAntiPress.h"
 #include "quality/UQMBomAdjust.h"
@@ -27,42 +27,30 @@
 
 namespace torva::quality {
 
-namespace {
-
-template <class T>
-void add(const char16_t* className) {
-    forms::FormRegistry::instance().add(
-        {QString::fromUtf16(className), {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
-             return forms::TfrmBase::create<T>(parent);
-         }});
-}
-
-}  // namespace
-
 void registerQuality() {
-    add<TfrmQMmaterialSample>(u"TfrmQMmaterialSample");
-    add<TfrmQMcement>(u"TfrmQMcement");
-    add<TfrmQMcoalAsh>(u"TfrmQMcoalAsh");
-    add<TfrmQMpowder>(u"TfrmQMpowder");
-    add<TfrmQMsand>(u"TfrmQMsand");
-    add<TfrmQMstone>(u"TfrmQMstone");
-    add<TfrmQMwjj>(u"TfrmQMwjj");
-    add<TfrmQMwjjxm>(u"TfrmQMwjjxm");
-    add<TfrmQMcontainWaterRate>(u"TfrmQMcontainWaterRate");
-    add<TfrmQMconcreteSample>(u"TfrmQMconcreteSample");
-    add<TfrmQMAntiPress>(u"TfrmQMAntiPress");
-    add<TfrmQMAntiFilter>(u"TfrmQMAntiFilter");
-    add<TfrmQMantiFold>(u"TfrmQMantiFold");
-    add<TfrmQMstht>(u"TfrmQMstht");
-    add<TfrmQMtldCheck>(u"TfrmQMtldCheck");
-    add<TfrmQMStrengthJudge>(u"TfrmQMStrengthJudge");
-    add<TfrmQMQsCheck>(u"TfrmQMQsCheck");
-    add<TfrmQMBomDesign>(u"TfrmQMBomDesign");
-    add<TfrmQMBomAdjust>(u"TfrmQMBomAdjust");
-    add<TfrmQMtestBom>(u"TfrmQMtestBom");
-    add<TfrmQMworkCheck>(u"TfrmQMworkCheck");
-    add<TfrmQMCertifier>(u"TfrmQMCertifier");
-    add<TfrmQMDocs>(u"TfrmQMDocs");
+    forms::addScreen<TfrmQMmaterialSample>(u"TfrmQMmaterialSample");
+    forms::addScreen<TfrmQMcement>(u"TfrmQMcement");
+    forms::addScreen<TfrmQMcoalAsh>(u"TfrmQMcoalAsh");
+    forms::addScreen<TfrmQMpowder>(u"TfrmQMpowder");
+    forms::addScreen<TfrmQMsand>(u"TfrmQMsand");
+    forms::addScreen<TfrmQMstone>(u"TfrmQMstone");
+    forms::addScreen<TfrmQMwjj>(u"TfrmQMwjj");
+    forms::addScreen<TfrmQMwjjxm>(u"TfrmQMwjjxm");
+    forms::addScreen<TfrmQMcontainWaterRate>(u"TfrmQMcontainWaterRate");
+    forms::addScreen<TfrmQMconcreteSample>(u"TfrmQMconcreteSample");
+    forms::addScreen<TfrmQMAntiPress>(u"TfrmQMAntiPress");
+    forms::addScreen<TfrmQMAntiFilter>(u"TfrmQMAntiFilter");
+    forms::addScreen<TfrmQMantiFold>(u"TfrmQMantiFold");
+    forms::addScreen<TfrmQMstht>(u"TfrmQMstht");
+    forms::addScreen<TfrmQMtldCheck>(u"TfrmQMtldCheck");
+    forms::addScreen<TfrmQMStrengthJudge>(u"TfrmQMStrengthJudge");
+    forms::addScreen<TfrmQMQsCheck>(u"TfrmQMQsCheck");
+    forms::addScreen<TfrmQMBomDesign>(u"TfrmQMBomDesign");
+    forms::addScreen<TfrmQMBomAdjust>(u"TfrmQMBomAdjust");
+    forms::addScreen<TfrmQMtestBom>(u"TfrmQMtestBom");
+    forms::addScreen<TfrmQMworkCheck>(u"TfrmQMworkCheck");
+    forms::addScreen<TfrmQMCertifier>(u"TfrmQMCertifier");
+    forms::addScreen<TfrmQMDocs>(u"TfrmQMDocs");
 }
 
 }  // namespace torva::quality

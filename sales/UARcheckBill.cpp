@@ -59,10 +59,10 @@ TfrmARcheckBill::TfrmARcheckBill(QWidget* parent)
                                          new QLabel(QStringLiteral("至"), pnlQry), dtpEnd})
         query->insertWidget(at++, w);
 
-    for (const auto& [caption, field, width] :
-         {std::tuple{u"合同编号", u"ordid", 90}, std::tuple{u"工程名称", u"engname", 200},
-          std::tuple{u"业务员", u"empname", 80}, std::tuple{u"客户名称", u"longname", 200}})
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"合同编号", u"ordid", 90},
+                      {u"工程名称", u"engname", 200},
+                      {u"业务员", u"empname", 80},
+                      {u"客户名称", u"longname", 200}});
     gdtv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The list is all there is: no edit panel.
     pnlMain->hide();

@@ -31,10 +31,6 @@ constexpr char16_t kContractsSql[] =
 constexpr char16_t kOpeningOfContractSql[] = uR"(select count(*) from sd_ordAmt where ordid = :ordid)";
 constexpr char16_t kDuplicate[] = u"已经有该合同存在，不能再做期初作业";
 
-QString trimmedValue(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 }  // namespace
 
 TfrmARinitReci::TfrmARinitReci(QWidget* parent) : forms::TfrmBaseGrid(parent) {
@@ -142,7 +138,7 @@ void TfrmARinitReci::refuseDuplicate() {
 void TfrmARinitReci::btnOrdidClick() {
     if (qryMain.state() != db::Dataset::State::Insert)
         return;
-    const QString before = trimmedValue(qryMain, "ordid");
+    const QString before = text(qryMain, "ordid");
     core::Tdm& d = dm();
     d.LookupSQL = QString::fromUtf16(kContractsSql);
     d.LookupParams = {};
@@ -152,7 +148,7 @@ void TfrmARinitReci::btnOrdidClick() {
     d.LookupSearchField = QStringLiteral("EngName");
     d.LookupTitle = QStringLiteral("工程名称");
     d.ShowLookup(qryMain);
-    const QString ordid = trimmedValue(qryMain, "ordid");
+    const QString ordid = text(qryMain, "ordid");
     if (!ordid.isEmpty() && ordid != before && hasOpening(ordid))
         refuseDuplicate();
 }
@@ -202,7 +198,7 @@ void TfrmARinitReci::spdSaveClick() {
         return;
     }
     const bool inserting = qryMain.state() == db::Dataset::State::Insert;
-    if (inserting && hasOpening(trimmedValue(qryMain, "ordid"))) {
+    if (inserting && hasOpening(text(qryMain, "ordid"))) {
         refuseDuplicate();
         return;
     }

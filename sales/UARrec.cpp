@@ -26,10 +26,8 @@ TfrmARrec::TfrmARrec(QWidget* parent) : forms::TfrmBaseBill(parent), qryEmp(this
     setObjectName(QStringLiteral("frmARrec"));
     setWindowTitle(QStringLiteral("收款作业"));
 
-    for (const auto& [caption, field, width] :
-         {std::tuple{u"客户名称", u"custName", 160}, std::tuple{u"工程名称", u"engName", 160},
-          std::tuple{u"收款金额", u"RecMoney", 90}})
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns(
+        {{u"客户名称", u"custName", 160}, {u"工程名称", u"engName", 160}, {u"收款金额", u"RecMoney", 90}});
     gdtv->column(gdtv->columnOfField(QStringLiteral("RecMoney"))).displayFormat = QStringLiteral("#,##0.00");
     gdtv->column(gdtv->columnOfField(QStringLiteral("Empid"))).caption = QStringLiteral("收款人员");
     gdtv->applyColumns();

@@ -36,12 +36,15 @@ TfrmCrmContacter::TfrmCrmContacter(QWidget* parent) : forms::TfrmBaseGrid(parent
     setObjectName(QStringLiteral("frmCrmContacter"));
     setWindowTitle(QStringLiteral("联系人管理"));
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"编号", u"CtNo", 80},         {u"姓名", u"name", 70},          {u"性别", u"sex", 40},
-        {u"出生日期", u"birthday", 80}, {u"籍贯", u"homeold", 90},       {u"手机", u"phone", 100},
-        {u"电话", u"tel", 100},         {u"客户名称", u"CustName", 200}, {u"职务", u"duty", 80}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"编号", u"CtNo", 80},
+                      {u"姓名", u"name", 70},
+                      {u"性别", u"sex", 40},
+                      {u"出生日期", u"birthday", 80},
+                      {u"籍贯", u"homeold", 90},
+                      {u"手机", u"phone", 100},
+                      {u"电话", u"tel", 100},
+                      {u"客户名称", u"CustName", 200},
+                      {u"职务", u"duty", 80}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "sales/UCrmCustComplain.h"
 
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UAmPub.h"
 #include "framework/lib/UDm_Vf_Pub.h"
@@ -43,10 +44,6 @@ constexpr char16_t kDeleteAttachmentsSql[] = uR"(delete from CRM_CustComplainMx 
 
 const char16_t kTooLarge[] = u"附件不能超过16MB！";
 const char16_t kNoProgram[] = u"没有可以打开此附件的程序！";
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
 
 QString digits(const QDate& date) {
     return date.toString(QStringLiteral("yyyyMMdd"));
@@ -121,27 +118,25 @@ TfrmCrmCustComplain::TfrmCrmCustComplain(QWidget* parent)
                                          new QLabel(QStringLiteral("客户代号"), pnlQry), edtCustid})
         query->insertWidget(at++, w);
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"单据编号", u"djbh", 110},
-        {u"受理日期", u"recDate", 80},
-        {u"厂别代号", u"factid", 60},
-        {u"客户代号", u"custid", 80},
-        {u"合同编号", u"ordid", 90},
-        {u"业务员", u"SalesMan", 70},
-        {u"主责单位", u"mainUnit", 70},
-        {u"出货日期", u"shipdate", 80},
-        {u"联系人", u"linkman", 70},
-        {u"联系电话", u"linkTel", 100},
-        {u"预计赔付类型", u"recType", 90},
-        {u"预计赔付金额", u"recMoney", 90},
-        {u"实际赔付类别", u"PayType", 90},
-        {u"实际赔付金额", u"PayMoney", 90},
-        {u"实际结案时间", u"CloseDate", 90},
-        {u"结案人员", u"CloseMan", 70},
-        {u"是否结案", u"Closed", 60},
-        {u"滞后天数", u"DelayDays", 60},
-        {u"客户抱怨描述", u"ComplainDesc", 200}};
-    for (const auto& [caption, field, width] : columns) gdtv->addColumn(text(caption), text(field), width);
+    gdtv->addColumns({{u"单据编号", u"djbh", 110},
+                      {u"受理日期", u"recDate", 80},
+                      {u"厂别代号", u"factid", 60},
+                      {u"客户代号", u"custid", 80},
+                      {u"合同编号", u"ordid", 90},
+                      {u"业务员", u"SalesMan", 70},
+                      {u"主责单位", u"mainUnit", 70},
+                      {u"出货日期", u"shipdate", 80},
+                      {u"联系人", u"linkman", 70},
+                      {u"联系电话", u"linkTel", 100},
+                      {u"预计赔付类型", u"recType", 90},
+                      {u"预计赔付金额", u"recMoney", 90},
+                      {u"实际赔付类别", u"PayType", 90},
+                      {u"实际赔付金额", u"PayMoney", 90},
+                      {u"实际结案时间", u"CloseDate", 90},
+                      {u"结案人员", u"CloseMan", 70},
+                      {u"是否结案", u"Closed", 60},
+                      {u"滞后天数", u"DelayDays", 60},
+                      {u"客户抱怨描述", u"ComplainDesc", 200}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
@@ -402,7 +397,7 @@ void TfrmCrmCustComplain::showSignManName() {
     edtSignManName->setText(name);
 }
 
-// ---- sign-off lines: each is the login user's own.
+// Sign-off lines: each is the login user's own.
 
 void TfrmCrmCustComplain::spdSignNewClick() {
     lib::CheckHeaderSaved(qryMain);
@@ -431,8 +426,7 @@ void TfrmCrmCustComplain::spdSignDelClick() {
     lib::DeleteDetailLine(QStringLiteral("CRM_CustCompSign"), QStringLiteral("DJBH"),
                           qryMain.value(QStringLiteral("djbh")),
                           qrySign.value(QStringLiteral("itemid")).toInt());
-    qrySign.close();
-    qrySign.open();
+    qrySign.reopen();
 }
 
 void TfrmCrmCustComplain::spdSignSaveClick() {
@@ -446,8 +440,6 @@ void TfrmCrmCustComplain::spdSignCancelClick() {
     if (qrySign.editing())
         qrySign.cancel();
 }
-
-// ---- attachments
 
 void TfrmCrmCustComplain::spdFjNewClick() {
     lib::CheckHeaderSaved(qryMain);
@@ -475,8 +467,7 @@ void TfrmCrmCustComplain::spdFjDelClick() {
     lib::DeleteDetailLine(QStringLiteral("CRM_CustComplainMx"), QStringLiteral("DJBH"),
                           qryMain.value(QStringLiteral("djbh")),
                           qryFj.value(QStringLiteral("itemid")).toInt());
-    qryFj.close();
-    qryFj.open();
+    qryFj.reopen();
 }
 
 void TfrmCrmCustComplain::spdFjSaveClick() {

@@ -1,6 +1,7 @@
 #include "sales/UCrmEvaluate.h"
 
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/db/storedproc.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UAmPub.h"
@@ -46,10 +47,6 @@ const char16_t kCreditLevels[] = u"信用等级设置";
 const char16_t kCustomers[] = u"客户编号";
 const char16_t kAskCustomer[] = u"请输入客户编号！";
 
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
 }  // namespace
 
 TfrmCrmEvaluate::TfrmCrmEvaluate(QWidget* parent)
@@ -78,12 +75,16 @@ TfrmCrmEvaluate::TfrmCrmEvaluate(QWidget* parent)
                                          new QLabel(QStringLiteral("客户名称"), pnlQry), edtCustName})
         query->insertWidget(at++, w);
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"评审单号", u"djbh", 110},     {u"评审日期", u"ddate", 80},   {u"客户代号", u"custID", 80},
-        {u"客户名称", u"longname", 180}, {u"合同编号", u"OrderID", 90}, {u"工程名称", u"EngName", 150},
-        {u"信用等级", u"Credit", 70},    {u"审核", u"shjg", 40},        {u"录入人员", u"updID", 70},
-        {u"录入时间", u"updTime", 130}};
-    for (const auto& [caption, field, width] : columns) gdtv->addColumn(text(caption), text(field), width);
+    gdtv->addColumns({{u"评审单号", u"djbh", 110},
+                      {u"评审日期", u"ddate", 80},
+                      {u"客户代号", u"custID", 80},
+                      {u"客户名称", u"longname", 180},
+                      {u"合同编号", u"OrderID", 90},
+                      {u"工程名称", u"EngName", 150},
+                      {u"信用等级", u"Credit", 70},
+                      {u"审核", u"shjg", 40},
+                      {u"录入人员", u"updID", 70},
+                      {u"录入时间", u"updTime", 130}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);

@@ -24,13 +24,18 @@ TfrmCrmPotential::TfrmCrmPotential(QWidget* parent)
     setObjectName(QStringLiteral("frmCrmPotential"));
     setWindowTitle(QStringLiteral("潜在客户"));
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"客户代号", u"custid", 80},   {u"客户全称", u"longname", 200}, {u"简称", u"shortname", 90},
-        {u"客户类型", u"custType", 70}, {u"业务员", u"empid", 80},       {u"信用等级", u"crlevel", 70},
-        {u"电话", u"tel", 100},         {u"传真", u"fax", 100},          {u"营业地址", u"addr", 200},
-        {u"联系人", u"contack", 70},    {u"联系人电话", u"cmotel", 100}, {u"使用否", u"useing", 50}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"客户代号", u"custid", 80},
+                      {u"客户全称", u"longname", 200},
+                      {u"简称", u"shortname", 90},
+                      {u"客户类型", u"custType", 70},
+                      {u"业务员", u"empid", 80},
+                      {u"信用等级", u"crlevel", 70},
+                      {u"电话", u"tel", 100},
+                      {u"传真", u"fax", 100},
+                      {u"营业地址", u"addr", 200},
+                      {u"联系人", u"contack", 70},
+                      {u"联系人电话", u"cmotel", 100},
+                      {u"使用否", u"useing", 50}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);

@@ -58,13 +58,11 @@ TfrmCrmReEvaluate::TfrmCrmReEvaluate(QWidget* parent)
     query->insertWidget(0, new QLabel(QStringLiteral("项目类型"), pnlQry));
     query->insertWidget(1, cbbIdClass);
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {{u"评分项目编号", u"IDNO", 90},
-                                                                         {u"项目类型", u"IdClass", 70},
-                                                                         {u"评分项目描述", u"IDDesc", 240},
-                                                                         {u"评分项目类别", u"IDType", 100},
-                                                                         {u"满分", u"IDMark", 70}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"评分项目编号", u"IDNO", 90},
+                      {u"项目类型", u"IdClass", 70},
+                      {u"评分项目描述", u"IDDesc", 240},
+                      {u"评分项目类别", u"IDType", 100},
+                      {u"满分", u"IDMark", 70}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);

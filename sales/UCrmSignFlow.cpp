@@ -1,6 +1,7 @@
 #include "sales/UCrmSignFlow.h"
 
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/dateedit.h"
@@ -48,10 +49,6 @@ where FlowID = :flowid and itemid = :itemid and ItemIDA = :itemida)";
 constexpr char16_t kDeleteStepsSql[] = uR"(delete from CRM_SignFlowMx where FlowID = :key)";
 constexpr char16_t kDeletePersonsSql[] = uR"(delete from CRM_SignFlowMxA where FlowID = :key)";
 
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
 // A page with a row of line buttons over a grid of the lines.
 template <class Screen>
 QWidget* linePage(
@@ -89,11 +86,13 @@ TfrmCrmSignFlow::TfrmCrmSignFlow(QWidget* parent)
     setObjectName(QStringLiteral("frmCrmSignFlow"));
     setWindowTitle(QStringLiteral("客诉签核设置"));
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"签核流程编号", u"FlowID", 110}, {u"签核流程名称", u"FlowName", 160}, {u"启用日期", u"bdate", 80},
-        {u"失效日期", u"edate", 80},       {u"流程描述", u"Remark", 200},       {u"录入人员", u"updid", 70},
-        {u"录入时间", u"updtime", 130}};
-    for (const auto& [caption, field, width] : columns) gdtv->addColumn(text(caption), text(field), width);
+    gdtv->addColumns({{u"签核流程编号", u"FlowID", 110},
+                      {u"签核流程名称", u"FlowName", 160},
+                      {u"启用日期", u"bdate", 80},
+                      {u"失效日期", u"edate", 80},
+                      {u"流程描述", u"Remark", 200},
+                      {u"录入人员", u"updid", 70},
+                      {u"录入时间", u"updtime", 130}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);

@@ -73,15 +73,23 @@ TfrmCrmVisitList::TfrmCrmVisitList(QWidget* parent)
              cbbFact, queryLabel(pnlQry, QStringLiteral("业务员编号")), edtEmpid})
         query->insertWidget(at++, w);
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"序号", u"idno", 50},          {u"拜访日期", u"ddate", 80},          {u"厂别代号", u"factid", 80},
-        {u"业务员编号", u"empid", 80},   {u"拜访类型", u"visType", 70},        {u"拜访人员", u"VisMan", 70},
-        {u"联系电话", u"TelNo", 100},    {u"拜访时间", u"visTime", 70},        {u"公司名称", u"cmpName", 180},
-        {u"客户编号", u"custid", 80},    {u"合同编号", u"ordid", 90},          {u"工程名称", u"engName", 150},
-        {u"本月可收款", u"AccAmt", 90},  {u"可收款账龄状况", u"AccMonth", 90}, {u"拜访状况", u"visRem", 200},
-        {u"同行竞争状况", u"thjz", 150}, {u"备注信息", u"remark", 150}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"序号", u"idno", 50},
+                      {u"拜访日期", u"ddate", 80},
+                      {u"厂别代号", u"factid", 80},
+                      {u"业务员编号", u"empid", 80},
+                      {u"拜访类型", u"visType", 70},
+                      {u"拜访人员", u"VisMan", 70},
+                      {u"联系电话", u"TelNo", 100},
+                      {u"拜访时间", u"visTime", 70},
+                      {u"公司名称", u"cmpName", 180},
+                      {u"客户编号", u"custid", 80},
+                      {u"合同编号", u"ordid", 90},
+                      {u"工程名称", u"engName", 150},
+                      {u"本月可收款", u"AccAmt", 90},
+                      {u"可收款账龄状况", u"AccMonth", 90},
+                      {u"拜访状况", u"visRem", 200},
+                      {u"同行竞争状况", u"thjz", 150},
+                      {u"备注信息", u"remark", 150}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);

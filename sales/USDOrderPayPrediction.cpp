@@ -1,6 +1,7 @@
 #include "sales/USDOrderPayPrediction.h"
 
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/db/storedproc.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UAmPub.h"
@@ -66,17 +67,6 @@ const char16_t kCaption[] = u"案件付款预估";
 
 constexpr int kOrdidLength = 20;
 
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
-std::vector<std::pair<QVariant, QString>> listItems(db::Dataset& list) {
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; list.active() && r < list.recordCount(); ++r)
-        items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
-    return items;
-}
-
 std::vector<std::pair<QVariant, QString>> codes(
     std::initializer_list<std::pair<const char*, const char16_t*>> list) {
     std::vector<std::pair<QVariant, QString>> items;
@@ -87,10 +77,6 @@ std::vector<std::pair<QVariant, QString>> codes(
 
 double round2(double value) {
     return std::round(value * 100.0 + (value >= 0 ? 1e-7 : -1e-7)) / 100.0;
-}
-
-QString trimmedValue(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
 }
 
 }  // namespace
@@ -106,34 +92,33 @@ TfrmSDOrderPayPrediction::TfrmSDOrderPayPrediction(QWidget* parent)
     setWindowTitle(text(kCaption));
     for (db::Dataset* list : {&qryEmployee, &qryFactory, &qryEvFlag}) list->setReadOnly(true);
     qryMain.setUpdateTable(QStringLiteral("Sd_Order_Prediction"), {QStringLiteral("ordid")});
-    for (const auto& [caption, field, width] : {std::tuple{u"签约单位", "ordfactid", 80},
-                                                std::tuple{u"合同编号", "ordid", 110},
-                                                std::tuple{u"客户信息", "Custid", 80},
-                                                std::tuple{u"客户名称", "custname", 140},
-                                                std::tuple{u"业务员", "empid", 70},
-                                                std::tuple{u"工程名称", "EngName", 140},
-                                                std::tuple{u"联系人", "LinkMan", 70},
-                                                std::tuple{u"合同开始日期", "orddate", 90},
-                                                std::tuple{u"有效日期", "ordh38", 90},
-                                                std::tuple{u"异动生效日期", "ordtxdate", 90},
-                                                std::tuple{u"工地类别", "placetype", 70},
-                                                std::tuple{u"完备前出货截止日期", "relastdate", 90},
-                                                std::tuple{u"证照是否完备", "crDefault", 70},
-                                                std::tuple{u"结算日", "ordh39", 60},
-                                                std::tuple{u"最后付款日期", "paydate", 90},
-                                                std::tuple{u"配合费", "IntroFee", 60},
-                                                std::tuple{u"手机", "LinkTel", 90},
-                                                std::tuple{u"送货地址", "SendAddr", 140},
-                                                std::tuple{u"施工部位", "workpart", 90},
-                                                std::tuple{u"额度", "maxqty", 80},
-                                                std::tuple{u"案件进度责任单位", "status", 90},
-                                                std::tuple{u"付款类型", "payType", 80},
-                                                std::tuple{u"付款比例(%)", "payPercent", 70},
-                                                std::tuple{u"签约方量", "ordqty", 80},
-                                                std::tuple{u"签约金额", "ordamt", 90},
-                                                std::tuple{u"介绍人", "Introducer", 70},
-                                                std::tuple{u"状态", "EvFlag", 70}})
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromLatin1(field), width);
+    gdtv->addColumns({{u"签约单位", u"ordfactid", 80},
+                      {u"合同编号", u"ordid", 110},
+                      {u"客户信息", u"Custid", 80},
+                      {u"客户名称", u"custname", 140},
+                      {u"业务员", u"empid", 70},
+                      {u"工程名称", u"EngName", 140},
+                      {u"联系人", u"LinkMan", 70},
+                      {u"合同开始日期", u"orddate", 90},
+                      {u"有效日期", u"ordh38", 90},
+                      {u"异动生效日期", u"ordtxdate", 90},
+                      {u"工地类别", u"placetype", 70},
+                      {u"完备前出货截止日期", u"relastdate", 90},
+                      {u"证照是否完备", u"crDefault", 70},
+                      {u"结算日", u"ordh39", 60},
+                      {u"最后付款日期", u"paydate", 90},
+                      {u"配合费", u"IntroFee", 60},
+                      {u"手机", u"LinkTel", 90},
+                      {u"送货地址", u"SendAddr", 140},
+                      {u"施工部位", u"workpart", 90},
+                      {u"额度", u"maxqty", 80},
+                      {u"案件进度责任单位", u"status", 90},
+                      {u"付款类型", u"payType", 80},
+                      {u"付款比例(%)", u"payPercent", 70},
+                      {u"签约方量", u"ordqty", 80},
+                      {u"签约金额", u"ordamt", 90},
+                      {u"介绍人", u"Introducer", 70},
+                      {u"状态", u"EvFlag", 70}});
     gdtv->column(0).editor = ui::EditorKind::LookupCombo;
     gdtv->column(gdtv->columnCount() - 1).editor = ui::EditorKind::LookupCombo;
 
@@ -415,11 +400,11 @@ void TfrmSDOrderPayPrediction::FormCreate() {
     lib::LoadEmployees(qryEmployee);
     lib::LoadFactories(qryFactory);
     lib::LoadGenQuery(qryEvFlag, QStringLiteral("送审状态"));
-    edtempid->setItems(listItems(qryEmployee));
-    edtordfactid->setItems(listItems(qryFactory));
-    edtEvFlag->setItems(listItems(qryEvFlag));
-    gdtv->column(0).lookupItems = listItems(qryFactory);
-    gdtv->column(gdtv->columnCount() - 1).lookupItems = listItems(qryEvFlag);
+    edtempid->setItems(ui::lookupItems(qryEmployee));
+    edtordfactid->setItems(ui::lookupItems(qryFactory));
+    edtEvFlag->setItems(ui::lookupItems(qryEvFlag));
+    gdtv->column(0).lookupItems = ui::lookupItems(qryFactory);
+    gdtv->column(gdtv->columnCount() - 1).lookupItems = ui::lookupItems(qryEvFlag);
     gdtv->applyColumns();
 }
 
@@ -429,9 +414,9 @@ bool TfrmSDOrderPayPrediction::CheckCaseEditable() {
         return false;
     }
     const bool row = !qryMain.isEmpty() || qryMain.editing();
-    const QString closed = row ? trimmedValue(qryMain, "closed") : QString();
-    const QString ordchk = row ? trimmedValue(qryMain, "ordchk") : QString();
-    const QString evFlag = row ? trimmedValue(qryMain, "EvFlag") : QString();
+    const QString closed = row ? text(qryMain, "closed") : QString();
+    const QString ordchk = row ? text(qryMain, "ordchk") : QString();
+    const QString evFlag = row ? text(qryMain, "EvFlag") : QString();
     bool editable = true;
     if (closed == QLatin1String("1")) {
         ui::warning(text(kCaseClosed));
@@ -502,7 +487,7 @@ void TfrmSDOrderPayPrediction::btnCustidClick() {
     if (!qryMain.editing() || !CheckCaseEditable())
         return;
     lib::PickGenQuery(qryMain, QStringLiteral("Custid"), QStringLiteral("客户编号"));
-    const QString custid = trimmedValue(qryMain, "Custid");
+    const QString custid = text(qryMain, "Custid");
     if (custid.isEmpty())
         return;
     const QVariant name = dm().dbcon.scalar(text(kCustomerNameSql), {{QStringLiteral("custid"), custid}});
@@ -567,7 +552,7 @@ void TfrmSDOrderPayPrediction::RunCopyPayMx(int flag) {
     if (CheckCaseEditable()) {
         db::StoredProc proc(dm().dbcon, QStringLiteral("PSd_CopyPayMx"));
         proc.addParam(QStringLiteral("@OrderID"), db::ParamType::Text, 20, db::ParamDir::Input,
-                      trimmedValue(qryMain, "ordid"));
+                      text(qryMain, "ordid"));
         proc.addParam(QStringLiteral("@userID"), db::ParamType::Text, 10, db::ParamDir::Input, dm().UserID);
         proc.addParam(QStringLiteral("@mnMonth"), db::ParamType::Integer, 0, db::ParamDir::Input,
                       edtMonths->text().trimmed().isEmpty() ? 0 : edtMonths->text().trimmed().toInt());
@@ -583,9 +568,9 @@ void TfrmSDOrderPayPrediction::RunCopyPayMx(int flag) {
 }
 
 void TfrmSDOrderPayPrediction::goodsBeforePost(db::Dataset& d) {
-    const QString start = trimmedValue(qryMain, "orddate").left(6);
-    const QString end = trimmedValue(qryMain, "paydate").left(6);
-    const QString yymm = trimmedValue(d, "yymm");
+    const QString start = text(qryMain, "orddate").left(6);
+    const QString end = text(qryMain, "paydate").left(6);
+    const QString yymm = text(d, "yymm");
     if (yymm < start || yymm > end)
         throw db::RefusedError(text(kBadDeliveryMonth).arg(yymm, start, end));
     d.setValue(QStringLiteral("updid"), dm().UserID);
@@ -595,11 +580,11 @@ void TfrmSDOrderPayPrediction::goodsBeforePost(db::Dataset& d) {
 }
 
 void TfrmSDOrderPayPrediction::payBeforePost(db::Dataset& d) {
-    const QString yymm = trimmedValue(d, "yymm");
-    const QString pyymm = trimmedValue(d, "pyymm");
+    const QString yymm = text(d, "yymm");
+    const QString pyymm = text(d, "pyymm");
     const QVariant id = d.value(QStringLiteral("id"));
     const db::ResultSet rs =
-        dm().dbcon.select(text(kPayCheckSql), {{QStringLiteral("ordid"), trimmedValue(qryMain, "ordid")},
+        dm().dbcon.select(text(kPayCheckSql), {{QStringLiteral("ordid"), text(qryMain, "ordid")},
                                                {QStringLiteral("yymm"), yymm},
                                                {QStringLiteral("id"), id.isNull() ? -1 : id.toLongLong()}});
     const db::Row& values = rs.rows.front();
@@ -617,7 +602,7 @@ void TfrmSDOrderPayPrediction::payBeforePost(db::Dataset& d) {
     const int pDate = int(d.value(QStringLiteral("pDate")).toLongLong());
     if (tDay < pDate)
         throw db::RefusedError(text(kBadPayDay).arg(pDate));
-    if (trimmedValue(qryMain, "ordh39") == QStringLiteral("月底"))
+    if (text(qryMain, "ordh39") == QStringLiteral("月底"))
         d.setValue(QStringLiteral("pDate"), tDay);
     d.setValue(QStringLiteral("updid"), dm().UserID);
     d.setValue(QStringLiteral("updtime"), Now());
@@ -626,8 +611,8 @@ void TfrmSDOrderPayPrediction::payBeforePost(db::Dataset& d) {
 void TfrmSDOrderPayPrediction::sumDeliveries() {
     if (!qryMain.active() || (qryMain.isEmpty() && !qryMain.editing()))
         return;
-    const db::ResultSet rs = dm().dbcon.select(text(kDeliverySumsSql),
-                                               {{QStringLiteral("ordid"), trimmedValue(qryMain, "ordid")}});
+    const db::ResultSet rs =
+        dm().dbcon.select(text(kDeliverySumsSql), {{QStringLiteral("ordid"), text(qryMain, "ordid")}});
     if (!qryMain.editing())
         qryMain.edit();
     qryMain.setValue(QStringLiteral("ordqty"), rs.rows.front().at(0).toDouble());

@@ -1,6 +1,7 @@
 #include "sales/USDorder.h"
 
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/dbnavigator.h"
@@ -61,22 +62,11 @@ const char16_t kConfirmCaption[] = u"合同确认作业";
 
 constexpr int kOrdidLength = 12;
 
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
 std::vector<std::pair<QVariant, QString>> codes(
     std::initializer_list<std::pair<const char*, const char16_t*>> list) {
     std::vector<std::pair<QVariant, QString>> items;
     for (const auto& [code, name] : list)
         items.emplace_back(QString::fromLatin1(code), QString::fromUtf16(name));
-    return items;
-}
-
-std::vector<std::pair<QVariant, QString>> listItems(db::Dataset& list) {
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; list.active() && r < list.recordCount(); ++r)
-        items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
     return items;
 }
 
@@ -354,9 +344,9 @@ void TfrmSDorderBase::OpenOrders(const QString& condition, const db::Params& par
         dm().OpenBizQuery(text(kSalesmenSql), qrySaler);
         dm().OpenBizQuery(text(kFactoriesSql), qryFactory);
         listsOpened_ = qrySaler.active() && qryFactory.active();
-        edtempid->setItems(listItems(qrySaler));
-        edtordfactid->setItems(listItems(qryFactory));
-        tvOrdg->column(0).lookupItems = listItems(qryFactory);
+        edtempid->setItems(ui::lookupItems(qrySaler));
+        edtordfactid->setItems(ui::lookupItems(qryFactory));
+        tvOrdg->column(0).lookupItems = ui::lookupItems(qryFactory);
         tvOrdg->applyColumns();
     }
     FollowOrderState();
@@ -495,8 +485,6 @@ void TfrmSDorderBase::colAddidPropertiesButtonClick() {
     pickLines(dm(), qryOrdc, kSurchargeLookupSql, QStringLiteral("addid;addname;addmoney"),
               QStringLiteral("addid;addname;addMoney"), QStringLiteral("加价编号;加价名称;加价单价"));
 }
-
-// ---- TfrmSDorder
 
 TfrmSDorder::TfrmSDorder(QWidget* parent) : TfrmSDorderBase(parent, false) {
     setObjectName(QStringLiteral("frmSDorder"));

@@ -32,12 +32,13 @@ TfrmSDorder_ChangeQry::TfrmSDorder_ChangeQry(QWidget* parent)
     qryMain.setReadOnly(true);
     qryPlants.setReadOnly(true);
     gdtv->clearColumns();
-    for (const auto& [caption, field, width] :
-         {std::tuple{u"合同异动编号", "ordtxid", 120}, std::tuple{u"合同编号", "ordid", 100},
-          std::tuple{u"异动原因", "otxmemo", 160}, std::tuple{u"异动生效日期", "ordtxdate", 90},
-          std::tuple{u"异动人", "updid", 70}, std::tuple{u"异动日期时间", "updtime", 140},
-          std::tuple{u"工程名称", "EngName", 160}})
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromLatin1(field), width);
+    gdtv->addColumns({{u"合同异动编号", u"ordtxid", 120},
+                      {u"合同编号", u"ordid", 100},
+                      {u"异动原因", u"otxmemo", 160},
+                      {u"异动生效日期", u"ordtxdate", 90},
+                      {u"异动人", u"updid", 70},
+                      {u"异动日期时间", u"updtime", 140},
+                      {u"工程名称", u"EngName", 160}});
     gdtv->applyColumns();
 
     ui::EditorGrid head(static_cast<QGridLayout*>(pnlHead->layout()), &dsMain, 3, QStringLiteral("edt"));

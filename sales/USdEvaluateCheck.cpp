@@ -1,6 +1,7 @@
 #include "sales/USdEvaluateCheck.h"
 
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/db/storedproc.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
@@ -42,10 +43,6 @@ constexpr char16_t kRejectedMeanwhile[] = u"此案件已放弃承接，如需承
 constexpr char16_t kNoTransfer[] = u"在系统参数设置中未启用合同抛砖功能，请在【签约合同管理】中新建该合同！";
 constexpr char16_t kAcceptedOk[] = u"合同承接成功！";
 constexpr char16_t kAcceptedNoEdit[] = u"此案件已经承接，不能再次编辑！";
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "sales/USdsCustTotalInfo.h"
 
 #include "framework/core/Udm.h"
+#include "framework/core/texts.h"
 #include "framework/db/storedproc.h"
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dbform.h"
@@ -55,10 +56,6 @@ constexpr char16_t kNotSubmitted[] = u"此案件尚未送审，不能执行此�
 constexpr char16_t kAskSubmit[] = u"确定要将此案件送审吗？送审以后此案件的数据将被锁定！";
 constexpr char16_t kAskWithdraw[] = u"确定要撤销此案件的送审吗？";
 
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
 }  // namespace
 
 TfrmSdsCustTotalInfo::TfrmSdsCustTotalInfo(QWidget* parent)
@@ -94,20 +91,18 @@ TfrmSdsCustTotalInfo::TfrmSdsCustTotalInfo(QWidget* parent)
     connect(btnWithdraw, &QToolButton::clicked, this,
             [this] { forms::runHandler([this] { btnWithdrawClick(); }); });
 
-    const std::tuple<const char16_t*, const char*, int> columns[] = {{u"案件编号", "ordid", 100},
-                                                                     {u"客户名称", "longname", 160},
-                                                                     {u"送货地址", "shdz", 160},
-                                                                     {u"施工部位", "sgbw", 100},
-                                                                     {u"供货期间起", "ghqja", 70},
-                                                                     {u"供货期间止", "ghqjb", 70},
-                                                                     {u"预计方量", "ordqty", 80},
-                                                                     {u"变动费用合计(元)", "bdfy", 100},
-                                                                     {u"含矿粉利润合计(元)", "thkflr", 110},
-                                                                     {u"每方获利(元)", "mfhl", 80},
-                                                                     {u"无矿粉利润合计(元)", "twkflr", 110},
-                                                                     {u"无矿粉每方获利(元)", "wkfhl", 90}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromLatin1(field), width);
+    gdtv->addColumns({{u"案件编号", u"ordid", 100},
+                      {u"客户名称", u"longname", 160},
+                      {u"送货地址", u"shdz", 160},
+                      {u"施工部位", u"sgbw", 100},
+                      {u"供货期间起", u"ghqja", 70},
+                      {u"供货期间止", u"ghqjb", 70},
+                      {u"预计方量", u"ordqty", 80},
+                      {u"变动费用合计(元)", u"bdfy", 100},
+                      {u"含矿粉利润合计(元)", u"thkflr", 110},
+                      {u"每方获利(元)", u"mfhl", 80},
+                      {u"无矿粉利润合计(元)", u"twkflr", 110},
+                      {u"无矿粉每方获利(元)", u"wkfhl", 90}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);

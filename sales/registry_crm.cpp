@@ -1,4 +1,4 @@
-#include "framework/forms/formregistry.h"
+#include "framework/forms/registerform.h"
 #include "sales/UCRMcust.h"
 #include "sales/UCrmContacter.h"
 #include "sales/UCrmPotential.h"
@@ -7,23 +7,11 @@
 
 namespace torva::sales {
 
-namespace {
-
-template <class Screen>
-void addScreen(const QString& className) {
-    forms::FormRegistry::instance().add(
-        {className, {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
-             return forms::TfrmBase::create<Screen>(parent);
-         }});
-}
-
-}  // namespace
-
 void registerCustomerScreens() {
-    addScreen<TfrmCRMcust>(QStringLiteral("TfrmCRMcust"));
-    addScreen<TfrmCrmContacter>(QStringLiteral("TfrmCrmContacter"));
-    addScreen<TfrmCrmPotential>(QStringLiteral("TfrmCrmPotential"));
-    addScreen<TfrmCrmVisitList>(QStringLiteral("TfrmCrmVisitList"));
+    forms::addScreen<TfrmCRMcust>(u"TfrmCRMcust");
+    forms::addScreen<TfrmCrmContacter>(u"TfrmCrmContacter");
+    forms::addScreen<TfrmCrmPotential>(u"TfrmCrmPotential");
+    forms::addScreen<TfrmCrmVisitList>(u"TfrmCrmVisitList");
 }
 
 }  // namespace torva::sales

@@ -1,4 +1,4 @@
-#include "framework/forms/formregistry.h"
+#include "framework/forms/registerform.h"
 #include "sales/UCrmCustComplain.h"
 #include "sales/UCrmEvaluate.h"
 #include "sales/UCrmReEvaluate.h"
@@ -7,23 +7,12 @@
 
 namespace torva::sales {
 
-namespace {
-
-template <class Screen>
-forms::FormClass screen(const char* className, const char16_t* caption) {
-    return {QString::fromLatin1(className), QString::fromUtf16(caption), forms::FormStyle::Child,
-            [](QWidget* parent) -> QWidget* { return forms::TfrmBase::create<Screen>(parent); }};
-}
-
-}  // namespace
-
 void registerEvaluationScreens() {
-    auto& registry = forms::FormRegistry::instance();
-    registry.add(screen<TfrmCrmReEvaluate>("TfrmCrmReEvaluate", u"评分参数设置"));
-    registry.add(screen<TfrmCrmEvaluate>("TfrmCrmEvaluate", u"客户初评表"));
-    registry.add(screen<TfrmCrmCustEndEvaluate>("TfrmCrmCustEndEvaluate", u"客户结评表"));
-    registry.add(screen<TfrmCrmSignFlow>("TfrmCrmSignFlow", u"客诉签核设置"));
-    registry.add(screen<TfrmCrmCustComplain>("TfrmCrmCustComplain", u"客户投诉"));
+    forms::addScreen<TfrmCrmReEvaluate>(u"TfrmCrmReEvaluate", u"评分参数设置");
+    forms::addScreen<TfrmCrmEvaluate>(u"TfrmCrmEvaluate", u"客户初评表");
+    forms::addScreen<TfrmCrmCustEndEvaluate>(u"TfrmCrmCustEndEvaluate", u"客户结评表");
+    forms::addScreen<TfrmCrmSignFlow>(u"TfrmCrmSignFlow", u"客诉签核设置");
+    forms::addScreen<TfrmCrmCustComplain>(u"TfrmCrmCustComplain", u"客户投诉");
 }
 
 }  // namespace torva::sales

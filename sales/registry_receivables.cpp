@@ -1,4 +1,4 @@
-#include "framework/forms/formregistry.h"
+#include "framework/forms/registerform.h"
 #include "sales/UARbackBill.h"
 #include "sales/UARcheckBill.h"
 #include "sales/UARinAccount.h"
@@ -11,27 +11,15 @@
 
 namespace torva::sales {
 
-namespace {
-
-template <class Screen>
-void addScreen(const QString& className) {
-    forms::FormRegistry::instance().add(
-        {className, {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
-             return forms::TfrmBase::create<Screen>(parent);
-         }});
-}
-
-}  // namespace
-
 void registerReceivableScreens() {
-    addScreen<TfrmARrec>(QStringLiteral("TfrmARrec"));
-    addScreen<TfrmARinvoice>(QStringLiteral("TfrmARinvoice"));
-    addScreen<TfrmARinitReci>(QStringLiteral("TfrmARinitReci"));
-    addScreen<TfrmARcheckBill>(QStringLiteral("TfrmARcheckBill"));
-    addScreen<TfrmARinAccount>(QStringLiteral("TfrmARinAccount"));
-    addScreen<TfrmARinAccountConfirm>(QStringLiteral("TfrmARinAccountConfirm"));
-    addScreen<TfrmARinAccountBack>(QStringLiteral("TfrmARinAccountBack"));
-    addScreen<TfrmARbackBill>(QStringLiteral("TfrmARbackBill"));
+    forms::addScreen<TfrmARrec>(u"TfrmARrec");
+    forms::addScreen<TfrmARinvoice>(u"TfrmARinvoice");
+    forms::addScreen<TfrmARinitReci>(u"TfrmARinitReci");
+    forms::addScreen<TfrmARcheckBill>(u"TfrmARcheckBill");
+    forms::addScreen<TfrmARinAccount>(u"TfrmARinAccount");
+    forms::addScreen<TfrmARinAccountConfirm>(u"TfrmARinAccountConfirm");
+    forms::addScreen<TfrmARinAccountBack>(u"TfrmARinAccountBack");
+    forms::addScreen<TfrmARbackBill>(u"TfrmARbackBill");
 }
 
 }  // namespace torva::sales

@@ -45,10 +45,6 @@ constexpr const char16_t* kWithSupplier[] = {u"采购明细表", u"采购统计�
 const QString kMaterialCode = QStringLiteral("物料编码");
 const QString kItem = QStringLiteral("项次");
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
 // The name of a code in an open list: the row whose key column holds it, its name columns
 // joined by a blank.
 QString nameIn(db::Dataset& list, int key, std::initializer_list<int> names, const QString& code) {

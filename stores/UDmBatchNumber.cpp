@@ -21,12 +21,10 @@ TfrmDmBatchNumber::TfrmDmBatchNumber(QWidget* parent) : forms::TfrmBaseGrid(pare
     setObjectName(QStringLiteral("frmDmBatchNumber"));
     setWindowTitle(QStringLiteral("批号设置"));
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {{u"批号类型", u"bnType", 90},
-                                                                         {u"年月格式", u"BnStyle", 90},
-                                                                         {u"批号前缀", u"bnPerfix", 70},
-                                                                         {u"流水号位数", u"BnNo", 70}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"批号类型", u"bnType", 90},
+                      {u"年月格式", u"BnStyle", 90},
+                      {u"批号前缀", u"bnPerfix", 70},
+                      {u"流水号位数", u"BnNo", 70}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);

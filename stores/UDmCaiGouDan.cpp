@@ -82,10 +82,6 @@ constexpr forms::LineColumn kLineColumns[] = {
     {u"询价单项次", u"xjxc", 60, ui::EditorKind::Text, true},
     {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
 }  // namespace
 
 TfrmDmCaiGouDan::TfrmDmCaiGouDan(QWidget* parent)
@@ -110,38 +106,26 @@ TfrmDmCaiGouDan::TfrmDmCaiGouDan(QWidget* parent)
     // The audit buttons follow the audit right.
     spdAudit->setProperty("Tag", 0);
     spdAntiAudit->setProperty("Tag", 0);
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"采购单号", u"purid", 110}, {u"采购日期", u"pudate", 90}, {u"厂别代号", u"factid", 60},
-        {u"采购部门", u"deptid", 80}, {u"使用部门", u"sybm", 80},   {u"采购人员", u"cgry", 70},
-        {u"厂商编码", u"csbm", 80},   {u"交货日期", u"jhrq", 90},   {u"扣税类别", u"kslb", 70},
-        {u"采购类别", u"cglb", 70},   {u"交货方式", u"jhfs", 70},   {u"交易方式", u"jyfs", 70},
-        {u"交易币别", u"jybb", 60},   {u"来源单号", u"lydh", 110},  {u"受订单号", u"ordid", 90},
-        {u"审核人员", u"shry", 70},   {u"审核日期", u"shrq", 90},   {u"审核结果", u"shjg", 60},
-        {u"结案否", u"jaf", 50},      {u"更新人员", u"updid", 70},  {u"更新时间", u"updtime", 120},
-        {u"备注信息", u"bzxx", 150}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
-    if (const int at = purchaseColumn(gdtv, QStringLiteral("结案否")); at >= 0)
+    gdtv->addColumns(
+        {{u"采购单号", u"purid", 110}, {u"采购日期", u"pudate", 90}, {u"厂别代号", u"factid", 60},
+         {u"采购部门", u"deptid", 80}, {u"使用部门", u"sybm", 80},   {u"采购人员", u"cgry", 70},
+         {u"厂商编码", u"csbm", 80},   {u"交货日期", u"jhrq", 90},   {u"扣税类别", u"kslb", 70},
+         {u"采购类别", u"cglb", 70},   {u"交货方式", u"jhfs", 70},   {u"交易方式", u"jyfs", 70},
+         {u"交易币别", u"jybb", 60},   {u"来源单号", u"lydh", 110},  {u"受订单号", u"ordid", 90},
+         {u"审核人员", u"shry", 70},   {u"审核日期", u"shrq", 90},   {u"审核结果", u"shjg", 60},
+         {u"结案否", u"jaf", 50},      {u"更新人员", u"updid", 70},  {u"更新时间", u"updtime", 120},
+         {u"备注信息", u"bzxx", 150}});
+    if (const int at = gdtv->columnOfCaption(u"结案否"); at >= 0)
         gdtv->column(at).editor = ui::EditorKind::Check;
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
     pnlFilter = new QWidget(pnlMain);
-    auto* filter = new QHBoxLayout(pnlFilter);
-    filter->setContentsMargins(0, 0, 0, 0);
-    dtFrom = new ui::DateEdit(pnlFilter);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlFilter);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
-    edtPerson = new QLineEdit(pnlFilter);
-    edtPerson->setObjectName(QStringLiteral("edtPerson"));
-    filter->addWidget(new QLabel(QStringLiteral("采购日期"), pnlFilter));
-    filter->addWidget(dtFrom);
-    filter->addWidget(new QLabel(QStringLiteral("至"), pnlFilter));
-    filter->addWidget(dtTo);
-    filter->addWidget(new QLabel(QStringLiteral("采购人员工号"), pnlFilter));
-    filter->addWidget(edtPerson);
-    filter->addStretch();
+    auto* filterRow = new QHBoxLayout(pnlFilter);
+    filterRow->setContentsMargins(0, 0, 0, 0);
+    filter = forms::addDateRange(filterRow, pnlFilter, QStringLiteral("采购日期"),
+                                 QStringLiteral("采购人员工号"), QStringLiteral("edtPerson"));
+    filterRow->addStretch();
     panel->addWidget(pnlFilter);
 
     auto* top = new QHBoxLayout();
@@ -217,8 +201,8 @@ TfrmDmCaiGouDan::TfrmDmCaiGouDan(QWidget* parent)
           &qryAuditResult, &qryTaxClass, &qryBuyClass, &qryDelivery, &qryTrade, &qryCurrency, &qrySupplier})
         d->setConnection(&dmod().dbcon);
     const auto photo = [this] {
-        showMaterialPhoto(
-            matPhoto, qryDetail.active() && !qryDetail.isEmpty() ? fieldText(qryDetail, "matid") : QString());
+        showMaterialPhoto(matPhoto,
+                          qryDetail.active() && !qryDetail.isEmpty() ? text(qryDetail, "matid") : QString());
     };
     connect(&qryDetail, &db::Dataset::currentChanged, this, photo);
     connect(&qryDetail, &db::Dataset::reset, this, photo);
@@ -256,13 +240,12 @@ void TfrmDmCaiGouDan::FormShow() {
     dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
     dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
     lib::LoadUnits(qryUnit);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("厂别名称"), qryFactory);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("仓库名称"), qryWarehouse);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("储位名称"), qryLocation);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("物料简称"), qryMaterial);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("请购部门"), qryDept);
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    ui::showLookupItems(qryFactory, gdtvDetail, gdtvDetail->columnOfCaption(u"厂别名称"));
+    ui::showLookupItems(qryWarehouse, gdtvDetail, gdtvDetail->columnOfCaption(u"仓库名称"));
+    ui::showLookupItems(qryLocation, gdtvDetail, gdtvDetail->columnOfCaption(u"储位名称"));
+    ui::showLookupItems(qryMaterial, gdtvDetail, gdtvDetail->columnOfCaption(u"物料简称"));
+    ui::showLookupItems(qryDept, gdtvDetail, gdtvDetail->columnOfCaption(u"请购部门"));
+    filter.lastDays(30);
     manual_ = core::ReadParmBool(QStringLiteral("DM_CGZY_NEW"));
     spdDNew->setEnabled(manual_);
     gdtvDetail->setNewItemRowVisible(manual_);
@@ -307,10 +290,8 @@ void TfrmDmCaiGouDan::ShowBill(const QString& number) {
 }
 
 void TfrmDmCaiGouDan::spdQueryClick() {
-    const QString person = edtPerson->text().trimmed();
-    db::Params p{{QStringLiteral("compid"), dmod().CompID},
-                 {QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    const QString person = filter.text->text().trimmed();
+    db::Params p = filter.params({{QStringLiteral("compid"), dmod().CompID}});
     if (!person.isEmpty())
         p.set(QStringLiteral("cgry"), person);
     openList(
@@ -343,30 +324,30 @@ void TfrmDmCaiGouDan::spdAddClick() {
 void TfrmDmCaiGouDan::spdEditClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    lib::CheckBillAudited(text(qryMain, "shjg"));
     forms::TfrmBaseGrid::spdEditClick();
 }
 
 void TfrmDmCaiGouDan::spdSaveClick() {
     if (!qryMain.active())
         return;
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    lib::CheckBillAudited(text(qryMain, "shjg"));
     forms::TfrmBaseGrid::spdSaveClick();
 }
 
 void TfrmDmCaiGouDan::spdDeleteClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    lib::CheckBillAudited(text(qryMain, "shjg"));
     if (lib::ConfirmExecProc(QStringLiteral("PDm_PurchaseZd_Delete"), QStringLiteral("@purid"),
-                             fieldText(qryMain, "purid")))
+                             text(qryMain, "purid")))
         spdQueryClick();
 }
 
 void TfrmDmCaiGouDan::spdAuditClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    lib::CheckMonthClosed(fieldText(qryMain, "factid"), qryMain.value(QStringLiteral("pudate")));
+    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("pudate")));
     lib::AuditHeader(qryMain, true);
     lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
 }
@@ -375,7 +356,7 @@ void TfrmDmCaiGouDan::spdAuditClick() {
 void TfrmDmCaiGouDan::spdAntiAuditClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    lib::CheckMonthClosed(fieldText(qryMain, "factid"), qryMain.value(QStringLiteral("pudate")));
+    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("pudate")));
     lib::AuditHeader(qryMain, false);
     lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
 }
@@ -396,7 +377,7 @@ void TfrmDmCaiGouDan::spdColWidthClick() {
 void TfrmDmCaiGouDan::CheckEditFlag() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    if (fieldText(qryMain, "jaf") == QLatin1String("1"))
+    if (text(qryMain, "jaf") == QLatin1String("1"))
         throw db::RefusedError(QString::fromUtf16(kClosed));
     if (!qryDetail.active() || qryDetail.isEmpty())
         return;
@@ -412,7 +393,7 @@ void TfrmDmCaiGouDan::spdDNewClick() {
         return;
     lib::CheckHeaderSaved(qryMain);
     CheckEditFlag();
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    lib::CheckBillAudited(text(qryMain, "shjg"));
     qryDetail.append();
 }
 
@@ -421,7 +402,7 @@ void TfrmDmCaiGouDan::spdDEditClick() {
         return;
     lib::CheckHeaderSaved(qryMain);
     CheckEditFlag();
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    lib::CheckBillAudited(text(qryMain, "shjg"));
     qryDetail.edit();
 }
 
@@ -430,7 +411,7 @@ void TfrmDmCaiGouDan::spdDDelClick() {
         return;
     lib::CheckHeaderSaved(qryMain);
     CheckEditFlag();
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    lib::CheckBillAudited(text(qryMain, "shjg"));
     lib::DeleteDetailLine(QStringLiteral("Dm_PurchaseMx"), QStringLiteral("purid"),
                           qryMain.value(QStringLiteral("purid")), qryDetail.recNo() + 1);
     reopenLines();
@@ -452,15 +433,15 @@ void TfrmDmCaiGouDan::dstDetailBeforePost() {
     lib::CheckHeaderSaved(qryMain);
     if (!manual_)
         throw db::RefusedError(QString::fromUtf16(kNoLineEdit));
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    lib::CheckBillAudited(text(qryMain, "shjg"));
     CheckEditFlag();
-    QString factid = fieldText(qryDetail, "factid");
+    QString factid = text(qryDetail, "factid");
     if (factid.isEmpty())
-        factid = fieldText(qryMain, "factid");
-    const QString whid = fieldText(qryDetail, "whid");
-    if (!lib::CheckUnitConversion(fieldText(qryDetail, "matid"), fieldText(qryDetail, "unitid")) ||
+        factid = text(qryMain, "factid");
+    const QString whid = text(qryDetail, "whid");
+    if (!lib::CheckUnitConversion(text(qryDetail, "matid"), text(qryDetail, "unitid")) ||
         !lib::CheckWarehouseOfFactory(factid, whid) ||
-        !lib::CheckStorageLocation(whid, fieldText(qryDetail, "storeid")))
+        !lib::CheckStorageLocation(whid, text(qryDetail, "storeid")))
         throw db::RefusedError(QString::fromUtf16(kLogic));
     qryDetail.setValue(QStringLiteral("amt"), qryDetail.value(QStringLiteral("price")).toDouble() *
                                                   qryDetail.value(QStringLiteral("cgqty")).toDouble());
@@ -471,8 +452,8 @@ void TfrmDmCaiGouDan::dstDetailBeforePost() {
 void TfrmDmCaiGouDan::dstDetailAfterPost() {}
 
 QString TfrmDmCaiGouDan::recomputeClosed(bool refresh) {
-    const QString purid = fieldText(qryMain, "purid");
-    const QString before = fieldText(qryMain, "jaf");
+    const QString purid = text(qryMain, "purid");
+    const QString before = text(qryMain, "jaf");
     dmod().dbcon.exec(QString::fromUtf16(kCloseSql), {{QStringLiteral("purid"), purid}});
     const QString after = dmod()
                               .dbcon
@@ -495,28 +476,27 @@ void TfrmDmCaiGouDan::lineButton(int column) {
         lib::PickFactoryDS(qryDetail, QStringLiteral("factid"));
         return;
     }
-    const bool audited = fieldText(qryMain, "shjg") == QLatin1String("1");
+    const bool audited = text(qryMain, "shjg") == QLatin1String("1");
     if (audited) {
         linkClicked(column);
         return;
     }
     if (caption == QStringLiteral("仓库编号")) {
-        QString factid = fieldText(qryDetail, "factid");
+        QString factid = text(qryDetail, "factid");
         if (factid.isEmpty())
-            factid = fieldText(qryMain, "factid");
+            factid = text(qryMain, "factid");
         lib::PickWarehouseDS(qryDetail, QStringLiteral("whid"), factid);
     } else if (caption == QStringLiteral("储位编号")) {
-        if (fieldText(qryDetail, "whid").isEmpty()) {
+        if (text(qryDetail, "whid").isEmpty()) {
             ui::warning(QString::fromUtf16(kNoWarehouse));
             return;
         }
-        lib::PickStorageLocationDS(qryDetail, QStringLiteral("storeid"), fieldText(qryDetail, "whid"));
+        lib::PickStorageLocationDS(qryDetail, QStringLiteral("storeid"), text(qryDetail, "whid"));
     } else if (caption == QStringLiteral("部门编号")) {
         lib::PickDepartmentDS(qryDetail, QStringLiteral("qgbm"), dmod().CompID);
     } else if (caption == QStringLiteral("物料编码")) {
         if (lib::PickMaterialDS(qryDetail, QStringLiteral("matid")))
-            qryDetail.setValue(QStringLiteral("unitid"),
-                               dmod().MaterialUnit(fieldText(qryDetail, "matid"), 2));
+            qryDetail.setValue(QStringLiteral("unitid"), dmod().MaterialUnit(text(qryDetail, "matid"), 2));
     } else {
         linkClicked(column);
     }
@@ -526,16 +506,16 @@ void TfrmDmCaiGouDan::linkClicked(int column) {
     if (!qryDetail.active() || qryDetail.isEmpty())
         return;
     const QString caption = gdtvDetail->column(column).caption;
-    if (caption == QStringLiteral("询价单号") && !fieldText(qryDetail, "xjdh").isEmpty())
-        OpenChainDocument(this, QStringLiteral("询价(议比价)单"), fieldText(qryDetail, "xjdh"));
-    else if (caption == QStringLiteral("请购单号") && !fieldText(qryDetail, "qgdh").isEmpty())
-        OpenChainDocument(this, QStringLiteral("请购作业"), fieldText(qryDetail, "qgdh"));
+    if (caption == QStringLiteral("询价单号") && !text(qryDetail, "xjdh").isEmpty())
+        OpenChainDocument(this, QStringLiteral("询价(议比价)单"), text(qryDetail, "xjdh"));
+    else if (caption == QStringLiteral("请购单号") && !text(qryDetail, "qgdh").isEmpty())
+        OpenChainDocument(this, QStringLiteral("请购作业"), text(qryDetail, "qgdh"));
 }
 
 void TfrmDmCaiGouDan::matPhotoDblClick() {
-    if (!qryDetail.active() || qryDetail.isEmpty() || fieldText(qryDetail, "matid").isEmpty())
+    if (!qryDetail.active() || qryDetail.isEmpty() || text(qryDetail, "matid").isEmpty())
         return;
-    lib::ShowMaterialCard(fieldText(qryDetail, "matid"));
+    lib::ShowMaterialCard(text(qryDetail, "matid"));
 }
 
 bool TfrmDmCaiGouDan::eventFilter(QObject* watched, QEvent* event) {

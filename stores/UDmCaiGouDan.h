@@ -6,11 +6,9 @@
 #include "framework/forms/UbaseGrid.h"
 
 class QLabel;
-class QLineEdit;
 class QToolButton;
 
 namespace torva::ui {
-class DateEdit;
 class DbLookupCombo;
 class GridTableView;
 }  // namespace torva::ui
@@ -28,8 +26,7 @@ public:
     ui::GridTableView* gdtvDetail = nullptr;
     QWidget* pnlFilter = nullptr;
     QWidget* pnlLines = nullptr;  // the lines page: line tools over the grid
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit* edtPerson = nullptr;
+    forms::DateRange filter;      // dtFrom, dtTo, edtPerson
     ui::DbLookupCombo *dblcbFactid = nullptr, *dblcbDept = nullptr, *dblcbSybm = nullptr,
                       *dblcbCgry = nullptr, *dblcbCsbm = nullptr, *dblcbKslb = nullptr, *dblcbCglb = nullptr,
                       *dblcbJhfs = nullptr, *dblcbJyfs = nullptr, *dblcbJybb = nullptr;

@@ -39,14 +39,6 @@ const char16_t kNoWarehouse[] = u"请先选择仓库！";
 const char16_t kNoMaterial[] = u"请先选择物料！";
 const char16_t kChooseBatch[] = u"请选择拨出批号！";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
-QString text(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 constexpr forms::LineColumn kLineColumns[] = {
     {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
     {u"拨出仓库", u"owhid", 70, ui::EditorKind::ButtonEdit, false},
@@ -69,13 +61,6 @@ constexpr forms::LineColumn kLineColumns[] = {
     {u"资产编号", u"zcbh", 80, ui::EditorKind::Text, false},
     {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
 
-int columnOf(ui::GridTableView* view, const char16_t* caption) {
-    for (int i = 0; i < view->columnCount(); ++i)
-        if (view->column(i).caption == QString::fromUtf16(caption))
-            return i;
-    return -1;
-}
-
 }  // namespace
 
 TfrmDmDiaoBoDan::TfrmDmDiaoBoDan(QWidget* parent)
@@ -92,31 +77,19 @@ TfrmDmDiaoBoDan::TfrmDmDiaoBoDan(QWidget* parent)
     // The audit buttons follow the audit right.
     spdAudit->setProperty("Tag", 0);
     spdAntiAudit->setProperty("Tag", 0);
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {{u"调拨单编号", u"djbh", 110},
-                                                                         {u"调拨日期", u"dbrq", 90},
-                                                                         {u"拨出厂别", u"bcfactid", 60},
-                                                                         {u"拨入厂别", u"brfactid", 60},
-                                                                         {u"审核结果", u"shjg", 60}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"调拨单编号", u"djbh", 110},
+                      {u"调拨日期", u"dbrq", 90},
+                      {u"拨出厂别", u"bcfactid", 60},
+                      {u"拨入厂别", u"brfactid", 60},
+                      {u"审核结果", u"shjg", 60}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
-    auto* filter = new QHBoxLayout();
-    dtFrom = new ui::DateEdit(pnlMain);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlMain);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
-    edtPerson = new QLineEdit(pnlMain);
-    edtPerson->setObjectName(QStringLiteral("edtPerson"));
-    filter->addWidget(new QLabel(QStringLiteral("调拨日期"), pnlMain));
-    filter->addWidget(dtFrom);
-    filter->addWidget(new QLabel(QStringLiteral("至"), pnlMain));
-    filter->addWidget(dtTo);
-    filter->addWidget(new QLabel(QStringLiteral("调拨人员工号"), pnlMain));
-    filter->addWidget(edtPerson);
-    filter->addStretch();
-    panel->addLayout(filter);
+    auto* filterRow = new QHBoxLayout();
+    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("调拨日期"),
+                                 QStringLiteral("调拨人员工号"), QStringLiteral("edtPerson"));
+    filterRow->addStretch();
+    panel->addLayout(filterRow);
 
     auto* editors = new QWidget(pnlMain);
     auto* grid = new QGridLayout(editors);
@@ -209,19 +182,11 @@ void TfrmDmDiaoBoDan::FormShow() {
                                                               {u"拨入仓库名称", &qryWarehouse},
                                                               {u"物料名称", &qryMaterial},
                                                               {u"单位名称", &qryUnit}};
-    for (const auto& [caption, list] : names) {
-        const int at = columnOf(gdtvDetail, caption);
-        if (at < 0)
-            continue;
-        std::vector<std::pair<QVariant, QString>> items;
-        for (int r = 0; list->active() && r < list->recordCount(); ++r)
-            items.emplace_back(list->cell(r, 0), list->cell(r, 1).toString());
-        gdtvDetail->column(at).lookupItems = items;
-    }
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    for (const auto& [caption, list] : names)
+        ui::showLookupItems(*list, gdtvDetail, gdtvDetail->columnOfCaption(caption));
+    filter.lastDays(30);
     for (const char16_t* caption : {u"拨出库位", u"拨入库位"})
-        if (const int at = columnOf(gdtvDetail, caption); at >= 0)
+        if (const int at = gdtvDetail->columnOfCaption(caption); at >= 0)
             gdtvDetail->column(at).visible = dmod().DM_Store_Enable;
     gdtvDetail->applyColumns();
 }
@@ -236,12 +201,10 @@ void TfrmDmDiaoBoDan::spdQueryClick() {
         ui::warning(QString::fromUtf16(kNoKind));
         return;
     }
-    const QString person = edtPerson->text().trimmed();
-    db::Params p{{QStringLiteral("djlx"), Kind},
-                 {QStringLiteral("compid"), dmod().CompID},
-                 {QStringLiteral("factid"), dmod().FactID},
-                 {QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    const QString person = filter.text->text().trimmed();
+    db::Params p = filter.params({{QStringLiteral("djlx"), Kind},
+                                  {QStringLiteral("compid"), dmod().CompID},
+                                  {QStringLiteral("factid"), dmod().FactID}});
     if (!person.isEmpty())
         p.set(QStringLiteral("dbry"), person);
     dmod().OpenBizQuery(
@@ -371,8 +334,7 @@ void TfrmDmDiaoBoDan::spdDDelClick() {
     lib::CheckHeaderSaved(qryMain);
     lib::DeleteDetailLine(QStringLiteral("Dm_DiaoBoDanMx"), QStringLiteral("djbh"),
                           qryMain.value(QStringLiteral("djbh")), qryDetail.recNo() + 1);
-    qryDetail.close();
-    qryDetail.open();
+    qryDetail.reopen();
 }
 
 void TfrmDmDiaoBoDan::spdDSaveClick() {

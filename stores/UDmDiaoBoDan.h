@@ -6,11 +6,9 @@
 #include "framework/forms/UbaseGrid.h"
 #include "framework/lib/matphoto.h"
 
-class QLineEdit;
 class QToolButton;
 
 namespace torva::ui {
-class DateEdit;
 class DbLookupCombo;
 class GridTableView;
 }  // namespace torva::ui
@@ -26,8 +24,7 @@ public:
     db::Dataset qryDetail;
     db::Dataset qryFactory, qryEmployee, qryMaterial, qryWarehouse, qryUnit, qryAuditResult;
     ui::GridTableView* gdtvDetail = nullptr;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit* edtPerson = nullptr;
+    forms::DateRange filter;  // dtFrom, dtTo, edtPerson
     ui::DbLookupCombo *dblcbOut = nullptr, *dblcbIn = nullptr, *dblcbPerson = nullptr;
     QToolButton *spdDNew = nullptr, *spdDEdit = nullptr, *spdDDel = nullptr, *spdDSave = nullptr,
                 *spdDCancel = nullptr;

@@ -40,14 +40,6 @@ const char16_t kRecompute[] = u"已经存在明细数据，重新计算会覆盖
 const char16_t kNoBatch[] = u"物料：%1 未设置批号，不能保存！";
 const char16_t kNoWarehouse[] = u"请先选择仓库！";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
-QString text(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 constexpr char16_t kQtyFormat[] = u",0.00;-,0.00";
 
 struct LineColumn {
@@ -107,31 +99,19 @@ TfrmDmGuanZhang::TfrmDmGuanZhang(QWidget* parent)
       qryStore(this) {
     setObjectName(QStringLiteral("frmDmGuanZhang"));
     setWindowTitle(QStringLiteral("系统关帐"));
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {{u"关帐单号", u"djbh", 110},
-                                                                         {u"关帐年月", u"yymm", 70},
-                                                                         {u"关帐日期", u"gzrq", 90},
-                                                                         {u"厂别代号", u"factid", 60},
-                                                                         {u"关帐人员", u"gzry", 70}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"关帐单号", u"djbh", 110},
+                      {u"关帐年月", u"yymm", 70},
+                      {u"关帐日期", u"gzrq", 90},
+                      {u"厂别代号", u"factid", 60},
+                      {u"关帐人员", u"gzry", 70}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
-    auto* filter = new QHBoxLayout();
-    dtFrom = new ui::DateEdit(pnlMain);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlMain);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
-    edtPerson = new QLineEdit(pnlMain);
-    edtPerson->setObjectName(QStringLiteral("edtPerson"));
-    filter->addWidget(new QLabel(QStringLiteral("关帐日期"), pnlMain));
-    filter->addWidget(dtFrom);
-    filter->addWidget(new QLabel(QStringLiteral("至"), pnlMain));
-    filter->addWidget(dtTo);
-    filter->addWidget(new QLabel(QStringLiteral("关帐人员工号"), pnlMain));
-    filter->addWidget(edtPerson);
-    filter->addStretch();
-    panel->addLayout(filter);
+    auto* filterRow = new QHBoxLayout();
+    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("关帐日期"),
+                                 QStringLiteral("关帐人员工号"), QStringLiteral("edtPerson"));
+    filterRow->addStretch();
+    panel->addLayout(filterRow);
 
     auto* editors = new QWidget(pnlMain);
     auto* grid = new QGridLayout(editors);
@@ -308,20 +288,10 @@ void TfrmDmGuanZhang::FormShow() {
                                                               {u"仓库名称", &qryWarehouse},
                                                               {u"储位名称", &qryStore},
                                                               {u"单位", &qryUnit}};
-    for (int at = 0; at < gdtvDetail->columnCount(); ++at) {
-        ui::GridColumn& column = gdtvDetail->column(at);
-        for (const auto& [caption, list] : names) {
-            if (column.caption != QString::fromUtf16(caption))
-                continue;
-            std::vector<std::pair<QVariant, QString>> items;
-            for (int r = 0; list->active() && r < list->recordCount(); ++r)
-                items.emplace_back(list->cell(r, 0), list->cell(r, 1).toString());
-            column.lookupItems = items;
-        }
-    }
+    for (const auto& [caption, list] : names)
+        ui::showLookupItems(*list, gdtvDetail, gdtvDetail->columnOfCaption(caption));
     gdtvDetail->applyColumns();
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-60), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    filter.lastDays(60);
 }
 
 void TfrmDmGuanZhang::spdQueryClick() {
@@ -329,11 +299,8 @@ void TfrmDmGuanZhang::spdQueryClick() {
         ui::warning(QString::fromUtf16(kNoKind));
         return;
     }
-    const QString person = edtPerson->text().trimmed();
-    db::Params p{{QStringLiteral("djlx"), Kind},
-                 {QStringLiteral("compid"), dmod().CompID},
-                 {QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    const QString person = filter.text->text().trimmed();
+    db::Params p = filter.params({{QStringLiteral("djlx"), Kind}, {QStringLiteral("compid"), dmod().CompID}});
     if (!person.isEmpty())
         p.set(QStringLiteral("gzry"), person);
     dmod().OpenBizQuery(

@@ -5,11 +5,9 @@
 // TfrmDmQiZhangZuoYe, the opening-stock screen, is the same document of kind '1' typed by hand.
 #include "framework/forms/UbaseGrid.h"
 
-class QLineEdit;
 class QToolButton;
 
 namespace torva::ui {
-class DateEdit;
 class DbComboBox;
 class DbLookupCombo;
 class GridBandedTableView;
@@ -26,8 +24,7 @@ public:
     db::Dataset qryDetail;
     db::Dataset qryCompany, qryFactory, qryEmployee, qryMaterial, qryWarehouse, qryUnit, qryStore;
     ui::GridBandedTableView* gdtvDetail = nullptr;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit* edtPerson = nullptr;  // 关帐人员工号
+    forms::DateRange filter;  // dtFrom, dtTo, edtPerson (关帐人员工号)
     ui::DbComboBox* cbYymm = nullptr;
     ui::DbLookupCombo *dblcbFactory = nullptr, *dblcbCompany = nullptr, *dblcbPerson = nullptr;
     QWidget* edtBNoZd = nullptr;

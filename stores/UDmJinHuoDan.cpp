@@ -74,10 +74,6 @@ constexpr forms::LineColumn kLineColumns[] = {
     {u"进货摘要", u"jhzy", 110, ui::EditorKind::Text, false},
     {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
 }  // namespace
 
 TfrmDmJinHuoDan::TfrmDmJinHuoDan(QWidget* parent)
@@ -97,37 +93,34 @@ TfrmDmJinHuoDan::TfrmDmJinHuoDan(QWidget* parent)
     // The audit buttons follow the audit right.
     spdAudit->setProperty("Tag", 0);
     spdAntiAudit->setProperty("Tag", 0);
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"进货单号", u"jhdh", 110},  {u"进货日期", u"jhrq", 90},  {u"帐载日期", u"zzrq", 90},
-        {u"厂别代号", u"factid", 60}, {u"进货批号", u"jhph", 100}, {u"厂商编码", u"csbm", 80},
-        {u"进货部门", u"jhbm", 80},   {u"受订单号", u"ordid", 90}, {u"凭证号码", u"jhpz", 90},
-        {u"进货人员", u"jhry", 70},   {u"审核人员", u"shry", 70},  {u"审核日期", u"shrq", 90},
-        {u"审核结果", u"shjg", 60},   {u"更新人员", u"updid", 70}, {u"更新日期", u"updtime", 120},
-        {u"备注信息", u"bzxx", 150}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"进货单号", u"jhdh", 110},
+                      {u"进货日期", u"jhrq", 90},
+                      {u"帐载日期", u"zzrq", 90},
+                      {u"厂别代号", u"factid", 60},
+                      {u"进货批号", u"jhph", 100},
+                      {u"厂商编码", u"csbm", 80},
+                      {u"进货部门", u"jhbm", 80},
+                      {u"受订单号", u"ordid", 90},
+                      {u"凭证号码", u"jhpz", 90},
+                      {u"进货人员", u"jhry", 70},
+                      {u"审核人员", u"shry", 70},
+                      {u"审核日期", u"shrq", 90},
+                      {u"审核结果", u"shjg", 60},
+                      {u"更新人员", u"updid", 70},
+                      {u"更新日期", u"updtime", 120},
+                      {u"备注信息", u"bzxx", 150}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
-    auto* filter = new QHBoxLayout();
-    dtFrom = new ui::DateEdit(pnlMain);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlMain);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
-    edtPerson = new QLineEdit(pnlMain);
-    edtPerson->setObjectName(QStringLiteral("edtPerson"));
-    filter->addWidget(new QLabel(QStringLiteral("进货日期"), pnlMain));
-    filter->addWidget(dtFrom);
-    filter->addWidget(new QLabel(QStringLiteral("至"), pnlMain));
-    filter->addWidget(dtTo);
-    filter->addWidget(new QLabel(QStringLiteral("进货人员工号"), pnlMain));
-    filter->addWidget(edtPerson);
+    auto* filterRow = new QHBoxLayout();
+    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("进货日期"),
+                                 QStringLiteral("进货人员工号"), QStringLiteral("edtPerson"));
     btnImport = new QToolButton(pnlMain);
     btnImport->setObjectName(QStringLiteral("btnImport"));
     btnImport->setText(QStringLiteral("转入(&I)"));
-    filter->addWidget(btnImport);
-    filter->addStretch();
-    panel->addLayout(filter);
+    filterRow->addWidget(btnImport);
+    filterRow->addStretch();
+    panel->addLayout(filterRow);
 
     auto* top = new QHBoxLayout();
     auto* editors = new QWidget(pnlMain);
@@ -171,7 +164,7 @@ TfrmDmJinHuoDan::TfrmDmJinHuoDan(QWidget* parent)
                               {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
     gdtvDetail = lines.grid;
     for (const char16_t* caption : {u"采购单价", u"折扣金额", u"进货金额"})
-        if (const int at = purchaseColumn(gdtvDetail, QString::fromUtf16(caption)); at >= 0)
+        if (const int at = gdtvDetail->columnOfCaption(caption); at >= 0)
             gdtvDetail->column(at).displayFormat = QStringLiteral("0.00");
     gdtvDetail->applyColumns();
     tabs->addTab(lines.page, QStringLiteral("进货明细"));
@@ -198,8 +191,8 @@ TfrmDmJinHuoDan::TfrmDmJinHuoDan(QWidget* parent)
                            &qryLocation, &qrySupplier, &qryAuditResult})
         d->setConnection(&dmod().dbcon);
     const auto photo = [this] {
-        showMaterialPhoto(
-            matPhoto, qryDetail.active() && !qryDetail.isEmpty() ? fieldText(qryDetail, "matid") : QString());
+        showMaterialPhoto(matPhoto,
+                          qryDetail.active() && !qryDetail.isEmpty() ? text(qryDetail, "matid") : QString());
     };
     connect(&qryDetail, &db::Dataset::currentChanged, this, photo);
     connect(&qryDetail, &db::Dataset::reset, this, photo);
@@ -232,12 +225,11 @@ void TfrmDmJinHuoDan::FormShow() {
     dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
     dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
     lib::LoadUnits(qryUnit);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("物料名称"), qryMaterial);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("单位"), qryUnit);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("仓库名称"), qryWarehouse);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("储位名称"), qryLocation);
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    ui::showLookupItems(qryMaterial, gdtvDetail, gdtvDetail->columnOfCaption(u"物料名称"));
+    ui::showLookupItems(qryUnit, gdtvDetail, gdtvDetail->columnOfCaption(u"单位"));
+    ui::showLookupItems(qryWarehouse, gdtvDetail, gdtvDetail->columnOfCaption(u"仓库名称"));
+    ui::showLookupItems(qryLocation, gdtvDetail, gdtvDetail->columnOfCaption(u"储位名称"));
+    filter.lastDays(30);
     manual_ = core::ReadParmBool(QStringLiteral("DM_JHD_NEW"));
     discount_ = core::ReadParmBool(QStringLiteral("DM_JHD_YXZK"));
     spdDNew->setEnabled(manual_);
@@ -256,10 +248,8 @@ void TfrmDmJinHuoDan::reopenLines() {
 }
 
 void TfrmDmJinHuoDan::spdQueryClick() {
-    const QString person = edtPerson->text().trimmed();
-    db::Params p{{QStringLiteral("compid"), dmod().CompID},
-                 {QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    const QString person = filter.text->text().trimmed();
+    db::Params p = filter.params({{QStringLiteral("compid"), dmod().CompID}});
     if (!person.isEmpty())
         p.set(QStringLiteral("jhry"), person);
     dmod().OpenBizQuery(
@@ -294,41 +284,41 @@ void TfrmDmJinHuoDan::spdAddClick() {
 // With DM_BatchNumber_Type 1 every line takes the header's batch, drawn when it is first saved.
 void TfrmDmJinHuoDan::qryMainBeforePost() {
     forms::TfrmBaseGrid::qryMainBeforePost();
-    if (qryMain.editing() && fieldText(qryMain, "jhph").isEmpty() && dmod().DM_BatchNumber_Type == 1)
-        qryMain.setValue(QStringLiteral("jhph"), lib::NewBatchNumber(QString::fromUtf16(kBatchKind),
-                                                                     fieldText(qryMain, "factid"), {}));
+    if (qryMain.editing() && text(qryMain, "jhph").isEmpty() && dmod().DM_BatchNumber_Type == 1)
+        qryMain.setValue(QStringLiteral("jhph"),
+                         lib::NewBatchNumber(QString::fromUtf16(kBatchKind), text(qryMain, "factid"), {}));
 }
 
 void TfrmDmJinHuoDan::spdEditClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    lib::CheckMonthClosed(fieldText(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
+    lib::CheckBillAudited(text(qryMain, "shjg"));
     forms::TfrmBaseGrid::spdEditClick();
 }
 
 void TfrmDmJinHuoDan::spdSaveClick() {
     if (!qryMain.active())
         return;
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
-    lib::CheckMonthClosed(fieldText(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
     forms::TfrmBaseGrid::spdSaveClick();
 }
 
 void TfrmDmJinHuoDan::spdDeleteClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    lib::CheckMonthClosed(fieldText(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
+    lib::CheckBillAudited(text(qryMain, "shjg"));
     if (lib::ConfirmExecProc(QStringLiteral("PDm_JinHuoDan_Delete"), QStringLiteral("@jhdh"),
-                             fieldText(qryMain, "jhdh")))
+                             text(qryMain, "jhdh")))
         spdQueryClick();
 }
 
 void TfrmDmJinHuoDan::spdAuditClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    lib::CheckMonthClosed(fieldText(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
+    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
     lib::AuditHeader(qryMain, true);
     lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
 }
@@ -336,7 +326,7 @@ void TfrmDmJinHuoDan::spdAuditClick() {
 void TfrmDmJinHuoDan::spdAntiAuditClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    lib::CheckMonthClosed(fieldText(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
+    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
     lib::AuditHeader(qryMain, false);
     lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
 }
@@ -356,8 +346,8 @@ void TfrmDmJinHuoDan::spdColWidthClick() {
 void TfrmDmJinHuoDan::btnImportClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         throw db::RefusedError(QString::fromUtf16(kNoReceipt));
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
-    const QString jhdh = fieldText(qryMain, "jhdh"), csbm = fieldText(qryMain, "csbm");
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    const QString jhdh = text(qryMain, "jhdh"), csbm = text(qryMain, "csbm");
     if (jhdh.isEmpty())
         throw db::RefusedError(QString::fromUtf16(kNoReceipt));
     if (csbm.isEmpty())
@@ -372,26 +362,26 @@ void TfrmDmJinHuoDan::btnImportClick() {
 void TfrmDmJinHuoDan::spdDNewClick() {
     if (!qryMain.active() || qryMain.isEmpty() || !qryDetail.active())
         return;
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    lib::CheckBillAudited(text(qryMain, "shjg"));
     qryDetail.append();
 }
 
 void TfrmDmJinHuoDan::spdDEditClick() {
     if (!qryMain.active() || qryMain.isEmpty() || !qryDetail.active() || qryDetail.isEmpty())
         return;
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    lib::CheckBillAudited(text(qryMain, "shjg"));
     qryDetail.edit();
 }
 
 void TfrmDmJinHuoDan::spdDDelClick() {
     if (!qryMain.active() || qryMain.isEmpty() || !qryDetail.active() || qryDetail.isEmpty())
         return;
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    lib::CheckBillAudited(text(qryMain, "shjg"));
     if (ui::question(QString::fromUtf16(kAskDelete), ui::mbYes | ui::mbNo) == ui::mbYes) {
         try {
             db::StoredProc proc(dmod().dbcon, QStringLiteral("PDm_JinHuoDanMx_Delete"));
             proc.addParam(QStringLiteral("@jhdh"), db::ParamType::Text, 30, db::ParamDir::Input,
-                          fieldText(qryMain, "jhdh"));
+                          text(qryMain, "jhdh"));
             proc.addParam(QStringLiteral("@itemid"), db::ParamType::Integer, 10, db::ParamDir::Input,
                           qryDetail.value(QStringLiteral("itemid")).toInt());
             proc.execute();
@@ -431,32 +421,31 @@ void TfrmDmJinHuoDan::dstDetailAfterPost() {
 }
 
 void TfrmDmJinHuoDan::lineButton(int column) {
-    if (!manual_ || fieldText(qryMain, "shjg") == QLatin1String("1"))
+    if (!manual_ || text(qryMain, "shjg") == QLatin1String("1"))
         return;
     const QString caption = gdtvDetail->column(column).caption;
     if (caption == QStringLiteral("仓库编号")) {
-        if (fieldText(qryMain, "factid").isEmpty()) {
+        if (text(qryMain, "factid").isEmpty()) {
             ui::warning(QString::fromUtf16(kNoFactory));
             return;
         }
-        lib::PickWarehouseDS(qryDetail, QStringLiteral("whid"), fieldText(qryMain, "factid"));
+        lib::PickWarehouseDS(qryDetail, QStringLiteral("whid"), text(qryMain, "factid"));
     } else if (caption == QStringLiteral("储位编号")) {
-        if (fieldText(qryDetail, "whid").isEmpty()) {
+        if (text(qryDetail, "whid").isEmpty()) {
             ui::warning(QString::fromUtf16(kNoWarehouse));
             return;
         }
-        lib::PickStorageLocationDS(qryDetail, QStringLiteral("storeid"), fieldText(qryDetail, "whid"));
+        lib::PickStorageLocationDS(qryDetail, QStringLiteral("storeid"), text(qryDetail, "whid"));
     } else if (caption == QStringLiteral("物料编码")) {
         if (lib::PickMaterialDS(qryDetail, QStringLiteral("matid")))
-            qryDetail.setValue(QStringLiteral("unitid"),
-                               dmod().MaterialUnit(fieldText(qryDetail, "matid"), 1));
+            qryDetail.setValue(QStringLiteral("unitid"), dmod().MaterialUnit(text(qryDetail, "matid"), 1));
     }
 }
 
 void TfrmDmJinHuoDan::matPhotoDblClick() {
-    if (!qryDetail.active() || qryDetail.isEmpty() || fieldText(qryDetail, "matid").isEmpty())
+    if (!qryDetail.active() || qryDetail.isEmpty() || text(qryDetail, "matid").isEmpty())
         return;
-    lib::ShowMaterialCard(fieldText(qryDetail, "matid"));
+    lib::ShowMaterialCard(text(qryDetail, "matid"));
 }
 
 bool TfrmDmJinHuoDan::eventFilter(QObject* watched, QEvent* event) {

@@ -10,11 +10,9 @@
 #include <functional>
 
 class QLabel;
-class QLineEdit;
 class QToolButton;
 
 namespace torva::ui {
-class DateEdit;
 class DbLookupCombo;
 class GridTableView;
 }  // namespace torva::ui
@@ -30,8 +28,7 @@ public:
     db::Dataset qryFactory, qryDept, qryEmployee, qryMaterial, qryWarehouse, qryUnit, qryLocation,
         qrySupplier, qryAuditResult;
     ui::GridTableView* gdtvDetail = nullptr;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit* edtPerson = nullptr;
+    forms::DateRange filter;  // dtFrom, dtTo, edtPerson
     ui::DbLookupCombo *dblcbFactid = nullptr, *dblcbCsbm = nullptr, *dblcbJhbm = nullptr,
                       *dblcbJhry = nullptr;
     QToolButton* btnImport = nullptr;  // 转入(&I)

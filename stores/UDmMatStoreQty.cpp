@@ -68,10 +68,6 @@ constexpr ResultColumn kColumns[] = {{u"项次", u"idno", 40, 0},
                                      {u"中类", u"mclsname", 90, 0},
                                      {u"细类", u"sclsname", 90, 0}};
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
 QString on(bool value) {
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }

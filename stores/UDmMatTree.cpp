@@ -60,21 +60,6 @@ const char16_t kAskDelete[] = u"确定要删除当前记录吗？";
 const char16_t kNotJpeg[] = u"请选择JPEG格式的图片！";
 constexpr qint64 kMaxPhotoBytes = 8 * 1024 * 1024;
 
-std::vector<std::pair<QVariant, QString>> lookupItems(db::Dataset& list, const QString& key,
-                                                      const QString& name) {
-    std::vector<std::pair<QVariant, QString>> items;
-    const int k = list.fieldIndex(key), n = list.fieldIndex(name);
-    if (list.active() && k >= 0 && n >= 0)
-        for (int r = 0; r < list.recordCount(); ++r)
-            items.emplace_back(list.cell(r, k), list.cell(r, n).toString());
-    return items;
-}
-
-void setLookup(ui::GridTableView* grid, int column, const std::vector<std::pair<QVariant, QString>>& items) {
-    grid->column(column).editor = ui::EditorKind::LookupCombo;
-    grid->column(column).lookupItems = items;
-}
-
 int itemLevel(const QTreeWidgetItem* item) {
     int level = 0;
     for (const QTreeWidgetItem* p = item ? item->parent() : nullptr; p; p = p->parent()) ++level;
@@ -138,12 +123,13 @@ TfrmMatTree::TfrmMatTree(QWidget* parent)
     dgvMaterial->setObjectName(QStringLiteral("dgvMaterial"));
     dgvMaterial->setDataset(&qryMain);
     dgvMaterial->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"物料编码", u"matid", 100}, {u"物料简称", u"msname", 100},   {u"中文名称", u"mCnName", 160},
-        {u"物料规格", u"matSP", 120}, {u"主计量单位", u"mUnitId", 70}, {u"条形码", u"txm", 100},
-        {u"创建日期", u"cdate", 90}};
-    for (const auto& [caption, field, width] : columns)
-        dgvMaterial->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    dgvMaterial->addColumns({{u"物料编码", u"matid", 100},
+                             {u"物料简称", u"msname", 100},
+                             {u"中文名称", u"mCnName", 160},
+                             {u"物料规格", u"matSP", 120},
+                             {u"主计量单位", u"mUnitId", 70},
+                             {u"条形码", u"txm", 100},
+                             {u"创建日期", u"cdate", 90}});
     listPage->addWidget(listGrid);
     PageControl2->addTab(tsMatList, QStringLiteral("物料列表"));
     connect(dgvMaterial, &ui::GridTableView::cellDoubleClicked, this,
@@ -417,20 +403,20 @@ void TfrmMatTree::FormShow() {
         lib::LoadFactories(qryFactories);
         lib::LoadWarehouses(qryWarehouses);
         lib::LoadSuppliers(qrySuppliers);
-        const auto units = lookupItems(qryUnits, QStringLiteral("unitid"), QStringLiteral("uname"));
+        const auto units = ui::lookupItems(qryUnits);
         for (const char* field : {"mUnitId", "qgUnitId", "cgUnitId", "jhUnitId", "kcUnitId", "ckUnitId"})
             if (auto* combo = findChild<ui::DbLookupCombo*>(QStringLiteral("edt") + QLatin1String(field)))
                 combo->setItems(units);
-        setLookup(dgvStore, 0,
-                  lookupItems(qryFactories, QStringLiteral("factid"), QStringLiteral("factname")));
-        setLookup(dgvStore, 1, lookupItems(qryWarehouses, QStringLiteral("whid"), QStringLiteral("whname")));
-        setLookup(dgvStore, 5, units);
+        // Each list is (code, name) but the warehouses', which is (factory, code, name).
+        ui::showLookupItems(qryFactories, dgvStore, 0);
+        ui::showLookupItems(qryWarehouses, dgvStore, 1, 1, 2);
+        ui::showLookupItems(qryUnits, dgvStore, 5);
         dgvStore->applyColumns();
-        setLookup(dgvUnit, 1, units);
-        setLookup(dgvUnit, 3, units);
+        ui::showLookupItems(qryUnits, dgvUnit, 1);
+        ui::showLookupItems(qryUnits, dgvUnit, 3);
         dgvUnit->applyColumns();
-        setLookup(dgvVend, 1, lookupItems(qrySuppliers, QStringLiteral("vendid"), QStringLiteral("vname")));
-        setLookup(dgvVend, 6, units);
+        ui::showLookupItems(qrySuppliers, dgvVend, 1);
+        ui::showLookupItems(qryUnits, dgvVend, 6);
         dgvVend->applyColumns();
         lib::FillComboFromSQL(QString::fromUtf16(kColorsSql), cbbmColor);
         dm().OpenBizQuery(QString::fromUtf16(kClassesSql), qryClass);
@@ -566,8 +552,6 @@ void TfrmMatTree::btnListClick() {
     pgcLeft->setVisible(!pgcLeft->isVisible());
 }
 
-// ---- column widths
-
 QString TfrmMatTree::widthKey(const ui::GridTableView* grid) const {
     const std::pair<const ui::GridTableView*, const char*> suffixes[] = {
         {dgvMaterial, ""},           {dgvStore, "TreeStore"}, {dgvUnit, "MatUnit"}, {dgvVend, "TreeVend"},
@@ -609,8 +593,6 @@ void TfrmMatTree::PageControl2Change() {
 void TfrmMatTree::PageControl4Change() {
     readGridWidths(pageGrid());
 }
-
-// ---- detail grids
 
 void TfrmMatTree::detailEdit(db::Dataset& detail) {
     if (!detail.active() || detail.editing())
@@ -686,7 +668,7 @@ void TfrmMatTree::dgvUnitColumn3PropertiesButtonClick() {
         lib::PickUnitDS(qryUnit, QStringLiteral("tunitid"));
 }
 
-// ---- record navigation: a move past either end says so.
+// Record navigation: a move past either end says so.
 
 void TfrmMatTree::BitBtn1Click() {
     if (!qryMain.active() || qryMain.isEmpty())
@@ -723,8 +705,6 @@ void TfrmMatTree::BitBtn4Click() {
     else
         qryMain.last();
 }
-
-// ---- photo
 
 bool TfrmMatTree::eventFilter(QObject* watched, QEvent* event) {
     if (watched == matPhoto && event->type() == QEvent::MouseButtonDblClick) {
@@ -793,8 +773,6 @@ void TfrmMatTree::showPhoto() {
     else
         matPhoto->setPixmap(QPixmap::fromImage(picture));
 }
-
-// ---- stock, purchase history and ending prices
 
 void TfrmMatTree::CreateColumns(ui::GridTableView& grid) {
     grid.clearColumns();

@@ -44,14 +44,6 @@ const char16_t kRecompute[] = u"已经存在明细数据，重新计算会覆盖
 const char16_t kOneMonthEnd[] =
     u"仓库：%1 已经存在“月底盘点单:%2”,同一仓库在相同年月内只允许存在一张月底盘点, 抽盘可以进行多次盘点！";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
-QString text(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 constexpr char16_t kQtyFormat[] = u",0.00;-,0.00";
 
 struct LineColumn {
@@ -100,30 +92,21 @@ TfrmDmPanDianZuoYe::TfrmDmPanDianZuoYe(QWidget* parent)
     // The audit buttons follow the audit right.
     spdAudit->setProperty("Tag", 0);
     spdAntiAudit->setProperty("Tag", 0);
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"盘点单号", u"djbh", 110}, {u"盘点日期", u"pdrq", 90}, {u"帐载日期", u"zzrq", 90},
-        {u"盘点仓库", u"bwhid", 70}, {u"盘点方式", u"pdfs", 60}, {u"盘点人员", u"pdry", 70},
-        {u"审核结果", u"shjg", 60}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"盘点单号", u"djbh", 110},
+                      {u"盘点日期", u"pdrq", 90},
+                      {u"帐载日期", u"zzrq", 90},
+                      {u"盘点仓库", u"bwhid", 70},
+                      {u"盘点方式", u"pdfs", 60},
+                      {u"盘点人员", u"pdry", 70},
+                      {u"审核结果", u"shjg", 60}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
-    auto* filter = new QHBoxLayout();
-    dtFrom = new ui::DateEdit(pnlMain);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlMain);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
-    edtPerson = new QLineEdit(pnlMain);
-    edtPerson->setObjectName(QStringLiteral("edtPerson"));
-    filter->addWidget(new QLabel(QStringLiteral("盘点日期"), pnlMain));
-    filter->addWidget(dtFrom);
-    filter->addWidget(new QLabel(QStringLiteral("至"), pnlMain));
-    filter->addWidget(dtTo);
-    filter->addWidget(new QLabel(QStringLiteral("盘点人员工号"), pnlMain));
-    filter->addWidget(edtPerson);
-    filter->addStretch();
-    panel->addLayout(filter);
+    auto* filterRow = new QHBoxLayout();
+    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("盘点日期"),
+                                 QStringLiteral("盘点人员工号"), QStringLiteral("edtPerson"));
+    filterRow->addStretch();
+    panel->addLayout(filterRow);
 
     auto* editors = new QWidget(pnlMain);
     auto* grid = new QGridLayout(editors);
@@ -226,29 +209,18 @@ void TfrmDmPanDianZuoYe::FormShow() {
     lib::LoadUnits(qryUnit);
     const std::pair<const char16_t*, db::Dataset*> names[] = {
         {u"物料名称", &qryMaterial}, {u"仓库名称", &qryWarehouse}, {u"单位", &qryUnit}};
-    for (int at = 0; at < gdtvDetail->columnCount(); ++at) {
-        ui::GridColumn& column = gdtvDetail->column(at);
-        for (const auto& [caption, list] : names) {
-            if (column.caption != QString::fromUtf16(caption))
-                continue;
-            std::vector<std::pair<QVariant, QString>> items;
-            for (int r = 0; list->active() && r < list->recordCount(); ++r)
-                items.emplace_back(list->cell(r, 0), list->cell(r, 1).toString());
-            column.lookupItems = items;
-        }
-        if (column.fieldName == QLatin1String("storeid"))
-            column.visible = dmod().DM_Store_Enable;
-    }
+    for (const auto& [caption, list] : names)
+        ui::showLookupItems(*list, gdtvDetail, gdtvDetail->columnOfCaption(caption));
+    for (int at = 0; at < gdtvDetail->columnCount(); ++at)
+        if (gdtvDetail->column(at).fieldName == QLatin1String("storeid"))
+            gdtvDetail->column(at).visible = dmod().DM_Store_Enable;
     gdtvDetail->applyColumns();
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-90), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    filter.lastDays(90);
 }
 
 void TfrmDmPanDianZuoYe::spdQueryClick() {
-    const QString person = edtPerson->text().trimmed();
-    db::Params p{{QStringLiteral("compid"), dmod().CompID},
-                 {QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    const QString person = filter.text->text().trimmed();
+    db::Params p = filter.params({{QStringLiteral("compid"), dmod().CompID}});
     if (!person.isEmpty())
         p.set(QStringLiteral("pdry"), person);
     dmod().OpenBizQuery(

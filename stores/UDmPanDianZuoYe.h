@@ -6,11 +6,9 @@
 // month; spot checks may repeat.
 #include "framework/forms/UbaseGrid.h"
 
-class QLineEdit;
 class QToolButton;
 
 namespace torva::ui {
-class DateEdit;
 class DbLookupCombo;
 class GridBandedTableView;
 }  // namespace torva::ui
@@ -26,8 +24,7 @@ public:
     db::Dataset qryFactory, qryEmployee, qryMaterial, qryWarehouse, qryUnit, qryStore, qryAuditResult,
         qryMethod;
     ui::GridBandedTableView* gdtvDetail = nullptr;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit* edtPerson = nullptr;  // 盘点人员工号
+    forms::DateRange filter;  // dtFrom, dtTo, edtPerson (盘点人员工号)
     ui::DbLookupCombo *dblcbFactory = nullptr, *dblcbWarehouse = nullptr, *dblcbMethod = nullptr,
                       *dblcbCounter = nullptr, *dblcbSupervisor = nullptr;
     QToolButton *bwhidButton = nullptr, *SpeedButton1 = nullptr, *spdDEdit = nullptr, *spdDSave = nullptr,

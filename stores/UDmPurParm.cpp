@@ -36,10 +36,6 @@ const char16_t kDetailKey[] = u"TfrmDmPurParmDetail";
 const char16_t kReadOnlyNote[] =
     u"系统提示：帐套参数只允许在新建帐套时设定，一旦帐套起用后，帐套参数将不能再修改，只供参考！";
 
-core::Tdm& dm() {
-    return *core::dm;
-}
-
 // The columns of both parameter lists.
 void addParmColumns(ui::GridTableView* view) {
     const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
@@ -67,9 +63,9 @@ void addParmColumns(ui::GridTableView* view) {
 
 TfrmDmPurParm::TfrmDmPurParm(QWidget* parent)
     : forms::TfrmBaseSDI(parent),
-      qryFactory(this, &dm().dbcon),
-      dstSysParm(this, &dm().conSys),
-      dstReadOnly(this, &dm().conSys),
+      qryFactory(this, &dmod().dbcon),
+      dstSysParm(this, &dmod().conSys),
+      dstReadOnly(this, &dmod().conSys),
       dsSysParm(&dstSysParm, this) {
     setObjectName(QStringLiteral("frmDmPurParm"));
     setWindowTitle(QStringLiteral("系统参数设置"));
@@ -194,14 +190,14 @@ void TfrmDmPurParm::showEvent(QShowEvent* event) {
 }
 
 void TfrmDmPurParm::FormShow() {
-    dm().OpenBizQuery(QString::fromUtf16(kFactoriesSql), qryFactory);
-    dm().ReadColWidths(*dgvFactory, QString::fromUtf16(kFactoryKey));
+    dmod().OpenBizQuery(QString::fromUtf16(kFactoriesSql), qryFactory);
+    dmod().ReadColWidths(*dgvFactory, QString::fromUtf16(kFactoryKey));
     if (!qryFactory.active())
         return;
     dstReadOnly.open();
     dstSysParm.open();
-    dm().ReadColWidths(*dgvDetail, QString::fromUtf16(kDetailKey));
-    dm().ReadColWidths(*dgvReadOnly, QString::fromUtf16(kDetailKey));
+    dmod().ReadColWidths(*dgvDetail, QString::fromUtf16(kDetailKey));
+    dmod().ReadColWidths(*dgvReadOnly, QString::fromUtf16(kDetailKey));
 }
 
 void TfrmDmPurParm::dstSysParmBeforePost() {
@@ -209,7 +205,7 @@ void TfrmDmPurParm::dstSysParmBeforePost() {
         return;
     dstSysParm.setValue(QStringLiteral("compid"), qryFactory.value(QStringLiteral("compid")));
     dstSysParm.setValue(QStringLiteral("factid"), qryFactory.value(QStringLiteral("factid")));
-    dstSysParm.setValue(QStringLiteral("updid"), dm().UserID);
+    dstSysParm.setValue(QStringLiteral("updid"), dmod().UserID);
     dstSysParm.setValue(QStringLiteral("updtime"), QDateTime::currentDateTime());
 }
 
@@ -221,9 +217,9 @@ void TfrmDmPurParm::btnOKClick() {
 
 void TfrmDmPurParm::btnDetailWidthClick() {
     if (dgvFactory->hasFocus())
-        dm().SaveColWidths(*dgvFactory, QString::fromUtf16(kFactoryKey));
+        dmod().SaveColWidths(*dgvFactory, QString::fromUtf16(kFactoryKey));
     else
-        dm().SaveColWidths(*dgvDetail, QString::fromUtf16(kDetailKey));
+        dmod().SaveColWidths(*dgvDetail, QString::fromUtf16(kDetailKey));
 }
 
 void TfrmDmPurParm::dgvDetailCellDblClick() {

@@ -15,33 +15,16 @@ constexpr char16_t kPhotoSql[] =
 
 }  // namespace
 
-int purchaseColumn(const ui::GridTableView* view, const QString& caption) {
-    for (int i = 0; i < view->columnCount(); ++i)
-        if (view->column(i).caption == caption)
-            return i;
-    return -1;
-}
-
-void setPurchaseLookup(ui::GridTableView* view, const QString& caption, db::Dataset& list) {
-    const int at = purchaseColumn(view, caption);
-    if (at < 0)
-        return;
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; list.active() && r < list.recordCount(); ++r)
-        items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
-    view->column(at).lookupItems = items;
-}
-
 void setPurchaseReadOnly(ui::GridTableView* view, std::initializer_list<const char16_t*> captions, bool on) {
     for (const char16_t* caption : captions)
-        if (const int at = purchaseColumn(view, QString::fromUtf16(caption)); at >= 0)
+        if (const int at = view->columnOfCaption(caption); at >= 0)
             view->column(at).readOnly = on;
     view->applyColumns();
 }
 
 void setPurchaseVisible(ui::GridTableView* view, std::initializer_list<const char16_t*> captions, bool on) {
     for (const char16_t* caption : captions)
-        if (const int at = purchaseColumn(view, QString::fromUtf16(caption)); at >= 0)
+        if (const int at = view->columnOfCaption(caption); at >= 0)
             view->column(at).visible = on;
     view->applyColumns();
 }

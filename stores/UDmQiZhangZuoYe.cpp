@@ -23,14 +23,6 @@ constexpr char16_t kLaterBusinessSql[] =
 
 const char16_t kLaterBusiness[] = u"已经存在后续业务数据,不能再起帐！";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
-QString text(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 }  // namespace
 
 TfrmDmQiZhangZuoYe::TfrmDmQiZhangZuoYe(QWidget* parent) : TfrmDmGuanZhang(parent) {

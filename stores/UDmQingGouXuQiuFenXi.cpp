@@ -48,14 +48,6 @@ const char16_t kSaveFirst[] = u"表单数据尚未保存，转入数据之前系
 const char16_t kReplace[] = u"此需求分析单已经存在明细数据，重新转入会覆盖原有数据！是否重新转入？";
 const char16_t kTransferred[] = u"转询价单操作成功！请双击“询价单”列，系统将自动调出对应的询价单详细数据！";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
-QString text(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 constexpr forms::LineColumn kLineColumns[] = {
     {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
     {u"请购厂别", u"factid", 60, ui::EditorKind::Text, true},
@@ -82,23 +74,6 @@ constexpr forms::LineColumn kLineColumns[] = {
     {u"询价单号", u"xjdh", 110, ui::EditorKind::ButtonEdit, true},
     {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
 
-int columnOf(ui::GridTableView* view, const char16_t* caption) {
-    for (int i = 0; i < view->columnCount(); ++i)
-        if (view->column(i).caption == QString::fromUtf16(caption))
-            return i;
-    return -1;
-}
-
-void setLookup(ui::GridTableView* view, const char16_t* caption, db::Dataset& list) {
-    const int at = columnOf(view, caption);
-    if (at < 0)
-        return;
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; list.active() && r < list.recordCount(); ++r)
-        items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
-    view->column(at).lookupItems = items;
-}
-
 }  // namespace
 
 TfrmDmQingGouXuQiuFenXi::TfrmDmQingGouXuQiuFenXi(QWidget* parent)
@@ -118,29 +93,22 @@ TfrmDmQingGouXuQiuFenXi::TfrmDmQingGouXuQiuFenXi(QWidget* parent)
     // The audit buttons follow the audit right.
     spdAudit->setProperty("Tag", 0);
     spdAntiAudit->setProperty("Tag", 0);
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"单据编号", u"djbh", 110}, {u"分析日期", u"fxrq", 90},  {u"分析部门", u"xqbm", 80},
-        {u"分析人员", u"fxry", 70},  {u"审核人员", u"shry", 70},  {u"审核日期", u"shrq", 90},
-        {u"审核结果", u"shjg", 60},  {u"更新人员", u"updid", 70}, {u"更新日期", u"updtime", 120},
-        {u"备注信息", u"bzxx", 150}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"单据编号", u"djbh", 110},
+                      {u"分析日期", u"fxrq", 90},
+                      {u"分析部门", u"xqbm", 80},
+                      {u"分析人员", u"fxry", 70},
+                      {u"审核人员", u"shry", 70},
+                      {u"审核日期", u"shrq", 90},
+                      {u"审核结果", u"shjg", 60},
+                      {u"更新人员", u"updid", 70},
+                      {u"更新日期", u"updtime", 120},
+                      {u"备注信息", u"bzxx", 150}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
-    auto* filter = new QHBoxLayout();
-    dtFrom = new ui::DateEdit(pnlMain);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlMain);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
-    edtPerson = new QLineEdit(pnlMain);
-    edtPerson->setObjectName(QStringLiteral("edtPerson"));
-    filter->addWidget(new QLabel(QStringLiteral("分析日期"), pnlMain));
-    filter->addWidget(dtFrom);
-    filter->addWidget(new QLabel(QStringLiteral("至"), pnlMain));
-    filter->addWidget(dtTo);
-    filter->addWidget(new QLabel(QStringLiteral("分析人员工号"), pnlMain));
-    filter->addWidget(edtPerson);
+    auto* filterRow = new QHBoxLayout();
+    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("分析日期"),
+                                 QStringLiteral("分析人员工号"), QStringLiteral("edtPerson"));
     const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmDmQingGouXuQiuFenXi::*)()>
         actions[] = {
             {&btnImport, u"btnImport", u"转入(&I)", &TfrmDmQingGouXuQiuFenXi::btnImportClick},
@@ -150,12 +118,12 @@ TfrmDmQingGouXuQiuFenXi::TfrmDmQingGouXuQiuFenXi(QWidget* parent)
         *button = new QToolButton(pnlMain);
         (*button)->setObjectName(QString::fromUtf16(name));
         (*button)->setText(QString::fromUtf16(caption));
-        filter->addWidget(*button);
+        filterRow->addWidget(*button);
         connect(*button, &QToolButton::clicked, this,
                 [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
     }
-    filter->addStretch();
-    panel->addLayout(filter);
+    filterRow->addStretch();
+    panel->addLayout(filterRow);
 
     auto* editors = new QWidget(pnlMain);
     auto* grid = new QGridLayout(editors);
@@ -180,7 +148,7 @@ TfrmDmQingGouXuQiuFenXi::TfrmDmQingGouXuQiuFenXi(QWidget* parent)
                               {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
                               {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
     gdtvDetail = lines.grid;
-    gdtvDetail->column(columnOf(gdtvDetail, u"可用数量")).visible = false;
+    gdtvDetail->column(gdtvDetail->columnOfCaption(u"可用数量")).visible = false;
     gdtvDetail->applyColumns();
     gdtvDetail->setAutoEdit(true);
     tabs->addTab(lines.page, QStringLiteral("需求分析明细"));
@@ -197,7 +165,8 @@ TfrmDmQingGouXuQiuFenXi::TfrmDmQingGouXuQiuFenXi(QWidget* parent)
     connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this,
             [this](int, int column) { forms::runHandler([this, column] { lineButton(column); }); });
     connect(gdtvDetail, &ui::GridTableView::cellDoubleClicked, this, [this](int, int column) {
-        if (column == columnOf(gdtvDetail, u"请购单号") || column == columnOf(gdtvDetail, u"询价单号"))
+        if (column == gdtvDetail->columnOfCaption(u"请购单号") ||
+            column == gdtvDetail->columnOfCaption(u"询价单号"))
             forms::runHandler([this, column] { lineButton(column); });
     });
     runImport = [this](const QString& number) {
@@ -232,17 +201,16 @@ void TfrmDmQingGouXuQiuFenXi::FormShow() {
     dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
     dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
     dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
-    setLookup(gdtvDetail, u"厂别名称", qryFactory);
-    setLookup(gdtvDetail, u"请购部门", qryDept);
-    setLookup(gdtvDetail, u"仓库名称", qryWarehouse);
-    setLookup(gdtvDetail, u"库位名称", qryLocation);
-    setLookup(gdtvDetail, u"物料名称", qryMaterial);
-    setLookup(gdtvDetail, u"单位", qryUnit);
-    setLookup(gdtvDetail, u"厂商名称", qrySupplier);
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    ui::showLookupItems(qryFactory, gdtvDetail, gdtvDetail->columnOfCaption(u"厂别名称"));
+    ui::showLookupItems(qryDept, gdtvDetail, gdtvDetail->columnOfCaption(u"请购部门"));
+    ui::showLookupItems(qryWarehouse, gdtvDetail, gdtvDetail->columnOfCaption(u"仓库名称"));
+    ui::showLookupItems(qryLocation, gdtvDetail, gdtvDetail->columnOfCaption(u"库位名称"));
+    ui::showLookupItems(qryMaterial, gdtvDetail, gdtvDetail->columnOfCaption(u"物料名称"));
+    ui::showLookupItems(qryUnit, gdtvDetail, gdtvDetail->columnOfCaption(u"单位"));
+    ui::showLookupItems(qrySupplier, gdtvDetail, gdtvDetail->columnOfCaption(u"厂商名称"));
+    filter.lastDays(30);
     for (const char16_t* caption : {u"库位编号", u"库位名称"})
-        gdtvDetail->column(columnOf(gdtvDetail, caption)).visible = dmod().DM_Store_Enable;
+        gdtvDetail->column(gdtvDetail->columnOfCaption(caption)).visible = dmod().DM_Store_Enable;
     gdtvDetail->applyColumns();
 }
 
@@ -264,10 +232,8 @@ void TfrmDmQingGouXuQiuFenXi::ShowBill(const QString& number) {
 }
 
 void TfrmDmQingGouXuQiuFenXi::spdQueryClick() {
-    const QString person = edtPerson->text().trimmed();
-    db::Params p{{QStringLiteral("compid"), dmod().CompID},
-                 {QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    const QString person = filter.text->text().trimmed();
+    db::Params p = filter.params({{QStringLiteral("compid"), dmod().CompID}});
     if (!person.isEmpty())
         p.set(QStringLiteral("fxry"), person);
     openList(

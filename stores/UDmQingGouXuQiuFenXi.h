@@ -7,11 +7,9 @@
 
 #include <functional>
 
-class QLineEdit;
 class QToolButton;
 
 namespace torva::ui {
-class DateEdit;
 class DbLookupCombo;
 class GridTableView;
 }  // namespace torva::ui
@@ -27,8 +25,7 @@ public:
     db::Dataset qryEmployee, qryFactory, qryUnit, qryDept, qrySupplier, qryMaterial, qryWarehouse,
         qryLocation, qryAuditResult;
     ui::GridTableView* gdtvDetail = nullptr;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit* edtPerson = nullptr;
+    forms::DateRange filter;  // dtFrom, dtTo, edtPerson
     ui::DbLookupCombo *dblcbDept = nullptr, *dblcbPerson = nullptr;
     QToolButton *btnImport = nullptr, *SpeedButton1 = nullptr, *SpeedButton2 = nullptr;
     QToolButton *spdDDel = nullptr, *spdDSave = nullptr, *spdDCancel = nullptr;

@@ -51,14 +51,6 @@ const char16_t kNoWarehouse[] = u"请先选择仓库！";
 const char16_t kClosed[] = u"此请购单已经结案，不能再编辑！";
 const char16_t kUnaudited[] = u"单据未审核，不能转单！";
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
-QString text(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 constexpr forms::LineColumn kLineColumns[] = {
     {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
     {u"仓库编号", u"whid", 70, ui::EditorKind::ButtonEdit, false},
@@ -74,23 +66,6 @@ constexpr forms::LineColumn kLineColumns[] = {
     {u"请购用途", u"qgyt", 110, ui::EditorKind::Text, false},
     {u"维修项目", u"wxxm", 80, ui::EditorKind::Text, false},
     {u"采购单号", u"cgdh", 110, ui::EditorKind::ButtonEdit, true}};
-
-int columnOf(ui::GridTableView* view, const char16_t* caption) {
-    for (int i = 0; i < view->columnCount(); ++i)
-        if (view->column(i).caption == QString::fromUtf16(caption))
-            return i;
-    return -1;
-}
-
-void setLookup(ui::GridTableView* view, const char16_t* caption, db::Dataset& list) {
-    const int at = columnOf(view, caption);
-    if (at < 0)
-        return;
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; list.active() && r < list.recordCount(); ++r)
-        items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
-    view->column(at).lookupItems = items;
-}
 
 }  // namespace
 
@@ -111,39 +86,36 @@ TfrmDmsQingGou::TfrmDmsQingGou(QWidget* parent)
     // The audit buttons follow the audit right.
     spdAudit->setProperty("Tag", 0);
     spdAntiAudit->setProperty("Tag", 0);
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"请购单号", u"qgdh", 110}, {u"请购日期", u"qgrq", 90},  {u"厂别代号", u"factid", 80},
-        {u"请购部门", u"qgbm", 80},  {u"请购人员", u"qgry", 70},  {u"请购类型", u"qglx", 70},
-        {u"使用日期", u"yjrq", 90},  {u"采购部门", u"cgbm", 80},  {u"审核人员", u"shry", 70},
-        {u"制单人员", u"updid", 70}, {u"审核日期", u"shrq", 90},  {u"审核结果", u"shjg", 60},
-        {u"受订单号", u"ordid", 90}, {u"维修单号", u"wxdh", 100}, {u"结案否", u"sfja", 50},
-        {u"备注信息", u"bzxx", 150}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
-    if (const int at = columnOf(gdtv, u"结案否"); at >= 0)
+    gdtv->addColumns({{u"请购单号", u"qgdh", 110},
+                      {u"请购日期", u"qgrq", 90},
+                      {u"厂别代号", u"factid", 80},
+                      {u"请购部门", u"qgbm", 80},
+                      {u"请购人员", u"qgry", 70},
+                      {u"请购类型", u"qglx", 70},
+                      {u"使用日期", u"yjrq", 90},
+                      {u"采购部门", u"cgbm", 80},
+                      {u"审核人员", u"shry", 70},
+                      {u"制单人员", u"updid", 70},
+                      {u"审核日期", u"shrq", 90},
+                      {u"审核结果", u"shjg", 60},
+                      {u"受订单号", u"ordid", 90},
+                      {u"维修单号", u"wxdh", 100},
+                      {u"结案否", u"sfja", 50},
+                      {u"备注信息", u"bzxx", 150}});
+    if (const int at = gdtv->columnOfCaption(u"结案否"); at >= 0)
         gdtv->column(at).editor = ui::EditorKind::Check;
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
-    auto* filter = new QHBoxLayout();
-    dtFrom = new ui::DateEdit(pnlMain);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlMain);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
-    edtPerson = new QLineEdit(pnlMain);
-    edtPerson->setObjectName(QStringLiteral("edtPerson"));
-    filter->addWidget(new QLabel(QStringLiteral("请购日期"), pnlMain));
-    filter->addWidget(dtFrom);
-    filter->addWidget(new QLabel(QStringLiteral("至"), pnlMain));
-    filter->addWidget(dtTo);
-    filter->addWidget(new QLabel(QStringLiteral("请购人员工号"), pnlMain));
-    filter->addWidget(edtPerson);
+    auto* filterRow = new QHBoxLayout();
+    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("请购日期"),
+                                 QStringLiteral("请购人员工号"), QStringLiteral("edtPerson"));
     btnXunJia = new QToolButton(pnlMain);
     btnXunJia->setObjectName(QStringLiteral("btnXunJia"));
     btnXunJia->setText(QStringLiteral("转询价单(&Q)"));
-    filter->addWidget(btnXunJia);
-    filter->addStretch();
-    panel->addLayout(filter);
+    filterRow->addWidget(btnXunJia);
+    filterRow->addStretch();
+    panel->addLayout(filterRow);
 
     auto* top = new QHBoxLayout();
     auto* editors = new QWidget(pnlMain);
@@ -211,7 +183,7 @@ TfrmDmsQingGou::TfrmDmsQingGou(QWidget* parent)
     connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this,
             [this](int, int column) { forms::runHandler([this, column] { lineButton(column); }); });
     connect(gdtvDetail, &ui::GridTableView::cellDoubleClicked, this, [this](int, int column) {
-        if (column == columnOf(gdtvDetail, u"采购单号"))
+        if (column == gdtvDetail->columnOfCaption(u"采购单号"))
             forms::runHandler([this] { cgdhPropertiesButtonClick(); });
     });
 }
@@ -252,18 +224,17 @@ void TfrmDmsQingGou::FormShow() {
     dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
     dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
     lib::LoadUnits(qryUnit);
-    setLookup(gdtvDetail, u"仓库名称", qryWarehouse);
-    setLookup(gdtvDetail, u"库位名称", qryLocation);
-    setLookup(gdtvDetail, u"物料名称", qryMaterial);
-    setLookup(gdtvDetail, u"单位名称", qryUnit);
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    ui::showLookupItems(qryWarehouse, gdtvDetail, gdtvDetail->columnOfCaption(u"仓库名称"));
+    ui::showLookupItems(qryLocation, gdtvDetail, gdtvDetail->columnOfCaption(u"库位名称"));
+    ui::showLookupItems(qryMaterial, gdtvDetail, gdtvDetail->columnOfCaption(u"物料名称"));
+    ui::showLookupItems(qryUnit, gdtvDetail, gdtvDetail->columnOfCaption(u"单位名称"));
+    filter.lastDays(30);
     for (const char16_t* caption : {u"库位编号", u"库位名称"})
-        if (const int at = columnOf(gdtvDetail, caption); at >= 0)
+        if (const int at = gdtvDetail->columnOfCaption(caption); at >= 0)
             gdtvDetail->column(at).visible = dmod().DM_Store_Enable;
-    if (const int at = columnOf(gdtvDetail, u"维修项目"); at >= 0)
+    if (const int at = gdtvDetail->columnOfCaption(u"维修项目"); at >= 0)
         gdtvDetail->column(at).visible = dmod().DV_Integer;
-    if (const int at = columnOf(gdtv, u"维修单号"); at >= 0)
+    if (const int at = gdtv->columnOfCaption(u"维修单号"); at >= 0)
         gdtv->column(at).visible = dmod().DV_Integer;
     gdtv->applyColumns();
     gdtvDetail->applyColumns();
@@ -290,10 +261,8 @@ void TfrmDmsQingGou::ShowBill(const QString& number) {
 }
 
 void TfrmDmsQingGou::spdQueryClick() {
-    const QString person = edtPerson->text().trimmed();
-    db::Params p{{QStringLiteral("compid"), dmod().CompID},
-                 {QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    const QString person = filter.text->text().trimmed();
+    db::Params p = filter.params({{QStringLiteral("compid"), dmod().CompID}});
     if (!person.isEmpty())
         p.set(QStringLiteral("qgry"), person);
     openList(
@@ -425,8 +394,7 @@ void TfrmDmsQingGou::spdDDelClick() {
     CheckEditFlag();
     lib::DeleteDetailLine(QStringLiteral("Dm_QingGouMx"), QStringLiteral("qgdh"),
                           qryMain.value(QStringLiteral("qgdh")), qryDetail.recNo() + 1);
-    qryDetail.close();
-    qryDetail.open();
+    qryDetail.reopen();
 }
 
 void TfrmDmsQingGou::spdDSaveClick() {

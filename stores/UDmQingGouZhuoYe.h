@@ -6,11 +6,9 @@
 #include "framework/lib/matphoto.h"
 
 class QLabel;
-class QLineEdit;
 class QToolButton;
 
 namespace torva::ui {
-class DateEdit;
 class DbEdit;
 class DbLookupCombo;
 class GridTableView;
@@ -27,8 +25,7 @@ public:
     db::Dataset qryFactory, qryDept, qryEmployee, qryMaterial, qryWarehouse, qryUnit, qryLocation, qryType,
         qryAuditResult;
     ui::GridTableView* gdtvDetail = nullptr;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit* edtPerson = nullptr;
+    forms::DateRange filter;  // dtFrom, dtTo, edtPerson
     ui::DbLookupCombo *dblcbFactid = nullptr, *dblcbDept = nullptr, *dblcbPerson = nullptr,
                       *dblcbType = nullptr, *dblcbBuyDept = nullptr;
     ui::DbEdit *edtWxdh = nullptr, *edtSbbm = nullptr;

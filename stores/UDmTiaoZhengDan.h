@@ -10,7 +10,6 @@
 
 #include <QHash>
 
-class QLineEdit;
 class QToolButton;
 
 namespace torva::ui {
@@ -35,8 +34,7 @@ public:
     db::Dataset qryFactory, qryDept, qryEmployee, qryReason, qrySupplier, qryMaterial, qryWarehouse, qryUnit,
         qryLocation, qryAuditResult;
     ui::GridTableView* gdtvDetail = nullptr;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit* edtPerson = nullptr;
+    forms::DateRange filter;  // dtFrom, dtTo, edtPerson
     ui::DbLookupCombo *dblcbFactid = nullptr, *dblcbDept = nullptr, *dblcbPerson = nullptr,
                       *dblcbReason = nullptr, *dblcbVendor = nullptr;
     ui::DbDateEdit* edtLlrq = nullptr;

@@ -90,10 +90,6 @@ constexpr forms::LineColumn kLineColumns[] = {
     {u"历史最低价采购单号", u"djcgdh", 110, ui::EditorKind::ButtonEdit, true},
     {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, false}};
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
 }  // namespace
 
 TfrmDmXunJiaDan::TfrmDmXunJiaDan(QWidget* parent)
@@ -113,34 +109,27 @@ TfrmDmXunJiaDan::TfrmDmXunJiaDan(QWidget* parent)
     // The audit buttons follow the audit right.
     spdAudit->setProperty("Tag", 0);
     spdAntiAudit->setProperty("Tag", 0);
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {
-        {u"询价单号", u"djbh", 110}, {u"询价日期", u"xjrq", 90},  {u"询价人员", u"xjry", 70},
-        {u"制单日期", u"zdrq", 90},  {u"制单人员", u"updid", 70}, {u"审核人员", u"shry", 70},
-        {u"审核日期", u"shrq", 90},  {u"审核结果", u"shjg", 60},  {u"备注信息", u"bzxx", 150}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"询价单号", u"djbh", 110},
+                      {u"询价日期", u"xjrq", 90},
+                      {u"询价人员", u"xjry", 70},
+                      {u"制单日期", u"zdrq", 90},
+                      {u"制单人员", u"updid", 70},
+                      {u"审核人员", u"shry", 70},
+                      {u"审核日期", u"shrq", 90},
+                      {u"审核结果", u"shjg", 60},
+                      {u"备注信息", u"bzxx", 150}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
-    auto* filter = new QHBoxLayout();
-    dtFrom = new ui::DateEdit(pnlMain);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlMain);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
-    edtPerson = new QLineEdit(pnlMain);
-    edtPerson->setObjectName(QStringLiteral("edtPerson"));
-    filter->addWidget(new QLabel(QStringLiteral("询价日期"), pnlMain));
-    filter->addWidget(dtFrom);
-    filter->addWidget(new QLabel(QStringLiteral("至"), pnlMain));
-    filter->addWidget(dtTo);
-    filter->addWidget(new QLabel(QStringLiteral("询价人员工号"), pnlMain));
-    filter->addWidget(edtPerson);
+    auto* filterRow = new QHBoxLayout();
+    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("询价日期"),
+                                 QStringLiteral("询价人员工号"), QStringLiteral("edtPerson"));
     SpeedButton2 = new QToolButton(pnlMain);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setText(QStringLiteral("转采购单(&P)"));
-    filter->addWidget(SpeedButton2);
-    filter->addStretch();
-    panel->addLayout(filter);
+    filterRow->addWidget(SpeedButton2);
+    filterRow->addStretch();
+    panel->addLayout(filterRow);
 
     auto* top = new QHBoxLayout();
     auto* editors = new QWidget(pnlMain);
@@ -193,8 +182,8 @@ TfrmDmXunJiaDan::TfrmDmXunJiaDan(QWidget* parent)
                            &qryAuditResult, &qryWarehouse, &qryLocation})
         d->setConnection(&dmod().dbcon);
     const auto photo = [this] {
-        showMaterialPhoto(
-            matPhoto, qryDetail.active() && !qryDetail.isEmpty() ? fieldText(qryDetail, "matid") : QString());
+        showMaterialPhoto(matPhoto,
+                          qryDetail.active() && !qryDetail.isEmpty() ? text(qryDetail, "matid") : QString());
     };
     connect(&qryDetail, &db::Dataset::currentChanged, this, photo);
     connect(&qryDetail, &db::Dataset::reset, this, photo);
@@ -220,15 +209,14 @@ void TfrmDmXunJiaDan::FormShow() {
     ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
     dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
     dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("厂别名称"), qryFactory);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("仓库名称"), qryWarehouse);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("库位名称"), qryLocation);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("物料简称"), qryMaterial);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("请购部门"), qryDept);
+    ui::showLookupItems(qryFactory, gdtvDetail, gdtvDetail->columnOfCaption(u"厂别名称"));
+    ui::showLookupItems(qryWarehouse, gdtvDetail, gdtvDetail->columnOfCaption(u"仓库名称"));
+    ui::showLookupItems(qryLocation, gdtvDetail, gdtvDetail->columnOfCaption(u"库位名称"));
+    ui::showLookupItems(qryMaterial, gdtvDetail, gdtvDetail->columnOfCaption(u"物料简称"));
+    ui::showLookupItems(qryDept, gdtvDetail, gdtvDetail->columnOfCaption(u"请购部门"));
     for (const char16_t* caption : {u"厂商甲名称", u"厂商乙名称", u"厂商丙名称"})
-        setPurchaseLookup(gdtvDetail, QString::fromUtf16(caption), qrySupplier);
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        ui::showLookupItems(qrySupplier, gdtvDetail, gdtvDetail->columnOfCaption(caption));
+    filter.lastDays(30);
     manual_ = core::ReadParmBool(QStringLiteral("DM_XJD_NEW"));
     // The columns that only manual entry makes editable.
     setPurchaseReadOnly(gdtvDetail, {u"物料编码", u"采购数量", u"厂别代号", u"仓库编号", u"库位编码"},
@@ -277,10 +265,8 @@ void TfrmDmXunJiaDan::ShowQingGouDan(const QString& number) {
 }
 
 void TfrmDmXunJiaDan::spdQueryClick() {
-    const QString person = edtPerson->text().trimmed();
-    db::Params p{{QStringLiteral("compid"), dmod().CompID},
-                 {QStringLiteral("bdate"), QDateTime(dtFrom->value().date(), QTime(0, 0))},
-                 {QStringLiteral("edate"), QDateTime(dtTo->value().date().addDays(1), QTime(0, 0))}};
+    const QString person = filter.text->text().trimmed();
+    db::Params p = filter.params({{QStringLiteral("compid"), dmod().CompID}});
     if (!person.isEmpty())
         p.set(QStringLiteral("xjry"), person);
     openList(
@@ -309,31 +295,31 @@ void TfrmDmXunJiaDan::spdAddClick() {
 }
 
 void TfrmDmXunJiaDan::CheckEditFlag() {
-    if (qryDetail.active() && !qryDetail.isEmpty() && !fieldText(qryDetail, "cgdh").isEmpty())
+    if (qryDetail.active() && !qryDetail.isEmpty() && !text(qryDetail, "cgdh").isEmpty())
         throw db::RefusedError(QString::fromUtf16(kUsed));
 }
 
 void TfrmDmXunJiaDan::spdEditClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    lib::CheckBillAudited(text(qryMain, "shjg"));
     forms::TfrmBaseGrid::spdEditClick();
 }
 
 void TfrmDmXunJiaDan::spdSaveClick() {
     if (!qryMain.active())
         return;
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    lib::CheckBillAudited(text(qryMain, "shjg"));
     forms::TfrmBaseGrid::spdSaveClick();
 }
 
 void TfrmDmXunJiaDan::spdDeleteClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    lib::CheckBillAudited(text(qryMain, "shjg"));
     CheckEditFlag();
     if (lib::ConfirmExecProc(QStringLiteral("PDm_XunJiaDan_Delete"), QStringLiteral("@xjdh"),
-                             fieldText(qryMain, "djbh")))
+                             text(qryMain, "djbh")))
         spdQueryClick();
 }
 
@@ -368,7 +354,7 @@ void TfrmDmXunJiaDan::spdColWidthClick() {
 void TfrmDmXunJiaDan::SpeedButton2Click() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    if (dmod().DM_XJD_SH && fieldText(qryMain, "shjg") != QLatin1String("1"))
+    if (dmod().DM_XJD_SH && text(qryMain, "shjg") != QLatin1String("1"))
         throw db::RefusedError(QString::fromUtf16(kNotAudited));
     try {
         ui::BusyCursor busy;
@@ -378,7 +364,7 @@ void TfrmDmXunJiaDan::SpeedButton2Click() {
                       dmod().FactID);
         proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 10, db::ParamDir::Input, dmod().UserID);
         proc.addParam(QStringLiteral("@djbh"), db::ParamType::Text, 20, db::ParamDir::Input,
-                      fieldText(qryMain, "djbh"));
+                      text(qryMain, "djbh"));
         proc.execute();
     } catch (const db::DbError& e) {
         ui::warning(e.message());
@@ -402,7 +388,7 @@ void TfrmDmXunJiaDan::dstDetailBeforePost() {
     CheckEditFlag();
     if (qryDetail.value(QStringLiteral("itemid")).toInt() == 0)
         qryDetail.setValue(QStringLiteral("itemid"), qryDetail.recordCount());
-    lib::CheckBillAudited(fieldText(qryMain, "shjg"));
+    lib::CheckBillAudited(text(qryMain, "shjg"));
 }
 
 void TfrmDmXunJiaDan::lineButton(int column) {
@@ -418,17 +404,16 @@ void TfrmDmXunJiaDan::lineButton(int column) {
     else if (caption == QStringLiteral("厂别代号"))
         lib::PickFactoryDS(qryDetail, QStringLiteral("factid"));
     else if (caption == QStringLiteral("仓库编号"))
-        lib::PickWarehouseDS(qryDetail, QStringLiteral("whid"), fieldText(qryDetail, "factid"));
+        lib::PickWarehouseDS(qryDetail, QStringLiteral("whid"), text(qryDetail, "factid"));
     else if (caption == QStringLiteral("库位编码")) {
-        if (fieldText(qryDetail, "whid").isEmpty()) {
+        if (text(qryDetail, "whid").isEmpty()) {
             ui::warning(QString::fromUtf16(kNoWarehouse));
             return;
         }
-        lib::PickStorageLocationDS(qryDetail, QStringLiteral("storeid"), fieldText(qryDetail, "whid"));
+        lib::PickStorageLocationDS(qryDetail, QStringLiteral("storeid"), text(qryDetail, "whid"));
     } else if (caption == QStringLiteral("物料编码")) {
         if (lib::PickMaterialDS(qryDetail, QStringLiteral("matid")))
-            qryDetail.setValue(QStringLiteral("unitid"),
-                               dmod().MaterialUnit(fieldText(qryDetail, "matid"), 1));
+            qryDetail.setValue(QStringLiteral("unitid"), dmod().MaterialUnit(text(qryDetail, "matid"), 1));
     } else {
         linkClicked(column);
     }
@@ -451,9 +436,9 @@ void TfrmDmXunJiaDan::linkClicked(int column) {
 }
 
 void TfrmDmXunJiaDan::matPhotoDblClick() {
-    if (!qryDetail.active() || qryDetail.isEmpty() || fieldText(qryDetail, "matid").isEmpty())
+    if (!qryDetail.active() || qryDetail.isEmpty() || text(qryDetail, "matid").isEmpty())
         return;
-    lib::ShowMaterialCard(fieldText(qryDetail, "matid"));
+    lib::ShowMaterialCard(text(qryDetail, "matid"));
 }
 
 bool TfrmDmXunJiaDan::eventFilter(QObject* watched, QEvent* event) {

@@ -6,11 +6,9 @@
 #include "framework/forms/UbaseGrid.h"
 
 class QLabel;
-class QLineEdit;
 class QToolButton;
 
 namespace torva::ui {
-class DateEdit;
 class DbLookupCombo;
 class GridTableView;
 }  // namespace torva::ui
@@ -26,8 +24,7 @@ public:
     db::Dataset qryEmployee, qryFactory, qryUnit, qryDept, qrySupplier, qryMaterial, qryAuditResult,
         qryWarehouse, qryLocation;
     ui::GridTableView* gdtvDetail = nullptr;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
-    QLineEdit* edtPerson = nullptr;
+    forms::DateRange filter;  // dtFrom, dtTo, edtPerson
     ui::DbLookupCombo* dblcbPerson = nullptr;
     QToolButton* SpeedButton2 = nullptr;  // 转采购单(&P)
     QToolButton *spdDNew = nullptr, *spdDEdit = nullptr, *spdDSave = nullptr, *spdDCancel = nullptr;

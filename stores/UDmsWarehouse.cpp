@@ -35,12 +35,10 @@ TfrmDmsWarehouse::TfrmDmsWarehouse(QWidget* parent)
     setObjectName(QStringLiteral("frmDmsWarehouse"));
     setWindowTitle(QStringLiteral("仓库资料"));
 
-    const std::tuple<const char16_t*, const char16_t*, int> columns[] = {{u"仓库编号", u"whid", 80},
-                                                                         {u"仓库名称", u"whname", 140},
-                                                                         {u"厂别名称", u"factname", 120},
-                                                                         {u"厂别代号", u"factid", 70}};
-    for (const auto& [caption, field, width] : columns)
-        gdtv->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width);
+    gdtv->addColumns({{u"仓库编号", u"whid", 80},
+                      {u"仓库名称", u"whname", 140},
+                      {u"厂别名称", u"factname", 120},
+                      {u"厂别代号", u"factid", 70}});
 
     auto* panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,7 @@
 #include "framework/platform/sysinfo.h"
 #include "framework/ui/busycursor.h"
 #include "framework/ui/dateedit.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 
@@ -35,27 +36,6 @@ const char16_t kMasterKey[] = u"frmQingGouMaterImport";
 const char16_t kDetailKey[] = u"frmQingGouDetailImport";
 const QString kGap = QStringLiteral("   ");
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
-int columnOf(ui::GridTableView* view, const QString& caption) {
-    for (int i = 0; i < view->columnCount(); ++i)
-        if (view->column(i).caption == caption)
-            return i;
-    return -1;
-}
-
-void setLookup(ui::GridTableView* view, const QString& caption, db::Dataset& list) {
-    const int at = columnOf(view, caption);
-    if (at < 0)
-        return;
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; list.active() && r < list.recordCount(); ++r)
-        items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
-    view->column(at).lookupItems = items;
-}
-
 }  // namespace
 
 QString TfrmDmImportData::workstation() {
@@ -76,11 +56,8 @@ TfrmDmImportData::TfrmDmImportData(QWidget* parent)
     setWindowTitle(QStringLiteral("转入数据"));
     auto* layout = new QVBoxLayout(pnlClient);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* filter = new QHBoxLayout();
-    dtFrom = new ui::DateEdit(pnlClient);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlClient);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
+    auto* filterRow = new QHBoxLayout();
+    filter = forms::addDateRange(filterRow, pnlClient, QStringLiteral("请购日期"));
     cbbFactory = new QComboBox(pnlClient);
     cbbFactory->setObjectName(QStringLiteral("cbbFactory"));
     cbbFactory->setMinimumWidth(140);
@@ -92,17 +69,13 @@ TfrmDmImportData::TfrmDmImportData(QWidget* parent)
     btnDetailWidth = new QToolButton(pnlClient);
     btnDetailWidth->setObjectName(QStringLiteral("btnDetailWidth"));
     btnDetailWidth->setText(QStringLiteral("列宽(&C)"));
-    filter->addWidget(new QLabel(QStringLiteral("请购日期"), pnlClient));
-    filter->addWidget(dtFrom);
-    filter->addWidget(new QLabel(QStringLiteral("至"), pnlClient));
-    filter->addWidget(dtTo);
-    filter->addWidget(new QLabel(QStringLiteral("厂别"), pnlClient));
-    filter->addWidget(cbbFactory);
-    filter->addWidget(SpeedButton1);
-    filter->addWidget(btnDetailWidth);
-    filter->addWidget(chkClose);
-    filter->addStretch();
-    layout->addLayout(filter);
+    filterRow->addWidget(new QLabel(QStringLiteral("厂别"), pnlClient));
+    filterRow->addWidget(cbbFactory);
+    filterRow->addWidget(SpeedButton1);
+    filterRow->addWidget(btnDetailWidth);
+    filterRow->addWidget(chkClose);
+    filterRow->addStretch();
+    layout->addLayout(filterRow);
 
     auto* upper = new ui::Grid(pnlClient);
     upper->setMinimumSize(860, 200);
@@ -117,7 +90,7 @@ TfrmDmImportData::TfrmDmImportData(QWidget* parent)
         {u"审核结果", u"shjg", 60},  {u"结案否", u"sfja", 50},   {u"厂别代号", u"factid", 60}};
     for (const auto& [caption, field, width] : masterColumns)
         gdtvMaster->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width).readOnly = true;
-    gdtvMaster->column(columnOf(gdtvMaster, QStringLiteral("结案否"))).editor = ui::EditorKind::Check;
+    gdtvMaster->column(gdtvMaster->columnOfCaption(u"结案否")).editor = ui::EditorKind::Check;
     gdtvMaster->applyColumns();
     layout->addWidget(upper, 1);
 
@@ -139,8 +112,7 @@ TfrmDmImportData::TfrmDmImportData(QWidget* parent)
     }
     gdtvDetail->column(0).editor = ui::EditorKind::Check;
     for (const char16_t* caption : {u"仓库名称", u"库位名称", u"物料名称"})
-        gdtvDetail->column(columnOf(gdtvDetail, QString::fromUtf16(caption))).editor =
-            ui::EditorKind::LookupCombo;
+        gdtvDetail->column(gdtvDetail->columnOfCaption(caption)).editor = ui::EditorKind::LookupCombo;
     gdtvDetail->applyColumns();
     gdtvDetail->setAutoEdit(true);
     layout->addWidget(lower, 1);
@@ -169,8 +141,7 @@ void TfrmDmImportData::showEvent(QShowEvent* event) {
 }
 
 void TfrmDmImportData::FormShow() {
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-7), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    filter.lastDays(7);
     const db::ResultSet factories =
         dmod().dbcon.select(QString::fromUtf16(kFactoriesSql), {{QStringLiteral("compid"), dmod().CompID}});
     cbbFactory->clear();
@@ -186,12 +157,11 @@ void TfrmDmImportData::FormShow() {
     lib::LoadUnits(qryUnit);
     lib::LoadDepartments(qryDept);
     lib::LoadEmployees(qryEmployee);
-    setLookup(gdtvDetail, QStringLiteral("仓库名称"), qryWarehouse);
-    setLookup(gdtvDetail, QStringLiteral("库位名称"), qryLocation);
-    setLookup(gdtvDetail, QStringLiteral("物料名称"), qryMaterial);
+    ui::showLookupItems(qryWarehouse, gdtvDetail, gdtvDetail->columnOfCaption(u"仓库名称"));
+    ui::showLookupItems(qryLocation, gdtvDetail, gdtvDetail->columnOfCaption(u"库位名称"));
+    ui::showLookupItems(qryMaterial, gdtvDetail, gdtvDetail->columnOfCaption(u"物料名称"));
     for (const char16_t* caption : {u"库位编号", u"库位名称"})
-        gdtvDetail->column(columnOf(gdtvDetail, QString::fromUtf16(caption))).visible =
-            dmod().DM_Store_Enable;
+        gdtvDetail->column(gdtvDetail->columnOfCaption(caption)).visible = dmod().DM_Store_Enable;
     gdtvDetail->applyColumns();
 }
 
@@ -203,9 +173,9 @@ void TfrmDmImportData::SpeedButton1Click() {
     proc.addParam(QStringLiteral("@ipid"), db::ParamType::Text, 30, db::ParamDir::Input, workstation());
     proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 10, db::ParamDir::Input, dmod().UserID);
     proc.addParam(QStringLiteral("@bdate"), db::ParamType::Text, 20, db::ParamDir::Input,
-                  dtFrom->value().date().toString(Qt::ISODate));
+                  filter.from->value().date().toString(Qt::ISODate));
     proc.addParam(QStringLiteral("@edate"), db::ParamType::Text, 20, db::ParamDir::Input,
-                  dtTo->value().date().toString(Qt::ISODate));
+                  filter.to->value().date().toString(Qt::ISODate));
     proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 20, db::ParamDir::Input, factid);
     proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 20, db::ParamDir::Input, dmod().CompID);
     proc.open();

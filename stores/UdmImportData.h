@@ -5,13 +5,13 @@
 // replaces the analysis's lines with them (PDm_QingGouMxInsert).
 #include "framework/db/dataset.h"
 #include "framework/forms/UBaseSDI.h"
+#include "framework/forms/UbaseGrid.h"
 
 class QCheckBox;
 class QComboBox;
 class QToolButton;
 
 namespace torva::ui {
-class DateEdit;
 class GridTableView;
 }  // namespace torva::ui
 
@@ -27,7 +27,7 @@ public:
     db::Dataset qryMaster;  // the requisitions offered
     db::Dataset qryDetail;  // this workstation's and user's scratch lines of the current one
     db::Dataset qryMaterial, qryWarehouse, qryUnit, qryLocation, qryDept, qryEmployee;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
+    forms::DateRange filter;  // dtFrom, dtTo
     QComboBox* cbbFactory = nullptr;
     QCheckBox* chkClose = nullptr;  // 结案请购单
     QToolButton *SpeedButton1 = nullptr, *btnDetailWidth = nullptr;

@@ -8,6 +8,7 @@
 #include "framework/platform/sysinfo.h"
 #include "framework/ui/busycursor.h"
 #include "framework/ui/dateedit.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
 #include "stores/UDmPurchaseGrid.h"
 
@@ -66,10 +67,6 @@ constexpr forms::LineColumn kDetailColumns[] = {
     {u"询价单号", u"xjdh", 110, ui::EditorKind::Text, true},
     {u"备注信息", u"bzxx", 120, ui::EditorKind::Text, true}};
 
-core::Tdm& dmod() {
-    return *core::dm;
-}
-
 }  // namespace
 
 TfrmDmJinHuoZhuanDan::TfrmDmJinHuoZhuanDan(QWidget* parent)
@@ -85,25 +82,18 @@ TfrmDmJinHuoZhuanDan::TfrmDmJinHuoZhuanDan(QWidget* parent)
     setWindowTitle(QStringLiteral("进货转入数据"));
     auto* layout = new QVBoxLayout(pnlClient);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* filter = new QHBoxLayout();
-    dtFrom = new ui::DateEdit(pnlClient);
-    dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new ui::DateEdit(pnlClient);
-    dtTo->setObjectName(QStringLiteral("dtTo"));
+    auto* filterRow = new QHBoxLayout();
+    filter = forms::addDateRange(filterRow, pnlClient, QStringLiteral("采购日期"));
     SpeedButton1 = new QToolButton(pnlClient);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("查询(&Q)"));
     btnDetailWidth = new QToolButton(pnlClient);
     btnDetailWidth->setObjectName(QStringLiteral("btnDetailWidth"));
     btnDetailWidth->setText(QStringLiteral("列宽(&C)"));
-    filter->addWidget(new QLabel(QStringLiteral("采购日期"), pnlClient));
-    filter->addWidget(dtFrom);
-    filter->addWidget(new QLabel(QStringLiteral("至"), pnlClient));
-    filter->addWidget(dtTo);
-    filter->addWidget(SpeedButton1);
-    filter->addWidget(btnDetailWidth);
-    filter->addStretch();
-    layout->addLayout(filter);
+    filterRow->addWidget(SpeedButton1);
+    filterRow->addWidget(btnDetailWidth);
+    filterRow->addStretch();
+    layout->addLayout(filterRow);
 
     const forms::LinesPage upper =
         forms::makeLinesPage(pnlClient, qryMaster, kMasterColumns, {}, QStringLiteral("gdtvMaster"));
@@ -140,8 +130,7 @@ void TfrmDmJinHuoZhuanDan::showEvent(QShowEvent* event) {
 }
 
 void TfrmDmJinHuoZhuanDan::FormShow() {
-    dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-7), QTime(0, 0)));
-    dtTo->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    filter.lastDays(7);
     ui::BusyCursor busy;
     const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadFactories(qryFactory);
@@ -149,13 +138,13 @@ void TfrmDmJinHuoZhuanDan::FormShow() {
     dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
     dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
     lib::LoadUnits(qryUnit);
-    setPurchaseLookup(gdtvMaster, QStringLiteral("采购部门"), qryDept);
-    setPurchaseLookup(gdtvMaster, QStringLiteral("使用部门"), qryDept);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("厂别代号"), qryFactory);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("仓库名称"), qryWarehouse);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("物料名称"), qryMaterial);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("单位"), qryUnit);
-    setPurchaseLookup(gdtvDetail, QStringLiteral("请购部门"), qryDept);
+    ui::showLookupItems(qryDept, gdtvMaster, gdtvMaster->columnOfCaption(u"采购部门"));
+    ui::showLookupItems(qryDept, gdtvMaster, gdtvMaster->columnOfCaption(u"使用部门"));
+    ui::showLookupItems(qryFactory, gdtvDetail, gdtvDetail->columnOfCaption(u"厂别代号"));
+    ui::showLookupItems(qryWarehouse, gdtvDetail, gdtvDetail->columnOfCaption(u"仓库名称"));
+    ui::showLookupItems(qryMaterial, gdtvDetail, gdtvDetail->columnOfCaption(u"物料名称"));
+    ui::showLookupItems(qryUnit, gdtvDetail, gdtvDetail->columnOfCaption(u"单位"));
+    ui::showLookupItems(qryDept, gdtvDetail, gdtvDetail->columnOfCaption(u"请购部门"));
     gdtvMaster->applyColumns();
     gdtvDetail->applyColumns();
 }
@@ -168,9 +157,9 @@ void TfrmDmJinHuoZhuanDan::runPick(int flag) {
     proc.addParam(QStringLiteral("@ipid"), db::ParamType::Text, 30, db::ParamDir::Input,
                   platform::workstationAddress());
     proc.addParam(QStringLiteral("@bdate"), db::ParamType::Text, 20, db::ParamDir::Input,
-                  dtFrom->value().date().toString(Qt::ISODate));
+                  filter.from->value().date().toString(Qt::ISODate));
     proc.addParam(QStringLiteral("@edate"), db::ParamType::Text, 20, db::ParamDir::Input,
-                  dtTo->value().date().toString(Qt::ISODate));
+                  filter.to->value().date().toString(Qt::ISODate));
     proc.addParam(QStringLiteral("@jhdh"), db::ParamType::Text, 30, db::ParamDir::Input, ReceiptNo);
     proc.addParam(QStringLiteral("@flag"), db::ParamType::Integer, 5, db::ParamDir::Input, flag);
     if (flag != 1) {

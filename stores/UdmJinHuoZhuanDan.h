@@ -6,11 +6,11 @@
 // the scratch rows (flag 0).
 #include "framework/db/dataset.h"
 #include "framework/forms/UBaseSDI.h"
+#include "framework/forms/UbaseGrid.h"
 
 class QToolButton;
 
 namespace torva::ui {
-class DateEdit;
 class GridTableView;
 }  // namespace torva::ui
 
@@ -27,7 +27,7 @@ public:
     db::Dataset qryMaster;  // the orders offered
     db::Dataset qryDetail;  // the scratch lines of the current order
     db::Dataset qryFactory, qryDept, qryMaterial, qryWarehouse, qryUnit;
-    ui::DateEdit *dtFrom = nullptr, *dtTo = nullptr;
+    forms::DateRange filter;  // dtFrom, dtTo
     QToolButton *SpeedButton1 = nullptr, *btnDetailWidth = nullptr;
     ui::GridTableView *gdtvMaster = nullptr, *gdtvDetail = nullptr;
 

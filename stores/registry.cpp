@@ -1,6 +1,6 @@
 #include "stores/registry.h"
 
-#include "framework/forms/formregistry.h"
+#include "framework/forms/registerform.h"
 #include "stores/UDMmatClass.h"
 #include "stores/UDmBaseReport.h"
 #include "stores/UDmBatchNumber.h"
@@ -33,52 +33,37 @@
 
 namespace torva::stores {
 
-namespace {
-
-template <class T>
-void add(const char16_t* className) {
-    forms::FormRegistry::instance().add(
-        {QString::fromUtf16(className), {}, forms::FormStyle::Child, [](QWidget* parent) -> QWidget* {
-             return forms::TfrmBase::create<T>(parent);
-         }});
-}
-
-}  // namespace
-
 void registerStores() {
-    add<TfrmDMmatClass>(u"TfrmDMmatClass");
-    add<TfrmMatTree>(u"TfrmMatTree");
-    add<TfrmDmsWarehouse>(u"TfrmDmsWarehouse");
-    add<TfrmDmGeneralData>(u"TfrmDmGeneralData");
-    add<TfrmDmJiaoYiFangShi>(u"TfrmDmJiaoYiFangShi");
-    add<TfrmDmJiaoHuoFangShi>(u"TfrmDmJiaoHuoFangShi");
-    add<TfrmDmBiBieSheZhi>(u"TfrmDmBiBieSheZhi");
-    add<TfrmDmBatchNumber>(u"TfrmDmBatchNumber");
-    add<TfrmDmMatStoreQty>(u"TfrmDmMatStoreQty");
-    add<TfrmDmDefinAdjustReason>(u"TfrmDmDefinAdjustReason");
-    add<TfrmDmTiaoZhengDan>(u"TfrmDmTiaoZhengDan");
-    add<TfrmDmDiaoBoDan>(u"TfrmDmDiaoBoDan");
-    add<TfrmDmTLingLiaoDan>(u"TfrmDmTLingLiaoDan");
-    add<TfrmDmTTuiLiaoDan>(u"TfrmDmTTuiLiaoDan");
-    add<TfrmDmTBaoFeiDan>(u"TfrmDmTBaoFeiDan");
-    add<TfrmDmTCunHuoTiaoZeng>(u"TfrmDmTCunHuoTiaoZeng");
-    add<TfrmDmTCunHuoTiaoJian>(u"TfrmDmTCunHuoTiaoJian");
-    add<TfrmDmsQingGou>(u"TfrmDmsQingGou");
-    add<TfrmDmQingGouXuQiuFenXi>(u"TfrmDmQingGouXuQiuFenXi");
-    add<TfrmDmPanDianZuoYe>(u"TfrmDmPanDianZuoYe");
-    add<TfrmDmGuanZhang>(u"TfrmDmGuanZhang");
-    add<TfrmDmQiZhangZuoYe>(u"TfrmDmQiZhangZuoYe");
-    add<TfrmDmXunJiaDan>(u"TfrmDmXunJiaDan");
-    add<TfrmDmCaiGouDan>(u"TfrmDmCaiGouDan");
-    add<TfrmDmCaiGouYiDong>(u"TfrmDmCaiGouYiDong");
-    add<TfrmDmCaiGouEdit>(u"TfrmDmCaiGouEdit");
-    add<TfrmDmJinHuoDan>(u"TfrmDmJinHuoDan");
-    add<TfrmDmBaseReport>(u"TfrmDmBaseReport");
+    forms::addScreen<TfrmDMmatClass>(u"TfrmDMmatClass");
+    forms::addScreen<TfrmMatTree>(u"TfrmMatTree");
+    forms::addScreen<TfrmDmsWarehouse>(u"TfrmDmsWarehouse");
+    forms::addScreen<TfrmDmGeneralData>(u"TfrmDmGeneralData");
+    forms::addScreen<TfrmDmJiaoYiFangShi>(u"TfrmDmJiaoYiFangShi");
+    forms::addScreen<TfrmDmJiaoHuoFangShi>(u"TfrmDmJiaoHuoFangShi");
+    forms::addScreen<TfrmDmBiBieSheZhi>(u"TfrmDmBiBieSheZhi");
+    forms::addScreen<TfrmDmBatchNumber>(u"TfrmDmBatchNumber");
+    forms::addScreen<TfrmDmMatStoreQty>(u"TfrmDmMatStoreQty");
+    forms::addScreen<TfrmDmDefinAdjustReason>(u"TfrmDmDefinAdjustReason");
+    forms::addScreen<TfrmDmTiaoZhengDan>(u"TfrmDmTiaoZhengDan");
+    forms::addScreen<TfrmDmDiaoBoDan>(u"TfrmDmDiaoBoDan");
+    forms::addScreen<TfrmDmTLingLiaoDan>(u"TfrmDmTLingLiaoDan");
+    forms::addScreen<TfrmDmTTuiLiaoDan>(u"TfrmDmTTuiLiaoDan");
+    forms::addScreen<TfrmDmTBaoFeiDan>(u"TfrmDmTBaoFeiDan");
+    forms::addScreen<TfrmDmTCunHuoTiaoZeng>(u"TfrmDmTCunHuoTiaoZeng");
+    forms::addScreen<TfrmDmTCunHuoTiaoJian>(u"TfrmDmTCunHuoTiaoJian");
+    forms::addScreen<TfrmDmsQingGou>(u"TfrmDmsQingGou");
+    forms::addScreen<TfrmDmQingGouXuQiuFenXi>(u"TfrmDmQingGouXuQiuFenXi");
+    forms::addScreen<TfrmDmPanDianZuoYe>(u"TfrmDmPanDianZuoYe");
+    forms::addScreen<TfrmDmGuanZhang>(u"TfrmDmGuanZhang");
+    forms::addScreen<TfrmDmQiZhangZuoYe>(u"TfrmDmQiZhangZuoYe");
+    forms::addScreen<TfrmDmXunJiaDan>(u"TfrmDmXunJiaDan");
+    forms::addScreen<TfrmDmCaiGouDan>(u"TfrmDmCaiGouDan");
+    forms::addScreen<TfrmDmCaiGouYiDong>(u"TfrmDmCaiGouYiDong");
+    forms::addScreen<TfrmDmCaiGouEdit>(u"TfrmDmCaiGouEdit");
+    forms::addScreen<TfrmDmJinHuoDan>(u"TfrmDmJinHuoDan");
+    forms::addScreen<TfrmDmBaseReport>(u"TfrmDmBaseReport");
     // The parameter editor is a dialog: the menu shows it modally.
-    forms::FormRegistry::instance().add(
-        {QStringLiteral("TfrmDmPurParm"), {}, forms::FormStyle::Normal, [](QWidget* parent) -> QWidget* {
-             return new TfrmDmPurParm(parent);
-         }});
+    forms::addScreen<TfrmDmPurParm>(u"TfrmDmPurParm", {}, forms::FormStyle::Normal);
 }
 
 }  // namespace torva::stores

@@ -106,7 +106,7 @@ public:
                                         const QString& user, const QString& password) const;
     db::ConnectionSettings linkSettings() const;
 
-    // ---- services for the screens. Database errors show "产生异常:" + the server's message and the
+    // Services for the screens. Database errors show "产生异常:" + the server's message and the
     // caller goes on; values a user typed or picked travel as bound parameters.
     void OpenBizQuery(const QString& sql, db::Dataset& query, const db::Params& params = {});
     void OpenSysQuery(const QString& sql, db::Dataset& query, const db::Params& params = {});
@@ -171,3 +171,12 @@ int ReadParmInt(const QString& name);
 QString ReadParmStr(const QString& name);
 
 }  // namespace torva::core
+
+namespace torva {
+
+// The data module as screens and helpers reach it; valid once the start-up has made it.
+inline core::Tdm& dmod() {
+    return *core::dm;
+}
+
+}  // namespace torva

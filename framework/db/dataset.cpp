@@ -32,8 +32,6 @@ QString noActive(const char* operation) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- Field
-
 const FieldDef& Field::def() const {
     return dataset_->fields_[size_t(index_)];
 }
@@ -122,8 +120,6 @@ void Field::setValue(const QVariant& v) const {
     if (!dataset_->controlsDisabled())
         Q_EMIT dataset_->rowChanged(dataset_->current_);
 }
-
-// ---------------------------------------------------------------- Dataset
 
 Dataset::Dataset(QObject* parent, Connection* connection) : QObject(parent), connection_(connection) {}
 
@@ -280,6 +276,13 @@ void Dataset::close() {
     afterClose(*this);
 }
 
+void Dataset::reopen() {
+    if (!active())
+        return;
+    close();
+    open();
+}
+
 void Dataset::refresh() {
     checkBrowse("刷新");
     if (fromResult_)
@@ -381,12 +384,20 @@ Field Dataset::findField(const QString& name) {
     return Field(this, fieldIndex(name));
 }
 
-Field Dataset::fieldByName(const QString& name) {
+int Dataset::requireField(const QString& name) const {
     const int i = fieldIndex(name);
     if (i < 0)
         throw DbError(QStringLiteral("字段 %1 不存在").arg(name), sql_,
                       QStringLiteral("Dataset::fieldByName"));
-    return Field(this, i);
+    return i;
+}
+
+Field Dataset::fieldByName(const QString& name) {
+    return Field(this, requireField(name));
+}
+
+QVariant Dataset::value(const QString& name) const {
+    return currentCell(requireField(name));
 }
 
 const QVariant& Dataset::cell(int row, int column) const {
@@ -824,6 +835,10 @@ void Dataset::followMaster() {
         close();
     }
     open();
+}
+
+QString text(const Dataset& d, const char* field) {
+    return d.value(QString::fromLatin1(field)).toString().trimmed();
 }
 
 }  // namespace torva::db

@@ -82,6 +82,8 @@ public:
 
     void open();
     void close();
+    // Closes and opens an active dataset, so it reads its rows again; an inactive one stays closed.
+    void reopen();
     // Runs the statement again and returns to the row with the same key when it is still there.
     void refresh();
     // Takes rows produced elsewhere (a procedure's result set); such a dataset writes nothing back.
@@ -111,7 +113,7 @@ public:
     int fieldIndex(const QString& name) const;
     const std::vector<FieldDef>& fieldDefs() const { return fields_; }
     std::vector<FieldDef>& fieldDefs() { return fields_; }
-    QVariant value(const QString& name) { return fieldByName(name).value(); }
+    QVariant value(const QString& name) const;  // of the current row; throws DbError when absent
     void setValue(const QString& name, const QVariant& v) { fieldByName(name).setValue(v); }
     // The value of any row as the views show it: the edit buffer for the row being edited.
     const QVariant& cell(int row, int column) const;
@@ -162,6 +164,7 @@ private:
     void setState(State s);
     void startInsert(int at, const char* operation);
     void loadRows(ResultSet rs);
+    int requireField(const QString& name) const;  // throws DbError when absent
     void checkActive(const char* operation) const;
     void checkBrowse(const char* operation);
     void leaveEdit();
@@ -215,5 +218,9 @@ private:
     std::vector<std::pair<QString, QString>> links_;
     int masterScrollId_ = 0, masterOpenId_ = 0, masterPostId_ = 0;
 };
+
+// The text of a field of the current row (the edit buffer while editing) without surrounding blanks,
+// as guards and messages compare it; throws DbError when the dataset has no such field.
+QString text(const Dataset& d, const char* field);
 
 }  // namespace torva::db

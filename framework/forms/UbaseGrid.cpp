@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -350,6 +351,41 @@ void TfrmBaseGrid::N8Click() {
 
 void TfrmBaseGrid::N9Click() {
     gdtv->fullCollapse();
+}
+
+db::Params DateRange::params(db::Params with) const {
+    with.set(QStringLiteral("bdate"), QDateTime(from->value().date(), QTime(0, 0)));
+    with.set(QStringLiteral("edate"), QDateTime(to->value().date().addDays(1), QTime(0, 0)));
+    return with;
+}
+
+void DateRange::lastDays(int n) const {
+    const QDate today = QDate::currentDate();
+    from->setValue(QDateTime(today.addDays(-n), QTime(0, 0)));
+    to->setValue(QDateTime(today, QTime(0, 0)));
+}
+
+DateRange addDateRange(QBoxLayout* into, QWidget* parent, const QString& dateCaption,
+                       const QString& textCaption, const QString& textName, int at) {
+    DateRange range;
+    range.from = new ui::DateEdit(parent);
+    range.from->setObjectName(QStringLiteral("dtFrom"));
+    range.to = new ui::DateEdit(parent);
+    range.to->setObjectName(QStringLiteral("dtTo"));
+    if (!textCaption.isEmpty()) {
+        range.text = new QLineEdit(parent);
+        range.text->setObjectName(textName);
+    }
+    const auto put = [&](QWidget* w) { into->insertWidget(at < 0 ? -1 : at++, w); };
+    put(new QLabel(dateCaption, parent));
+    put(range.from);
+    put(new QLabel(QStringLiteral("至"), parent));
+    put(range.to);
+    if (range.text) {
+        put(new QLabel(textCaption, parent));
+        put(range.text);
+    }
+    return range;
 }
 
 void registerGridForms() {

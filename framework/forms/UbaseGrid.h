@@ -10,13 +10,16 @@
 #include <functional>
 
 class QAction;
+class QBoxLayout;
+class QLineEdit;
 class QMenu;
 class QSplitter;
 class QTabWidget;
 
 namespace torva::ui {
+class DateEdit;
 class GridTableView;
-}
+}  // namespace torva::ui
 
 namespace torva::forms {
 
@@ -90,5 +93,22 @@ private:
 };
 
 void registerGridForms();
+
+// The date range a list is filtered by ("<caption> [from] 至 [to]"), with the text filter most lists
+// put beside it. The range binds :bdate, the first day at 0:00, and :edate, the day after the last at
+// 0:00, so a statement's "date >= :bdate and date < :edate" takes the whole last day.
+struct DateRange {
+    ui::DateEdit* from = nullptr;                   // named dtFrom
+    ui::DateEdit* to = nullptr;                     // named dtTo
+    QLineEdit* text = nullptr;                      // null when the range has no text filter
+    db::Params params(db::Params with = {}) const;  // with the range's two values added
+    // From n days before today to today.
+    void lastDays(int n) const;
+};
+
+// Makes a range's editors on parent and puts them with their labels into into: at the end, or from
+// index at on. The text filter, named textName, comes with a text caption only.
+DateRange addDateRange(QBoxLayout* into, QWidget* parent, const QString& dateCaption,
+                       const QString& textCaption = {}, const QString& textName = {}, int at = -1);
 
 }  // namespace torva::forms

@@ -1,4 +1,5 @@
 #include "framework/forms/uBaseBill.h"
+#include "framework/core/texts.h"
 
 #include "framework/core/Udm.h"
 #include "framework/forms/formregistry.h"
@@ -25,10 +26,6 @@ namespace torva::forms {
 namespace {
 
 constexpr char16_t kEmployeesSql[] = uR"(select empname from hr_employee)";
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
 
 // A label and its editor side by side, as the header and footer panels line them up.
 template <class Editor>

@@ -43,19 +43,15 @@ struct GenQuery {
     QString keyField, nameField, filter1, filter2;
 };
 
-core::Tdm& dm() {
-    return *core::dm;
-}
-
 db::Params loginValues() {
-    return {{QStringLiteral("compid"), dm().CompID}, {QStringLiteral("factid"), dm().FactID}};
+    return {{QStringLiteral("compid"), dmod().CompID}, {QStringLiteral("factid"), dmod().FactID}};
 }
 
 // The list of a key, or nothing after the warning. Errors of the statement reach the caller.
 std::optional<GenQuery> readGenQuery(const QString& djlx) {
     const db::ResultSet rs =
-        dm().dbcon.select(QString::fromUtf16(kGenQuerySql),
-                          {{QStringLiteral("djlx"), djlx}, {QStringLiteral("compid"), dm().CompID}});
+        dmod().dbcon.select(QString::fromUtf16(kGenQuerySql),
+                            {{QStringLiteral("djlx"), djlx}, {QStringLiteral("compid"), dmod().CompID}});
     if (rs.rows.empty()) {
         ui::warning(QString::fromUtf16(kMissingList));
         return std::nullopt;
@@ -84,7 +80,7 @@ void LoadGenQuery(db::Dataset& query, const QString& djlx) {
         ui::warning(QStringLiteral("产生异常:") + e.message());
     }
     if (list)
-        dm().OpenBizQuery(list->sql, query, loginValues());
+        dmod().OpenBizQuery(list->sql, query, loginValues());
 }
 
 bool PickGenQuery(db::Dataset& target, const QString& field, const QString& djlx) {
@@ -109,7 +105,7 @@ bool PickAssetClass(db::Dataset& target, const QString& field, const QString& bi
                         u"clsName",
                         u"类别名称"};
     return Pick(list, target, field,
-                {{QStringLiteral("compid"), dm().CompID},
+                {{QStringLiteral("compid"), dmod().CompID},
                  {QStringLiteral("parent"), parent},
                  {QStringLiteral("level"), level}});
 }
@@ -130,8 +126,8 @@ bool PickAssetChangeMode(db::Dataset& target, const QString& field) {
 }
 
 void LoadAssetPhoto(TfrmDmShowBigPhoto& dialog, const QString& faCode) {
-    dm().OpenBizQuery(QString::fromUtf16(kAssetPhotoSql), dialog.qryPhoto,
-                      {{QStringLiteral("facode"), faCode}, {QStringLiteral("compid"), dm().CompID}});
+    dmod().OpenBizQuery(QString::fromUtf16(kAssetPhotoSql), dialog.qryPhoto,
+                        {{QStringLiteral("facode"), faCode}, {QStringLiteral("compid"), dmod().CompID}});
 }
 
 }  // namespace torva::lib

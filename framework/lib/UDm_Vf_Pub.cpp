@@ -26,7 +26,6 @@ namespace torva::lib {
 
 namespace {
 
-// ---- loaders
 constexpr char16_t kEmployeesSql[] =
     uR"(select empid, empname from hr_employee where compid = :compid and onoff = '1' order by empid)";
 constexpr char16_t kFactoriesSql[] =
@@ -67,7 +66,7 @@ constexpr char16_t kEquipmentClassesSql[] =
 constexpr char16_t kBaseDataSql[] = uR"(select code, codename from pub_BaseData where ctype = :ctype)";
 constexpr char16_t kMaterialClassesSql[] = uR"(select id, clsno, clsName from DM_matClass order by clsNo)";
 
-// ---- pick lists. Lists over joins select from a derived table, so the filter columns are the
+// Pick lists. Lists over joins select from a derived table, so the filter columns are the
 // plain names of its columns.
 constexpr PickList kEmployeeList{
     uR"(select empid as 工号, empname as 名称 from hr_employee where compid = :compid and onoff = '1'
@@ -262,7 +261,6 @@ constexpr PickList kBaseDataList{
     u"codename",
     u"描述"};
 
-// ---- guards
 constexpr char16_t kMonthClosedSql[] =
     uR"(select count(*) from Dm_GuanZhangZd
 where factid = :factid and compid = :compid and djlx = '2' and yymm = :yymm)";
@@ -298,7 +296,7 @@ where compid = :compid and factid = :factid and whid = :whid and matid = :matid 
 order by bno
 limit 1)";
 
-// ---- document actions. %1 the line table, %2 its document key column (checked identifiers).
+// Document actions. %1 the line table, %2 its document key column (checked identifiers).
 constexpr char16_t kDeleteLineSql[] = uR"(delete from %1 where %2 = :key and itemid = :itemid)";
 constexpr char16_t kLaterLinesSql[] =
     uR"(select itemid from %1 where %2 = :key and itemid > :itemid order by itemid)";
@@ -316,12 +314,8 @@ constexpr char16_t kParmSql[] =
  pType from VDv_parm where PEnName = :name
  order by case when compid = :compid and factid = :factid then 0 else 1 end, compid, factid limit 1)";
 
-core::Tdm& dm() {
-    return *core::dm;
-}
-
 db::Params company() {
-    return {{QStringLiteral("compid"), dm().CompID}};
+    return {{QStringLiteral("compid"), dmod().CompID}};
 }
 
 db::Params ctype(const char16_t* list) {
@@ -329,7 +323,7 @@ db::Params ctype(const char16_t* list) {
 }
 
 void load(const char16_t* sql, db::Dataset& query, const db::Params& params) {
-    dm().OpenBizQuery(QString::fromUtf16(sql), query, params);
+    dmod().OpenBizQuery(QString::fromUtf16(sql), query, params);
 }
 
 QString sqlText(const char16_t* text) {
@@ -364,7 +358,7 @@ QString monthOf(const QVariant& date) {
 }
 
 qlonglong count(const char16_t* sql, const db::Params& params) {
-    return dm().dbcon.scalar(sqlText(sql), params).toLongLong();
+    return dmod().dbcon.scalar(sqlText(sql), params).toLongLong();
 }
 
 // Quantities compared at 6 decimals, so sums of binary fractions (0.7 + 0.1) meet their total.
@@ -380,14 +374,12 @@ bool plainIdentifier(const QString& name) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- guards
-
 void CheckMonthClosed(const QString& factId, const QVariant& date) {
     const QString month = monthOf(date);
     if (month.isEmpty())
         return;
     if (count(kMonthClosedSql, {{QStringLiteral("factid"), factId},
-                                {QStringLiteral("compid"), dm().CompID},
+                                {QStringLiteral("compid"), dmod().CompID},
                                 {QStringLiteral("yymm"), month}}) > 0)
         refuse(QStringLiteral("已经关帐，不允许再编辑！"));
 }
@@ -399,14 +391,14 @@ void CheckBillAudited(const QString& shjg) {
 
 bool CheckWarehouseOfFactory(const QString& factId, const QString& whId) {
     if (count(kWarehouseOfFactorySql, {{QStringLiteral("factid"), factId},
-                                       {QStringLiteral("compid"), dm().CompID},
+                                       {QStringLiteral("compid"), dmod().CompID},
                                        {QStringLiteral("whid"), whId}}) == 0)
         refuse(QStringLiteral("厂别:%1 未设置, 仓库:%2").arg(factId, whId));
     return true;
 }
 
 bool CheckUnitConversion(const QString& matId, const QString& unitId) {
-    const db::ResultSet main = dm().dbcon.select(sqlText(kMainUnitSql), {{QStringLiteral("matid"), matId}});
+    const db::ResultSet main = dmod().dbcon.select(sqlText(kMainUnitSql), {{QStringLiteral("matid"), matId}});
     if (!main.rows.empty()) {
         const QString mainUnit = main.rows.front().front().toString();
         if (unitId == mainUnit)
@@ -420,17 +412,17 @@ bool CheckUnitConversion(const QString& matId, const QString& unitId) {
 }
 
 bool CheckStorageLocation(const QString& whId, const QString& areaId) {
-    if (!dm().DM_Store_Enable)
+    if (!dmod().DM_Store_Enable)
         return true;
-    const db::Params warehouse{{QStringLiteral("compid"), dm().CompID}, {QStringLiteral("whid"), whId}};
+    const db::Params warehouse{{QStringLiteral("compid"), dmod().CompID}, {QStringLiteral("whid"), whId}};
     const bool required =
-        dm().dbcon.scalar(sqlText(kAreaFlagSql), warehouse).toString().trimmed() == QLatin1String("1");
+        dmod().dbcon.scalar(sqlText(kAreaFlagSql), warehouse).toString().trimmed() == QLatin1String("1");
     if (areaId.isEmpty()) {
         if (required)
             refuse(QStringLiteral("仓库:%1 必须输入库位，库位不能为空!").arg(whId));
         return true;
     }
-    if (count(kStorageLocationSql, {{QStringLiteral("compid"), dm().CompID},
+    if (count(kStorageLocationSql, {{QStringLiteral("compid"), dmod().CompID},
                                     {QStringLiteral("whid"), whId},
                                     {QStringLiteral("areaid"), areaId}}) == 0)
         refuse(QStringLiteral("仓库:%1未设置库位:%2").arg(whId, areaId));
@@ -440,7 +432,7 @@ bool CheckStorageLocation(const QString& whId, const QString& areaId) {
 bool CheckStockEnough(const QString& factId, const QString& whId, const QString& storeId,
                       const QString& matId, const QString& bno, const QString& unitId, const QVariant& qty,
                       bool auditedOnly) {
-    if (dm().DM_YXFKC)
+    if (dmod().DM_YXFKC)
         return true;
     double wanted = 0;
     if (qty.typeId() == QMetaType::QString || qty.typeId() == QMetaType::QByteArray) {
@@ -454,16 +446,16 @@ bool CheckStockEnough(const QString& factId, const QString& whId, const QString&
         wanted = qty.toDouble();
     }
     const QString source = sqlText(auditedOnly ? kAuditedStock : kUncheckedStock);
-    const db::ResultSet stock = dm().dbcon.select(
-        sqlText(kStockSql).arg(source), {{QStringLiteral("compid"), dm().CompID},
+    const db::ResultSet stock = dmod().dbcon.select(
+        sqlText(kStockSql).arg(source), {{QStringLiteral("compid"), dmod().CompID},
                                          {QStringLiteral("factid"), factId},
                                          {QStringLiteral("whid"), whId},
                                          {QStringLiteral("matid"), matId},
-                                         {QStringLiteral("bystore"), dm().DM_Store_Enable ? 1 : 0},
+                                         {QStringLiteral("bystore"), dmod().DM_Store_Enable ? 1 : 0},
                                          {QStringLiteral("storeid"), storeId},
-                                         {QStringLiteral("bybatch"), dm().DM_BatchNumber_Type != 3 ? 1 : 0},
+                                         {QStringLiteral("bybatch"), dmod().DM_BatchNumber_Type != 3 ? 1 : 0},
                                          {QStringLiteral("bno"), bno}});
-    db::StoredProc convert(dm().dbcon, QStringLiteral("FnConvertUnit"));
+    db::StoredProc convert(dmod().dbcon, QStringLiteral("FnConvertUnit"));
     convert.addParam(QStringLiteral("@matid"), db::ParamType::Text, 30, db::ParamDir::Input, matId);
     convert.addParam(QStringLiteral("@qty"), db::ParamType::Number, 0, db::ParamDir::Input, wanted);
     convert.addParam(QStringLiteral("@unitid"), db::ParamType::Text, 10, db::ParamDir::Input, unitId);
@@ -480,13 +472,11 @@ void CheckHeaderSaved(const db::Dataset& header) {
         refuse(QStringLiteral("请先保存主表数据!"));
 }
 
-// ---------------------------------------------------------------- document actions
-
 bool ConfirmExecProc(const QString& procName, const QString& paramName, const QString& value) {
     if (ui::question(QStringLiteral("确定要进行此操作吗？")) != ui::mbYes)
         return false;
     try {
-        db::StoredProc proc(dm().dbcon, procName);
+        db::StoredProc proc(dmod().dbcon, procName);
         proc.addParam(paramName, db::ParamType::Text, 30, db::ParamDir::Input, value);
         proc.execute();
         ui::information(sqlText(kDone));
@@ -502,7 +492,7 @@ void DeleteDetailLine(const QString& table, const QString& keyColumn, const QVar
             refuse(QStringLiteral("表名或字段名不正确：") + name);
     if (ui::question(QStringLiteral("确定要删除第%1行吗?").arg(itemId)) != ui::mbYes)
         return;
-    db::Connection& c = dm().dbcon;
+    db::Connection& c = dmod().dbcon;
     try {
         db::Transaction transaction(c);
         c.exec(sqlText(kDeleteLineSql).arg(table, keyColumn),
@@ -561,20 +551,20 @@ void AuditHeader(db::Dataset& header, bool audit) {
         // Stamped and booked in one call; pending edits of the header are posted first.
         if (header.editing())
             header.post();
-        db::StoredProc proc(dm().dbcon, QStringLiteral("PDm_StockAudit"));
+        db::StoredProc proc(dmod().dbcon, QStringLiteral("PDm_StockAudit"));
         proc.addParam(QStringLiteral("@djlx"), db::ParamType::Text, 4, db::ParamDir::Input,
                       QString::fromLatin1(stock->kind));
         proc.addParam(QStringLiteral("@djbh"), db::ParamType::Text, 30, db::ParamDir::Input,
                       header.fieldByName(QString::fromLatin1(stock->key)).asString().trimmed());
         proc.addParam(QStringLiteral("@flag"), db::ParamType::Text, 1, db::ParamDir::Input, flag);
-        proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 10, db::ParamDir::Input, dm().UserID);
+        proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 10, db::ParamDir::Input, dmod().UserID);
         proc.execute();
         header.refresh();
         return;
     }
     if (!header.editing())
         header.edit();
-    header.fieldByName(QStringLiteral("shry")).setValue(dm().UserID);
+    header.fieldByName(QStringLiteral("shry")).setValue(dmod().UserID);
     header.fieldByName(QStringLiteral("shjg")).setValue(flag);
     header.fieldByName(QStringLiteral("shrq")).setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
     header.post();
@@ -592,10 +582,10 @@ void SetAuditButtons(QWidget* audit, QWidget* unaudit, db::Dataset& header) {
 
 bool CreateWorkCard(const QString& wxdh, const QString& flag) {
     try {
-        db::StoredProc proc(dm().dbcon, QStringLiteral("PVf_CreateWorkCardZd"));
-        proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 30, db::ParamDir::Input, dm().CompID);
+        db::StoredProc proc(dmod().dbcon, QStringLiteral("PVf_CreateWorkCardZd"));
+        proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 30, db::ParamDir::Input, dmod().CompID);
         proc.addParam(QStringLiteral("@wxdh"), db::ParamType::Text, 30, db::ParamDir::Input, wxdh);
-        proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 30, db::ParamDir::Input, dm().UserID);
+        proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 30, db::ParamDir::Input, dmod().UserID);
         proc.addParam(QStringLiteral("@flag"), db::ParamType::Text, 30, db::ParamDir::Input, flag);
         proc.execute();
         return true;
@@ -607,9 +597,9 @@ bool CreateWorkCard(const QString& wxdh, const QString& flag) {
 
 void CloseDocket(const QString& wxdh, const QString& flag) {
     try {
-        db::StoredProc proc(dm().dbcon, QStringLiteral("PVf_CloseDocket"));
+        db::StoredProc proc(dmod().dbcon, QStringLiteral("PVf_CloseDocket"));
         proc.addParam(QStringLiteral("@wxdh"), db::ParamType::Text, 30, db::ParamDir::Input, wxdh);
-        proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 8, db::ParamDir::Input, dm().UserID);
+        proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 8, db::ParamDir::Input, dmod().UserID);
         proc.addParam(QStringLiteral("@Flag"), db::ParamType::Text, 10, db::ParamDir::Input, flag);
         proc.execute();
     } catch (const db::DbError& e) {
@@ -621,8 +611,8 @@ void CloseDocket(const QString& wxdh, const QString& flag) {
 }
 
 QString NewBatchNumber(const QString& kind, const QString& factId, const QString& whId) {
-    db::StoredProc proc(dm().dbcon, QStringLiteral("PDm_CreateBatchNumber"));
-    proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 2, db::ParamDir::Input, dm().CompID);
+    db::StoredProc proc(dmod().dbcon, QStringLiteral("PDm_CreateBatchNumber"));
+    proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 2, db::ParamDir::Input, dmod().CompID);
     proc.addParam(QStringLiteral("@bnType"), db::ParamType::Text, 20, db::ParamDir::Input, kind);
     proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 2, db::ParamDir::Input, factId);
     proc.addParam(QStringLiteral("@whid"), db::ParamType::Text, 10, db::ParamDir::Input, whId);
@@ -638,32 +628,30 @@ QString NewBatchNumber(const QString& kind, const QString& factId, const QString
 
 QString ProposeBatch(const QString& factId, const QString& whId, const QString& storeId,
                      const QString& matId) {
-    const QString order = dm().DM_BatchNumber_Type == 5 ? QStringLiteral("desc") : QStringLiteral("asc");
-    const QVariant bno = dm().dbcon.scalar(sqlText(kProposeBatchSql).arg(order),
-                                           {{QStringLiteral("compid"), dm().CompID},
-                                            {QStringLiteral("factid"), factId},
-                                            {QStringLiteral("whid"), whId},
-                                            {QStringLiteral("matid"), matId},
-                                            {QStringLiteral("bystore"), dm().DM_Store_Enable ? 1 : 0},
-                                            {QStringLiteral("storeid"), storeId}});
+    const QString order = dmod().DM_BatchNumber_Type == 5 ? QStringLiteral("desc") : QStringLiteral("asc");
+    const QVariant bno = dmod().dbcon.scalar(sqlText(kProposeBatchSql).arg(order),
+                                             {{QStringLiteral("compid"), dmod().CompID},
+                                              {QStringLiteral("factid"), factId},
+                                              {QStringLiteral("whid"), whId},
+                                              {QStringLiteral("matid"), matId},
+                                              {QStringLiteral("bystore"), dmod().DM_Store_Enable ? 1 : 0},
+                                              {QStringLiteral("storeid"), storeId}});
     return bno.isNull() ? QString() : bno.toString();
 }
 
 double BatchPrice(const QString& factId, const QString& whId, const QString& storeId, const QString& matId,
                   const QString& bno) {
-    return dm()
+    return dmod()
         .dbcon
-        .scalar(sqlText(kBatchPriceSql), {{QStringLiteral("compid"), dm().CompID},
+        .scalar(sqlText(kBatchPriceSql), {{QStringLiteral("compid"), dmod().CompID},
                                           {QStringLiteral("factid"), factId},
                                           {QStringLiteral("whid"), whId},
                                           {QStringLiteral("matid"), matId},
                                           {QStringLiteral("bno"), bno},
-                                          {QStringLiteral("bystore"), dm().DM_Store_Enable ? 1 : 0},
+                                          {QStringLiteral("bystore"), dmod().DM_Store_Enable ? 1 : 0},
                                           {QStringLiteral("storeid"), storeId}})
         .toDouble();
 }
-
-// ---------------------------------------------------------------- loaders
 
 void LoadEmployees(db::Dataset& query) {
     load(kEmployeesSql, query, company());
@@ -741,8 +729,6 @@ void LoadMaterialClasses(db::Dataset& query) {
     load(kMaterialClassesSql, query, {});
 }
 
-// ---------------------------------------------------------------- pickers
-
 bool ShowSelectData(const QString& sql, const QString& keyField, const QString& caption1,
                     const QString& nameField, const QString& caption2, const QString& filter1,
                     const QString& filter2, db::Dataset& target, const QString& targetField,
@@ -785,12 +771,12 @@ bool PickUnitDS(db::Dataset& target, const QString& field) {
 
 bool PickWarehouse(db::Dataset& target, const QString& field, const QString& factId) {
     return Pick(kWarehouseList, target, field,
-                {{QStringLiteral("compid"), dm().CompID}, {QStringLiteral("factid"), factId}});
+                {{QStringLiteral("compid"), dmod().CompID}, {QStringLiteral("factid"), factId}});
 }
 
 bool PickStorageLocationDS(db::Dataset& target, const QString& field, const QString& whId) {
     return Pick(kStorageLocationList, target, field,
-                {{QStringLiteral("compid"), dm().CompID}, {QStringLiteral("whid"), whId}});
+                {{QStringLiteral("compid"), dmod().CompID}, {QStringLiteral("whid"), whId}});
 }
 
 bool PickMaterial(db::Dataset& target, const QString& field) {
@@ -811,7 +797,7 @@ bool PickRepairItemDS(db::Dataset& target, const QString& field) {
 
 bool PickOrderRepairItemDS(db::Dataset& target, const QString& field, const QString& wxdh) {
     return Pick(kOrderRepairItemList, target, field,
-                {{QStringLiteral("wxdh"), wxdh}, {QStringLiteral("compid"), dm().CompID}});
+                {{QStringLiteral("wxdh"), wxdh}, {QStringLiteral("compid"), dmod().CompID}});
 }
 
 bool PickRepairOrder(db::Dataset& target, const QString& field) {
@@ -819,14 +805,14 @@ bool PickRepairOrder(db::Dataset& target, const QString& field) {
     // "The last month": from this day of the previous month on.
     const QDateTime since(QDate::currentDate().addMonths(-1), QTime(0, 0));
     return Pick(kRepairOrderList, target, field,
-                {{QStringLiteral("compid"), dm().CompID},
+                {{QStringLiteral("compid"), dmod().CompID},
                  {QStringLiteral("factid"), factId},
                  {QStringLiteral("since"), since}});
 }
 
 bool PickBatch(db::Dataset& target, const QString& field, const QString& factId) {
     return Pick(kBatchList, target, field,
-                {{QStringLiteral("compid"), dm().CompID}, {QStringLiteral("factid"), factId}});
+                {{QStringLiteral("compid"), dmod().CompID}, {QStringLiteral("factid"), factId}});
 }
 
 bool PickMaterialClass(db::Dataset& target, const QString& field, const QString& bigClass,
@@ -861,8 +847,8 @@ bool PickDateDS(db::Dataset& target, const QString& field, const QString& format
 
 QString RepairItemHours(const QString& wxxm) {
     const QVariant hours =
-        dm().dbcon.scalar(QString::fromUtf16(kRepairHoursSql),
-                          {{QStringLiteral("wxxm"), wxxm}, {QStringLiteral("compid"), dm().CompID}});
+        dmod().dbcon.scalar(QString::fromUtf16(kRepairHoursSql),
+                            {{QStringLiteral("wxxm"), wxxm}, {QStringLiteral("compid"), dmod().CompID}});
     return hours.isNull() ? QString() : hours.toString();
 }
 
@@ -873,15 +859,13 @@ void ShowMaterialCard(const QString& matId) {
 }
 
 void OpenMaterialPhoto(db::Dataset& query, const QString& matId) {
-    dm().OpenBizQuery(QString::fromUtf16(kMaterialPhotoSql), query,
-                      {{QStringLiteral("matid"), matId}, {QStringLiteral("compid"), dm().CompID}});
+    dmod().OpenBizQuery(QString::fromUtf16(kMaterialPhotoSql), query,
+                        {{QStringLiteral("matid"), matId}, {QStringLiteral("compid"), dmod().CompID}});
 }
 
 void LoadMaterialPhoto(TfrmDmShowBigPhoto& dialog, const QString& matId) {
     OpenMaterialPhoto(dialog.qryPhoto, matId);
 }
-
-// ---------------------------------------------------------------- combo fillers
 
 QStringList YearMonths(const QDate& today) {
     QStringList months;
@@ -903,7 +887,7 @@ void FillYearMonthCombo(QWidget* control, const QDate& today) {
 
 void FillComboFromSQL(const QString& sql, QWidget* control, const db::Params& params) {
     if (auto* combo = qobject_cast<QComboBox*>(control))
-        dm().FillComboItems(sql, combo, params);
+        dmod().FillComboItems(sql, combo, params);
 }
 
 void AddComboItem(const QString& text, QWidget* control) {
@@ -916,8 +900,6 @@ void ClearComboItems(QWidget* control) {
         combo->clear();
 }
 
-// ---------------------------------------------------------------- system parameters
-
 int ReadParmInt(const QString& name) {
     // The data module's reading, with a value that is not a whole number (an empty one too) as 0;
     // a failing statement still reaches the caller.
@@ -927,10 +909,10 @@ int ReadParmInt(const QString& name) {
 }
 
 void OpenParmQuery(const QString& name, db::Dataset& query) {
-    dm().OpenBizQuery(QString::fromUtf16(kParmSql), query,
-                      {{QStringLiteral("name"), name},
-                       {QStringLiteral("compid"), dm().CompID},
-                       {QStringLiteral("factid"), dm().FactID}});
+    dmod().OpenBizQuery(QString::fromUtf16(kParmSql), query,
+                        {{QStringLiteral("name"), name},
+                         {QStringLiteral("compid"), dmod().CompID},
+                         {QStringLiteral("factid"), dmod().FactID}});
 }
 
 }  // namespace torva::lib

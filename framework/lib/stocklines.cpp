@@ -7,14 +7,6 @@ namespace torva::lib {
 
 namespace {
 
-core::Tdm& dm() {
-    return *core::dm;
-}
-
-QString text(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 // A quantity typed or stored as text, an empty one counting as 0.
 double quantity(const QVariant& v) {
     const QString typed = v.isNull() ? QString() : v.toString().trimmed();
@@ -70,7 +62,7 @@ void PostReceiptLine(db::Dataset& header, db::Dataset& line, const QVariant& sto
         throw db::RefusedError(QString::fromUtf16(kBadRate));
     const double newQty = quantity(line.value(QStringLiteral("iqty")));
     const double oldQty = quantity(storedIqty);
-    db::Connection& connection = dm().dbcon;
+    db::Connection& connection = dmod().dbcon;
     connection.begin();
     bool open = true;
     const auto rollback = [&] {
@@ -89,9 +81,9 @@ void PostReceiptLine(db::Dataset& header, db::Dataset& line, const QVariant& sto
             throw db::RefusedError(QString::fromUtf16(kReceiptLogic));
         if (line.value(QStringLiteral("itemid")).toInt() == 0)
             line.setValue(QStringLiteral("itemid"), line.recordCount());
-        if (dm().DM_BatchNumber_Type == 1)
+        if (dmod().DM_BatchNumber_Type == 1)
             line.setValue(QStringLiteral("jhph"), header.value(QStringLiteral("jhph")));
-        else if (dm().DM_BatchNumber_Type == 2 && text(line, "jhph").isEmpty())
+        else if (dmod().DM_BatchNumber_Type == 2 && text(line, "jhph").isEmpty())
             line.setValue(QStringLiteral("jhph"),
                           NewBatchNumber(QString::fromUtf16(kBatchKind), factid, whid));
         const double price = line.value(QStringLiteral("iprice")).toDouble();
@@ -133,7 +125,7 @@ void PostReceiptLine(db::Dataset& header, db::Dataset& line, const QVariant& sto
 
 void CheckMovementLine(db::Dataset& header, db::Dataset& line, const QString& djlx,
                        const QHash<QString, QVariant>& storedLine) {
-    if (isIssue(djlx) && dm().DV_Integer && text(line, "wxxm").isEmpty())
+    if (isIssue(djlx) && dmod().DV_Integer && text(line, "wxxm").isEmpty())
         throw db::RefusedError(QString::fromUtf16(kNoRepairItem));
     CheckHeaderSaved(header);
     const QString factid = text(header, "factid");
@@ -150,7 +142,7 @@ void CheckMovementLine(db::Dataset& header, db::Dataset& line, const QString& dj
         line.setValue(QStringLiteral("itemid"), line.recordCount());
     line.setValue(QStringLiteral("amt"), qty * line.value(QStringLiteral("price")).toDouble());
     if ((djlx == QLatin1String("1") || djlx == QLatin1String("2") || djlx == QLatin1String("3")) &&
-        dm().DM_BatchNumber_Type != 3 && bno.isEmpty())
+        dmod().DM_BatchNumber_Type != 3 && bno.isEmpty())
         throw db::RefusedError(QString::fromUtf16(kChooseBatch));
     if (isIncrease(djlx))
         return;

@@ -9,10 +9,6 @@ namespace torva::lib {
 
 namespace {
 
-core::Tdm& dm() {
-    return *core::dm;
-}
-
 // The trip's plant first, then the lowest plant code.
 constexpr char16_t kMixMassSql[] =
     uR"(select zzl from QS_BOM where formulaid = :formulaid and useing = '1'
@@ -45,15 +41,11 @@ constexpr TripColumn kTripColumns[] = {
     {"pb31", db::ParamType::Text, 1},        {"memo", db::ParamType::Text, 200},
     {"updid", db::ParamType::Text, 50},      {"updtime", db::ParamType::Date, 0}};
 
-QString trimmed(db::Dataset& d, const char* field) {
-    return d.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 void addSheetKey(db::StoredProc& proc, db::Dataset& sheet) {
     proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 2, db::ParamDir::Input,
                   sheet.value(QStringLiteral("compid")));
     proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 2, db::ParamDir::Input,
-                  trimmed(sheet, "factid"));
+                  text(sheet, "factid"));
     proc.addParam(QStringLiteral("@shipid"), db::ParamType::Text, 20, db::ParamDir::Input,
                   sheet.value(QStringLiteral("shipid")));
 }
@@ -90,7 +82,7 @@ bool units(const QString& typed, qint64& value) {
 bool SaveTrip(db::Dataset& sheet, db::Dataset& trip, qlonglong counter, const QString& message,
               const QString& carstate, qlonglong& bodyno) {
     const bool adding = trip.state() == db::Dataset::State::Insert;
-    db::StoredProc proc(dm().dbcon, QStringLiteral("Pd_SaveTrip"));
+    db::StoredProc proc(dmod().dbcon, QStringLiteral("Pd_SaveTrip"));
     addSheetKey(proc, sheet);
     proc.addParam(QStringLiteral("@bodyno"), db::ParamType::Integer, 0, db::ParamDir::InputOutput,
                   adding ? 0 : trip.value(QStringLiteral("bodyno")).toLongLong());
@@ -109,7 +101,7 @@ bool SaveTrip(db::Dataset& sheet, db::Dataset& trip, qlonglong counter, const QS
 }
 
 bool DeleteTrip(db::Dataset& sheet, qlonglong bodyno, const QString& message) {
-    db::StoredProc proc(dm().dbcon, QStringLiteral("Pd_DeleteTrip"));
+    db::StoredProc proc(dmod().dbcon, QStringLiteral("Pd_DeleteTrip"));
     addSheetKey(proc, sheet);
     proc.addParam(QStringLiteral("@bodyno"), db::ParamType::Integer, 0, db::ParamDir::Input, bodyno);
     proc.addParam(QStringLiteral("@message"), db::ParamType::Text, 100, db::ParamDir::Input, message);
@@ -153,7 +145,7 @@ bool PmShipGoodsMixQty(const QString& shipqty, const QString& lossqty, const QSt
 }
 
 void PmShipGoodsAddTrip(db::Dataset& sheet, db::Dataset& trips) {
-    const QString formulaid = trimmed(sheet, "formulaid");
+    const QString formulaid = text(sheet, "formulaid");
     if (formulaid.isEmpty())
         throw db::RefusedError(QString::fromUtf16(kNoMix));
     qlonglong highest = 0;
@@ -172,10 +164,9 @@ void PmShipGoodsAddTrip(db::Dataset& sheet, db::Dataset& trips) {
 }
 
 void PmShipGoodsPrepareTrip(db::Dataset& trip, const QString& factid) {
-    if (trimmed(trip, "shipqty").isEmpty() || trimmed(trip, "carid").isEmpty() ||
-        trimmed(trip, "empid").isEmpty())
+    if (text(trip, "shipqty").isEmpty() || text(trip, "carid").isEmpty() || text(trip, "empid").isEmpty())
         throw db::RefusedError(QString::fromUtf16(kKeyInputs));
-    const QString mixer = trimmed(trip, "banji");
+    const QString mixer = text(trip, "banji");
     if (mixer.isEmpty())
         throw db::RefusedError(QString::fromUtf16(kNoMixer));
     bool number = false;
@@ -198,17 +189,17 @@ void PmShipGoodsPrepareTrip(db::Dataset& trip, const QString& factid) {
     if (trip.state() != db::Dataset::State::Insert)
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    trip.setValue(QStringLiteral("pb23"), PMshipNetWeight(dm().dbcon, factid, trimmed(trip, "formulaid"),
-                                                          mixqty, trimmed(trip, "formulaid2"),
-                                                          trip.value(QStringLiteral("pb22")).toDouble()));
+    trip.setValue(QStringLiteral("pb23"),
+                  PMshipNetWeight(dmod().dbcon, factid, text(trip, "formulaid"), mixqty,
+                                  text(trip, "formulaid2"), trip.value(QStringLiteral("pb22")).toDouble()));
     trip.setValue(QStringLiteral("shiptime"), now);
-    trip.setValue(QStringLiteral("updid"), dm().UserID);
+    trip.setValue(QStringLiteral("updid"), dmod().UserID);
     trip.setValue(QStringLiteral("updtime"), now);
 }
 
 bool RunWithPendingEdits(db::Dataset& list, db::StoredProc& proc) {
     try {
-        db::Transaction transaction(dm().dbcon);
+        db::Transaction transaction(dmod().dbcon);
         if (list.editing())
             list.post();
         proc.execute();

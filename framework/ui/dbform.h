@@ -158,14 +158,20 @@ inline QLabel* labelOf(QWidget* editor) {
     return nullptr;
 }
 
+// The rows of a list as lookup items: the value of its column key and the text of its column name;
+// none while the list is closed.
+inline std::vector<std::pair<QVariant, QString>> lookupItems(db::Dataset& list, int key = 0, int name = 1) {
+    std::vector<std::pair<QVariant, QString>> items;
+    for (int r = 0; list.active() && r < list.recordCount(); ++r)
+        items.emplace_back(list.cell(r, key), list.cell(r, name).toString());
+    return items;
+}
+
 // Puts the rows of an open (key, name) list into a lookup editor and the grid column of a field,
 // which then shows the names; either may be missing.
 inline void showLookupItems(db::Dataset& list, DbLookupCombo* editor, GridTableView* grid,
                             const QString& field) {
-    std::vector<std::pair<QVariant, QString>> items;
-    if (list.active())
-        for (int r = 0; r < list.recordCount(); ++r)
-            items.emplace_back(list.cell(r, 0), list.cell(r, 1).toString());
+    const std::vector<std::pair<QVariant, QString>> items = lookupItems(list);
     if (editor)
         editor->setItems(items);
     if (!grid)
@@ -176,6 +182,16 @@ inline void showLookupItems(db::Dataset& list, DbLookupCombo* editor, GridTableV
     grid->column(column).editor = EditorKind::LookupCombo;
     grid->column(column).lookupItems = items;
     grid->applyColumns();
+}
+
+// The same for one column of a grid, for the line grids whose code and name columns show one field:
+// the column looks its values up in the list's columns key and name; a negative column is passed
+// over. The caller applies the grid's columns once it has set them all.
+inline void showLookupItems(db::Dataset& list, GridTableView* grid, int column, int key = 0, int name = 1) {
+    if (column < 0)
+        return;
+    grid->column(column).editor = EditorKind::LookupCombo;
+    grid->column(column).lookupItems = lookupItems(list, key, name);
 }
 
 }  // namespace torva::ui

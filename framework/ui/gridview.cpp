@@ -167,8 +167,6 @@ void GridTableView::postEditor() {
     itemDelegateForIndex(at)->setModelData(editor, model_, at);
 }
 
-// ---------------------------------------------------------------- columns
-
 GridColumn& GridTableView::addColumn(const QString& caption, const QString& fieldName, int width) {
     auto column = std::make_unique<GridColumn>();
     column->caption = caption;
@@ -198,6 +196,17 @@ void GridTableView::createColumnsFromFields() {
 void GridTableView::clearColumns() {
     columns_.clear();
     model_->columnsReset();
+}
+
+void GridTableView::addColumns(std::initializer_list<ColumnSpec> columns) {
+    for (const ColumnSpec& c : columns) addColumn(c.caption.toString(), c.field.toString(), c.width);
+}
+
+int GridTableView::columnOfCaption(QStringView caption) const {
+    for (int i = 0; i < columnCount(); ++i)
+        if (columns_[size_t(i)]->caption == caption)
+            return i;
+    return -1;
 }
 
 int GridTableView::columnOfField(const QString& fieldName) const {
@@ -369,8 +378,6 @@ QString GridTableView::displayText(int row, int column) const {
     }
 }
 
-// ---------------------------------------------------------------- fixed columns
-
 // The fixed columns come first, so each stands in the fixed part where it stands unscrolled.
 void GridTableView::keepFixedColumnsFirst() {
     if (ordering_)
@@ -499,8 +506,6 @@ void GridTableView::scrollContentsBy(int dx, int dy) {
     }
 }
 
-// ---------------------------------------------------------------- rows
-
 int GridTableView::viewRowCount() const {
     return model_->dataRowCount();
 }
@@ -540,8 +545,6 @@ QString GridTableView::cellText(int viewRow, int column) const {
 std::vector<int> GridTableView::visibleRecords() const {
     return model_->order();
 }
-
-// ---------------------------------------------------------------- sorting
 
 void GridTableView::setSortingAllowed(bool on) {
     setSortingEnabled(on);
@@ -588,8 +591,6 @@ int GridTableView::sortColumn() const {
 Qt::SortOrder GridTableView::sortOrder() const {
     return model_->sortOrder;
 }
-
-// ---------------------------------------------------------------- grouping
 
 void GridTableView::setGroupingAllowed(bool on) {
     groupingAllowed_ = on;
@@ -704,8 +705,6 @@ int GridTableView::firstVisibleColumn() const {
     return -1;
 }
 
-// ---------------------------------------------------------------- filtering
-
 void GridTableView::setFilteringAllowed(bool on) {
     filteringAllowed_ = on;
     header_->captionsChanged();
@@ -807,8 +806,6 @@ void GridTableView::showFilterPopup(int column) {
     popup->show();
 }
 
-// ---------------------------------------------------------------- footer
-
 void GridTableView::setFooterVisible(bool on) {
     if (footerVisible_ == on)
         return;
@@ -843,8 +840,6 @@ QString GridTableView::summaryText(int column) const {
     return c.summary == SummaryKind::Average ? QString::number(v.toDouble(), 'f', 2)
                                              : QString::number(v.toDouble(), 'g', 15);
 }
-
-// ---------------------------------------------------------------- look and behaviour
 
 void GridTableView::setCellMerging(bool on) {
     cellMerging_ = on;
@@ -902,8 +897,6 @@ void GridTableView::setSharedGridStyle(const GridStyleSheet* sheet) {
 const GridStyleSheet* GridTableView::sharedGridStyle() {
     return sharedSheet;
 }
-
-// ---------------------------------------------------------------- cursor and events
 
 // A record the filter hides leaves no row current, so no other row looks like the dataset's.
 void GridTableView::clearCurrent() {
@@ -1078,8 +1071,6 @@ void GridTableView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
         delegate_->styleChanged();
 }
-
-// ---------------------------------------------------------------- banded view
 
 void GridBandedTableView::setBandFixed(int band, bool fixed) {
     if (fixed)

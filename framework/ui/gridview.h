@@ -19,8 +19,10 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QSet>
+#include <QStringView>
 #include <QTableView>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -47,6 +49,13 @@ struct GridColumn {
     int band = 0;                                           // band of a banded view
     std::vector<std::pair<QVariant, QString>> lookupItems;  // (stored key, shown text) of a lookup combo
     SummaryKind summary = SummaryKind::None;                // footer summary
+};
+
+// One column of a grid's column table: caption, field, width.
+struct ColumnSpec {
+    QStringView caption;
+    QStringView field;
+    int width = 80;
 };
 
 // A column filter: rows whose shown text is one of texts, or blank, or not blank.
@@ -103,6 +112,8 @@ public:
     void postEditor();
 
     GridColumn& addColumn(const QString& caption, const QString& fieldName, int width = 80);
+    // The columns of a column table, in order.
+    void addColumns(std::initializer_list<ColumnSpec> columns);
     // One column per field of the open dataset, captioned by the field's caption.
     void createColumnsFromFields();
     void clearColumns();
@@ -110,6 +121,7 @@ public:
     GridColumn& column(int i) { return *columns_[size_t(i)]; }
     const GridColumn& column(int i) const { return *columns_[size_t(i)]; }
     int columnOfField(const QString& fieldName) const;  // -1 when no column shows it
+    int columnOfCaption(QStringView caption) const;     // the first with that caption exactly; -1 when none
     // The name of the value type the column shows ("String", "Integer", "Float", "DateTime", ...).
     QString valueTypeName(int i) const;
     // Applies widths, visibility, captions and editors of the column list to the view.
@@ -117,7 +129,7 @@ public:
     int columnWidthOf(int i) const;
     void setColumnWidthOf(int i, int width);
 
-    // ---- fixed columns: shown columns that the view marks fixed, kept before all others, stand
+    // Fixed columns: shown columns that the view marks fixed, kept before all others, stand
     // in the first fixedWidth() pixels of the viewport however far the view has scrolled.
     bool isColumnFixed(int column) const;
     int fixedWidth() const;  // 0 without fixed columns
@@ -136,7 +148,7 @@ public:
     // The value of a dataset row and column as the grid shows it (display format applied).
     QString displayText(int row, int column) const;
 
-    // ---- rows of the view. View rows count from 0 without the new-item row.
+    // Rows of the view. View rows count from 0 without the new-item row.
     int viewRowCount() const;
     int recordAt(int viewRow) const;  // -1 for a group row or out of range
     int viewRowOf(int record) const;  // -1 when filtered out or inside a collapsed group
@@ -148,7 +160,7 @@ public:
     // The model row where a view row is shown (the new-item row takes model row 0 when shown).
     int modelRowOf(int viewRow) const;
 
-    // ---- sorting: with sorting allowed (QTableView's sortingEnabled) a click on a column header
+    // Sorting: with sorting allowed (QTableView's sortingEnabled) a click on a column header
     // sorts by it, a second click reverses. Allowing it does not reorder the rows by itself.
     bool sortingAllowed() const { return isSortingEnabled(); }
     void setSortingAllowed(bool on);
@@ -157,7 +169,7 @@ public:
     int sortColumn() const;  // -1 when not sorted
     Qt::SortOrder sortOrder() const;
 
-    // ---- grouping: a header dropped on the group box groups by its column.
+    // Grouping: a header dropped on the group box groups by its column.
     bool groupingAllowed() const { return groupingAllowed_; }
     void setGroupingAllowed(bool on);
     bool columnMovingAllowed() const { return columnMovingAllowed_; }
@@ -178,7 +190,7 @@ public:
     bool isRowExpanded(int viewRow) const;
     void setRowExpanded(int viewRow, bool expanded);
 
-    // ---- filtering: with filtering allowed each header offers a drop-down of the column's values.
+    // Filtering: with filtering allowed each header offers a drop-down of the column's values.
     bool filteringAllowed() const { return filteringAllowed_; }
     void setFilteringAllowed(bool on);
     void setColumnFilter(int column, const GridFilter& filter);  // an empty filter clears the column
@@ -192,7 +204,6 @@ public:
     // Opens the value list of the column under its header.
     void showFilterPopup(int column);
 
-    // ---- footer
     bool footerVisible() const { return footerVisible_; }
     void setFooterVisible(bool on);
     void setSummary(int column, SummaryKind kind);
@@ -201,7 +212,6 @@ public:
     QVariant summaryValue(int column) const;
     QString summaryText(int column) const;
 
-    // ---- look and behaviour
     // Equal values in neighbouring rows of a column show once, without lines between them.
     bool cellMerging() const { return cellMerging_; }
     void setCellMerging(bool on);

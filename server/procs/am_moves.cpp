@@ -29,10 +29,6 @@ QString sql(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
-QString trimmed(const QVariant& v) {
-    return v.toString().trimmed();
-}
-
 // PAm_ChackDetail: replaces the lines of stock-take @djbh by one line per card in use of the
 // stock-take's company whose using plant is the stock-take's plant, each with its owning and using
 // plant, department and keeper and the state 正常. The listed items are counted as the header

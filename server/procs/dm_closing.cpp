@@ -5,6 +5,7 @@
 #include "server/procs/dm_closing.h"
 
 #include "server/procs/dmstock.h"
+#include "server/procs/procs.h"
 
 #include "framework/db/bulkrun.h"
 #include "framework/db/sqltext.h"
@@ -30,10 +31,6 @@ QString sql(const char* text) {
     return QString::fromUtf8(text);
 }
 
-QString trimmed(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString().trimmed();
-}
-
 double round4(double v) {
     return std::round(v * 10000.0) / 10000.0;
 }
@@ -41,8 +38,6 @@ double round4(double v) {
 QDateTime dayStart(const QDate& d) {
     return QDateTime(d, QTime(0, 0));
 }
-
-// ---------------------------------------------------------------- counts
 
 constexpr auto kCountHeader =
     "select compid, factid, zzrq, bwhid, shjg from Dm_PanDianDanZd where djbh = :djbh";
@@ -90,8 +85,6 @@ void deleteCount(ProcContext& c) {
     c.db().exec(sql(kDropCountLines), doc);
     c.db().exec(QStringLiteral("delete from Dm_PanDianDanZd where djbh = :djbh"), doc);
 }
-
-// ---------------------------------------------------------------- closing
 
 constexpr auto kClosingHeader = "select compid, factid, yymm, djlx from Dm_GuanZhangZd where djbh = :djbh";
 // The lines of a closing document come from the ledger of a factory up to the end of a month, per

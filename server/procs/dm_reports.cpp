@@ -32,10 +32,6 @@ double round4(double v) {
     return std::round(v * 10000.0) / 10000.0;
 }
 
-QString trimmed(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString().trimmed();
-}
-
 // The day of a date-time column as yyyy-MM-dd, whichever way the engine hands it back.
 QString dayText(const QVariant& v) {
     if (v.isNull())
@@ -76,8 +72,6 @@ ReportFilter readFilter(ProcContext& c) {
     f.small = c.integer(QStringLiteral("@sClsID"));
     return f;
 }
-
-// ---------------------------------------------------------------- document lines
 
 // One document kind: its lines statement and the conditions of the filters. The statement
 // selects, in this order, number, date, itemid, matid, unitid, quantity, price, amount, party
@@ -384,8 +378,6 @@ void documentReport(ProcContext& c, const DocumentReport& r) {
     }
     c.addResult(std::move(out));
 }
-
-// ---------------------------------------------------------------- 进耗存
 
 // The figures of a row of the movement report, in the order of its columns.
 enum Jhc {

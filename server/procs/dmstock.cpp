@@ -11,6 +11,7 @@
 #include "framework/db/bulkrun.h"
 
 #include "server/procs/dm_closing.h"
+#include "server/procs/procs.h"
 
 #include "framework/db/sqltext.h"
 #include "framework/db/storedproc.h"
@@ -38,8 +39,6 @@ QString sql(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// ---------------------------------------------------------------- parameters
-
 // The login factory's row of a parameter, else the row of the lowest company and factory.
 constexpr auto kParmSql =
     R"(select case pUseVal when 1 then pValue1 when 2 then pValue2 when 3 then pValue3 when 4 then pValue4
@@ -54,8 +53,6 @@ bool parmOn(ProcContext& c, const QString& name) {
                                       {QStringLiteral("factid"), c.session(QStringLiteral("factid"))}});
     return v.isValid() && !v.isNull() && v.toString() == QLatin1String("1");
 }
-
-// ---------------------------------------------------------------- units
 
 constexpr auto kMainUnit = R"(select mUnitId from Dm_Material where matid = :matid limit 1)";
 constexpr auto kRatio =
@@ -82,8 +79,6 @@ double inMainUnit(db::Connection& c, const QString& matid, const QString& unitid
 double round4(double v) {
     return std::round(v * 10000.0) / 10000.0;
 }
-
-// ---------------------------------------------------------------- the ledger
 
 struct StockKey {
     QString compid, factid, whid, storeid, matid, bno;
@@ -207,8 +202,6 @@ struct Booking {
     }
 };
 
-// ---------------------------------------------------------------- the documents
-
 constexpr auto kLockHeader = "update %1 set %2 = %2 where %2 = :djbh";
 constexpr auto kStampHeader = "update %1 set shry = :userid, shjg = :flag, shrq = :shrq where %2 = :djbh";
 
@@ -231,10 +224,6 @@ from Dm_PanDianDanMx where djbh = :djbh order by itemid)";
 constexpr auto kOpeningHeader = "select compid, factid, yymm, djlx from Dm_GuanZhangZd where djbh = :djbh";
 constexpr auto kOpeningLines = R"(select itemid, whid, storeid, matid, BNO, unitid, eqty, eamt
 from Dm_GuanZhangMx where djbh = :djbh order by itemid)";
-
-QString trimmed(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString().trimmed();
-}
 
 // A kind of stock document: its header table and key, and the header's columns as the audit reads
 // them: company, factory (the sending one of a transfer), booking date (an opening document's
@@ -432,8 +421,6 @@ void stockAudit(ProcContext& c) {
     }
 }
 
-// ---------------------------------------------------------------- batch numbers
-
 constexpr auto kBatchRule =
     R"(select BnStyle, bnPerfix, CBFlag, BnNo from Dm_BatchNumberSet where compid = :compid and bnType = :bntype)";
 constexpr auto kDrawBatch = R"(update Dm_BatchNumberSerial set lastno = lastno + 1
@@ -489,8 +476,6 @@ void createBatchNumber(ProcContext& c) {
     out.rows.push_back({number});
     c.addResult(std::move(out));
 }
-
-// ---------------------------------------------------------------- stock query
 
 // The movements summed per key and class, and the part of them before the month: %1 the
 // breakdown columns, %2 the joins (the material's for the filters), %3 the filters. The sums run
@@ -752,8 +737,6 @@ void matQty(ProcContext& c) {
     for (const auto& [key, f] : keys) flush(key, f);
     c.addResult(std::move(out));
 }
-
-// ---------------------------------------------------------------- deleting documents
 
 // Refuses a document audited or posted in a month closed for one of the factories.
 void checkDeletable(ProcContext& c, const QString& shjg, const QString& compid, const QDateTime& zzrq,

@@ -1,6 +1,15 @@
 #pragma once
-// Registration of the stored procedures, one function per module.
+// Registration of the stored procedures, one function per module, and what several modules read
+// alike from the rows they select.
+#include <QString>
+#include <QVariant>
+
 namespace torva::server::procs {
+
+// A stored key or code as the procedures compare it: without surrounding blanks, empty for NULL.
+inline QString trimmed(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
 
 void registerSys();
 // Production and dispatch: truck trips of a vehicle (pd.cpp).

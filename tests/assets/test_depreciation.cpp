@@ -347,8 +347,8 @@ TEST_F(DepreciationTest, RunScreen) {
     addRun(QStringLiteral("OTHERPLANT"), today, QStringLiteral("99"));
     auto form = test::openMenuScreen<assets::TfrmAmCalcDepreciation>(*dm, 8030);
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->dtFrom->value().date(), today.addDays(-40));
-    EXPECT_EQ(form->dtTo->value().date(), today);
+    EXPECT_EQ(form->filter.from->value().date(), today.addDays(-40));
+    EXPECT_EQ(form->filter.to->value().date(), today);
     EXPECT_DB(form->spdQueryClick());
     EXPECT_EQ(form->qryMain.recordCount(), 0);
     EXPECT_DB(form->spdAddClick());

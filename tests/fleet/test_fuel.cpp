@@ -126,8 +126,8 @@ protected:
         auto form = test::openMenuScreen<Screen>(*dm, node);
         if (!form)
             return form;
-        form->dtFrom->setValue(at(1, 0));
-        form->dtTo->setValue(at(30, 0));
+        form->filter.from->setValue(at(1, 0));
+        form->filter.to->setValue(at(30, 0));
         form->spdQueryClick();
         EXPECT_TRUE(form->qryMain.locate({QStringLiteral("JYDH")}, {QStringLiteral("J9901")}));
         return form;
@@ -237,8 +237,8 @@ TEST_F(FuelScreenTest, NewLineTakesTheDefaultsFetchesTheVehiclesWorkAndStoresIts
     ASSERT_TRUE(form);
     EXPECT_EQ(form->DefaultSupplier + form->DefaultFuel + form->DefaultRefueller,
               QStringLiteral("V9901Y91G91"));
-    EXPECT_EQ(form->dtTo->value().date(), QDate::currentDate());
-    EXPECT_EQ(form->dtFrom->value().date(), QDate::currentDate().addDays(-30));
+    EXPECT_EQ(form->filter.to->value().date(), QDate::currentDate());
+    EXPECT_EQ(form->filter.from->value().date(), QDate::currentDate().addDays(-30));
     form->spdQueryClick();
     form->spdAddClick();
     const QString jydh = form->qryMain.value(QStringLiteral("JYDH")).toString();

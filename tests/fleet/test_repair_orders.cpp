@@ -141,7 +141,7 @@ protected:
     std::unique_ptr<Screen> screen(int node) {
         auto form = test::openMenuScreen<Screen>(*dm, node);
         if (form) {
-            form->dtFrom->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
+            form->filter.from->setValue(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)));
             form->spdQueryClick();
         }
         return form;

@@ -368,8 +368,8 @@ TEST_F(RepairTest, HistoryListsOrdersWithTheirLines) {
         {{QStringLiteral("w"), wxdh}}));
     fleet::TfrmVfSheBeiWeiXiuJiLu history;
     history.show();
-    history.dtFrom->setValue(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
-    history.dtTo->setValue(QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
+    history.filter.from->setValue(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    history.filter.to->setValue(QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
     history.btnOK->click();
     ASSERT_TRUE(history.qryMain.active());
     EXPECT_TRUE(history.isVisible());
@@ -377,7 +377,7 @@ TEST_F(RepairTest, HistoryListsOrdersWithTheirLines) {
     EXPECT_EQ(history.qryMain.value(QStringLiteral("djlxmc")).toString(), QStringLiteral("厂务维修"));
     EXPECT_EQ(history.qryLabour.recordCount(), 1);
     EXPECT_EQ(history.qryMaterial.recordCount(), 0);
-    history.edtEquipment->setText(QStringLiteral("C02"));
+    history.filter.text->setText(QStringLiteral("C02"));
     history.btnOK->click();
     EXPECT_EQ(history.qryMain.recordCount(), 0);
 }

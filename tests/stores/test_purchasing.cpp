@@ -163,8 +163,6 @@ protected:
     }
 };
 
-// ---------------------------------------------------------------- procedures
-
 TEST_F(PurchasingTest, ChosenOffersBecomeOrdersByVendorLinkedBothWays) {
     ASSERT_EQ(refusal([&] { toOrders(QStringLiteral("XJ1")); }), "(accepted)");
     const QString stem = QStringLiteral("01CG") + QDate::currentDate().toString(QStringLiteral("yyMMdd"));
@@ -317,8 +315,6 @@ TEST_F(PurchasingTest, ChangeScreenAuditStampsAndRefusesAClosedMonth) {
     EXPECT_EQ(scalar(QStringLiteral("select shjg from Dm_PurchaseZd where purid = 'CG2'")),
               QStringLiteral("1"));
 }
-
-// ---------------------------------------------------------------- screens
 
 class ReceiptScreenTest : public PurchasingTest {
 protected:
@@ -521,7 +517,7 @@ TEST_F(PurchasingTest, InquiryScreenFreezesOrderedLinesAndTransfers) {
     EXPECT_EQ(refusal([&] { form->spdAddClick(); }),
               "系统不允许在次作业中新增单据，只能从【询价单】中转入输入！");
     const auto readOnly = [&](const char* caption) {
-        return form->gdtvDetail->column(stores::purchaseColumn(form->gdtvDetail, QString::fromUtf8(caption)))
+        return form->gdtvDetail->column(form->gdtvDetail->columnOfCaption(QString::fromUtf8(caption)))
             .readOnly;
     };
     EXPECT_TRUE(readOnly("物料编码") && readOnly("采购数量") && readOnly("厂别代号") && readOnly("仓库编号"));
@@ -694,8 +690,6 @@ TEST_F(PurchasingTest, ChangeScreensListRecentUnreceivedOrders) {
 }  // namespace
 
 namespace {
-
-// ---------------------------------------------------------------- schema and demo
 
 TEST_F(PurchasingTest, UpgradeCompletesOlderOrderAndReceiptTablesAndKeepsTheirRows) {
     db::Connection& biz = dm->dbcon;

@@ -208,6 +208,28 @@ TEST_F(DatasetTest, DetailFollowsTheMastersCurrentRow) {
     EXPECT_EQ(detail.fieldByName(QStringLiteral("matname")).asString(), QStringLiteral("c"));
 }
 
+// Reopening reads an open dataset's rows again and leaves a closed one closed; text reads a field of
+// the current row, the edit buffer while editing, without its blanks.
+TEST_F(DatasetTest, ReopenReadsAnOpenDatasetAgainAndTextReadsTheCurrentRow) {
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("insert into t_bill (billno, memo) values ('B001', '  甲  ')")));
+    Dataset q(nullptr, &dm->dbcon);
+    q.setSQL(QStringLiteral("select billno, memo from t_bill order by billno"));
+    q.reopen();
+    EXPECT_FALSE(q.active());
+    EXPECT_DB(q.open());
+    EXPECT_EQ(text(q, "memo"), QStringLiteral("甲"));
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("insert into t_bill (billno) values ('B002')")));
+    EXPECT_DB(q.reopen());
+    ASSERT_EQ(q.recordCount(), 2);
+    q.last();
+    EXPECT_TRUE(text(q, "memo").isEmpty());
+    q.edit();
+    q.setValue(QStringLiteral("memo"), QStringLiteral(" 改 "));
+    EXPECT_EQ(text(q, "MEMO"), QStringLiteral("改"));
+    q.cancel();
+    EXPECT_THROW(text(q, "nosuch"), db::DbError);
+}
+
 TEST_F(DatasetTest, LeavingARowKeepsTypedChangesAndDropsUntouchedNewRows) {
     dm->dbcon.execScript(QStringLiteral(
         "insert into t_bill (billno) values ('B001'); insert into t_bill (billno) values ('B002');"

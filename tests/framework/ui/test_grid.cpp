@@ -2,6 +2,7 @@
 // summaries, in-place editors writing the fields, the new-item row, events, widths, styles,
 // merged cells, a banded view's fixed band, and the data-aware tree list.
 #include "framework/ui/dateedit.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/griddelegate.h"
 #include "framework/ui/gridheader.h"
@@ -106,8 +107,6 @@ QStringList ids(std::initializer_list<const char*> list) {
     return out;
 }
 
-// ---------------------------------------------------------------- sorting and the indicator
-
 TEST_F(GridTest, SortsByTypedValuesStablyWithoutMovingTheDataset) {
     struct Case {
         int column;
@@ -175,8 +174,6 @@ TEST_F(GridTest, IndicatorNumbersViewPositionsAndScreensMayDrawIt) {
     EXPECT_EQ(drawn[4], std::make_pair(4, QStringLiteral("5")));
     for (int r = 0; r < 5; ++r) EXPECT_EQ(view->model()->headerData(r, Qt::Vertical).toInt(), r + 1);
 }
-
-// ---------------------------------------------------------------- the cursor
 
 TEST_F(GridTest, CurrentRowAndDatasetFollowEachOtherAndRefusedRecordsArePassedOver) {
     view->sortBy(kQty, Qt::AscendingOrder);  // 5 3 1 2 4
@@ -256,8 +253,6 @@ TEST_F(GridTest, EventsCarryTheRecordAndAKeyHandlerCanStopAKey) {
     EXPECT_EQ(keys, (std::vector<int>{Qt::Key_Down, Qt::Key_Up}));
 }
 
-// ---------------------------------------------------------------- grouping
-
 TEST_F(GridTest, GroupsExpandCollapseAndOpenForTheDatasetsRecord) {
     int changes = 0;
     QObject::connect(view, &GridTableView::groupingChanged, view, [&] { ++changes; });
@@ -331,8 +326,6 @@ TEST_F(GridTest, HeadersDroppedOnTheGroupBoxGroupAndGroupsDroppedOnTheHeadersUng
     EXPECT_EQ(view->groupedColumns(), QList<int>{kGrade});
 }
 
-// ---------------------------------------------------------------- filtering
-
 TEST_F(GridTest, FiltersByShownValuesAndTheFilterBoxShowsThem) {
     ui::GridFilterBox* box = grid->filterBox();
     EXPECT_TRUE(box->isHidden());
@@ -395,8 +388,6 @@ TEST_F(GridTest, FilterDropDownListsTheColumnsValuesAndFiltersByTheTickedOnes) {
     EXPECT_FALSE(view->isFiltered());
 }
 
-// ---------------------------------------------------------------- footer
-
 TEST_F(GridTest, FooterSummariesCoverTheFilteredRowsAndFollowEdits) {
     struct Case {
         int column;
@@ -435,8 +426,6 @@ TEST_F(GridTest, FooterSummariesCoverTheFilteredRowsAndFollowEdits) {
                                                               {"max", ui::SummaryKind::None}})
         EXPECT_EQ(ui::summaryKindOf(QString::fromLatin1(name)), kind) << name;
 }
-
-// ---------------------------------------------------------------- editors
 
 TEST_F(GridTest, InPlaceEditorsWriteTheirFieldsInTheFieldsShape) {
     view->column(kGrade).comboItems = {QStringLiteral("C25"), QStringLiteral("C30"), QStringLiteral("C35")};
@@ -559,8 +548,6 @@ TEST_F(GridTest, RefusedEditIsShownAndChangesNothing) {
     EXPECT_EQ(q->value(QStringLiteral("name")).toString(), QStringLiteral("张三"));
 }
 
-// ---------------------------------------------------------------- new rows
-
 TEST_F(GridTest, NewItemRowAppendsAndTheRowJoinsTheListWhenPosted) {
     view->sortBy(kQty, Qt::DescendingOrder);
     view->setNewItemRowVisible(true);
@@ -603,8 +590,6 @@ TEST_F(GridTest, DownOnTheLastRowAppendsWhereTheScreenAllowsIt) {
     q->cancel();
     EXPECT_EQ(view->viewRowCount(), 5);
 }
-
-// ---------------------------------------------------------------- widths, headers, look
 
 TEST_F(GridTest, DraggedWidthsAreSavedAndAutoWidthSharesTheViewInProportion) {
     show();
@@ -725,8 +710,6 @@ TEST_F(GridTest, CustomDrawingMayRecolourOrPaintACell) {
     QApplication::processEvents();
     EXPECT_EQ(user->texts(), QStringList{QStringLiteral("画不出来")}) << "told once, after painting";
 }
-
-// ---------------------------------------------------------------- fixed band
 
 // A banded view whose first band is fixed: 30 columns of 60 pixels in a 600-pixel grid.
 class FixedBandTest : public test::DbTest {
@@ -863,8 +846,6 @@ TEST_F(FixedBandTest, FixedHeadersWidenAndSortTheirColumnsAndTheWidthsAreSaved) 
     EXPECT_EQ(view->visualRect(cell(0, 1)).left(), 100);
 }
 
-// ---------------------------------------------------------------- tree list
-
 constexpr char16_t kTreeTable[] =
     uR"(create table VuzDb.t_tree (id varchar(10) not null, parentid varchar(10), name varchar(20),
   memo varchar(20), primary key (id)))";
@@ -962,8 +943,6 @@ TEST_F(TreeTest, RefusedPostKeepsTheNodeAndTellsTheUser) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- text dates
-
 TEST_F(GridTest, EightDigitDatesAndSixDigitMonthsShowInTheColumnsDateFormat) {
     db::Dataset texts(nullptr, &dm->dbcon);
     texts.setSQL(QStringLiteral("select '202610' as m, '20261005' as d, '2026' as y"));
@@ -978,6 +957,34 @@ TEST_F(GridTest, EightDigitDatesAndSixDigitMonthsShowInTheColumnsDateFormat) {
             QString::fromLatin1(format);
     const char* expected[] = {"2026/10", "202610", "2026/10/05", "2026/10", "2026"};
     for (int c = 0; c < 5; ++c) EXPECT_EQ(v->displayText(0, c), QString::fromLatin1(expected[c])) << c;
+}
+
+// A column table adds its columns in order; a caption finds the first column with exactly that
+// caption; one column of a line grid looks its values up in chosen columns of an open list, and a
+// closed list gives it none.
+TEST_F(GridTest, ColumnTablesCaptionsAndTheLookupOfOneColumn) {
+    view->addColumns({{u"代码", u"code", 60}, {u"简称", u"name", 90}});
+    ASSERT_EQ(view->columnCount(), 9);
+    EXPECT_EQ(view->column(8).caption, QStringLiteral("简称"));
+    EXPECT_EQ(view->column(8).fieldName, QStringLiteral("name"));
+    EXPECT_EQ(view->column(8).width, 90);
+    EXPECT_EQ(view->columnOfCaption(u"代码"), kCode);
+    EXPECT_EQ(view->columnOfCaption(u"简称"), 8);
+    EXPECT_EQ(view->columnOfCaption(u"代"), -1);
+
+    db::Dataset list(nullptr, &dm->dbcon);
+    list.setSQL(QStringLiteral("select id, code, name from t_grid order by id"));
+    ui::showLookupItems(list, view, kCode, 1, 2);
+    EXPECT_TRUE(view->column(kCode).lookupItems.empty());
+    EXPECT_DB(list.open());
+    ui::showLookupItems(list, view, kCode, 1, 2);
+    ui::showLookupItems(list, view, kId);
+    ui::showLookupItems(list, view, view->columnOfCaption(u"没有"));
+    view->applyColumns();
+    for (int c : {kCode, kId}) EXPECT_EQ(view->column(c).editor, ui::EditorKind::LookupCombo) << c;
+    EXPECT_EQ(view->displayText(1, kCode), QStringLiteral("李四"));
+    EXPECT_EQ(view->displayText(1, kId), QStringLiteral("A2"));
+    EXPECT_EQ(view->displayText(1, kName), QStringLiteral("李四"));
 }
 
 // A currency sign before the pattern is kept and its comma groups thousands; a trailing percent
