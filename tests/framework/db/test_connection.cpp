@@ -212,7 +212,7 @@ TEST_F(ConnectionTest, ReusedStatementsStoreEachRunsOwnValues) {
     const std::vector<std::pair<QVariant, QVariant>> values = {
         {QStringLiteral("第一行"), large},
         {QString(), QByteArray()},
-        {QStringLiteral("short"), QByteArray("\0\1", 4)},
+        {QStringLiteral("short"), QByteArray("\0\1\0\2", 4)},
         {QVariant(), QVariant()},
         {QString(150, QChar(0x6c34)), QByteArray(large + "y")},
         {42, QByteArray("z")},
