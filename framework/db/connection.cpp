@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -362,7 +363,9 @@ QByteArray pgText(const QVariant& v) {
         case QMetaType::QByteArray:
             return "\\x" + v.toByteArray().toHex();
         case QMetaType::Double:
-            return QByteArray::number(v.toDouble(), 'g', 17);
+            // The shortest text that reads back as the same double: the server reads an untyped
+            // value beside a numeric as numeric, where 0.9's seventeen digits would be above 0.9.
+            return QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
         default:
             return v.toString().toUtf8();
     }

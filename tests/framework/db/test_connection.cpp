@@ -96,6 +96,22 @@ TEST_F(ConnectionTest, ValuesBoundByPositionAreStoredAsNamedOnes) {
     EXPECT_EQ(rs.rows[2][2].toLongLong(), 7);
 }
 
+// A bound double meets a numeric column as the decimal it was typed as, not as the seventeen
+// digits of its nearest double (0.9 would be above 0.9).
+TEST_F(ConnectionTest, BoundDoublesCompareWithNumericsAsTheirDecimals) {
+    for (const double qty : {0.9, 0.4, 1.1, 3.6, 0.7, 12.3}) {
+        biz().exec(QStringLiteral("delete from t_conn"));
+        biz().exec(QStringLiteral("insert into t_conn (code, qty) values ('q', :q)"),
+                   Params{{QStringLiteral("q"), qty}});
+        const Params p{{QStringLiteral("q"), qty}, {QStringLiteral("d"), -qty}};
+        EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from t_conn where qty = :q"), p).toInt(), 1)
+            << qty;
+        EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from t_conn where qty + :d >= 0"), p).toInt(),
+                  1)
+            << qty;
+    }
+}
+
 // Local date-times are built from the day's zone offset; around a change of the zone's offset
 // they must still be the local time the text names, as Qt builds it from the wall time.
 TEST_F(ConnectionTest, DateTimesAreTheLocalTimeTheTextNamesAcrossZoneChanges) {
