@@ -125,7 +125,7 @@ void readText(Reader& r, const AdtgColumn& c, QString& s) {
     }
     if (c.flags & kFlagFixed)
         while (len > 0 && at[len - 1] == 0) --len;
-    if (!Gbk::instance().decode(at, len, s))
+    if (!gbk().decode(at, len, s))
         refuse(QStringLiteral("文字不是 936 代码页"));
 }
 
@@ -408,7 +408,7 @@ TablegramReader::TablegramReader(const QByteArray& bytes) : d_(std::make_unique<
         if (d_->columns.back().flags & (kFlagNullable | kFlagMayBeNull))
             ++nullable;
     }
-    Gbk::instance();
+    gbk();
     d_->presenceBytes = size_t(nullable + 7) / 8;
     d_->mapBytes = (d_->columns.size() + 7) / 8;
 

@@ -193,8 +193,8 @@ public:
                         log_.resize(at + room);
                     char* into = room > sizeof small ? log_.data() + at : small;
                     size_t chars = 0;
-                    if (const char* end = Gbk::instance().encodeUtf8(utf8.constData(), size_t(utf8.size()),
-                                                                     into + 4, chars)) {
+                    if (const char* end =
+                            gbk().encodeUtf8(utf8.constData(), size_t(utf8.size()), into + 4, chars)) {
                         const size_t bytes = size_t(end - (into + 4));
                         qToLittleEndian(quint32(bytes), into);
                         if (into == small)
@@ -212,7 +212,7 @@ public:
                 if (gbk_) {
                     const size_t at = log_.size();
                     log_.resize(at + 4 + 2 * size_t(s.size()));
-                    if (const char* end = Gbk::instance().encode(s, log_.data() + at + 4)) {
+                    if (const char* end = gbk().encode(s, log_.data() + at + 4)) {
                         const size_t bytes = size_t(end - (log_.data() + at + 4));
                         qToLittleEndian(quint32(bytes), log_.data() + at);
                         log_.resize(at + 4 + bytes);
@@ -405,7 +405,7 @@ private:
         QString s;
         for (size_t at = 0; at < narrow.size();) {
             const quint32 n = qFromLittleEndian<quint32>(narrow.data() + at);
-            Gbk::instance().decode(narrow.data() + at + 4, n, s);
+            gbk().decode(narrow.data() + at + 4, n, s);
             putWide(s);
             at += 4 + n;
         }
