@@ -141,6 +141,28 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What tells the export page from the import page.
+    struct ListPage {
+        const char* name;
+        QString caption;
+        const char* refreshName;
+        void (TfrmSdImportDataFTP::*refresh)();
+        QString runCaption;
+        const char* runName;
+        void (TfrmSdImportDataFTP::*run)();
+    };
+    // One builder per page, called in the order of the tabs.
+    QWidget* buildListPage(const ListPage& spec, QComboBox*& plant, ui::DateEdit*& day,
+                           ui::GridTableView*& view, db::Dataset& list);
+    void buildSettingsPage();
+    void buildLogPage();
+    void buildViewPage();
+    void buildLocalPage();
+    void buildServerPage();
+    QWidget* addPage(const char* name, const QString& caption);
+    // A handler run through forms::runHandler, for a signal.
+    std::function<void()> handler(void (TfrmSdImportDataFTP::*f)());
+
     void log(const QString& text);
     void flushLog();
     db::Dataset& pageList();
