@@ -673,8 +673,6 @@ void TfrmSdImportDataFTP::btnUSelectClick() {
     }
 }
 
-// ---- log
-
 void TfrmSdImportDataFTP::log(const QString& text) {
     pendingLog_ << currentFtpLogStamp() + QStringLiteral("  ") + text;
     if (pendingLog_.size() >= 2000)
@@ -712,8 +710,6 @@ void TfrmSdImportDataFTP::BitBtn5Click() {
     file.write(mmLog->toPlainText().toUtf8());
 }
 
-// ---- connection
-
 QString TfrmSdImportDataFTP::uploadFolder() const {
     return core::dm->FactProp == 1 ? kUpToHq : kUpToPlants;
 }
@@ -745,8 +741,6 @@ void TfrmSdImportDataFTP::disconnectFtp() {
     ftp_->disconnect();
     log(QStringLiteral("FTP服务器已经断开！"));
 }
-
-// ---- export
 
 void TfrmSdImportDataFTP::BitBtn1Click() {
     if (!folderSet("OutPath"))
@@ -862,8 +856,6 @@ bool TfrmSdImportDataFTP::uploadFile(const QString& name, const QString& path) {
     }
 }
 
-// ---- import
-
 void TfrmSdImportDataFTP::BitBtn2Click() {
     if (!folderSet("InPath"))
         return;
@@ -961,8 +953,6 @@ bool TfrmSdImportDataFTP::importTable(int row) {
     }
 }
 
-// ---- settings
-
 void TfrmSdImportDataFTP::qryPathBeforePost() {
     if (qryPath.value(QStringLiteral("factid")).toString().trimmed().isEmpty())
         qryPath.setValue(QStringLiteral("factid"), core::dm->FactID);
@@ -1042,8 +1032,6 @@ void TfrmSdImportDataFTP::BitBtn4Click() {
         ftp_->disconnect();
     close();
 }
-
-// ---- viewing and manual transfers
 
 void TfrmSdImportDataFTP::BitBtn7Click() {
     const bool out = PageControl1->currentWidget() == tsOut;
@@ -1141,8 +1129,6 @@ void TfrmSdImportDataFTP::MenuItem1Click() {
     }
     ui::information(QStringLiteral("下载成功！文件:") + name + QStringLiteral("已经保存到：") + inPath);
 }
-
-// ---- server listing
 
 void TfrmSdImportDataFTP::listServer(const QString& path) {
     ftp_->changeDir(path.trimmed().isEmpty() ? QStringLiteral("/") : path.trimmed());

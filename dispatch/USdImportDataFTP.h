@@ -113,17 +113,17 @@ public:
     void BitBtn5Click();  // 保存日志(&S)
     void btnUSelectClick();
     void btnRefreshListDataClick();  // export page
-    void BitBtn11Click();            // import page
+    void BitBtn11Click();            // 刷新选择列表数据(&R), import page
     void btnSaveParmClick();
     void qryPathBeforePost();
     void BitBtn8Click();  // 设置输出路径(&I)
     void BitBtn9Click();  // 设置输入路径(&O)
     void btnConTestClick();
     void btnDisConClick();
-    void BitBtn7Click();  // 加载转出数据
-    void N1Click();       // 上传选定文件(&U)
-    void N3Click();       // 加载已转出文件(&L)
-    void MenuItem2Click();
+    void BitBtn7Click();    // 加载转出数据
+    void N1Click();         // 上传选定文件(&U)
+    void N3Click();         // 加载已转出文件(&L)
+    void MenuItem2Click();  // 上传 (查看本地文件 menu)
     void btnConnectFTPClick();
     void btnCreateDirectoryClick();
     void btnDeleteDirectoryClick();

@@ -50,9 +50,6 @@ private:
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// GBK
-
 TEST(Gbk, ConvertsBothWays) {
     EXPECT_EQ(toGbk(u("树形")), QByteArray("\xCA\xF7\xD0\xCE"));
     EXPECT_EQ(toGbk(QStringLiteral("sa 01")), QByteArray("sa 01"));
@@ -158,9 +155,6 @@ TEST(Gbk, TablesAgreeWithIconvOnEveryCode) {
         }
     EXPECT_GT(decodable, 20000);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Cipher
 
 TEST(IniCipher, KeySetting) {
     EXPECT_EQ(defaultIniCipherKey(), QStringLiteral("Derud   Zirav"));
@@ -285,9 +279,6 @@ TEST(IniCipher, KeyUse) {
     EXPECT_EQ(decryptIniText(withKey, QStringLiteral("ab")), text);
     EXPECT_NE(decryptIniText(withKey, {}), text);
 }
-
-// ---------------------------------------------------------------------------------------------
-// IniFile
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -471,9 +462,6 @@ TEST_F(IniFileTest, WriteFailuresThrow) {
         std::runtime_error);
     EXPECT_TRUE(QFileInfo(path("dir.ini")).isDir());
 }
-
-// ---------------------------------------------------------------------------------------------
-// Colours
 
 TEST(ColorText, RoundTrips) {
     struct Case {
