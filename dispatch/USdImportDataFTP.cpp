@@ -150,6 +150,11 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     return b;
 }
 
+// A handler of the screen run through forms::runHandler, for a signal.
+auto handler(TfrmSdImportDataFTP* form, void (TfrmSdImportDataFTP::*f)()) {
+    return [form, f] { forms::runHandler([form, f] { (form->*f)(); }); };
+}
+
 }  // namespace
 
 QString ftpLogStamp(const QDateTime& at) {
@@ -294,12 +299,8 @@ TfrmSdImportDataFTP::TfrmSdImportDataFTP(QWidget* parent)
     buildServerPage();
 
     connect(PageControl1, &QTabWidget::currentChanged, this,
-            handler(&TfrmSdImportDataFTP::PageControl1Change));
+            handler(this, &TfrmSdImportDataFTP::PageControl1Change));
     forms::runHandler([this] { FormCreate(); });
-}
-
-std::function<void()> TfrmSdImportDataFTP::handler(void (TfrmSdImportDataFTP::*f)()) {
-    return [this, f] { forms::runHandler([this, f] { (this->*f)(); }); };
 }
 
 QWidget* TfrmSdImportDataFTP::addPage(const char* name, const QString& caption) {
@@ -307,6 +308,15 @@ QWidget* TfrmSdImportDataFTP::addPage(const char* name, const QString& caption) 
     page->setObjectName(QString::fromLatin1(name));
     PageControl1->addTab(page, caption);
     return page;
+}
+
+void TfrmSdImportDataFTP::addPopupMenu(QAbstractItemView* view, std::initializer_list<MenuItem> items) {
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* menu = new QMenu(view);
+    for (const auto& [caption, f] : items)
+        connect(menu->addAction(caption), &QAction::triggered, this, handler(this, f));
+    connect(view, &QWidget::customContextMenuRequested, menu,
+            [menu, view](const QPoint& p) { menu->popup(view->viewport()->mapToGlobal(p)); });
 }
 
 // Plant, day, refresh, the list and the buttons.
@@ -341,12 +351,12 @@ QWidget* TfrmSdImportDataFTP::buildListPage(const ListPage& spec, QComboBox*& pl
     auto* view7 = button(QStringLiteral("加载转出数据"), "BitBtn7", page);
     for (QPushButton* b : {close, save, invert, view7}) buttons->addWidget(b);
     layout->addLayout(buttons);
-    connect(refreshButton, &QPushButton::clicked, this, handler(spec.refresh));
-    connect(close, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::BitBtn4Click));
-    connect(save, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::BitBtn5Click));
-    connect(invert, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnUSelectClick));
-    connect(view7, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::BitBtn7Click));
-    connect(run, &QPushButton::clicked, this, handler(spec.run));
+    connect(refreshButton, &QPushButton::clicked, this, handler(this, spec.refresh));
+    connect(close, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::BitBtn4Click));
+    connect(save, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::BitBtn5Click));
+    connect(invert, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::btnUSelectClick));
+    connect(view7, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::BitBtn7Click));
+    connect(run, &QPushButton::clicked, this, handler(this, spec.run));
     return page;
 }
 
@@ -398,11 +408,11 @@ void TfrmSdImportDataFTP::buildSettingsPage() {
     layout->addLayout(chooser, 1);
     connect(cbDrive, &QComboBox::currentTextChanged, this,
             [this](const QString& d) { tvFolders->setRootIndex(folders_->index(d)); });
-    connect(save, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnSaveParmClick));
-    connect(test, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnConTestClick));
-    connect(off, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnDisConClick));
-    connect(setOut, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::BitBtn8Click));
-    connect(setIn, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::BitBtn9Click));
+    connect(save, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::btnSaveParmClick));
+    connect(test, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::btnConTestClick));
+    connect(off, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::btnDisConClick));
+    connect(setOut, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::BitBtn8Click));
+    connect(setIn, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::BitBtn9Click));
 }
 
 // 传输日志: the log and the files waiting for upload, with their menu.
@@ -417,14 +427,8 @@ void TfrmSdImportDataFTP::buildLogPage() {
     lvUpload->setObjectName(QStringLiteral("lvUpload"));
     lvUpload->setHeaderLabels({QStringLiteral("文件名"), QStringLiteral("大小(KB)"), QStringLiteral("路径")});
     lvUpload->setRootIsDecorated(false);
-    lvUpload->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* menu = new QMenu(lvUpload);
-    connect(menu->addAction(QStringLiteral("上传选定文件(&U)")), &QAction::triggered, this,
-            handler(&TfrmSdImportDataFTP::N1Click));
-    connect(menu->addAction(QStringLiteral("加载已转出文件(&L)")), &QAction::triggered, this,
-            handler(&TfrmSdImportDataFTP::N3Click));
-    connect(lvUpload, &QWidget::customContextMenuRequested, menu,
-            [menu, this](const QPoint& p) { menu->popup(lvUpload->viewport()->mapToGlobal(p)); });
+    addPopupMenu(lvUpload, {{QStringLiteral("上传选定文件(&U)"), &TfrmSdImportDataFTP::N1Click},
+                            {QStringLiteral("加载已转出文件(&L)"), &TfrmSdImportDataFTP::N3Click}});
     layout->addWidget(split);
 }
 
@@ -452,12 +456,7 @@ void TfrmSdImportDataFTP::buildLocalPage() {
     tvLocalDirs->setRootIndex(localDirs_->index(QStringLiteral("/")));
     lwLocalFiles = new QListWidget(tsLocal);
     lwLocalFiles->setObjectName(QStringLiteral("lwLocalFiles"));
-    lwLocalFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* menu = new QMenu(lwLocalFiles);
-    connect(menu->addAction(QStringLiteral("上传")), &QAction::triggered, this,
-            handler(&TfrmSdImportDataFTP::MenuItem2Click));
-    connect(lwLocalFiles, &QWidget::customContextMenuRequested, menu,
-            [menu, this](const QPoint& p) { menu->popup(lwLocalFiles->viewport()->mapToGlobal(p)); });
+    addPopupMenu(lwLocalFiles, {{QStringLiteral("上传"), &TfrmSdImportDataFTP::MenuItem2Click}});
     layout->addWidget(cbLocalDrive, 0, 0);
     layout->addWidget(tvLocalDirs, 1, 0);
     layout->addWidget(lwLocalFiles, 0, 1, 2, 1);
@@ -503,34 +502,28 @@ void TfrmSdImportDataFTP::buildServerPage() {
     ListViewftp->setRootIsDecorated(false);
     ListViewftp->setHeaderLabels({QStringLiteral("文件名"), QStringLiteral("类型"),
                                   QStringLiteral("大小(KB)"), QStringLiteral("修改时间")});
-    ListViewftp->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(ListViewftp, 1);
     lblCount = new QLabel(tsServer);
     lblCount->setObjectName(QStringLiteral("lblCount"));
     layout->addWidget(lblCount);
-    auto* menu = new QMenu(ListViewftp);
-    connect(menu->addAction(QStringLiteral("下载选定文件(&D)")), &QAction::triggered, this,
-            handler(&TfrmSdImportDataFTP::MenuItem1Click));
-    connect(menu->addAction(QStringLiteral("向上(&U)")), &QAction::triggered, this,
-            handler(&TfrmSdImportDataFTP::btnUpPathClick));
-    connect(menu->addAction(QStringLiteral("刷新(&R)")), &QAction::triggered, this,
-            handler(&TfrmSdImportDataFTP::btnRefreshDirectoryClick));
-    connect(menu->addAction(QStringLiteral("删除(&E)")), &QAction::triggered, this,
-            handler(&TfrmSdImportDataFTP::btnDeleteDirectoryClick));
-    connect(menu->addAction(QStringLiteral("批量删除(&B)")), &QAction::triggered, this,
-            handler(&TfrmSdImportDataFTP::btnBatchDeleteClick));
-    connect(menu->addAction(QStringLiteral("重新连接(C)")), &QAction::triggered, this,
-            handler(&TfrmSdImportDataFTP::btnConnectFTPClick));
-    connect(ListViewftp, &QWidget::customContextMenuRequested, menu,
-            [menu, this](const QPoint& p) { menu->popup(ListViewftp->viewport()->mapToGlobal(p)); });
+    addPopupMenu(ListViewftp, {{QStringLiteral("下载选定文件(&D)"), &TfrmSdImportDataFTP::MenuItem1Click},
+                               {QStringLiteral("向上(&U)"), &TfrmSdImportDataFTP::btnUpPathClick},
+                               {QStringLiteral("刷新(&R)"), &TfrmSdImportDataFTP::btnRefreshDirectoryClick},
+                               {QStringLiteral("删除(&E)"), &TfrmSdImportDataFTP::btnDeleteDirectoryClick},
+                               {QStringLiteral("批量删除(&B)"), &TfrmSdImportDataFTP::btnBatchDeleteClick},
+                               {QStringLiteral("重新连接(C)"), &TfrmSdImportDataFTP::btnConnectFTPClick}});
     connect(ListViewftp, &QTreeWidget::itemDoubleClicked, this,
-            handler(&TfrmSdImportDataFTP::ListViewftpDblClick));
-    connect(connectButton, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnConnectFTPClick));
-    connect(create, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnCreateDirectoryClick));
-    connect(remove, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnDeleteDirectoryClick));
-    connect(up, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnUpPathClick));
-    connect(refresh, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnRefreshDirectoryClick));
-    connect(batch, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnBatchDeleteClick));
+            handler(this, &TfrmSdImportDataFTP::ListViewftpDblClick));
+    connect(connectButton, &QPushButton::clicked, this,
+            handler(this, &TfrmSdImportDataFTP::btnConnectFTPClick));
+    connect(create, &QPushButton::clicked, this,
+            handler(this, &TfrmSdImportDataFTP::btnCreateDirectoryClick));
+    connect(remove, &QPushButton::clicked, this,
+            handler(this, &TfrmSdImportDataFTP::btnDeleteDirectoryClick));
+    connect(up, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::btnUpPathClick));
+    connect(refresh, &QPushButton::clicked, this,
+            handler(this, &TfrmSdImportDataFTP::btnRefreshDirectoryClick));
+    connect(batch, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::btnBatchDeleteClick));
 }
 
 TfrmSdImportDataFTP::~TfrmSdImportDataFTP() = default;

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class QAbstractItemView;
 class QComboBox;
 class QFileSystemModel;
 class QLabel;
@@ -160,8 +161,12 @@ private:
     void buildLocalPage();
     void buildServerPage();
     QWidget* addPage(const char* name, const QString& caption);
-    // A handler run through forms::runHandler, for a signal.
-    std::function<void()> handler(void (TfrmSdImportDataFTP::*f)());
+    // A context menu on view, one entry per caption and handler, in order.
+    struct MenuItem {
+        QString caption;
+        void (TfrmSdImportDataFTP::*run)();
+    };
+    void addPopupMenu(QAbstractItemView* view, std::initializer_list<MenuItem> items);
 
     void log(const QString& text);
     void flushLog();
