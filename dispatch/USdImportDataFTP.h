@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class QAbstractItemView;
 class QComboBox;
 class QFileSystemModel;
 class QLabel;
@@ -113,17 +114,17 @@ public:
     void BitBtn5Click();  // 保存日志(&S)
     void btnUSelectClick();
     void btnRefreshListDataClick();  // export page
-    void BitBtn11Click();            // import page
+    void BitBtn11Click();            // 刷新选择列表数据(&R), import page
     void btnSaveParmClick();
     void qryPathBeforePost();
     void BitBtn8Click();  // 设置输出路径(&I)
     void BitBtn9Click();  // 设置输入路径(&O)
     void btnConTestClick();
     void btnDisConClick();
-    void BitBtn7Click();  // 加载转出数据
-    void N1Click();       // 上传选定文件(&U)
-    void N3Click();       // 加载已转出文件(&L)
-    void MenuItem2Click();
+    void BitBtn7Click();    // 加载转出数据
+    void N1Click();         // 上传选定文件(&U)
+    void N3Click();         // 加载已转出文件(&L)
+    void MenuItem2Click();  // 上传 (查看本地文件 menu)
     void btnConnectFTPClick();
     void btnCreateDirectoryClick();
     void btnDeleteDirectoryClick();
@@ -141,6 +142,32 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What tells the export page from the import page.
+    struct ListPage {
+        const char* name;
+        QString caption;
+        const char* refreshName;
+        void (TfrmSdImportDataFTP::*refresh)();
+        QString runCaption;
+        const char* runName;
+        void (TfrmSdImportDataFTP::*run)();
+    };
+    // One builder per page, called in the order of the tabs.
+    QWidget* buildListPage(const ListPage& spec, QComboBox*& plant, ui::DateEdit*& day,
+                           ui::GridTableView*& view, db::Dataset& list);
+    void buildSettingsPage();
+    void buildLogPage();
+    void buildViewPage();
+    void buildLocalPage();
+    void buildServerPage();
+    QWidget* addPage(const char* name, const QString& caption);
+    // A context menu on view, one entry per caption and handler, in order.
+    struct MenuItem {
+        QString caption;
+        void (TfrmSdImportDataFTP::*run)();
+    };
+    void addPopupMenu(QAbstractItemView* view, std::initializer_list<MenuItem> items);
+
     void log(const QString& text);
     void flushLog();
     db::Dataset& pageList();

@@ -272,7 +272,7 @@ void registerSd() {
     registerSdCaseProfit();
 }
 
-// ---- customer evaluation: the lines of an evaluation and its audit.
+// Customer evaluation: the lines of an evaluation and its audit.
 
 namespace {
 
@@ -338,7 +338,7 @@ void registerCustomerEvaluation() {
         registerAuditAction(caption, auditEvaluation);
 }
 
-// ---- Work on contracts after their confirmation, and the payment plans of the cases.
+// Work on contracts after their confirmation, and the payment plans of the cases.
 
 namespace {
 
@@ -624,7 +624,7 @@ void registerSdContractWork() {
 
 }  // namespace torva::server::procs
 
-// ---- receivables: the customer's monthly figures, the opening rows, the audits of receipts and
+// Receivables: the customer's monthly figures, the opening rows, the audits of receipts and
 // invoices, the month freeze and the statement of a contract.
 
 namespace torva::server::procs {

@@ -90,8 +90,6 @@ protected:
     }
 };
 
-// ---------------------------------------------------------------- schema and procedure
-
 TEST_F(RightsTest, UpgradeFillsTheNewColumnsOfExistingRows) {
     EXPECT_EQ(sysValue(QStringLiteral("select Description from SYS_Roles where RoleID = 1")).toString(),
               QStringLiteral("系统管理员"));
@@ -167,8 +165,6 @@ TEST_F(RightsTest, PermissionListAddsKeepsAndDropsRows) {
         EXPECT_EQ(e.message(), QStringLiteral("角色 42 不存在"));
     }
 }
-
-// ---------------------------------------------------------------- menu editor
 
 TEST_F(RightsTest, MenuEditorNumbersDeletesAndSwitchesNodes) {
     EXPECT_DB(dm->conSys.execScript(QString::fromUtf16(kMenuRows)));
@@ -277,8 +273,6 @@ TEST_F(RightsTest, TemplatesAreStoredUnderTheirBaseNameOnlyWhenValid) {
     EXPECT_FALSE(stored.rows[0][3].isNull());
 }
 
-// ---------------------------------------------------------------- users
-
 TEST_F(RightsTest, UsersComeFromEmployeesAndKeepTheirPasswordHashed) {
     EXPECT_DB(dm->dbcon.execScript(QString::fromUtf16(kEmployees)));
     EXPECT_DB(
@@ -351,8 +345,6 @@ TEST_F(RightsTest, UsersComeFromEmployeesAndKeepTheirPasswordHashed) {
     EXPECT_EQ(sysValue(QStringLiteral("select count(*) from SYS_users where userid like 'E0123%'")).toInt(),
               0);
 }
-
-// ---------------------------------------------------------------- roles and level flags
 
 TEST_F(RightsTest, RightsTicksAreStoredAndGoWithTheirRole) {
     auto f = open<admin::TfrmRolePermissions>(QStringLiteral("角色权限管理"));
@@ -435,8 +427,6 @@ TEST_F(RightsTest, ClearedBranchExecuteFlagRefusesChangesAtBranchPlants) {
     EXPECT_FALSE(list->qryMain.editing());
 }
 
-// ---------------------------------------------------------------- pick lists and workflows
-
 TEST_F(RightsTest, PickListsAndWorkflowSteps) {
     dm->CompID = QStringLiteral("02");
     auto lists = open<admin::TfrmSysDownList>(QStringLiteral("系统下拉列表设置"));
@@ -482,8 +472,6 @@ TEST_F(RightsTest, PickListsAndWorkflowSteps) {
         bizValue(QStringLiteral("select count(*) from SYS_WorkFlowSetupA where FlowTypeNO = 'B1'")).toInt(),
         2);
 }
-
-// ---------------------------------------------------------------- backup and restore
 
 class BackupTest : public RightsTest {
 protected:
