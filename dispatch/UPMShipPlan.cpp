@@ -3,6 +3,7 @@
 #include "dispatch/dispatchpub.h"
 #include "framework/core/Udm.h"
 #include "framework/core/texts.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/dbnavigator.h"
@@ -262,7 +263,10 @@ void TfrmPMShipPlan::buildEditPanel() {
 
     pgcLines = new QTabWidget(pnlMain);
     pgcLines->setObjectName(QStringLiteral("pgcLines"));
-    tsShipA = linePage(QStringLiteral("tsShipA"), tvShipA, navShipA, qryShipA);
+    const forms::LinesPage charges = forms::makeNavigatorPage(pgcLines, QStringLiteral("tsShipA"), qryShipA);
+    tsShipA = charges.page;
+    tvShipA = charges.grid;
+    navShipA = charges.navigator;
     tvShipA->setObjectName(QStringLiteral("tvShipA"));
     tvShipA->addColumn(QStringLiteral("加价编号"), QStringLiteral("addid"), 90).editor =
         ui::EditorKind::ButtonEdit;
@@ -270,7 +274,10 @@ void TfrmPMShipPlan::buildEditPanel() {
     tvShipA->addColumn(QStringLiteral("加价金额"), QStringLiteral("addprice"), 90).alignment =
         Qt::AlignRight | Qt::AlignVCenter;
     pgcLines->addTab(tsShipA, QStringLiteral("加价项设置"));
-    tsShipC = linePage(QStringLiteral("tsShipC"), tvShipC, navShipC, qryShipC);
+    const forms::LinesPage pumps = forms::makeNavigatorPage(pgcLines, QStringLiteral("tsShipC"), qryShipC);
+    tsShipC = pumps.page;
+    tvShipC = pumps.grid;
+    navShipC = pumps.navigator;
     tvShipC->setObjectName(QStringLiteral("tvShipC"));
     tvShipC->addColumn(QStringLiteral("车号"), QStringLiteral("carid"), 90).editor =
         ui::EditorKind::ButtonEdit;
@@ -297,23 +304,6 @@ void TfrmPMShipPlan::buildEditPanel() {
         if (column == 0)
             forms::runHandler([this] { colCaridPropertiesButtonClick(); });
     });
-}
-
-QWidget* TfrmPMShipPlan::linePage(const QString& name, ui::GridTableView*& view, ui::DbNavigator*& navigator,
-                                  db::Dataset& lines) {
-    auto* page = new QWidget(pgcLines);
-    page->setObjectName(name);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-    navigator = new ui::DbNavigator(page);
-    navigator->setDataset(&lines);
-    layout->addWidget(navigator);
-    auto* grid = new ui::Grid(page);
-    view = grid->view();
-    view->setDataset(&lines);
-    view->setAutoEdit(true);
-    layout->addWidget(grid, 1);
-    return page;
 }
 
 void TfrmPMShipPlan::bindLines(db::Dataset& lines, const QString& sql) {
@@ -577,26 +567,21 @@ forms::GridReportSource TfrmPMShipPlan::shipReportSource() {
 }
 
 void TfrmPMShipPlan::spdPreviewClick() {
-    if (!qryMain.active() || qryMain.isEmpty() || !forms::gridReporting().preview)
+    if (!qryMain.active() || qryMain.isEmpty())
         return;
-    fillHead();
-    forms::gridReporting().preview(shipReportSource(), templatePath());
+    runTicket(TicketAction::Preview, shipReportSource(), templatePath(), [this] { fillHead(); });
 }
 
 void TfrmPMShipPlan::spdPrintClick() {
-    if (!qryMain.active() || qryMain.isEmpty() || !forms::gridReporting().print)
+    if (!qryMain.active() || qryMain.isEmpty())
         return;
-    fillHead();
-    forms::gridReporting().print(shipReportSource(), templatePath());
+    runTicket(TicketAction::Print, shipReportSource(), templatePath(), [this] { fillHead(); });
 }
 
 bool TfrmPMShipPlan::gdtvKeyPress(QKeyEvent* event) {
-    if (event->key() != Qt::Key_A || !(event->modifiers() & Qt::ControlModifier))
+    if (!isTicketDesignKey(event))
         return false;
-    if (forms::gridReporting().design) {
-        fillHead();
-        forms::gridReporting().design(shipReportSource(), layoutPath());
-    }
+    runTicket(TicketAction::Design, shipReportSource(), layoutPath(), [this] { fillHead(); });
     return true;
 }
 

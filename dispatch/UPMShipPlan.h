@@ -87,8 +87,6 @@ public:
 private:
     void buildQueryPanel();
     void buildEditPanel();
-    QWidget* linePage(const QString& name, ui::GridTableView*& view, ui::DbNavigator*& navigator,
-                      db::Dataset& lines);
     void bindLines(db::Dataset& lines, const QString& sql);
     void applyVariant();
     void fillHead();

@@ -728,10 +728,7 @@ void TfrmPMship::btnprintClick() {
         return;
     if (sheetConfirmed())
         throw db::RefusedError(text(kConfirmedNoPrint));
-    if (!forms::gridReporting().print)
-        return;
-    fillHead();
-    forms::gridReporting().print(ticketSource(), layoutPath());
+    runTicket(TicketAction::Print, ticketSource(), layoutPath(), [this] { fillHead(); });
 }
 
 void TfrmPMship::spdPrintClick() {
@@ -743,19 +740,13 @@ void TfrmPMship::spdPreviewClick() {
         return;
     if (!cbbReport->currentText().trimmed().isEmpty())
         forms::TfrmBaseGrid::spdPreviewClick();
-    if (!forms::gridReporting().preview)
-        return;
-    fillHead();
-    forms::gridReporting().preview(ticketSource(), layoutPath());
+    runTicket(TicketAction::Preview, ticketSource(), layoutPath(), [this] { fillHead(); });
 }
 
 bool TfrmPMship::gdtvKeyPress(QKeyEvent* event) {
-    if (event->key() != Qt::Key_A || !(event->modifiers() & Qt::ControlModifier))
+    if (!isTicketDesignKey(event))
         return false;
-    if (forms::gridReporting().design) {
-        fillHead();
-        forms::gridReporting().design(ticketSource(), layoutPath());
-    }
+    runTicket(TicketAction::Design, ticketSource(), layoutPath(), [this] { fillHead(); });
     return true;
 }
 

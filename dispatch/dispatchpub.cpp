@@ -4,6 +4,7 @@
 #include "framework/report/preview.h"
 #include "framework/ui/messages.h"
 
+#include <QKeyEvent>
 #include <QLayout>
 #include <QVBoxLayout>
 
@@ -18,6 +19,22 @@ db::ResultSet headRow(const std::vector<std::pair<QString, QString>>& columns) {
     }
     rs.rows.push_back(row);
     return rs;
+}
+
+void runTicket(TicketAction action, const forms::GridReportSource& source, const QString& path,
+               const std::function<void()>& fillHead) {
+    const forms::GridReporting& reporting = forms::gridReporting();
+    const auto& run = action == TicketAction::Preview ? reporting.preview
+                      : action == TicketAction::Print ? reporting.print
+                                                      : reporting.design;
+    if (!run)
+        return;
+    fillHead();
+    run(source, path);
+}
+
+bool isTicketDesignKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_A && (event->modifiers() & Qt::ControlModifier);
 }
 
 report::TfrmReportPreview* previewInPane(report::Report& report, QWidget* pane) {

@@ -2,6 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/core/texts.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/dbnavigator.h"
@@ -236,27 +237,13 @@ void TfrmSDorderBase::buildHeader(bool cash) {
             [this] { forms::runHandler([this] { btnCustidClick(); }); });
 }
 
-QWidget* TfrmSDorderBase::linePage(const QString& name, ui::GridTableView*& view, ui::DbNavigator*& navigator,
-                                   db::Dataset& lines) {
-    auto* page = new QWidget(pgcDetail);
-    page->setObjectName(name);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-    navigator = new ui::DbNavigator(page);
-    navigator->setDataset(&lines);
-    layout->addWidget(navigator);
-    auto* grid = new ui::Grid(page);
-    view = grid->view();
-    view->setDataset(&lines);
-    view->setAutoEdit(true);
-    layout->addWidget(grid, 1);
-    return page;
-}
-
 void TfrmSDorderBase::buildLines() {
     pgcDetail = new QTabWidget(pnlMain);
     pgcDetail->setObjectName(QStringLiteral("pgcDetail"));
-    tsOrdb = linePage(QStringLiteral("tsOrdb"), tvOrdb, navOrdb, qryOrdb);
+    const forms::LinesPage grades = forms::makeNavigatorPage(pgcDetail, QStringLiteral("tsOrdb"), qryOrdb);
+    tsOrdb = grades.page;
+    tvOrdb = grades.grid;
+    navOrdb = grades.navigator;
     tvOrdb->setObjectName(QStringLiteral("tvOrdb"));
     tvOrdb->addColumn(QStringLiteral("商品代号"), QStringLiteral("stgid"), 90).editor =
         ui::EditorKind::ButtonEdit;
@@ -270,7 +257,11 @@ void TfrmSDorderBase::buildLines() {
     tvOrdb->column(4).readOnly = true;
     pgcDetail->addTab(tsOrdb, QStringLiteral("合同明细"));
 
-    tsOrdc = linePage(QStringLiteral("tsOrdc"), tvOrdc, navOrdc, qryOrdc);
+    const forms::LinesPage surcharges =
+        forms::makeNavigatorPage(pgcDetail, QStringLiteral("tsOrdc"), qryOrdc);
+    tsOrdc = surcharges.page;
+    tvOrdc = surcharges.grid;
+    navOrdc = surcharges.navigator;
     tvOrdc->setObjectName(QStringLiteral("tvOrdc"));
     tvOrdc->addColumn(QStringLiteral("加价代码"), QStringLiteral("addid"), 90).editor =
         ui::EditorKind::ButtonEdit;
@@ -279,7 +270,10 @@ void TfrmSDorderBase::buildLines() {
         Qt::AlignRight | Qt::AlignVCenter;
     pgcDetail->addTab(tsOrdc, QStringLiteral("加价条件"));
 
-    tsOrdg = linePage(QStringLiteral("tsOrdg"), tvOrdg, navOrdg, qryOrdg);
+    const forms::LinesPage distances = forms::makeNavigatorPage(pgcDetail, QStringLiteral("tsOrdg"), qryOrdg);
+    tsOrdg = distances.page;
+    tvOrdg = distances.grid;
+    navOrdg = distances.navigator;
     tvOrdg->setObjectName(QStringLiteral("tvOrdg"));
     tvOrdg->addColumn(QStringLiteral("厂别"), QStringLiteral("factid"), 110).editor =
         ui::EditorKind::LookupCombo;

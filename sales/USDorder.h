@@ -79,8 +79,6 @@ private:
     void buildQueryPanel();
     void buildHeader(bool cash);
     void buildLines();
-    QWidget* linePage(const QString& name, ui::GridTableView*& view, ui::DbNavigator*& navigator,
-                      db::Dataset& lines);
     void bindLines(db::Dataset& lines, const QString& sql);
     void showOrderLabels();
     bool listsOpened_ = false;
