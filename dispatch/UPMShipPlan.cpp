@@ -56,9 +56,6 @@ where h.closed = '0' and h.ordchk = 'Y' and h.ordfactid = :factid)";
 constexpr char16_t kStrengthLookupSql[] = uR"(select strength, stgid from SD_ordb where ordid = :ordid)";
 constexpr char16_t kMixLookupSql[] =
     uR"(select formulaid, slump, diameter from QS_BOM where useing = '1' and strength = :strength and factid = :factid)";
-constexpr char16_t kChargeLookupSql[] =
-    uR"(select addid, addname, addmoney from SD_ordc where ordid = :ordid)";
-constexpr char16_t kPumpLookupSql[] = uR"(select carid, empid from pub_car where carlist = '2')";
 
 const char16_t kLabCaption[] = u"生产任务单(试验室)";
 const char16_t kChoosePlant[] = u"请先选择出货厂别！";
@@ -229,16 +226,7 @@ void TfrmPMShipPlan::buildEditPanel() {
     sheet.add<DbEdit>(3, 0, QStringLiteral("实际量"), QStringLiteral("sumqty"))->keepReadOnly = true;
     sheet.add<DbEdit>(3, 1, QStringLiteral("总车次"), QStringLiteral("shipcount"))->keepReadOnly = true;
     auto* states = new QWidget(pnlSheet);
-    auto* stateRow = new QHBoxLayout(states);
-    stateRow->setContentsMargins(0, 0, 0, 0);
-    lblStatus = new QLabel(states);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblClosed = new QLabel(states);
-    lblClosed->setObjectName(QStringLiteral("lblClosed"));
-    for (QLabel* label : {lblStatus, lblClosed}) {
-        label->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-        stateRow->addWidget(label);
-    }
+    QHBoxLayout* stateRow = addSheetStateRow(states, lblStatus, lblClosed);
     stateRow->addStretch();
     sheet.place(3, 2, {}, states);
     sheet.stretchEditorColumns();
@@ -285,8 +273,8 @@ void TfrmPMShipPlan::buildEditPanel() {
     pgcLines->addTab(tsShipC, QStringLiteral("用泵安排"));
     layout->addWidget(pgcLines, 1);
 
-    bindLines(qryShipA, text(kChargesSql));
-    bindLines(qryShipC, text(kPumpsSql));
+    bindSheetLines(qryShipA, qryMain, text(kChargesSql));
+    bindSheetLines(qryShipC, qryMain, text(kPumpsSql));
     qryShipA.setUpdateTable(QStringLiteral("PD_ShipA"), {QStringLiteral("shipid"), QStringLiteral("addid")});
     qryShipC.setUpdateTable(QStringLiteral("PD_ShipC"), {QStringLiteral("shipid"), QStringLiteral("carid")});
 
@@ -303,16 +291,6 @@ void TfrmPMShipPlan::buildEditPanel() {
     connect(tvShipC, &ui::GridTableView::editButtonClicked, this, [this](int, int column) {
         if (column == 0)
             forms::runHandler([this] { colCaridPropertiesButtonClick(); });
-    });
-}
-
-void TfrmPMShipPlan::bindLines(db::Dataset& lines, const QString& sql) {
-    lines.setConnection(&dm().dbcon);
-    lines.setSQL(sql);
-    lines.setMaster(&qryMain, {{QStringLiteral("shipid"), QStringLiteral("shipid")}});
-    lines.onNewRecord.add([this](db::Dataset& d) {
-        if (qryMain.active() && !qryMain.isEmpty())
-            d.setValue(QStringLiteral("shipid"), qryMain.value(QStringLiteral("shipid")));
     });
 }
 
@@ -412,10 +390,7 @@ void TfrmPMShipPlan::showStatus() {
         lblClosed->clear();
         return;
     }
-    const bool confirmed = text(qryMain, "chk1") == QLatin1String("Y");
-    lblStatus->setText(confirmed ? QStringLiteral("已确认") : QStringLiteral("执行中"));
-    lblClosed->setText(text(qryMain, "closed") == QLatin1String("1") ? QStringLiteral("已结案")
-                                                                     : QStringLiteral("未结案"));
+    showSheetState(qryMain, lblStatus, lblClosed);
 }
 
 void TfrmPMShipPlan::gdtvCellClick() {
@@ -515,15 +490,7 @@ void TfrmPMShipPlan::cxGridDBColumn1PropertiesButtonClick() {
     const QString ordid = qryMain.active() && !qryMain.isEmpty() ? text(qryMain, "ordid") : QString();
     if (ordid.isEmpty())
         throw db::RefusedError(text(kChooseContract));
-    core::Tdm& d = dm();
-    d.LookupSQL = text(kChargeLookupSql);
-    d.LookupParams = {{QStringLiteral("ordid"), ordid}};
-    d.LookupTargetFields = QStringLiteral("addid;addname;addprice");
-    d.LookupSourceFields = QStringLiteral("addid;addname;addmoney");
-    d.LookupCaptions = QStringLiteral("加价编号;加价名称;加价金额");
-    d.ShowMultiLookup(qryShipA);
-    if (qryShipA.state() == db::Dataset::State::Insert && !qryShipA.modified())
-        qryShipA.cancel();
+    pickSurcharge(qryShipA, ordid);
 }
 
 void TfrmPMShipPlan::colCaridPropertiesButtonClick() {
@@ -532,15 +499,7 @@ void TfrmPMShipPlan::colCaridPropertiesButtonClick() {
     const QString ordid = qryMain.active() && !qryMain.isEmpty() ? text(qryMain, "ordid") : QString();
     if (ordid.isEmpty())
         throw db::RefusedError(text(kChooseContract));
-    core::Tdm& d = dm();
-    d.LookupSQL = text(kPumpLookupSql);
-    d.LookupParams = {};
-    d.LookupTargetFields = QStringLiteral("carid;empid");
-    d.LookupSourceFields = QStringLiteral("carid;empid");
-    d.LookupCaptions = QStringLiteral("车号;司机工号");
-    d.ShowMultiLookup(qryShipC);
-    if (qryShipC.state() == db::Dataset::State::Insert && !qryShipC.modified())
-        qryShipC.cancel();
+    pickPump(qryShipC);
 }
 
 QString TfrmPMShipPlan::layoutPath() {

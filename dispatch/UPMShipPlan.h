@@ -87,7 +87,6 @@ public:
 private:
     void buildQueryPanel();
     void buildEditPanel();
-    void bindLines(db::Dataset& lines, const QString& sql);
     void applyVariant();
     void fillHead();
     void showStatus();
