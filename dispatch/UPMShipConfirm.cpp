@@ -1,7 +1,6 @@
 #include "dispatch/UPMShipConfirm.h"
 
 #include "dispatch/dispatchpub.h"
-#include "dispatch/shipconfirm.h"
 #include "framework/core/Udm.h"
 #include "framework/core/texts.h"
 #include "framework/forms/runhandler.h"

@@ -75,7 +75,7 @@ public:
     void btnOrdidPropertiesButtonClick();
     void btnStrengthPropertiesButtonClick();
     void btnformulaidPropertiesButtonClick();
-    void cxGridDBColumn1PropertiesButtonClick();
+    void cxGridDBColumn1PropertiesButtonClick();  // 加价编号: the pick of a surcharge
     void colCaridPropertiesButtonClick();
 
     // Rebuilds CNO from the sheet being edited and its charge lines.

@@ -680,8 +680,6 @@ void TfrmPMship::btndeleteClick() {
     setTripButtons(true);
 }
 
-// ---- ticket
-
 QString TfrmPMship::layoutPath() {
     return QDir(reportFolder()).filePath(QStringLiteral("invoice.rls"));
 }

@@ -185,6 +185,21 @@ void pickPump(db::Dataset& pumps) {
              QStringLiteral("车号;司机工号"));
 }
 
+bool shipidFits(const QString& shipid, int size) {
+    if (shipid.trimmed().size() <= size)
+        return true;
+    ui::warning(QStringLiteral("出货单号超过%1位，不能执行此操作！").arg(size));
+    return false;
+}
+
+void reloadList(db::Dataset& list, const QString& sql, const db::Params& params, const QString& shipid) {
+    if (list.editing())
+        list.cancel();
+    core::dm->OpenBizQuery(sql, list, params);
+    if (list.active() && !shipid.isEmpty())
+        list.locate({QStringLiteral("shipid")}, {shipid});
+}
+
 db::StoredProc confirmationCall(const QString& procedure, db::Dataset& sheets, const QString& shipid,
                                 bool ticking) {
     db::StoredProc proc(dmod().dbcon, procedure);

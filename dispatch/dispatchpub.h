@@ -1,7 +1,10 @@
 #pragma once
-// What the task-sheet and trip screens share: the one-row data set of texts a print's header reads,
-// the print, preview and design of a sheet's ticket, the preview of a print inside a pane of the
-// screen, and a sheet's charge and pump lines (PD_ShipA, PD_ShipC) with their picks.
+// What the dispatch screens share: the ship-date range of their query panels; the one-row data
+// set of texts a print's header reads, the print, preview and design of a sheet's ticket and the
+// preview of a print inside a pane of the screen; a sheet's state, its charge and pump lines
+// (PD_ShipA, PD_ShipC) with their picks; and for the shipping and the sales confirmation, the
+// call of their procedure (run with the row's pending edits through lib::RunWithPendingEdits),
+// the guard on sheet numbers longer than a procedure takes and the list's reload.
 #include "framework/db/dataset.h"
 #include "framework/db/storedproc.h"
 #include "framework/forms/customreport.h"
@@ -78,6 +81,10 @@ void pickSurcharge(db::Dataset& charges, const QString& ordid);
 // pumps; a new line the pick left empty is dropped.
 void pickPump(db::Dataset& pumps);
 
+// False, told to the user, when the sheet number is longer than the procedure's size.
+bool shipidFits(const QString& shipid, int size);
+// Opens sql again and goes back to the sheet shipid.
+void reloadList(db::Dataset& list, const QString& sql, const db::Params& params, const QString& shipid);
 // The call of a confirmation procedure of the current sheet of sheets (PD_shipconfirm,
 // vrt_SaleConfirm): @shipid, @ordid and @chkflag, Y when ticking and N when clearing; the caller
 // adds what its procedure takes after them.

@@ -73,7 +73,7 @@ public:
     void spdPreviewClick() override;
     void spdPrintClick() override;
     void gdtvKeyDown(int key) override;
-    void N10Click() override;
+    void N10Click() override;  // 报表设计
     void btnDemoNOPropertiesButtonClick();
     // The sample panel shows the sample of the number shown; an empty number leaves it as it was.
     void refreshSample();

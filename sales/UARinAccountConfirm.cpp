@@ -2,7 +2,7 @@
 
 #include "framework/ui/dateedit.h"
 #include "framework/ui/gridview.h"
-#include "sales/receivables.h"
+#include "sales/salespub.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

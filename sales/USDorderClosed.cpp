@@ -4,7 +4,7 @@
 #include "framework/ui/dbnavigator.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
-#include "sales/contractwork.h"
+#include "sales/salespub.h"
 
 #include <QLineEdit>
 

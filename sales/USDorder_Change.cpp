@@ -4,7 +4,7 @@
 #include "framework/db/storedproc.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/messages.h"
-#include "sales/contractwork.h"
+#include "sales/salespub.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

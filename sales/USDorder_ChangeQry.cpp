@@ -4,7 +4,7 @@
 #include "framework/ui/dbform.h"
 #include "framework/ui/dbnavigator.h"
 #include "framework/ui/gridview.h"
-#include "sales/contractwork.h"
+#include "sales/salespub.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
