@@ -10,6 +10,7 @@
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
+#include "sales/salespub.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -437,26 +438,7 @@ void TfrmSDOrderPayPrediction::spdAddClick() {
     forms::TfrmBaseGrid::spdAddClick();
     if (qryMain.state() != db::Dataset::State::Insert)
         return;
-    const QDateTime now = Now();
-    const QString today = now.date().toString(QStringLiteral("yyyyMMdd"));
-    qryMain.setValue(QStringLiteral("ordfactid"), dm().FactID);
-    qryMain.setValue(QStringLiteral("ordtype"), QStringLiteral("01"));
-    qryMain.setValue(QStringLiteral("ordh39"), QStringLiteral("月底"));
-    qryMain.setValue(QStringLiteral("orddate"), today);
-    qryMain.setValue(QStringLiteral("ordtxdate"), today);
-    qryMain.setValue(QStringLiteral("relastdate"),
-                     now.date().addDays(6).toString(QStringLiteral("yyyyMMdd")));
-    const QString number = dm().NewBillNo(windowTitle().trimmed(), dm().FactID, now);
-    if (!number.isEmpty())
-        qryMain.setValue(QStringLiteral("ordid"), number);
-    qryMain.setValue(QStringLiteral("payType"), QStringLiteral("次月付本月"));
-    qryMain.setValue(QStringLiteral("payPercent"), 70);
-    qryMain.setValue(QStringLiteral("status"), QStringLiteral("07"));
-    qryMain.setValue(QStringLiteral("taxtype"), QStringLiteral("2"));
-    qryMain.setValue(QStringLiteral("taxratio"), 5.00);
-    qryMain.setValue(QStringLiteral("sured"), QStringLiteral("0"));
-    qryMain.setValue(QStringLiteral("ordchk"), QStringLiteral("N"));
-    qryMain.setValue(QStringLiteral("closed"), QStringLiteral("0"));
+    SetNewContractDefaults(qryMain, windowTitle(), QStringLiteral("01"), Now());
     qryMain.setValue(QStringLiteral("EvFlag"), QStringLiteral("0"));
 }
 

@@ -9,6 +9,7 @@
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
+#include "sales/salespub.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,6 +49,7 @@ constexpr char16_t kFactoriesSql[] = uR"(select FACTID, FACTNAME from pub_factor
 constexpr char16_t kCustomerLookupSql[] = uR"(select custid,longName from crm_customer )";
 constexpr char16_t kGradeLookupSql[] = uR"(select stgid,strength,stdprice  from sd_Price )";
 constexpr char16_t kSurchargeLookupSql[] = uR"(select addid,addname,addMoney  from sd_addPrice )";
+constexpr char16_t kConfirmedCondition[] = uR"( and ordchk = 'Y')";
 
 const char16_t kAskNumberOrMonth[] = u"请输入合同号或合同签约年月！";
 const char16_t kConfirmed[] = u"此合同已经确认！不能再编辑！";
@@ -369,31 +371,30 @@ void TfrmSDorderBase::DeleteOrder() {
     transaction.commit();
 }
 
+void TfrmSDorderBase::QueryConfirmedOrders() {
+    QString condition;
+    db::Params params;
+    if (!ContractQueryCondition(edtOrdid->text().trimmed(), edtDate->text().trimmed(), qryMain, condition,
+                                params))
+        return;
+    OpenOrders(condition + text(kConfirmedCondition), params);
+}
+
+void TfrmSDorderBase::DeleteUnconfirmedOrder(const QString& confirmed, const QString& used) {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    if (qryMain.value(QStringLiteral("ordchk")).toString().trimmed() == QLatin1String("Y")) {
+        ui::warning(confirmed);
+        return;
+    }
+    if (!CheckOrderUnused(used))
+        return;
+    DeleteOrder();
+}
+
 void TfrmSDorderBase::SetNewOrderDefaults(const QString& ordtype) {
-    const bool signedScreen = ordtype == QLatin1String("01");
-    const QDateTime now = Now();
-    const QString today = now.date().toString(QStringLiteral("yyyyMMdd"));
-    qryMain.setValue(QStringLiteral("ordfactid"), dm().FactID);
-    qryMain.setValue(QStringLiteral("ordtype"), ordtype);
-    qryMain.setValue(QStringLiteral("ordh39"), QStringLiteral("月底"));
-    qryMain.setValue(QStringLiteral("orddate"), today);
-    qryMain.setValue(QStringLiteral("ordtxdate"), today);
-    qryMain.setValue(QStringLiteral("relastdate"),
-                     now.date().addDays(6).toString(QStringLiteral("yyyyMMdd")));
-    // Empty when the caption has no numbering rule: the user types the number.
-    const QString number = dm().NewBillNo(windowTitle().trimmed(), dm().FactID, now);
-    if (!number.isEmpty())
-        qryMain.setValue(QStringLiteral("ordid"), number);
-    qryMain.setValue(QStringLiteral("payType"), QStringLiteral("次月付本月"));
-    qryMain.setValue(QStringLiteral("payPercent"), 70);
-    qryMain.setValue(QStringLiteral("status"), QStringLiteral("07"));
-    qryMain.setValue(QStringLiteral("taxtype"), QStringLiteral("2"));
-    qryMain.setValue(QStringLiteral("taxratio"), 5.00);
-    if (signedScreen)
-        qryMain.setValue(QStringLiteral("sured"), QStringLiteral("0"));
-    qryMain.setValue(QStringLiteral("ordchk"), QStringLiteral("N"));
-    qryMain.setValue(QStringLiteral("closed"), QStringLiteral("0"));
-    if (signedScreen)
+    SetNewContractDefaults(qryMain, windowTitle(), ordtype, Now());
+    if (ordtype == QLatin1String("01"))
         qryMain.setValue(QStringLiteral("EvFlag"), QStringLiteral("2"));
 }
 

@@ -72,6 +72,11 @@ protected:
     void OpenOrders(const QString& condition, const db::Params& params);
     // Deletes the contract and its lines in one transaction once the base delete confirms it.
     void DeleteOrder();
+    // The list of the closing and the change screens: the confirmed contracts the query panel's
+    // number or date selects.
+    void QueryConfirmedOrders();
+    // Their delete: a confirmed contract is refused with confirmed, one a task sheet names with used.
+    void DeleteUnconfirmedOrder(const QString& confirmed, const QString& used);
     // Audit buttons, header and line pages follow the current contract's confirmation.
     virtual void FollowOrderState();
 

@@ -38,11 +38,21 @@ bool ContractQueryCondition(const QString& number, const QString& date, db::Data
     condition = QString::fromUtf16(kPlantCondition);
     params.set(QStringLiteral("compid"), core::dm->CompID);
     params.set(QStringLiteral("factid"), core::dm->FactID);
+    return AppendContractNumberOrDate(number, date, list, condition, params);
+}
+
+bool AppendContractNumberOrDate(const QString& number, const QString& date, db::Dataset& list,
+                                QString& condition, db::Params& params) {
+    if (number.isEmpty() && date.isEmpty()) {
+        ui::warning(QString::fromUtf16(kAskNumberOrMonth));
+        return false;
+    }
     if (!number.isEmpty()) {
         condition += QString::fromUtf16(kNumberCondition);
         params.set(QStringLiteral("ordid"), number);
         return true;
     }
+    // A year, a month or a day; any other text would select nothing sensible.
     const char16_t* byLength = date.size() == 4   ? kYearCondition
                                : date.size() == 6 ? kMonthCondition
                                : date.size() == 8 ? kDayCondition
@@ -56,6 +66,30 @@ bool ContractQueryCondition(const QString& number, const QString& date, db::Data
     condition += QString::fromUtf16(byLength);
     params.set(QStringLiteral("orddate"), date);
     return true;
+}
+
+void SetNewContractDefaults(db::Dataset& contract, const QString& caption, const QString& ordtype,
+                            const QDateTime& now) {
+    const QString today = now.date().toString(QStringLiteral("yyyyMMdd"));
+    contract.setValue(QStringLiteral("ordfactid"), core::dm->FactID);
+    contract.setValue(QStringLiteral("ordtype"), ordtype);
+    contract.setValue(QStringLiteral("ordh39"), QStringLiteral("月底"));
+    contract.setValue(QStringLiteral("orddate"), today);
+    contract.setValue(QStringLiteral("ordtxdate"), today);
+    contract.setValue(QStringLiteral("relastdate"),
+                      now.date().addDays(6).toString(QStringLiteral("yyyyMMdd")));
+    const QString number = core::dm->NewBillNo(caption.trimmed(), core::dm->FactID, now);
+    if (!number.isEmpty())
+        contract.setValue(QStringLiteral("ordid"), number);
+    contract.setValue(QStringLiteral("payType"), QStringLiteral("次月付本月"));
+    contract.setValue(QStringLiteral("payPercent"), 70);
+    contract.setValue(QStringLiteral("status"), QStringLiteral("07"));
+    contract.setValue(QStringLiteral("taxtype"), QStringLiteral("2"));
+    contract.setValue(QStringLiteral("taxratio"), 5.00);
+    if (ordtype == QLatin1String("01"))
+        contract.setValue(QStringLiteral("sured"), QStringLiteral("0"));
+    contract.setValue(QStringLiteral("ordchk"), QStringLiteral("N"));
+    contract.setValue(QStringLiteral("closed"), QStringLiteral("0"));
 }
 
 bool RunShowingErrors(db::StoredProc& proc) {

@@ -6,6 +6,7 @@
 // customer and then of one of that customer's contracts.
 #include "framework/db/dataset.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,16 @@ namespace torva::sales {
 // another length (then the caller's list is closed unless it is being edited).
 bool ContractQueryCondition(const QString& number, const QString& date, db::Dataset& list, QString& condition,
                             db::Params& params);
+// The contract-number and date part of that condition alone, appended to condition: for the
+// cash-sale contracts, which are not narrowed to the login company and factory.
+bool AppendContractNumberOrDate(const QString& number, const QString& date, db::Dataset& list,
+                                QString& condition, db::Params& params);
+
+// The defaults of a new contract header of type ordtype (a signed contract '01' or a case made
+// like one, a cash sale '02') at now, in their order, numbered by caption's rule (empty when the
+// caption has none: the user types the number). EvFlag is the caller's.
+void SetNewContractDefaults(db::Dataset& contract, const QString& caption, const QString& ordtype,
+                            const QDateTime& now);
 
 // Runs the procedure; an error, a refusal included, is shown as "产生异常:" and the server's
 // message, as the data module shows the errors of the server. Returns whether it ran.
