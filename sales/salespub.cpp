@@ -3,6 +3,7 @@
 #include "framework/core/Udm.h"
 #include "framework/db/dberror.h"
 #include "framework/db/storedproc.h"
+#include "framework/ui/dateedit.h"
 #include "framework/ui/dbedits.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
@@ -28,6 +29,14 @@ const char16_t kAskNumberOrMonth[] = u"请输入合同号或合同签约年月�
 const char16_t kAskYearMonthOrDay[] = u"请输入正确的年月或日期！";
 
 }  // namespace
+
+void makeQueryDates(QWidget* parent, ui::DateEdit*& begin, ui::DateEdit*& end) {
+    begin = new ui::DateEdit(parent);
+    begin->setObjectName(QStringLiteral("dtpBegin"));
+    end = new ui::DateEdit(parent);
+    end->setObjectName(QStringLiteral("dtpEnd"));
+    for (ui::DateEdit* date : {begin, end}) date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+}
 
 bool ContractQueryCondition(const QString& number, const QString& date, db::Dataset& list, QString& condition,
                             db::Params& params) {

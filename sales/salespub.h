@@ -24,11 +24,16 @@ namespace torva::db {
 class StoredProc;
 }
 namespace torva::ui {
+class DateEdit;
 class DbLookupCombo;
 class GridTableView;
 }  // namespace torva::ui
 
 namespace torva::sales {
+
+// The date range of a sales list's query panel: dtpBegin and dtpEnd on parent, shown as yyyy/MM/dd;
+// the screen puts them into its panel with its own captions.
+void makeQueryDates(QWidget* parent, ui::DateEdit*& begin, ui::DateEdit*& end);
 
 // Contract work.
 
