@@ -65,14 +65,6 @@ const char16_t kConfirmCaption[] = u"合同确认作业";
 
 constexpr int kOrdidLength = 12;
 
-std::vector<std::pair<QVariant, QString>> codes(
-    std::initializer_list<std::pair<const char*, const char16_t*>> list) {
-    std::vector<std::pair<QVariant, QString>> items;
-    for (const auto& [code, name] : list)
-        items.emplace_back(QString::fromLatin1(code), QString::fromUtf16(name));
-    return items;
-}
-
 }  // namespace
 
 TfrmSDorderBase::TfrmSDorderBase(QWidget* parent, bool cash)
@@ -178,7 +170,7 @@ void TfrmSDorderBase::buildHeader(bool cash) {
     head.add<DbEdit>(4, 1, QStringLiteral("手机"), QStringLiteral("LinkTel"));
     edtplacetype =
         head.add<DbLookupCombo>(4, 2, QStringLiteral("工地类别"), QStringLiteral("placetype"), true);
-    edtplacetype->setItems(codes({{"01", u"厂房类"}, {"02", u"房产类"}, {"03", u"公共设施类"}}));
+    edtplacetype->setItems(siteTypeItems());
     for (const auto& [pair, caption, field] :
          {std::tuple{0, u"合同开始日期", "orddate"}, std::tuple{1, u"异动生效日期", "ordtxdate"},
           std::tuple{2, u"有效日期", "ordh38"}})
@@ -222,14 +214,7 @@ void TfrmSDorderBase::buildHeader(bool cash) {
     pay.add<DbEdit>(1, 0, QStringLiteral("付款比例(%)"), QStringLiteral("payPercent"));
     edtstatus =
         pay.add<DbLookupCombo>(1, 1, QStringLiteral("案件进度责任单位"), QStringLiteral("status"), false, 2);
-    edtstatus->setItems(codes({{"01", u"坏帐准备"},
-                               {"02", u"交办律师"},
-                               {"03", u"法务执行"},
-                               {"04", u"法务催收"},
-                               {"05", u"延迟付款"},
-                               {"06", u"帐龄超过270天  "},
-                               {"07", u"一般付款"},
-                               {"08", u"厂长控管"}}));
+    edtstatus->setItems(contractStatusItems());
     pay.add<DbEdit>(2, 0, QStringLiteral("付款条件"), QStringLiteral("payment"), false, 3);
     pay.stretchEditorColumns();
     pnlMain->layout()->addWidget(pnlPay);

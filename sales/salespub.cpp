@@ -28,6 +28,14 @@ constexpr char16_t kDayCondition[] = uR"( and orddate = :orddate)";
 const char16_t kAskNumberOrMonth[] = u"请输入合同号或合同签约年月！";
 const char16_t kAskYearMonthOrDay[] = u"请输入正确的年月或日期！";
 
+std::vector<std::pair<QVariant, QString>> codeItems(
+    std::initializer_list<std::pair<const char*, const char16_t*>> list) {
+    std::vector<std::pair<QVariant, QString>> items;
+    for (const auto& [code, name] : list)
+        items.emplace_back(QString::fromLatin1(code), QString::fromUtf16(name));
+    return items;
+}
+
 }  // namespace
 
 void makeQueryDates(QWidget* parent, ui::DateEdit*& begin, ui::DateEdit*& end) {
@@ -75,6 +83,21 @@ bool AppendContractNumberOrDate(const QString& number, const QString& date, db::
     condition += QString::fromUtf16(byLength);
     params.set(QStringLiteral("orddate"), date);
     return true;
+}
+
+std::vector<std::pair<QVariant, QString>> contractStatusItems() {
+    return codeItems({{"01", u"坏帐准备"},
+                      {"02", u"交办律师"},
+                      {"03", u"法务执行"},
+                      {"04", u"法务催收"},
+                      {"05", u"延迟付款"},
+                      {"06", u"帐龄超过270天  "},
+                      {"07", u"一般付款"},
+                      {"08", u"厂长控管"}});
+}
+
+std::vector<std::pair<QVariant, QString>> siteTypeItems() {
+    return codeItems({{"01", u"厂房类"}, {"02", u"房产类"}, {"03", u"公共设施类"}});
 }
 
 void SetNewContractDefaults(db::Dataset& contract, const QString& caption, const QString& ordtype,

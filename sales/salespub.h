@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <initializer_list>
 #include <utility>
@@ -48,6 +49,11 @@ bool ContractQueryCondition(const QString& number, const QString& date, db::Data
 // cash-sale contracts, which are not narrowed to the login company and factory.
 bool AppendContractNumberOrDate(const QString& number, const QString& date, db::Dataset& list,
                                 QString& condition, db::Params& params);
+
+// The units responsible for a contract's payment progress (status, 案件进度责任单位) and the kinds
+// of site (placetype, 工地类别) as lookup items: code and name.
+std::vector<std::pair<QVariant, QString>> contractStatusItems();
+std::vector<std::pair<QVariant, QString>> siteTypeItems();
 
 // The defaults of a new contract header of type ordtype (a signed contract '01' or a case made
 // like one, a cash sale '02') at now, in their order, numbered by caption's rule (empty when the
