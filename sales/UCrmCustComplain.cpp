@@ -320,9 +320,7 @@ void TfrmCrmCustComplain::FormShow() {
     lib::LoadFactories(qryFactory);
     ui::showLookupItems(qryFactory, dblcbFactid, nullptr, {});
     dm().OpenSysQuery(text(kUsersSql), qryUser);
-    std::vector<std::pair<QVariant, QString>> users;
-    for (int r = 0; qryUser.active() && r < qryUser.recordCount(); ++r)
-        users.emplace_back(qryUser.cell(r, 0), qryUser.cell(r, 1).toString());
+    std::vector<std::pair<QVariant, QString>> users = ui::lookupItems(qryUser);
     gdtvSign->column(2).editor = ui::EditorKind::LookupCombo;
     gdtvSign->column(2).lookupItems = users;
     gdtvSign->applyColumns();
