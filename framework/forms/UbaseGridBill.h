@@ -12,6 +12,7 @@
 // A screen describes its tables in a BillSpec beside its SQL and keeps its own rules in the hooks.
 #include "framework/forms/UbaseGrid.h"
 #include "framework/forms/linespage.h"
+#include "framework/lib/matphoto.h"
 #include "framework/ui/dbform.h"
 
 #include <functional>
@@ -22,10 +23,6 @@
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
-
-namespace torva::lib {
-class MaterialPhoto;
-}
 
 namespace torva::forms {
 
