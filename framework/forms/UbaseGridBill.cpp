@@ -42,15 +42,16 @@ void TfrmBaseGridBill::connectLists(std::initializer_list<db::Dataset*> lists) {
     for (db::Dataset* d : lists) d->setConnection(&dmod().dbcon);
 }
 
-void TfrmBaseGridBill::addFilter(const QString& dateCaption, const QString& textCaption,
-                                 const QString& textName) {
+QHBoxLayout* TfrmBaseGridBill::addFilter(const QString& dateCaption, const QString& textCaption,
+                                         const QString& textName) {
     auto* row = new QHBoxLayout();
     filter = addDateRange(row, pnlMain, dateCaption, textCaption, textName);
     row->addStretch();
     panel->addLayout(row);
+    return row;
 }
 
-ui::EditorGrid TfrmBaseGridBill::addHeader(bool withPhoto) {
+ui::EditorGrid TfrmBaseGridBill::addHeader(bool withPhoto, int pairsPerRow) {
     auto* editors = new QWidget(pnlMain);
     auto* grid = new QGridLayout(editors);
     grid->setContentsMargins(6, 6, 6, 6);
@@ -63,7 +64,7 @@ ui::EditorGrid TfrmBaseGridBill::addHeader(bool withPhoto) {
         top->addWidget(matPhoto);
     }
     panel->addLayout(top);
-    return ui::EditorGrid(grid, &dsMain, 3, QStringLiteral("edt"));
+    return ui::EditorGrid(grid, &dsMain, pairsPerRow, QStringLiteral("edt"));
 }
 
 void TfrmBaseGridBill::addLinesPage(const QString& caption, std::span<const LineColumn> columns) {
@@ -129,6 +130,8 @@ void TfrmBaseGridBill::openList(const QString& sql, const db::Params& params) {
     dmod().OpenBizQuery(sql, qryMain, params);
     if (!qryMain.active())
         return;
+    if (spec_.reopenLines)
+        qryDetail.close();
     if (!qryDetail.active())
         qryDetail.open();
     dmod().ReadColWidths(*gdtv, windowTitle());

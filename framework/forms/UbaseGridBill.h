@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+class QHBoxLayout;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -47,6 +48,7 @@ struct BillSpec {
     bool stampOnAdd = true;                   // a new document's updid and updtime
     bool linesNeedHeader = true;              // the line tools do nothing on an empty list
     bool auditNeedsLines = false;             // a document without lines is not audited (and says nothing)
+    bool reopenLines = false;                 // listing reads the lines again even when they are open
     bool keyOnNewLine = true;                 // a new line takes the document's number and itemid 0
     int listDays = 30;                        // the list's first range: the last days up to today
 };
@@ -116,9 +118,10 @@ public:
 
 protected:
     // The layout, in screen order: the filter row, the header block (with the photo), the lines page.
-    void addFilter(const QString& dateCaption, const QString& textCaption,
-                   const QString& textName = QStringLiteral("edtPerson"));
-    ui::EditorGrid addHeader(bool withPhoto = true);
+    // The filter row, to which a screen may add its own tools before the stretch at its end.
+    QHBoxLayout* addFilter(const QString& dateCaption, const QString& textCaption,
+                           const QString& textName = QStringLiteral("edtPerson"));
+    ui::EditorGrid addHeader(bool withPhoto = true, int pairsPerRow = 3);
     void addLinesPage(const QString& caption, std::span<const LineColumn> columns);
     // The lines' "…" buttons, by field.
     void setLineButtons(std::vector<std::pair<QString, std::function<void()>>> handlers);
