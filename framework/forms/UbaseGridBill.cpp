@@ -44,10 +44,12 @@ void TfrmBaseGridBill::connectLists(std::initializer_list<db::Dataset*> lists) {
 
 QHBoxLayout* TfrmBaseGridBill::addFilter(const QString& dateCaption, const QString& textCaption,
                                          const QString& textName) {
-    auto* row = new QHBoxLayout();
-    filter = addDateRange(row, pnlMain, dateCaption, textCaption, textName);
+    pnlFilter = new QWidget(pnlMain);
+    auto* row = new QHBoxLayout(pnlFilter);
+    row->setContentsMargins(0, 0, 0, 0);
+    filter = addDateRange(row, pnlFilter, dateCaption, textCaption, textName);
     row->addStretch();
-    panel->addLayout(row);
+    panel->addWidget(pnlFilter);
     return row;
 }
 
@@ -77,6 +79,7 @@ void TfrmBaseGridBill::addLinesPage(const QString& caption, std::span<const Line
                        {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
                        {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
     gdtvDetail = lines.grid;
+    pnlLines = lines.page;
     pgcDetail->addTab(lines.page, caption);
     panel->addWidget(pgcDetail, 1);
 
@@ -126,7 +129,7 @@ QString TfrmBaseGridBill::widthsKey() const {
     return spec_.widthsKey ? QString::fromUtf16(spec_.widthsKey) : windowTitle();
 }
 
-void TfrmBaseGridBill::openList(const QString& sql, const db::Params& params) {
+void TfrmBaseGridBill::openList(const QString& sql, const db::Params& params, const QString& widths) {
     dmod().OpenBizQuery(sql, qryMain, params);
     if (!qryMain.active())
         return;
@@ -135,7 +138,7 @@ void TfrmBaseGridBill::openList(const QString& sql, const db::Params& params) {
     if (!qryDetail.active())
         qryDetail.open();
     dmod().ReadColWidths(*gdtv, windowTitle());
-    dmod().ReadColWidths(*gdtvDetail, widthsKey());
+    dmod().ReadColWidths(*gdtvDetail, widths.isEmpty() ? widthsKey() : widths);
     SetBrowseButtons();
     dsMain.setAutoEdit(false);
     ShowAuditState();

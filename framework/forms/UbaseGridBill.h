@@ -74,7 +74,9 @@ public:
     QToolButton *spdDNew = nullptr, *spdDEdit = nullptr, *spdDDel = nullptr, *spdDSave = nullptr,
                 *spdDCancel = nullptr;
     lib::MaterialPhoto* matPhoto = nullptr;  // photo of the current line's material
+    QWidget* pnlFilter = nullptr;            // the filter row
     QTabWidget* pgcDetail = nullptr;         // the lines page and any further page
+    QWidget* pnlLines = nullptr;             // the lines page: line tools over the grid
 
     void FormShow() override;
     void spdQueryClick() override;
@@ -110,8 +112,9 @@ public:
     // A line's "…" button: the handler given for its field.
     virtual void lineButton(int column);
 
-    // Opens the list with the statement and values given, then its lines and both grids' widths.
-    void openList(const QString& sql, const db::Params& params);
+    // Opens the list with the statement and values given, then its lines and both grids' widths
+    // (the lines' under widths, or the spec's key).
+    void openList(const QString& sql, const db::Params& params, const QString& widths = {});
     // The document's value of a field, trimmed.
     QString headerText(const char16_t* field) const;
     const BillSpec& spec() const { return spec_; }
