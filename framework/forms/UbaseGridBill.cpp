@@ -288,8 +288,8 @@ void TfrmBaseGridBill::spdDEditClick() {
 }
 
 void TfrmBaseGridBill::spdDDelClick() {
-    if (!qryMain.active() || (spec_.linesNeedHeader && qryMain.isEmpty()) || !qryDetail.active() ||
-        qryDetail.isEmpty())
+    if (!spdDDel || !qryMain.active() || (spec_.linesNeedHeader && qryMain.isEmpty()) ||
+        !qryDetail.active() || qryDetail.isEmpty())
         return;
     CheckEditFlag(BillStep::LineDelete);
     const QString key = fromUtf16(spec_.key);

@@ -49,6 +49,7 @@ struct BillSpec {
     bool linesNeedHeader = true;              // the line tools do nothing on an empty list
     bool auditNeedsLines = false;             // a document without lines is not audited (and says nothing)
     bool reopenLines = false;                 // listing reads the lines again even when they are open
+    bool deleteLineTool = true;               // the lines page has its 删除 tool
     bool keyOnNewLine = true;                 // a new line takes the document's number and itemid 0
     int listDays = 30;                        // the list's first range: the last days up to today
 };
