@@ -273,15 +273,15 @@ void TfrmBaseGridBill::spdColWidthClick() {
 }
 
 void TfrmBaseGridBill::spdDNewClick() {
-    if (!qryMain.active() || (spec_.linesNeedHeader && qryMain.isEmpty()) || !qryDetail.active())
+    if (!spdDNew || !qryMain.active() || (spec_.linesNeedHeader && qryMain.isEmpty()) || !qryDetail.active())
         return;
     CheckEditFlag(BillStep::LineNew);
     qryDetail.append();
 }
 
 void TfrmBaseGridBill::spdDEditClick() {
-    if (!qryMain.active() || (spec_.linesNeedHeader && qryMain.isEmpty()) || !qryDetail.active() ||
-        qryDetail.isEmpty())
+    if (!spdDEdit || !qryMain.active() || (spec_.linesNeedHeader && qryMain.isEmpty()) ||
+        !qryDetail.active() || qryDetail.isEmpty())
         return;
     CheckEditFlag(BillStep::LineEdit);
     qryDetail.edit();

@@ -27,6 +27,16 @@ class QVBoxLayout;
 
 namespace torva::forms {
 
+// The five line tools, for a spec whose lines page has only some of them.
+enum LineTools : unsigned {
+    kLineNew = 1,
+    kLineEdit = 2,
+    kLineDelete = 4,
+    kLineSave = 8,
+    kLineCancel = 16,
+    kAllLineTools = 31
+};
+
 struct BillSpec {
     const char16_t* listSql;     // with :bdate, :edate and %1 where the text filter goes
     const char16_t* textFilter;  // " and <field> = :<textParam>", added when the filter has text
@@ -49,8 +59,8 @@ struct BillSpec {
     bool linesNeedHeader = true;              // the line tools do nothing on an empty list
     bool auditNeedsLines = false;             // a document without lines is not audited (and says nothing)
     bool reopenLines = false;                 // listing reads the lines again even when they are open
-    bool deleteLineTool = true;               // the lines page has its 删除 tool
     bool keyOnNewLine = true;                 // a new line takes the document's number and itemid 0
+    unsigned lineTools = kAllLineTools;       // the tools the lines page has
     int listDays = 30;                        // the list's first range: the last days up to today
 };
 
