@@ -78,9 +78,26 @@ void TfrmBaseGridBill::addLinesPage(const QString& caption, std::span<const Line
                        {&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
                        {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
                        {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
-    gdtvDetail = lines.grid;
-    pnlLines = lines.page;
-    pgcDetail->addTab(lines.page, caption);
+    // A tool the document has not is not there at all, as on the screens that never had it.
+    const std::pair<QToolButton**, unsigned> tools[] = {{&spdDNew, kLineNew},
+                                                        {&spdDEdit, kLineEdit},
+                                                        {&spdDDel, kLineDelete},
+                                                        {&spdDSave, kLineSave},
+                                                        {&spdDCancel, kLineCancel}};
+    for (const auto& [tool, bit] : tools)
+        if (!(spec_.lineTools & bit)) {
+            delete *tool;
+            *tool = nullptr;
+        }
+    addLinesTab(lines.page, caption, lines.grid);
+}
+
+void TfrmBaseGridBill::addLinesTab(QWidget* page, const QString& caption, ui::GridTableView* view) {
+    if (!pgcDetail)
+        pgcDetail = new QTabWidget(pnlMain);
+    gdtvDetail = view;
+    pnlLines = page;
+    pgcDetail->addTab(page, caption);
     panel->addWidget(pgcDetail, 1);
 
     const QString key = fromUtf16(spec_.key);
@@ -138,7 +155,11 @@ void TfrmBaseGridBill::openList(const QString& sql, const db::Params& params, co
     if (!qryDetail.active())
         qryDetail.open();
     dmod().ReadColWidths(*gdtv, windowTitle());
-    dmod().ReadColWidths(*gdtvDetail, widths.isEmpty() ? widthsKey() : widths);
+    if (spec_.bandedLines)
+        dmod().ReadBandedColWidths(static_cast<ui::GridBandedTableView&>(*gdtvDetail),
+                                   widths.isEmpty() ? widthsKey() : widths);
+    else
+        dmod().ReadColWidths(*gdtvDetail, widths.isEmpty() ? widthsKey() : widths);
     SetBrowseButtons();
     dsMain.setAutoEdit(false);
     ShowAuditState();
@@ -268,6 +289,8 @@ void TfrmBaseGridBill::gdtvCellClick() {
 void TfrmBaseGridBill::spdColWidthClick() {
     if (gdtv->hasFocus())
         TfrmBaseGrid::spdColWidthClick();
+    else if (spec_.bandedLines)
+        dmod().SaveBandedColWidths(static_cast<ui::GridBandedTableView&>(*gdtvDetail), widthsKey());
     else
         dmod().SaveColWidths(*gdtvDetail, widthsKey());
 }

@@ -59,6 +59,7 @@ struct BillSpec {
     bool linesNeedHeader = true;              // the line tools do nothing on an empty list
     bool auditNeedsLines = false;             // a document without lines is not audited (and says nothing)
     bool reopenLines = false;                 // listing reads the lines again even when they are open
+    bool bandedLines = false;                 // the lines' grid is banded (its widths kept per band)
     bool keyOnNewLine = true;                 // a new line takes the document's number and itemid 0
     unsigned lineTools = kAllLineTools;       // the tools the lines page has
     int listDays = 30;                        // the list's first range: the last days up to today
@@ -137,6 +138,8 @@ protected:
                            const QString& textName = QStringLiteral("edtPerson"));
     ui::EditorGrid addHeader(bool withPhoto = true, int pairsPerRow = 3);
     void addLinesPage(const QString& caption, std::span<const LineColumn> columns);
+    // A lines page the screen made itself (its own tools, a banded grid), wired as addLinesPage does.
+    void addLinesTab(QWidget* page, const QString& caption, ui::GridTableView* view);
     // The lines' "…" buttons, by field.
     void setLineButtons(std::vector<std::pair<QString, std::function<void()>>> handlers);
     // Gives each named line column its lookup list.
