@@ -17,12 +17,9 @@
 
 namespace {
 
-using torva::bench::pgConnect;
 using torva::bench::pgExec;
 using torva::bench::sqliteExec;
 using torva::db::Connection;
-using torva::db::ConnectionSettings;
-using torva::db::Database;
 using torva::db::ParamDir;
 using torva::db::ParamType;
 

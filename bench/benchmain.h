@@ -34,6 +34,16 @@ inline int scale() {
     return value > 1 ? value : 1;
 }
 
+// Rows written `perStatement` to a statement: head followed by row(0), row(1), ... joined.
+template <class Row>
+void insertRows(db::Connection& biz, int count, const QString& head, Row row, int perStatement = 500) {
+    for (int i = 0; i < count; i += perStatement) {
+        QStringList rows;
+        for (int k = i; k < i + perStatement && k < count; ++k) rows << row(k);
+        biz.exec(head + rows.join(QStringLiteral(", ")));
+    }
+}
+
 struct Bound {
     enum Kind { Ratio, Time };
     Kind kind = Ratio;

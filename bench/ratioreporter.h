@@ -54,8 +54,11 @@ public:
         std::string otherColumn = other_ + " (ms)";  // "Raw" heads its column as "raw (ms)"
         otherColumn[0] = char(std::tolower(static_cast<unsigned char>(otherColumn[0])));
         for (const Path& path : paths_) {
-            std::printf("\n%-32s %12s %12s %8s\n", path.title.c_str(), "ours (ms)", otherColumn.c_str(),
-                        "ratio");
+            if (path.alone)
+                std::printf("\n%-32s %12s\n", path.title.c_str(), "ours (ms)");
+            else
+                std::printf("\n%-32s %12s %12s %8s\n", path.title.c_str(), "ours (ms)", otherColumn.c_str(),
+                            "ratio");
             for (const char* engine : {"SQLite", "PostgreSQL"}) {
                 const std::string base = std::string("BM_") + engine + "_" + path.name + "_";
                 const std::optional<double> ours = median(base + "Ours");
