@@ -6,7 +6,8 @@
 // 60-trip sheet. Beside the history, a dispatch day of 200 sheets, 150 trucks and 3,000 trips: the
 // dispatch board's query with its first page, a page turn, the dispatch screen's sheet list, a
 // sheet's trips, the truck states and the rota, each beside the raw engine running the same
-// statements. A table of ours/raw ratios (median wall time) ends the output.
+// statements (TORVA_BENCH_SCALE multiplies the day's sheets and trips). A table of ours/raw ratios
+// (median wall time) ends the output.
 #include "bench/benchmain.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
@@ -177,7 +178,8 @@ constexpr const char* kRawTotals =
     "from %spd_shipb b where b.compid = pd_shiph.compid and b.factid = pd_shiph.factid and b.shipid = "
     "pd_shiph.shipid) where compid = '01' and factid = '01' and shipid = '%s'";
 
-std::string format(const char* pattern, std::initializer_list<std::string> parts) {
+// The pattern with each "%s" replaced by the next part, while parts last.
+std::string format(const char* pattern, const std::vector<std::string>& parts) {
     std::string out;
     auto it = parts.begin();
     for (const char* p = pattern; *p; ++p) {
@@ -229,17 +231,7 @@ QString oursSql(const char* pattern, const std::string& schema, int values, int 
     std::vector<std::string> parts;
     for (int i = 0; i < schemas; ++i) parts.push_back(schema);
     for (int i = 0; i < values; ++i) parts.push_back(":p" + std::to_string(i));
-    std::string out;
-    size_t k = 0;
-    for (const char* p = pattern; *p; ++p) {
-        if (p[0] == '%' && p[1] == 's' && k < parts.size()) {
-            out += parts[k++];
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return QString::fromStdString(out);
+    return QString::fromStdString(format(pattern, parts));
 }
 
 torva::db::Params oursParams(const std::vector<std::string>& values) {
@@ -255,17 +247,7 @@ std::string rawSql(const char* pattern, const std::string& schema, const std::ve
     std::vector<std::string> parts;
     for (int i = 0; i < schemas; ++i) parts.push_back(schema);
     for (const std::string& v : values) parts.push_back("'" + v + "'");
-    std::string out;
-    size_t k = 0;
-    for (const char* p = pattern; *p; ++p) {
-        if (p[0] == '%' && p[1] == 's' && k < parts.size()) {
-            out += parts[k++];
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
+    return format(pattern, parts);
 }
 
 struct DayPath {

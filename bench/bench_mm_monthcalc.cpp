@@ -100,11 +100,8 @@ constexpr const char* kRawIntake =
 
 // The settlement's intake quantities by material, as MM_MonthCalc left them.
 std::map<std::string, double> intakeByMaterial(Connection& biz) {
-    std::map<std::string, double> lines;
-    for (const auto& row :
-         biz.select(QStringLiteral("select matid, inqty from MM_Calcb where calcid = 'K05'")).rows)
-        lines[row[0].toString().toStdString()] = row[1].toDouble();
-    return lines;
+    return torva::bench::figuresByKey(
+        biz, QStringLiteral("select matid, inqty from MM_Calcb where calcid = 'K05'"));
 }
 
 }  // namespace

@@ -117,13 +117,9 @@ constexpr const char* kRawBalances =
 
 // The count's lines as MM_CalcChkQty left them, by silo.
 std::map<std::string, double> countLines(Connection& biz) {
-    std::map<std::string, double> lines;
-    for (const auto& row :
-         biz.select(QStringLiteral("select stkid, accountqty from MM_StkChkB where Chkid = :c"),
-                    {{QStringLiteral("c"), QString::fromLatin1(kCount)}})
-             .rows)
-        lines[row[0].toString().toStdString()] = row[1].toDouble();
-    return lines;
+    return torva::bench::figuresByKey(
+        biz, QStringLiteral("select stkid, accountqty from MM_StkChkB where Chkid = :c"),
+        {{QStringLiteral("c"), QString::fromLatin1(kCount)}});
 }
 
 }  // namespace

@@ -40,6 +40,15 @@ inline QString silo(const QString& i, int silos) {
     return QStringLiteral("'S' || right('0' || (1 + (%1) % %2), 2)").arg(i).arg(silos);
 }
 
+// A statement's rows as key (first column) and figure (second).
+inline std::map<std::string, double> figuresByKey(db::Connection& biz, const QString& sql,
+                                                  const db::Params& params = {}) {
+    std::map<std::string, double> figures;
+    for (const auto& row : biz.select(sql, params).rows)
+        figures[row[0].toString().toStdString()] = row[1].toDouble();
+    return figures;
+}
+
 namespace keyedsum {
 
 inline std::string withSchema(const std::string& text, const std::string& schema) {
