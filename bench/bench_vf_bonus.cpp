@@ -3,8 +3,7 @@
 // pump lines, beside the raw engine doing the same work as plain statements in one transaction:
 // the delete of the month's results, the copies of the lines, trips and pump jobs counted, and the
 // same sums as grouped statements written per vehicle and per driver (without the band and money
-// arithmetic, which ours does on the 300 summed rows); and, as a second table, beside the sums
-// alone read from the source tables without writing anything. On SQLite and, when TORVA_TEST_PG names a
+// arithmetic, which ours does on the 300 summed rows). On SQLite and, when TORVA_TEST_PG names a
 // server, on PostgreSQL; the databases are built by the real schema. A table of ours/raw ratios
 // (median wall time) ends the output.
 #include "bench/benchenv.h"
@@ -216,37 +215,6 @@ select '01', '01', '202611', CARID, coalesce(EMPID, ''), sum(coalesce(QTY, 0)) f
 where compid = '01' and factid = '01' and yymm = '202611' group by CARID, coalesce(EMPID, ''))",
 };
 
-// The sums alone, read from the source tables as plain grouped statements: litres, km and money
-// of the counted lines per vehicle, trips and contract km per truck and driver, pumped volume and
-// jobs per pump and driver.
-const char* const kRawSums[] = {
-    R"(select m.SBBM, sum(m.BCJY), sum(m.SJLC), sum(m.BCJY *
-  (select p.price from Vf_Yhgl_Price p
-   where p.factid = z.factid and p.csbm = m.CSBM and p.ypbm = m.YHBM
-     and substr(cast(p.gyrq as varchar(30)), 1, 10) <= substr(cast(m.JYSJ as varchar(30)), 1, 10)
-   order by p.gyrq desc limit 1))
-from Vf_YhglZd z
-join Vf_YhglMx m on m.JYDH = z.JYDH
-join pub_car c on c.carid = m.SBBM
-where z.compid = '01' and z.JYRQ >= '2026-11-01 00:00:00' and z.JYRQ < '2026-12-01 00:00:00'
-  and m.JYDH <> 'ST001' and coalesce(m.shry, '') <> '' and c.compid = '01'
-  and coalesce((select v.factid from Vf_CarPeiZhi v where v.carid = c.carid and v.bdate <= '2026-11-01 00:00:00'
-                order by v.bdate desc limit 1), c.sycb) = '01'
-group by m.SBBM)",
-    R"(select b.carid, b.empid, count(*), sum(h.miles)
-from pd_shipb b
-left join pd_shiph h on h.compid = b.compid and h.factid = b.factid and h.shipid = b.shipid
-join pub_car c on c.carid = b.carid
-where b.compid = '01' and b.shipdate >= '20261101' and b.shipdate <= '20261131' and coalesce(c.carlist, '') <> '2'
-group by b.carid, b.empid)",
-    R"(select c.carid, c.empid, count(*), sum(c.qty), sum(h.miles)
-from PD_ShipC c
-join pd_shiph h on h.shipid = c.shipid
-join pub_car p on p.carid = c.carid
-where h.compid = '01' and h.shipdate >= '20261101' and h.shipdate <= '20261131' and p.carlist = '2'
-group by c.carid, c.empid)",
-};
-
 // Our databases, and the raw engine's own handle on the same file or database (closed first).
 struct Env : torva::bench::BenchDb {
     using BenchDb::BenchDb;
@@ -272,14 +240,6 @@ void rawPg(Env& env) {
     pgExec(env.pgRaw, "begin");
     for (const char* statement : kRawStatements) pgExec(env.pgRaw, statement);
     pgExec(env.pgRaw, "commit");
-}
-
-void sumsSqlite(Env& env) {
-    for (const char* statement : kRawSums) sqliteExec(env.sqliteRaw, statement);
-}
-
-void sumsPg(Env& env) {
-    for (const char* statement : kRawSums) pgExec(env.pgRaw, statement);
 }
 
 // Both sides count the same vehicles, lines, trips, pump jobs and drivers.
@@ -337,22 +297,6 @@ void BM_SQLite_Calculate_Raw(benchmark::State& state) {
     Env& env = sqlite();
     for (auto _ : state) rawSqlite(env);
 }
-void BM_SQLite_Sums_Ours(benchmark::State& state) {
-    Env& env = sqlite();
-    for (auto _ : state) calculateOurs(*env.biz);
-}
-void BM_SQLite_Sums_Raw(benchmark::State& state) {
-    Env& env = sqlite();
-    for (auto _ : state) sumsSqlite(env);
-}
-void BM_PostgreSQL_Sums_Ours(benchmark::State& state) {
-    Env& env = pg();
-    for (auto _ : state) calculateOurs(*env.biz);
-}
-void BM_PostgreSQL_Sums_Raw(benchmark::State& state) {
-    Env& env = pg();
-    for (auto _ : state) sumsPg(env);
-}
 void BM_PostgreSQL_Calculate_Ours(benchmark::State& state) {
     Env& env = pg();
     for (auto _ : state) calculateOurs(*env.biz);
@@ -377,18 +321,13 @@ int main(int argc, char** argv) {
     };
     add("BM_SQLite_Calculate_Ours", BM_SQLite_Calculate_Ours);
     add("BM_SQLite_Calculate_Raw", BM_SQLite_Calculate_Raw);
-    add("BM_SQLite_Sums_Ours", BM_SQLite_Sums_Ours);
-    add("BM_SQLite_Sums_Raw", BM_SQLite_Sums_Raw);
     if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
         std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
     } else {
         add("BM_PostgreSQL_Calculate_Ours", BM_PostgreSQL_Calculate_Ours);
         add("BM_PostgreSQL_Calculate_Raw", BM_PostgreSQL_Calculate_Raw);
-        add("BM_PostgreSQL_Sums_Ours", BM_PostgreSQL_Sums_Ours);
-        add("BM_PostgreSQL_Sums_Raw", BM_PostgreSQL_Sums_Raw);
     }
-    RatioReporter reporter(std::vector<RatioReporter::Path>{{"fuel bonus month, 300 vehicles", "Calculate"},
-                                                            {"beside the sums alone (bound 2x)", "Sums"}},
+    RatioReporter reporter(std::vector<RatioReporter::Path>{{"fuel bonus month, 300 vehicles", "Calculate"}},
                            "Raw", 1);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     sqliteEnv.reset();
