@@ -8,30 +8,21 @@
 // - the month close, PDm_GuanZhangCalcMx for November, beside one transaction deleting the
 //   document's lines and writing the same lines with one insert ... select.
 // Both sides' results are compared before either is timed. The ledger is built by the real schema,
-// on SQLite and, when TORVA_TEST_PG names a server, on PostgreSQL. A table of ours/raw ratios
-// (median wall time) ends the output.
-#include "bench/benchenv.h"
-#include "bench/benchraw.h"
-#include "bench/ratioreporter.h"
+// on SQLite and, when TORVA_TEST_PG names a server, on PostgreSQL; TORVA_BENCH_SCALE multiplies the
+// movements. Ours is held within 1.3 times the raw engine on each.
+#include "bench/benchmain.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
-#include "server/server.h"
-
-#include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-using torva::bench::pgConnect;
+using torva::bench::Engine;
 using torva::bench::pgExec;
 using torva::bench::sqliteExec;
 using torva::db::Connection;
@@ -39,7 +30,7 @@ using torva::db::Database;
 using torva::db::ParamDir;
 using torva::db::ParamType;
 
-constexpr int kMoves = 200000;
+const int kMoves = 200000 * torva::bench::scale();
 constexpr int kMaterials = 2000;
 constexpr int kWarehouses = 4;
 constexpr int kBatches = 5;
@@ -239,22 +230,12 @@ void monthClose(Connection& biz) {
     proc.execute();
 }
 
-// Our databases, and the raw engine's own handle on the same file or database.
+// Our databases and the raw engine's handle on them, with the raw stock statement prepared on SQLite.
 struct Env : torva::bench::BenchDb {
     using BenchDb::BenchDb;
-    sqlite3* sqliteRaw = nullptr;
     sqlite3_stmt* sqliteStock = nullptr;
-    PGconn* pgRaw = nullptr;
-    ~Env() {
-        sqlite3_finalize(sqliteStock);
-        if (sqliteRaw)
-            sqlite3_close(sqliteRaw);
-        if (pgRaw)
-            PQfinish(pgRaw);
-    }
+    ~Env() override { sqlite3_finalize(sqliteStock); }
 };
-std::unique_ptr<Env> sqliteEnv, pgEnv;
-const std::string kPgDatabase = "torva_bench_stock";
 
 QString sqliteText(sqlite3_stmt* st, int c) {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
@@ -404,103 +385,56 @@ void checkSame(Env& env, RawStock rawStock, RawClose rawClose, Lines lines) {
     checkSameTable("month close", oursLines, lines());
 }
 
-Env& sqlite() {
-    if (!sqliteEnv) {
-        auto env = std::make_unique<Env>(std::string(), fill);
-        sqlite3_open(QString(env->settings.server + QStringLiteral("/bench_biz.db")).toStdString().c_str(),
-                     &env->sqliteRaw);
-        sqlite3_busy_timeout(env->sqliteRaw, 15000);
-        if (sqlite3_prepare_v2(env->sqliteRaw, kRawStock, -1, &env->sqliteStock, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(env->sqliteRaw));
-        Env& e = *env;
+// Statistics first, then both sides' results compared.
+void settle(Env& env) {
+    if (env.engine == Engine::SQLite) {
+        if (sqlite3_prepare_v2(env.sqliteRaw, kRawStock, -1, &env.sqliteStock, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(env.sqliteRaw));
         checkSame(
-            e, [&e] { return rawStockSqlite(e); }, [&e] { rawCloseSqlite(e); },
-            [&e] { return closeLinesSqlite(e); });
-        sqliteEnv = std::move(env);
+            env, [&env] { return rawStockSqlite(env); }, [&env] { rawCloseSqlite(env); },
+            [&env] { return closeLinesSqlite(env); });
+        return;
     }
-    return *sqliteEnv;
+    // A settled database has been vacuumed and analysed by the server (visibility map and
+    // statistics of every table); the fresh one is brought there before measuring.
+    env.biz->execScript(QStringLiteral("vacuum analyze"));
+    pgExec(env.pgRaw, "set search_path to " + env.settings.schemaName(Database::Business).toStdString());
+    checkSame(
+        env, [&env] { return rawStockPg(env); }, [&env] { rawClosePg(env); },
+        [&env] { return closeLinesPg(env); });
 }
 
-Env& pg() {
-    if (!pgEnv) {
-        auto env = std::make_unique<Env>(kPgDatabase, fill);
-        // A settled database has been vacuumed and analysed by the server (visibility map and
-        // statistics of every table); the fresh one is brought there before measuring.
-        env->biz->execScript(QStringLiteral("vacuum analyze"));
-        env->pgRaw = pgConnect(kPgDatabase);
-        pgExec(env->pgRaw,
-               "set search_path to " + env->settings.schemaName(Database::Business).toStdString());
-        Env& e = *env;
-        checkSame(
-            e, [&e] { return rawStockPg(e); }, [&e] { rawClosePg(e); }, [&e] { return closeLinesPg(e); });
-        pgEnv = std::move(env);
-    }
-    return *pgEnv;
+size_t oursStock(Env& env) {
+    return stockQuery(*env.biz).rows.size();
 }
-
-void BM_SQLite_StockQuery_Ours(benchmark::State& state) {
-    Env& env = sqlite();
-    for (auto _ : state) benchmark::DoNotOptimize(stockQuery(*env.biz).rows.size());
+size_t rawStockSqliteRows(Env& env) {
+    return rawStockSqlite(env).size();
 }
-void BM_SQLite_StockQuery_Raw(benchmark::State& state) {
-    Env& env = sqlite();
-    for (auto _ : state) benchmark::DoNotOptimize(rawStockSqlite(env).size());
+size_t rawStockPgRows(Env& env) {
+    return rawStockPg(env).size();
 }
-void BM_PostgreSQL_StockQuery_Ours(benchmark::State& state) {
-    Env& env = pg();
-    for (auto _ : state) benchmark::DoNotOptimize(stockQuery(*env.biz).rows.size());
-}
-void BM_PostgreSQL_StockQuery_Raw(benchmark::State& state) {
-    Env& env = pg();
-    for (auto _ : state) benchmark::DoNotOptimize(rawStockPg(env).size());
-}
-void BM_SQLite_MonthClose_Ours(benchmark::State& state) {
-    Env& env = sqlite();
-    for (auto _ : state) monthClose(*env.biz);
-}
-void BM_SQLite_MonthClose_Raw(benchmark::State& state) {
-    Env& env = sqlite();
-    for (auto _ : state) rawCloseSqlite(env);
-}
-void BM_PostgreSQL_MonthClose_Ours(benchmark::State& state) {
-    Env& env = pg();
-    for (auto _ : state) monthClose(*env.biz);
-}
-void BM_PostgreSQL_MonthClose_Raw(benchmark::State& state) {
-    Env& env = pg();
-    for (auto _ : state) rawClosePg(env);
+void oursClose(Env& env) {
+    monthClose(*env.biz);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    torva::server::registerProcedures();
-    benchmark::Initialize(&argc, argv);
-    auto add = [](const char* name, void (*fn)(benchmark::State&)) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
-    };
-    add("BM_SQLite_StockQuery_Ours", BM_SQLite_StockQuery_Ours);
-    add("BM_SQLite_StockQuery_Raw", BM_SQLite_StockQuery_Raw);
-    add("BM_SQLite_MonthClose_Ours", BM_SQLite_MonthClose_Ours);
-    add("BM_SQLite_MonthClose_Raw", BM_SQLite_MonthClose_Raw);
-    if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
-        std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
-    } else {
-        add("BM_PostgreSQL_StockQuery_Ours", BM_PostgreSQL_StockQuery_Ours);
-        add("BM_PostgreSQL_StockQuery_Raw", BM_PostgreSQL_StockQuery_Raw);
-        add("BM_PostgreSQL_MonthClose_Ours", BM_PostgreSQL_MonthClose_Ours);
-        add("BM_PostgreSQL_MonthClose_Raw", BM_PostgreSQL_MonthClose_Raw);
-    }
-    RatioReporter reporter(std::vector<RatioReporter::Path>{{"stock by warehouse and batch", "StockQuery"},
-                                                            {"month close of November", "MonthClose"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    sqliteEnv.reset();
-    pgEnv.reset();
-    benchmark::Shutdown();
-    return 0;
+    using namespace torva::bench;
+    BenchRun<Env> run;
+    run.pgDatabase = "torva_bench_stock";
+    run.fill = fill;
+    run.settle = settle;
+    run.repetitions = 7;
+    return benchMain(argc, argv, run,
+                     {{"StockQuery",
+                       "stock by warehouse and batch",
+                       oursStock,
+                       perEngine(rawStockSqliteRows, rawStockPgRows),
+                       {atMost(1.3)}},
+                      {"MonthClose",
+                       "month close of November",
+                       oursClose,
+                       perEngine(rawCloseSqlite, rawClosePg),
+                       {atMost(1.3)}}});
 }
