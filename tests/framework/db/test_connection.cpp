@@ -112,6 +112,40 @@ TEST_F(ConnectionTest, BoundDoublesCompareWithNumericsAsTheirDecimals) {
     }
 }
 
+// Text handed over as UTF-8 bytes (as selectEachUtf8 reads a text column) and bound as marked is
+// stored as the same text bound as a QString is; bytes that are not UTF-8 as QString reads them;
+// an unmarked array stays a blob.
+TEST_F(ConnectionTest, TextBoundAsItsBytesIsStoredAsTheSameText) {
+    EXPECT_DB(biz().exec(server::portableTypes(
+        QStringLiteral("create table VuzDb.t_bytes (id integer, code varchar(20), pic @BLOB)"),
+        biz().engine())));
+    const QString insert = QStringLiteral("insert into t_bytes (id, code, pic) values (:i, :c, :p)");
+    const QByteArray bad("A\xff\xfe" "B");
+    const QByteArray picture("\x00\x01\xff", 3);
+    const std::vector<std::vector<QVariant>> rows = {
+        {qlonglong(1), QStringLiteral("混凝土C30").toUtf8(), picture},
+        {qlonglong(2), QByteArray(""), QVariant()},
+        {qlonglong(3), bad, QVariant()}};
+    for (const auto& row : rows) EXPECT_DB(db::execValues(biz(), insert, row, {false, true, false}));
+    EXPECT_DB(db::execValues(biz(), insert, {qlonglong(4), QStringLiteral("混凝土C30"), QVariant()},
+                             {false, false, false}));
+    EXPECT_THROW(db::execValues(biz(), insert, {qlonglong(5), QVariant(), QVariant()}, {false}),
+                 std::invalid_argument);
+    const db::ResultSet rs = biz().select(QStringLiteral("select code, pic from t_bytes order by id"));
+    ASSERT_EQ(rs.rows.size(), 4u);
+    EXPECT_EQ(rs.rows[0][0], QVariant(QStringLiteral("混凝土C30")));
+    EXPECT_EQ(rs.rows[0][1].toByteArray(), picture);
+    EXPECT_EQ(rs.rows[1][0].toString(), QString());
+    EXPECT_FALSE(rs.rows[1][0].isNull());
+    EXPECT_EQ(rs.rows[2][0].toString(), QString::fromUtf8(bad));
+    EXPECT_EQ(rs.rows[3][0], rs.rows[0][0]);
+    EXPECT_EQ(biz()
+                  .scalar(QStringLiteral("select count(*) from t_bytes where code = :c"),
+                          {{QStringLiteral("c"), QStringLiteral("混凝土C30")}})
+                  .toInt(),
+              2);
+}
+
 // Local date-times are built from the day's zone offset; around a change of the zone's offset
 // they must still be the local time the text names, as Qt builds it from the wall time.
 TEST_F(ConnectionTest, DateTimesAreTheLocalTimeTheTextNamesAcrossZoneChanges) {
