@@ -10,8 +10,6 @@
 #include "framework/platform/adtg.h"
 #include "framework/platform/ftp.h"
 
-#include <functional>
-
 #include <memory>
 
 class QAbstractItemView;
@@ -44,19 +42,6 @@ QString ftpLogStamp(const QDateTime& at);
 QString currentFtpLogStamp();
 // A size in KB with at most two decimals ("0.##").
 QString ftpSizeKb(qint64 bytes);
-
-// The query part of an export: the bound transfer query's rows saved as a transfer file; the row
-// count. Database errors are thrown as db::DbError, file errors as platform::AdtgError.
-int exportQueryToFile(db::Connection& con, const QString& sql, const db::Params& params,
-                      const QString& tabName, const QString& path,
-                      const std::function<void(int rows)>& beforeSave = {});
-// The database part of an import: the loaded rows appended to tabName by the transfer query's column
-// names after the delete statement, in one transaction. The file's field count must equal the
-// query's and every value convert to its column, else nothing is deleted. log gets a line before and
-// after each row.
-void importRowsToTable(db::Connection& con, platform::TablegramReader& loaded, const QString& tabName,
-                       const QString& tsql, const db::Params& tsqlParams, const QString& dsql,
-                       const db::Params& dsqlParams, const std::function<void(const QString&)>& log);
 
 class TfrmSdImportDataFTP : public forms::TfrmBaseSDI {
     Q_OBJECT

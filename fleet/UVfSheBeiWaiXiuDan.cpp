@@ -28,7 +28,6 @@ namespace {
 
 constexpr char16_t kListSql[] =
     uR"(select * from Vf_SbwwZd where bxrq >= :bdate and bxrq < :edate%1 order by wxdh)";
-constexpr char16_t kEquipmentFilter[] = u" and sbbm = :sbbm";
 constexpr char16_t kLabourSql[] = uR"(select * from Vf_SbwwGsMx where wxdh = :wxdh order by itemid)";
 constexpr char16_t kPartsSql[] = uR"(select * from Vf_SbwwYlMx where wxdh = :wxdh order by itemid)";
 constexpr char16_t kOutsideTypesSql[] =
@@ -49,8 +48,6 @@ order by wxxm)",
     u"项目描述"};
 
 const char16_t kNoPart[] = u"请先输入物料！";
-const char16_t kClose[] = u"维修结案";
-const char16_t kReopen[] = u"维修反结案";
 
 constexpr forms::LineColumn kLabourColumns[] = {
     {u"项次", u"itemid", 40, ui::EditorKind::Text, true},
@@ -78,29 +75,17 @@ constexpr forms::LineColumn kPartsColumns[] = {
     {u"人员名称", u"ysry", 80, ui::EditorKind::LookupCombo, true},
     {u"备注信息", u"bzxx", 160, ui::EditorKind::Text, false}};
 
+constexpr RepairOrderSpec kSpec{
+    kListSql,       u"设备外修", u"PVf_WaiXiuDanShanChu", u"2",        u"4",           kLabourSql,
+    u"Vf_SbwwGsMx", u"RgMx",     u"外修人工费用明细",     u"gdtvRgMx", kLabourColumns, kPartsSql,
+    u"Vf_SbwwYlMx", u"YlMx",     u"外修零件费用明细",     u"gdtvYlMx", kPartsColumns,  {6, 1, 3, 4, 5}};
+
 }  // namespace
 
 TfrmVfSheBeiWaiXiuDan::TfrmVfSheBeiWaiXiuDan(QWidget* parent)
-    : forms::TfrmBaseGrid(parent),
-      dstRgMx(this),
-      dstYlMx(this),
-      qryFactory(this),
-      qryEmployee(this),
-      qryState(this),
-      qryUrgency(this),
-      qryProgress(this),
-      qryEquipmentClass(this),
-      qryVehicle(this),
-      qrySupplier(this),
-      qryRepairItem(this),
-      qryUnit(this),
-      qryOutsideType(this) {
+    : TfrmVfRepairOrderBase(parent, kSpec), qrySupplier(this), qryOutsideType(this) {
     setObjectName(QStringLiteral("frmVfSheBeiWaiXiuDan"));
     setWindowTitle(QStringLiteral("设备外修"));
-
-    auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    filter = forms::addDateRange(query, pnlQry, QStringLiteral("报修日期"), QStringLiteral("设备编码"),
-                                 QStringLiteral("edtEquipment"), 0);
 
     gdtv->addColumns({{u"外修单号", u"wxdh", 110},
                       {u"外修日期", u"wxrq", 90},
@@ -112,15 +97,6 @@ TfrmVfSheBeiWaiXiuDan::TfrmVfSheBeiWaiXiuDan(QWidget* parent)
                       {u"实际金额", u"sjje", 80},
                       {u"结案否", u"jaf", 50},
                       {u"外修说明", u"wxsm", 160}});
-
-    auto* panel = new QVBoxLayout(pnlMain);
-    panel->setContentsMargins(0, 0, 0, 0);
-    pgcHeader = new QTabWidget(pnlMain);
-    pgcHeader->setObjectName(QStringLiteral("pgcHeader"));
-    const auto shown = [](auto* editor) {
-        editor->keepReadOnly = true;
-        return editor;
-    };
 
     auto* outside = new QWidget(pgcHeader);
     auto* outsideGrid = new QGridLayout(outside);
@@ -181,93 +157,27 @@ TfrmVfSheBeiWaiXiuDan::TfrmVfSheBeiWaiXiuDan(QWidget* parent)
     copied.stretchEditorColumns();
     requestGrid->setRowStretch(6, 1);
     pgcHeader->addTab(request, QStringLiteral("设备报修信息"));
-    panel->addWidget(pgcHeader);
 
-    auto* actions = new QHBoxLayout();
-    BitBtn4 = new QPushButton(QStringLiteral("维修结案(&E)"), pnlMain);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    BitBtn5 = new QPushButton(QStringLiteral("维修记录(&F)"), pnlMain);
-    BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
-    actions->addWidget(BitBtn4);
-    actions->addWidget(BitBtn5);
-    actions->addStretch();
-    panel->addLayout(actions);
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { forms::runHandler([this] { BitBtn4Click(); }); });
-    connect(BitBtn5, &QPushButton::clicked, this, [this] { forms::runHandler([this] { BitBtn5Click(); }); });
+    addActions({{&BitBtn4, u"BitBtn4", u"维修结案(&E)", [this] { BitBtn4Click(); }},
+                {&BitBtn5, u"BitBtn5", u"维修记录(&F)", [this] { BitBtn5Click(); }}});
     connect(btnCxcs, &QToolButton::clicked, this,
             [this] { forms::runHandler([this] { cxcsPropertiesButtonClick(); }); });
     connect(btnBxgs, &QToolButton::clicked, this,
             [this] { forms::runHandler([this] { bxgsPropertiesButtonClick(); }); });
 
-    pgcLines = new QTabWidget(pnlMain);
-    pgcLines->setObjectName(QStringLiteral("pgcLines"));
-    const auto linePage = [&](const QString& caption, forms::LinesPage made, ui::GridTableView*& view) {
-        view = made.grid;
-        pgcLines->addTab(made.page, caption);
-        connect(view, &ui::GridTableView::editButtonClicked, this, [this, view](int, int column) {
-            forms::runHandler([this, view, column] { lineButton(view, column); });
-        });
-    };
-    linePage(
-        QStringLiteral("外修人工费用明细"),
-        forms::makeLinesPage(pgcLines, dstRgMx, kLabourColumns,
-                             {{&spdDNew, u"spdDNew", u"新增(&N)", [this] { spdDNewClick(); }},
-                              {&spdDEdit, u"spdDEdit", u"修改(&E)", [this] { spdDEditClick(); }},
-                              {&SpeedButton2, u"SpeedButton2", u"删除(&D)", [this] { SpeedButton2Click(); }},
-                              {&spdDSave, u"spdDSave", u"保存(&S)", [this] { spdDSaveClick(); }},
-                              {&spdDCancel, u"spdDCancel", u"取消(&C)", [this] { spdDCancelClick(); }}},
-                             QStringLiteral("gdtvRgMx")),
-        gdtvRgMx);
-    linePage(
-        QStringLiteral("外修零件费用明细"),
-        forms::makeLinesPage(pgcLines, dstYlMx, kPartsColumns,
-                             {{&SpeedButton6, u"SpeedButton6", u"新增", [this] { SpeedButton6Click(); }},
-                              {&SpeedButton1, u"SpeedButton1", u"修改", [this] { SpeedButton1Click(); }},
-                              {&SpeedButton3, u"SpeedButton3", u"删除", [this] { SpeedButton3Click(); }},
-                              {&SpeedButton4, u"SpeedButton4", u"保存", [this] { SpeedButton4Click(); }},
-                              {&SpeedButton5, u"SpeedButton5", u"取消", [this] { SpeedButton5Click(); }}},
-                             QStringLiteral("gdtvYlMx")),
-        gdtvYlMx);
-    panel->addWidget(pgcLines, 1);
-
-    for (auto& [lines, sql] : {std::pair<db::Dataset*, const char16_t*>{&dstRgMx, kLabourSql},
-                               std::pair<db::Dataset*, const char16_t*>{&dstYlMx, kPartsSql}}) {
-        lines->setConnection(&dmod().dbcon);
-        lines->setSQL(QString::fromUtf16(sql));
-        lines->setMaster(&qryMain, {{QStringLiteral("wxdh"), QStringLiteral("wxdh")}});
-        lines->onNewRecord.add([this](db::Dataset& d) {
-            d.setValue(QStringLiteral("wxdh"), qryMain.value(QStringLiteral("wxdh")));
-            d.setValue(QStringLiteral("itemid"), 0);
-        });
-    }
-    dstRgMx.beforePost.add([this](db::Dataset&) { dstRgMxBeforePost(); });
-    dstYlMx.beforePost.add([this](db::Dataset&) { dstYlMxBeforePost(); });
-    for (db::Dataset* d :
-         {&qryFactory, &qryEmployee, &qryState, &qryUrgency, &qryProgress, &qryEquipmentClass, &qryVehicle,
-          &qrySupplier, &qryRepairItem, &qryUnit, &qryOutsideType})
-        d->setConnection(&dmod().dbcon);
+    for (db::Dataset* d : {&qrySupplier, &qryOutsideType}) d->setConnection(&dmod().dbcon);
     connect(chkJaf, &QCheckBox::stateChanged, this, [this] { jafPropertiesChange(); });
 }
 
+void TfrmVfSheBeiWaiXiuDan::loadLists() {
+    lib::LoadSuppliers(qrySupplier);
+    dmod().OpenBizQuery(QString::fromUtf16(kOutsideTypesSql), qryOutsideType);
+}
+
 void TfrmVfSheBeiWaiXiuDan::FormShow() {
-    forms::TfrmBaseGrid::FormShow();
-    {
-        ui::BusyCursor busy;
-        lib::LoadFactories(qryFactory);
-        lib::LoadEmployees(qryEmployee);
-        lib::LoadRepairStates(qryState);
-        lib::LoadRepairUrgencies(qryUrgency);
-        lib::LoadRepairProgress(qryProgress);
-        lib::LoadEquipmentClasses(qryEquipmentClass);
-        lib::LoadVehicles(qryVehicle);
-        lib::LoadSuppliers(qrySupplier);
-        lib::LoadRepairItems(qryRepairItem);
-        lib::LoadUnits(qryUnit);
-        dmod().OpenBizQuery(QString::fromUtf16(kOutsideTypesSql), qryOutsideType);
-    }
+    TfrmVfRepairOrderBase::FormShow();
     const auto lookup = [this](db::Dataset& list, const QString& name, const QString& field) {
-        for (ui::DbLookupCombo* combo : findChildren<ui::DbLookupCombo*>(name))
-            ui::showLookupItems(list, combo, nullptr, field);
+        showComboItems(list, name, field);
     };
     lookup(qrySupplier, QStringLiteral("dblcbNamecxcs"), QStringLiteral("cxcs"));
     lookup(qrySupplier, QStringLiteral("dblcbNamebxgs"), QStringLiteral("bxgs"));
@@ -286,82 +196,12 @@ void TfrmVfSheBeiWaiXiuDan::FormShow() {
     ui::showLookupItems(qryUnit, gdtvYlMx, 7);
     ui::showLookupItems(qryEmployee, gdtvYlMx, 11);
     gdtvYlMx->applyColumns();
-    filter.lastDays(30);
 }
 
-// The filter reads the request date, as the in-house orders' lists do.
-void TfrmVfSheBeiWaiXiuDan::spdQueryClick() {
-    ui::BusyCursor busy;
-    const QString equipment = filter.text->text().trimmed();
-    db::Params p = filter.params();
-    if (!equipment.isEmpty())
-        p.set(QStringLiteral("sbbm"), equipment);
-    dmod().OpenBizQuery(QString::fromUtf16(kListSql).arg(
-                            equipment.isEmpty() ? QString() : QString::fromUtf16(kEquipmentFilter)),
-                        qryMain, p);
-    dmod().ReadColWidths(*gdtv, windowTitle());
-    if (!qryMain.active())
-        return;
-    for (db::Dataset* lines : {&dstRgMx, &dstYlMx}) {
-        lines->close();
-        lines->open();
-    }
-    dmod().ReadColWidths(*gdtvRgMx, windowTitle() + QStringLiteral("RgMx"));
-    dmod().ReadColWidths(*gdtvYlMx, windowTitle() + QStringLiteral("YlMx"));
-    SetBrowseButtons();
-    dsMain.setAutoEdit(false);
-    jafPropertiesChange();
-}
-
-// An order added by hand is numbered under the screen's rule, open, with the request date today.
-void TfrmVfSheBeiWaiXiuDan::spdAddClick() {
-    if (!qryMain.active())
-        spdQueryClick();
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
+// The request date is today too, and the order is given out today.
+void TfrmVfSheBeiWaiXiuDan::newDefaults() {
     const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime today(now.date(), QTime(0, 0));
-    qryMain.setValue(QStringLiteral("wxdh"),
-                     dmod().NewBillNo(QStringLiteral("设备外修"), dmod().FactID, now));
-    qryMain.setValue(QStringLiteral("wxrq"), today);
-    qryMain.setValue(QStringLiteral("bxrq"), today);
-    qryMain.setValue(QStringLiteral("factid"), dmod().FactID);
-    qryMain.setValue(QStringLiteral("jaf"), QStringLiteral("0"));
-    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
-    qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
-    qryMain.setValue(QStringLiteral("updtime"), now);
-}
-
-bool TfrmVfSheBeiWaiXiuDan::hasOrder() {
-    return qryMain.active() && !qryMain.isEmpty();
-}
-
-void TfrmVfSheBeiWaiXiuDan::spdDeleteClick() {
-    if (!hasOrder())
-        return;
-    if (lib::ConfirmExecProc(QStringLiteral("PVf_WaiXiuDanShanChu"), QStringLiteral("@wxdh"),
-                             text(qryMain, "wxdh")))
-        spdQueryClick();
-}
-
-void TfrmVfSheBeiWaiXiuDan::spdColWidthClick() {
-    if (gdtvRgMx->hasFocus())
-        dmod().SaveColWidths(*gdtvRgMx, windowTitle() + QStringLiteral("RgMx"));
-    else if (gdtvYlMx->hasFocus())
-        dmod().SaveColWidths(*gdtvYlMx, windowTitle() + QStringLiteral("YlMx"));
-    else
-        forms::TfrmBaseGrid::spdColWidthClick();
-}
-
-void TfrmVfSheBeiWaiXiuDan::dstRgMxBeforePost() {
-    if (dstRgMx.value(QStringLiteral("itemid")).toInt() == 0)
-        dstRgMx.setValue(QStringLiteral("itemid"), dstRgMx.recordCount());
-}
-
-void TfrmVfSheBeiWaiXiuDan::dstYlMxBeforePost() {
-    if (dstYlMx.value(QStringLiteral("itemid")).toInt() == 0)
-        dstYlMx.setValue(QStringLiteral("itemid"), dstYlMx.recordCount());
+    qryMain.setValue(QStringLiteral("wxrq"), QDateTime(now.date(), QTime(0, 0)));
 }
 
 void TfrmVfSheBeiWaiXiuDan::cxcsPropertiesButtonClick() {
@@ -421,84 +261,6 @@ void TfrmVfSheBeiWaiXiuDan::cxGridDBBandedColumn17PropertiesButtonClick() {
 void TfrmVfSheBeiWaiXiuDan::btvMatDetailColumn1PropertiesButtonClick() {
     if (dstYlMx.editing())
         lib::PickEmployeeDS(dstYlMx, QStringLiteral("ysry"));
-}
-
-// The order's flag decides, as on the in-house orders: a closed order is reopened, an open one closed.
-void TfrmVfSheBeiWaiXiuDan::BitBtn4Click() {
-    if (!hasOrder())
-        return;
-    const bool closed = text(qryMain, "jaf") == QLatin1String("1");
-    lib::CloseDocket(text(qryMain, "wxdh"), closed ? QStringLiteral("4") : QStringLiteral("2"));
-    spdQueryClick();
-}
-
-void TfrmVfSheBeiWaiXiuDan::jafPropertiesChange() {
-    const bool closed = hasOrder() && text(qryMain, "jaf") == QLatin1String("1");
-    BitBtn4->setText(QString::fromUtf16(closed ? kReopen : kClose));
-}
-
-void TfrmVfSheBeiWaiXiuDan::BitBtn5Click() {
-    auto* history = new TfrmVfSheBeiWeiXiuJiLu(this);
-    history->setAttribute(Qt::WA_DeleteOnClose);
-    history->setWindowFlag(Qt::Window);
-    history->show();
-}
-
-void TfrmVfSheBeiWaiXiuDan::spdDNewClick() {
-    if (hasOrder() && dstRgMx.active())
-        dstRgMx.append();
-}
-
-void TfrmVfSheBeiWaiXiuDan::spdDEditClick() {
-    if (dstRgMx.active() && !dstRgMx.isEmpty())
-        dstRgMx.edit();
-}
-
-// The focused line's own number is deleted, so a sorted grid never deletes another line.
-void TfrmVfSheBeiWaiXiuDan::deleteLine(db::Dataset& lines, const QString& table) {
-    if (!hasOrder() || !lines.active() || lines.isEmpty())
-        return;
-    lib::DeleteDetailLine(table, QStringLiteral("wxdh"), qryMain.value(QStringLiteral("wxdh")),
-                          lines.value(QStringLiteral("itemid")).toInt());
-    lines.reopen();
-}
-
-void TfrmVfSheBeiWaiXiuDan::SpeedButton2Click() {
-    deleteLine(dstRgMx, QStringLiteral("Vf_SbwwGsMx"));
-}
-
-void TfrmVfSheBeiWaiXiuDan::spdDSaveClick() {
-    if (dstRgMx.editing())
-        dstRgMx.post();
-}
-
-void TfrmVfSheBeiWaiXiuDan::spdDCancelClick() {
-    if (dstRgMx.editing())
-        dstRgMx.cancel();
-}
-
-void TfrmVfSheBeiWaiXiuDan::SpeedButton6Click() {
-    if (hasOrder() && dstYlMx.active())
-        dstYlMx.append();
-}
-
-void TfrmVfSheBeiWaiXiuDan::SpeedButton1Click() {
-    if (dstYlMx.active() && !dstYlMx.isEmpty())
-        dstYlMx.edit();
-}
-
-void TfrmVfSheBeiWaiXiuDan::SpeedButton3Click() {
-    deleteLine(dstYlMx, QStringLiteral("Vf_SbwwYlMx"));
-}
-
-void TfrmVfSheBeiWaiXiuDan::SpeedButton4Click() {
-    if (dstYlMx.editing())
-        dstYlMx.post();
-}
-
-void TfrmVfSheBeiWaiXiuDan::SpeedButton5Click() {
-    if (dstYlMx.editing())
-        dstYlMx.cancel();
 }
 
 }  // namespace torva::fleet

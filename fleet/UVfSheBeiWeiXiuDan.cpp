@@ -70,9 +70,28 @@ constexpr forms::LineColumn kMaterialColumns[] = {
     {u"领料人员", u"llry", 70, ui::EditorKind::ButtonEdit, false},
     {u"人员名称", u"llry", 80, ui::EditorKind::LookupCombo, true}};
 
+constexpr RepairOrderSpec kSpec{kListSql,
+                                nullptr,
+                                u"PVf_WeiXiuDanShanChu",
+                                u"1",
+                                u"3",
+                                kLabourSql,
+                                u"Vf_SbwxGsMx",
+                                u"WxDetail",
+                                u"维修工时明细",
+                                u"gdtvDetail",
+                                kLabourColumns,
+                                kMaterialSql,
+                                u"Vf_SbwxYlMx",
+                                u"YlDetail",
+                                u"维修用料明细",
+                                u"gdtvMatDetail",
+                                kMaterialColumns,
+                                {1, 4, 3, 5, 6}};
+
 }  // namespace
 
-TfrmVfSheBeiWeiXiuDan::TfrmVfSheBeiWeiXiuDan(QWidget* parent)
+TfrmVfRepairOrderBase::TfrmVfRepairOrderBase(QWidget* parent, const RepairOrderSpec& spec)
     : forms::TfrmBaseGrid(parent),
       dstDetail(this),
       dstUseMat(this),
@@ -82,18 +101,259 @@ TfrmVfSheBeiWeiXiuDan::TfrmVfSheBeiWeiXiuDan(QWidget* parent)
       qryUrgency(this),
       qryProgress(this),
       qryEquipmentClass(this),
-      qryCategory(this),
       qryVehicle(this),
-      qryTransferType(this),
       qryRepairItem(this),
-      qryMaterial(this),
-      qryUnit(this) {
-    setObjectName(QStringLiteral("frmVfSheBeiWeiXiuDan"));
-    setWindowTitle(QStringLiteral("厂务维修"));
-
+      qryUnit(this),
+      spec_(spec) {
     auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
     filter = forms::addDateRange(query, pnlQry, QStringLiteral("报修日期"), QStringLiteral("设备编码"),
                                  QStringLiteral("edtEquipment"), 0);
+
+    auto* panel = new QVBoxLayout(pnlMain);
+    panel->setContentsMargins(0, 0, 0, 0);
+    pgcHeader = new QTabWidget(pnlMain);
+    pgcHeader->setObjectName(QStringLiteral("pgcHeader"));
+    panel->addWidget(pgcHeader);
+    actions_ = new QHBoxLayout();
+    panel->addLayout(actions_);
+    pgcLines = new QTabWidget(pnlMain);
+    pgcLines->setObjectName(QStringLiteral("pgcLines"));
+    addLinePages();
+    panel->addWidget(pgcLines, 1);
+
+    for (auto& [lines, sql] : {std::pair<db::Dataset*, const char16_t*>{&dstDetail, spec.labourSql},
+                               std::pair<db::Dataset*, const char16_t*>{&dstUseMat, spec.partsSql}}) {
+        lines->setConnection(&dmod().dbcon);
+        lines->setSQL(QString::fromUtf16(sql));
+        lines->setMaster(&qryMain, {{QStringLiteral("wxdh"), QStringLiteral("wxdh")}});
+        lines->onNewRecord.add([this](db::Dataset& d) {
+            d.setValue(QStringLiteral("wxdh"), qryMain.value(QStringLiteral("wxdh")));
+            d.setValue(QStringLiteral("itemid"), 0);
+        });
+        lines->beforePost.add([this](db::Dataset& d) { linesBeforePost(d); });
+    }
+    for (db::Dataset* d : {&qryFactory, &qryEmployee, &qryState, &qryUrgency, &qryProgress,
+                           &qryEquipmentClass, &qryVehicle, &qryRepairItem, &qryUnit})
+        d->setConnection(&dmod().dbcon);
+}
+
+void TfrmVfRepairOrderBase::addLinePages() {
+    const auto linePage = [&](const char16_t* caption, const forms::LinesPage& made) {
+        pgcLines->addTab(made.page, QString::fromUtf16(caption));
+        connect(made.grid, &ui::GridTableView::editButtonClicked, this,
+                [this, view = made.grid](int, int column) {
+                    forms::runHandler([this, view, column] { lineButton(view, column); });
+                });
+        return made.grid;
+    };
+    gdtvDetail =
+        linePage(spec_.labourCaption,
+                 forms::makeLinesPage(
+                     pgcLines, dstDetail, spec_.labourColumns,
+                     {{&spdDNew, u"spdDNew", u"新增(&N)", [this] { lineNew(dstDetail); }},
+                      {&spdDEdit, u"spdDEdit", u"修改(&E)", [this] { lineEdit(dstDetail); }},
+                      {&SpeedButton2, u"SpeedButton2", u"删除(&D)", [this] { lineDelete(dstDetail); }},
+                      {&spdDSave, u"spdDSave", u"保存(&S)", [this] { linePost(dstDetail); }},
+                      {&spdDCancel, u"spdDCancel", u"取消(&C)", [this] { lineCancel(dstDetail); }}},
+                     QString::fromUtf16(spec_.labourGrid)));
+    QToolButton** numbered[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3,
+                                &SpeedButton4, &SpeedButton5, &SpeedButton6};
+    const char16_t* names[] = {u"SpeedButton1", u"SpeedButton2", u"SpeedButton3",
+                               u"SpeedButton4", u"SpeedButton5", u"SpeedButton6"};
+    const auto tool = [&](int role) { return numbered[spec_.partsTools[role] - 1]; };
+    const auto name = [&](int role) { return names[spec_.partsTools[role] - 1]; };
+    gdtvMatDetail =
+        linePage(spec_.partsCaption,
+                 forms::makeLinesPage(pgcLines, dstUseMat, spec_.partsColumns,
+                                      {{tool(0), name(0), u"新增", [this] { lineNew(dstUseMat); }},
+                                       {tool(1), name(1), u"修改", [this] { lineEdit(dstUseMat); }},
+                                       {tool(2), name(2), u"删除", [this] { lineDelete(dstUseMat); }},
+                                       {tool(3), name(3), u"保存", [this] { linePost(dstUseMat); }},
+                                       {tool(4), name(4), u"取消", [this] { lineCancel(dstUseMat); }}},
+                                      QString::fromUtf16(spec_.partsGrid)));
+}
+
+void TfrmVfRepairOrderBase::addActions(std::initializer_list<ActionButton> buttons) {
+    for (const ActionButton& b : buttons) {
+        *b.button = new QPushButton(QString::fromUtf16(b.caption), pnlMain);
+        (*b.button)->setObjectName(QString::fromUtf16(b.name));
+        actions_->addWidget(*b.button);
+        connect(*b.button, &QPushButton::clicked, this, [run = b.run] { forms::runHandler(run); });
+    }
+    actions_->addStretch();
+}
+
+void TfrmVfRepairOrderBase::FormShow() {
+    forms::TfrmBaseGrid::FormShow();
+    {
+        ui::BusyCursor busy;
+        lib::LoadFactories(qryFactory);
+        lib::LoadEmployees(qryEmployee);
+        lib::LoadRepairStates(qryState);
+        lib::LoadRepairUrgencies(qryUrgency);
+        lib::LoadRepairProgress(qryProgress);
+        lib::LoadEquipmentClasses(qryEquipmentClass);
+        lib::LoadVehicles(qryVehicle);
+        lib::LoadRepairItems(qryRepairItem);
+        lib::LoadUnits(qryUnit);
+        loadLists();
+    }
+    filter.lastDays(30);
+}
+
+void TfrmVfRepairOrderBase::showComboItems(db::Dataset& list, const QString& name, const QString& field) {
+    for (ui::DbLookupCombo* combo : findChildren<ui::DbLookupCombo*>(name))
+        ui::showLookupItems(list, combo, nullptr, field);
+}
+
+// The filter reads the request date on both kinds of order. A query reads the current order's
+// lines again too, unless one is being edited.
+void TfrmVfRepairOrderBase::queryOrders() {
+    const QString equipment = filter.text->text().trimmed();
+    db::Params p = filter.params(listParams());
+    if (!equipment.isEmpty())
+        p.set(QStringLiteral("sbbm"), equipment);
+    dmod().OpenBizQuery(QString::fromUtf16(spec_.listSql)
+                            .arg(equipment.isEmpty() ? QString() : QString::fromUtf16(kEquipmentFilter)),
+                        qryMain, p);
+    dmod().ReadColWidths(*gdtv, windowTitle());
+    if (!qryMain.active())
+        return;
+    for (db::Dataset* lines : {&dstDetail, &dstUseMat}) {
+        if (!lines->editing()) {
+            lines->close();
+            lines->open();
+        }
+    }
+    dmod().ReadColWidths(*gdtvDetail, windowTitle() + QString::fromUtf16(spec_.labourWidths));
+    dmod().ReadColWidths(*gdtvMatDetail, windowTitle() + QString::fromUtf16(spec_.partsWidths));
+    SetBrowseButtons();
+    dsMain.setAutoEdit(false);
+    jafPropertiesChange();
+}
+
+void TfrmVfRepairOrderBase::spdQueryClick() {
+    ui::BusyCursor busy;
+    queryOrders();
+}
+
+// A new order is open, numbered under the screen's rule, with the request date today.
+void TfrmVfRepairOrderBase::spdAddClick() {
+    if (!qryMain.active())
+        spdQueryClick();
+    forms::TfrmBaseGrid::spdAddClick();
+    if (qryMain.state() != db::Dataset::State::Insert)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString rule = spec_.numberRule ? QString::fromUtf16(spec_.numberRule) : windowTitle().trimmed();
+    qryMain.setValue(QStringLiteral("bxrq"), QDateTime(now.date(), QTime(0, 0)));
+    qryMain.setValue(QStringLiteral("factid"), dmod().FactID);
+    qryMain.setValue(QStringLiteral("wxdh"), dmod().NewBillNo(rule, dmod().FactID, now));
+    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
+    qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
+    qryMain.setValue(QStringLiteral("updtime"), now);
+    qryMain.setValue(QStringLiteral("jaf"), QStringLiteral("0"));
+    newDefaults();
+}
+
+bool TfrmVfRepairOrderBase::hasOrder() {
+    return qryMain.active() && !qryMain.isEmpty();
+}
+
+void TfrmVfRepairOrderBase::qryMainBeforePost() {
+    forms::TfrmBaseGrid::qryMainBeforePost();
+    CheckDockerEditFlag();
+}
+
+void TfrmVfRepairOrderBase::spdEditClick() {
+    CheckDockerEditFlag();
+    forms::TfrmBaseGrid::spdEditClick();
+}
+
+void TfrmVfRepairOrderBase::spdDeleteClick() {
+    if (!hasOrder())
+        return;
+    CheckDockerEditFlag();
+    if (lib::ConfirmExecProc(QString::fromUtf16(spec_.deleteProc), QStringLiteral("@wxdh"),
+                             text(qryMain, "wxdh")))
+        spdQueryClick();
+}
+
+void TfrmVfRepairOrderBase::spdColWidthClick() {
+    if (gdtvDetail->hasFocus())
+        dmod().SaveColWidths(*gdtvDetail, windowTitle() + QString::fromUtf16(spec_.labourWidths));
+    else if (gdtvMatDetail->hasFocus())
+        dmod().SaveColWidths(*gdtvMatDetail, windowTitle() + QString::fromUtf16(spec_.partsWidths));
+    else
+        forms::TfrmBaseGrid::spdColWidthClick();
+}
+
+void TfrmVfRepairOrderBase::linesBeforePost(db::Dataset& lines) {
+    CheckDockerEditFlag();
+    if (lines.value(QStringLiteral("itemid")).toInt() == 0)
+        lines.setValue(QStringLiteral("itemid"), lines.recordCount());
+}
+
+// The order's flag decides, not the caption: a closed order is reopened, an open one closed.
+void TfrmVfRepairOrderBase::BitBtn4Click() {
+    if (!hasOrder())
+        return;
+    const bool closed = text(qryMain, "jaf") == QLatin1String("1");
+    lib::CloseDocket(text(qryMain, "wxdh"), QString::fromUtf16(closed ? spec_.reopenCode : spec_.closeCode));
+    spdQueryClick();
+}
+
+void TfrmVfRepairOrderBase::jafPropertiesChange() {
+    const bool closed = hasOrder() && text(qryMain, "jaf") == QLatin1String("1");
+    BitBtn4->setText(QString::fromUtf16(closed ? kReopen : kClose));
+}
+
+void TfrmVfRepairOrderBase::BitBtn5Click() {
+    auto* history = new TfrmVfSheBeiWeiXiuJiLu(this);
+    history->setAttribute(Qt::WA_DeleteOnClose);
+    history->setWindowFlag(Qt::Window);
+    history->show();
+}
+
+void TfrmVfRepairOrderBase::lineNew(db::Dataset& lines) {
+    if (!hasOrder() || !lines.active())
+        return;
+    CheckDockerEditFlag();
+    lines.append();
+}
+
+void TfrmVfRepairOrderBase::lineEdit(db::Dataset& lines) {
+    if (!lines.active() || lines.isEmpty())
+        return;
+    CheckDockerEditFlag();
+    lines.edit();
+}
+
+// The focused line's own number is deleted, so a sorted or filtered grid never deletes another line.
+void TfrmVfRepairOrderBase::lineDelete(db::Dataset& lines) {
+    if (!hasOrder() || !lines.active() || lines.isEmpty())
+        return;
+    CheckDockerEditFlag();
+    lib::DeleteDetailLine(QString::fromUtf16(&lines == &dstDetail ? spec_.labourTable : spec_.partsTable),
+                          QStringLiteral("wxdh"), qryMain.value(QStringLiteral("wxdh")),
+                          lines.value(QStringLiteral("itemid")).toInt());
+    lines.reopen();
+}
+
+void TfrmVfRepairOrderBase::linePost(db::Dataset& lines) {
+    if (lines.editing())
+        lines.post();
+}
+
+void TfrmVfRepairOrderBase::lineCancel(db::Dataset& lines) {
+    if (lines.editing())
+        lines.cancel();
+}
+
+TfrmVfSheBeiWeiXiuDan::TfrmVfSheBeiWeiXiuDan(QWidget* parent)
+    : TfrmVfRepairOrderBase(parent, kSpec), qryCategory(this), qryTransferType(this), qryMaterial(this) {
+    setObjectName(QStringLiteral("frmVfSheBeiWeiXiuDan"));
+    setWindowTitle(QStringLiteral("厂务维修"));
 
     gdtv->addColumns({{u"维修单号", u"wxdh", 110},
                       {u"报修单号", u"bxdh", 110},
@@ -107,20 +367,11 @@ TfrmVfSheBeiWeiXiuDan::TfrmVfSheBeiWeiXiuDan(QWidget* parent)
                       {u"结案否", u"jaf", 50},
                       {u"报修说明", u"qxsm", 160}});
 
-    auto* panel = new QVBoxLayout(pnlMain);
-    panel->setContentsMargins(0, 0, 0, 0);
-    pgcHeader = new QTabWidget(pnlMain);
-    pgcHeader->setObjectName(QStringLiteral("pgcHeader"));
-
     // The order's own fields.
     auto* repair = new QWidget(pgcHeader);
     auto* repairGrid = new QGridLayout(repair);
     repairGrid->setContentsMargins(6, 6, 6, 6);
     ui::EditorGrid order(repairGrid, &dsMain, 4, QStringLiteral("dbedt"));
-    const auto shown = [](auto* editor) {
-        editor->keepReadOnly = true;
-        return editor;
-    };
     const auto timeFormat = [](ui::DbDateEdit* e) {
         e->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
         return e;
@@ -191,106 +442,39 @@ TfrmVfSheBeiWeiXiuDan::TfrmVfSheBeiWeiXiuDan(QWidget* parent)
     copied.stretchEditorColumns();
     requestGrid->setRowStretch(10, 1);
     pgcHeader->addTab(request, QStringLiteral("设备报修信息"));
-    panel->addWidget(pgcHeader);
 
-    auto* actions = new QHBoxLayout();
-    const std::tuple<QPushButton**, const char16_t*, const char16_t*, void (TfrmVfSheBeiWeiXiuDan::*)()>
-        buttons[] = {{&BitBtn1, u"BitBtn1", u"转工务维修(&B)", &TfrmVfSheBeiWeiXiuDan::BitBtn1Click},
-                     {&BitBtn7, u"BitBtn7", u"转外部维修(&B)", &TfrmVfSheBeiWeiXiuDan::BitBtn7Click},
-                     {&BitBtn2, u"BitBtn2", u"生成工时卡(&C)", &TfrmVfSheBeiWeiXiuDan::BitBtn2Click},
-                     {&BitBtn3, u"BitBtn3", u"撤销转单(&D)", &TfrmVfSheBeiWeiXiuDan::BitBtn3Click},
-                     {&BitBtn4, u"BitBtn4", u"维修结案(&E)", &TfrmVfSheBeiWeiXiuDan::BitBtn4Click},
-                     {&BitBtn5, u"BitBtn5", u"维修记录(&F)", &TfrmVfSheBeiWeiXiuDan::BitBtn5Click},
-                     {&BitBtn6, u"BitBtn6", u"维修领料(&G)", &TfrmVfSheBeiWeiXiuDan::BitBtn6Click}};
-    for (const auto& [button, name, caption, handler] : buttons) {
-        *button = new QPushButton(QString::fromUtf16(caption), pnlMain);
-        (*button)->setObjectName(QString::fromUtf16(name));
-        actions->addWidget(*button);
-        // Dispatched through the virtual handler, so a descendant's own handler runs.
-        connect(*button, &QPushButton::clicked, this,
-                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
-    }
-    actions->addStretch();
-    panel->addLayout(actions);
+    // Dispatched through the virtual handlers, so a descendant's own handler runs.
+    addActions({{&BitBtn1, u"BitBtn1", u"转工务维修(&B)", [this] { BitBtn1Click(); }},
+                {&BitBtn7, u"BitBtn7", u"转外部维修(&B)", [this] { BitBtn7Click(); }},
+                {&BitBtn2, u"BitBtn2", u"生成工时卡(&C)", [this] { BitBtn2Click(); }},
+                {&BitBtn3, u"BitBtn3", u"撤销转单(&D)", [this] { BitBtn3Click(); }},
+                {&BitBtn4, u"BitBtn4", u"维修结案(&E)", [this] { BitBtn4Click(); }},
+                {&BitBtn5, u"BitBtn5", u"维修记录(&F)", [this] { BitBtn5Click(); }},
+                {&BitBtn6, u"BitBtn6", u"维修领料(&G)", [this] { BitBtn6Click(); }}});
+    for (db::Dataset* d : {&qryCategory, &qryTransferType, &qryMaterial}) d->setConnection(&dmod().dbcon);
 
-    pgcLines = new QTabWidget(pnlMain);
-    pgcLines->setObjectName(QStringLiteral("pgcLines"));
-    const auto linePage = [&](const QString& caption, const forms::LinesPage& made) {
-        pgcLines->addTab(made.page, caption);
-        connect(made.grid, &ui::GridTableView::editButtonClicked, this,
-                [this, view = made.grid](int, int column) {
-                    forms::runHandler([this, view, column] { lineButton(view, column); });
-                });
-        return made.grid;
-    };
-    gdtvDetail = linePage(
-        QStringLiteral("维修工时明细"),
-        forms::makeLinesPage(pgcLines, dstDetail, kLabourColumns,
-                             {{&spdDNew, u"spdDNew", u"新增(&N)", [this] { spdDNewClick(); }},
-                              {&spdDEdit, u"spdDEdit", u"修改(&E)", [this] { spdDEditClick(); }},
-                              {&SpeedButton2, u"SpeedButton2", u"删除(&D)", [this] { SpeedButton2Click(); }},
-                              {&spdDSave, u"spdDSave", u"保存(&S)", [this] { spdDSaveClick(); }},
-                              {&spdDCancel, u"spdDCancel", u"取消(&C)", [this] { spdDCancelClick(); }}}));
-    gdtvMatDetail = linePage(
-        QStringLiteral("维修用料明细"),
-        forms::makeLinesPage(pgcLines, dstUseMat, kMaterialColumns,
-                             {{&SpeedButton1, u"SpeedButton1", u"新增", [this] { SpeedButton1Click(); }},
-                              {&SpeedButton4, u"SpeedButton4", u"修改", [this] { SpeedButton4Click(); }},
-                              {&SpeedButton3, u"SpeedButton3", u"删除", [this] { SpeedButton3Click(); }},
-                              {&SpeedButton5, u"SpeedButton5", u"保存", [this] { SpeedButton5Click(); }},
-                              {&SpeedButton6, u"SpeedButton6", u"取消", [this] { SpeedButton6Click(); }}},
-                             QStringLiteral("gdtvMatDetail")));
-    panel->addWidget(pgcLines, 1);
-
-    for (auto& [lines, sql] : {std::pair<db::Dataset*, const char16_t*>{&dstDetail, kLabourSql},
-                               std::pair<db::Dataset*, const char16_t*>{&dstUseMat, kMaterialSql}}) {
-        lines->setConnection(&dmod().dbcon);
-        lines->setSQL(QString::fromUtf16(sql));
-        lines->setMaster(&qryMain, {{QStringLiteral("wxdh"), QStringLiteral("wxdh")}});
-        lines->onNewRecord.add([this](db::Dataset& d) {
-            d.setValue(QStringLiteral("wxdh"), qryMain.value(QStringLiteral("wxdh")));
-            d.setValue(QStringLiteral("itemid"), 0);
-        });
-    }
-    dstDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
-    dstUseMat.beforePost.add([this](db::Dataset&) { dstUseMatBeforePost(); });
-    for (db::Dataset* d :
-         {&qryFactory, &qryEmployee, &qryState, &qryUrgency, &qryProgress, &qryEquipmentClass, &qryCategory,
-          &qryVehicle, &qryTransferType, &qryRepairItem, &qryMaterial, &qryUnit})
-        d->setConnection(&dmod().dbcon);
-
+    connect(chkJaf, &QCheckBox::stateChanged, this, [this] { jafPropertiesChange(); });
     connect(dbdtWxjssj, &QAbstractSpinBox::editingFinished, this,
             [this] { forms::runHandler([this] { wxjssjExit(); }); });
     connect(dbdtDljssj, &QAbstractSpinBox::editingFinished, this,
             [this] { forms::runHandler([this] { dljssjExit(); }); });
-    connect(chkJaf, &QCheckBox::stateChanged, this, [this] { jafPropertiesChange(); });
 }
 
 void TfrmVfSheBeiWeiXiuDan::FormCreate() {
-    forms::TfrmBaseGrid::FormCreate();
+    TfrmVfRepairOrderBase::FormCreate();
     OrderKind = QStringLiteral("1");
 }
 
+void TfrmVfSheBeiWeiXiuDan::loadLists() {
+    lib::LoadRepairCategories(qryCategory);
+    lib::LoadTransferTypes(qryTransferType);
+    lib::LoadMaterials(qryMaterial);
+}
+
 void TfrmVfSheBeiWeiXiuDan::FormShow() {
-    forms::TfrmBaseGrid::FormShow();
-    {
-        ui::BusyCursor busy;
-        lib::LoadFactories(qryFactory);
-        lib::LoadEmployees(qryEmployee);
-        lib::LoadRepairStates(qryState);
-        lib::LoadRepairUrgencies(qryUrgency);
-        lib::LoadRepairProgress(qryProgress);
-        lib::LoadEquipmentClasses(qryEquipmentClass);
-        lib::LoadRepairCategories(qryCategory);
-        lib::LoadVehicles(qryVehicle);
-        lib::LoadTransferTypes(qryTransferType);
-        lib::LoadRepairItems(qryRepairItem);
-        lib::LoadMaterials(qryMaterial);
-        lib::LoadUnits(qryUnit);
-    }
+    TfrmVfRepairOrderBase::FormShow();
     const auto lookup = [this](db::Dataset& list, const QString& name, const QString& field) {
-        for (ui::DbLookupCombo* combo : findChildren<ui::DbLookupCombo*>(name))
-            ui::showLookupItems(list, combo, nullptr, field);
+        showComboItems(list, name, field);
     };
     lookup(qryFactory, QStringLiteral("dbedtfactid"), QStringLiteral("factid"));
     lookup(qryFactory, QStringLiteral("dbedtsscb"), QStringLiteral("sscb"));
@@ -318,56 +502,17 @@ void TfrmVfSheBeiWeiXiuDan::FormShow() {
     ui::showLookupItems(qryUnit, gdtvMatDetail, 6);
     ui::showLookupItems(qryEmployee, gdtvMatDetail, 9);
     gdtvMatDetail->applyColumns();
-    filter.lastDays(30);
     spdAdd->setVisible(lib::ReadParmBool(QStringLiteral("VF_CWZY_NEW")));
     BitBtn7->setVisible(lib::ReadParmBool(QStringLiteral("VF_CWWX_OUTFIX")));
 }
 
-void TfrmVfSheBeiWeiXiuDan::queryOrders() {
-    const QString equipment = filter.text->text().trimmed();
-    db::Params p = filter.params({{QStringLiteral("djlx"), OrderKind}});
-    if (!equipment.isEmpty())
-        p.set(QStringLiteral("sbbm"), equipment);
-    dmod().OpenBizQuery(QString::fromUtf16(kListSql).arg(
-                            equipment.isEmpty() ? QString() : QString::fromUtf16(kEquipmentFilter)),
-                        qryMain, p);
-    dmod().ReadColWidths(*gdtv, windowTitle());
-    if (!qryMain.active())
-        return;
-    for (db::Dataset* lines : {&dstDetail, &dstUseMat})
-        if (!lines->active())
-            lines->open();
-    dmod().ReadColWidths(*gdtvDetail, windowTitle() + QStringLiteral("WxDetail"));
-    dmod().ReadColWidths(*gdtvMatDetail, windowTitle() + QStringLiteral("YlDetail"));
-    SetBrowseButtons();
-    dsMain.setAutoEdit(false);
-    jafPropertiesChange();
+db::Params TfrmVfSheBeiWeiXiuDan::listParams() {
+    return {{QStringLiteral("djlx"), OrderKind}};
 }
 
-void TfrmVfSheBeiWeiXiuDan::spdQueryClick() {
-    queryOrders();
-}
-
-void TfrmVfSheBeiWeiXiuDan::spdAddClick() {
-    if (!qryMain.active())
-        spdQueryClick();
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
-    const QDateTime now = QDateTime::currentDateTime();
-    qryMain.setValue(QStringLiteral("bxrq"), QDateTime(now.date(), QTime(0, 0)));
-    qryMain.setValue(QStringLiteral("factid"), dmod().FactID);
-    qryMain.setValue(QStringLiteral("wxdh"), dmod().NewBillNo(windowTitle().trimmed(), dmod().FactID, now));
-    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
-    qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
-    qryMain.setValue(QStringLiteral("updtime"), now);
-    // The kind the screen lists, and open, so the new order shows in its list.
+// The kind the screen lists, so the new order shows in its list.
+void TfrmVfSheBeiWeiXiuDan::newDefaults() {
     qryMain.setValue(QStringLiteral("djlx"), OrderKind);
-    qryMain.setValue(QStringLiteral("jaf"), QStringLiteral("0"));
-}
-
-bool TfrmVfSheBeiWeiXiuDan::hasOrder() {
-    return qryMain.active() && !qryMain.isEmpty();
 }
 
 // The stored flag is read, so an order another workstation closed meanwhile refuses the edit
@@ -387,48 +532,10 @@ bool TfrmVfSheBeiWeiXiuDan::CheckDockerEditFlag() {
     return true;
 }
 
-void TfrmVfSheBeiWeiXiuDan::qryMainBeforePost() {
-    forms::TfrmBaseGrid::qryMainBeforePost();
-    CheckDockerEditFlag();
-}
-
-void TfrmVfSheBeiWeiXiuDan::spdEditClick() {
-    CheckDockerEditFlag();
-    forms::TfrmBaseGrid::spdEditClick();
-}
-
-void TfrmVfSheBeiWeiXiuDan::spdDeleteClick() {
-    if (!hasOrder())
-        return;
-    CheckDockerEditFlag();
-    if (lib::ConfirmExecProc(QStringLiteral("PVf_WeiXiuDanShanChu"), QStringLiteral("@wxdh"),
-                             text(qryMain, "wxdh")))
-        spdQueryClick();
-}
-
-void TfrmVfSheBeiWeiXiuDan::spdColWidthClick() {
-    if (gdtvDetail->hasFocus())
-        dmod().SaveColWidths(*gdtvDetail, windowTitle() + QStringLiteral("WxDetail"));
-    else if (gdtvMatDetail->hasFocus())
-        dmod().SaveColWidths(*gdtvMatDetail, windowTitle() + QStringLiteral("YlDetail"));
-    else
-        forms::TfrmBaseGrid::spdColWidthClick();
-}
-
-void TfrmVfSheBeiWeiXiuDan::dstDetailBeforePost() {
-    CheckDockerEditFlag();
-    if (dstDetail.value(QStringLiteral("itemid")).toInt() == 0)
-        dstDetail.setValue(QStringLiteral("itemid"), dstDetail.recordCount());
-    dstDetail.setValue(QStringLiteral("updid"), dmod().UserID);
-    dstDetail.setValue(QStringLiteral("updtime"), QDateTime::currentDateTime());
-}
-
-void TfrmVfSheBeiWeiXiuDan::dstUseMatBeforePost() {
-    CheckDockerEditFlag();
-    if (dstUseMat.value(QStringLiteral("itemid")).toInt() == 0)
-        dstUseMat.setValue(QStringLiteral("itemid"), dstUseMat.recordCount());
-    dstUseMat.setValue(QStringLiteral("updid"), dmod().UserID);
-    dstUseMat.setValue(QStringLiteral("updtime"), QDateTime::currentDateTime());
+void TfrmVfSheBeiWeiXiuDan::linesBeforePost(db::Dataset& lines) {
+    TfrmVfRepairOrderBase::linesBeforePost(lines);
+    lines.setValue(QStringLiteral("updid"), dmod().UserID);
+    lines.setValue(QStringLiteral("updtime"), QDateTime::currentDateTime());
 }
 
 void TfrmVfSheBeiWeiXiuDan::lineButton(ui::GridTableView* view, int column) {
@@ -572,27 +679,6 @@ void TfrmVfSheBeiWeiXiuDan::BitBtn3Click() {
         spdQueryClick();
 }
 
-// The order's flag decides, not the caption: a closed order is reopened, an open one closed.
-void TfrmVfSheBeiWeiXiuDan::BitBtn4Click() {
-    if (!hasOrder())
-        return;
-    const bool closed = text(qryMain, "jaf") == QLatin1String("1");
-    lib::CloseDocket(text(qryMain, "wxdh"), closed ? QStringLiteral("3") : QStringLiteral("1"));
-    spdQueryClick();
-}
-
-void TfrmVfSheBeiWeiXiuDan::jafPropertiesChange() {
-    const bool closed = hasOrder() && text(qryMain, "jaf") == QLatin1String("1");
-    BitBtn4->setText(QString::fromUtf16(closed ? kReopen : kClose));
-}
-
-void TfrmVfSheBeiWeiXiuDan::BitBtn5Click() {
-    auto* history = new TfrmVfSheBeiWeiXiuJiLu(this);
-    history->setAttribute(Qt::WA_DeleteOnClose);
-    history->setWindowFlag(Qt::Window);
-    history->show();
-}
-
 void TfrmVfSheBeiWeiXiuDan::BitBtn6Click() {
     if (!hasOrder())
         return;
@@ -605,72 +691,6 @@ void TfrmVfSheBeiWeiXiuDan::BitBtn6Click() {
     dialog.EquipmentCode = text(qryMain, "sbbm");
     ui::runModal(dialog);
     dstUseMat.reopen();
-}
-
-void TfrmVfSheBeiWeiXiuDan::spdDNewClick() {
-    if (!hasOrder() || !dstDetail.active())
-        return;
-    CheckDockerEditFlag();
-    dstDetail.append();
-}
-
-void TfrmVfSheBeiWeiXiuDan::spdDEditClick() {
-    if (!dstDetail.active() || dstDetail.isEmpty())
-        return;
-    CheckDockerEditFlag();
-    dstDetail.edit();
-}
-
-// The focused line's own number is deleted, so a sorted or filtered grid never deletes another line.
-void TfrmVfSheBeiWeiXiuDan::deleteLine(db::Dataset& lines, const QString& table) {
-    if (!hasOrder() || !lines.active() || lines.isEmpty())
-        return;
-    CheckDockerEditFlag();
-    lib::DeleteDetailLine(table, QStringLiteral("wxdh"), qryMain.value(QStringLiteral("wxdh")),
-                          lines.value(QStringLiteral("itemid")).toInt());
-    lines.reopen();
-}
-
-void TfrmVfSheBeiWeiXiuDan::SpeedButton2Click() {
-    deleteLine(dstDetail, QStringLiteral("Vf_SbwxGsMx"));
-}
-
-void TfrmVfSheBeiWeiXiuDan::spdDSaveClick() {
-    if (dstDetail.editing())
-        dstDetail.post();
-}
-
-void TfrmVfSheBeiWeiXiuDan::spdDCancelClick() {
-    if (dstDetail.editing())
-        dstDetail.cancel();
-}
-
-void TfrmVfSheBeiWeiXiuDan::SpeedButton1Click() {
-    if (!hasOrder() || !dstUseMat.active())
-        return;
-    CheckDockerEditFlag();
-    dstUseMat.append();
-}
-
-void TfrmVfSheBeiWeiXiuDan::SpeedButton4Click() {
-    if (!dstUseMat.active() || dstUseMat.isEmpty())
-        return;
-    CheckDockerEditFlag();
-    dstUseMat.edit();
-}
-
-void TfrmVfSheBeiWeiXiuDan::SpeedButton3Click() {
-    deleteLine(dstUseMat, QStringLiteral("Vf_SbwxYlMx"));
-}
-
-void TfrmVfSheBeiWeiXiuDan::SpeedButton5Click() {
-    if (dstUseMat.editing())
-        dstUseMat.post();
-}
-
-void TfrmVfSheBeiWeiXiuDan::SpeedButton6Click() {
-    if (dstUseMat.editing())
-        dstUseMat.cancel();
 }
 
 }  // namespace torva::fleet

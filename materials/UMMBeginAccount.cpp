@@ -20,9 +20,12 @@ constexpr char16_t kEnableSiloSql[] =
     uR"(update MM_Stock set onoff = 'Y' where stkid = :stkid and coalesce(onoff, 'N') <> 'Y')";
 constexpr char16_t kDisableSiloSql[] = uR"(update MM_Stock set onoff = 'N' where stkid = :stkid)";
 
+// One row opens a silo's account on a day of the login plant; no lines.
+constexpr StockDocSpec kSpec{u"initstkid", nullptr, u"initStkdate", nullptr, nullptr, nullptr};
+
 }  // namespace
 
-TfrmMMBeginAccount::TfrmMMBeginAccount(QWidget* parent) : forms::TfrmBaseGrid(parent), qryEmployee(this) {
+TfrmMMBeginAccount::TfrmMMBeginAccount(QWidget* parent) : TfrmMMStockDoc(parent, kSpec), qryEmployee(this) {
     setObjectName(QStringLiteral("frmMMBeginAccount"));
     setWindowTitle(QStringLiteral("库别期初作业"));
     gdtv->addColumns({{u"起帐编号", u"initstkid", 110},
@@ -101,26 +104,6 @@ QString TfrmMMBeginAccount::storedText(const QString& field) const {
     return qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(field)).toString().trimmed();
 }
 
-bool TfrmMMBeginAccount::refusedByClosedMonth() {
-    const QString plant = dm().FactID;
-    bool closed = false;
-    if (qryMain.state() != db::Dataset::State::Insert && qryMain.recNo() >= 0)
-        closed = monthClosed(
-            plant, qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("initStkdate")))
-                       .toDateTime());
-    if (qryMain.editing())
-        closed = closed || monthClosed(plant, qryMain.value(QStringLiteral("initStkdate")).toDateTime());
-    if (closed)
-        ui::warning(QString::fromUtf16(kMonthClosed));
-    return closed;
-}
-
-void TfrmMMBeginAccount::refreshSilo(const QString& stkid) {
-    db::StoredProc proc(dm().dbcon, QStringLiteral("MM_StockRefresh"));
-    proc.addParam(QStringLiteral("@stkid"), db::ParamType::Text, 20, db::ParamDir::Input, stkid);
-    proc.execute();
-}
-
 void TfrmMMBeginAccount::spdSaveClick() {
     if (!qryMain.editing()) {
         SetBrowseButtons();
@@ -145,7 +128,7 @@ void TfrmMMBeginAccount::spdSaveClick() {
         }
         qryMain.post();
         posted = true;
-        refreshSilo(stkid);
+        refreshSilos({stkid});
         t.commit();
     } catch (const db::DbError& e) {
         // A failure after the post leaves the list showing a row the rollback took away.
@@ -158,29 +141,12 @@ void TfrmMMBeginAccount::spdSaveClick() {
     SetBrowseButtons();
 }
 
+// Deleting the opening closes the silo's account again.
 void TfrmMMBeginAccount::spdDeleteClick() {
-    if (!dm().CheckFactProp(windowTitle()))
-        return;
-    if (!qryMain.active() || qryMain.isEmpty() || qryMain.state() == db::Dataset::State::Insert)
-        return;
-    if (refusedByClosedMonth())
-        return;
-    if (ui::question(QStringLiteral("您是否真的要删除该项？"), ui::mbOK | ui::mbCancel,
-                     QStringLiteral("提示！")) != ui::mbOK)
-        return;
     const QString stkid = storedText(QStringLiteral("stkid"));
-    try {
-        db::Transaction t(dm().dbcon);
-        qryMain.remove();
+    deleteRow({stkid}, [this, &stkid] {
         dm().dbcon.exec(QString::fromUtf16(kDisableSiloSql), {{QStringLiteral("stkid"), stkid}});
-        refreshSilo(stkid);
-        t.commit();
-    } catch (const db::DbError& e) {
-        qryMain.refresh();
-        ui::warning(QStringLiteral("产生异常:") + e.message());
-        return;
-    }
-    SetBrowseButtons();
+    });
 }
 
 }  // namespace torva::materials

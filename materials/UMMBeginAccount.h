@@ -3,7 +3,7 @@
 // Saving a new opening enables the silo (MM_Stock.onoff 'Y') and refreshes its book quantity
 // (MM_StockRefresh) in the same transaction; deleting it disables the silo again. Openings dated
 // in a closed month are neither saved nor deleted.
-#include "framework/forms/UbaseGrid.h"
+#include "materials/UMMpub.h"
 
 class QToolButton;
 
@@ -12,7 +12,7 @@ namespace torva::materials {
 // A silo already enabled is not opened twice, whatever the other workstations did meanwhile.
 inline constexpr char16_t kSiloAlreadyOpen[] = u"该库别已经启用，不能再做期初！";
 
-class TfrmMMBeginAccount : public forms::TfrmBaseGrid {
+class TfrmMMBeginAccount : public TfrmMMStockDoc {
     Q_OBJECT
 public:
     explicit TfrmMMBeginAccount(QWidget* parent = nullptr);
@@ -33,10 +33,7 @@ public:
     void btnedtStkidPropertiesButtonClick();
 
 private:
-    // Whether the row's date, as stored and as edited, lies in a closed month; says so.
-    bool refusedByClosedMonth();
     QString storedText(const QString& field) const;
-    void refreshSilo(const QString& stkid);
 };
 
 }  // namespace torva::materials

@@ -29,21 +29,17 @@ constexpr char16_t kEmployeesSql[] =
 order by empid)";
 constexpr char16_t kLineCountSql[] = uR"(select count(*) from MM_StkChkB where Chkid = :chkid)";
 constexpr char16_t kAdjustedSilosSql[] =
-    uR"(select distinct stkid from MM_StkChkB where Chkid = :chkid and coalesce(adqty, 0) <> 0)";
-constexpr char16_t kDeleteLinesSql[] = uR"(delete from MM_StkChkB where Chkid = :chkid)";
-constexpr char16_t kStoredCountSql[] = uR"(select count(*) from MM_StkChkH where Chkid = :chkid)";
+    uR"(select distinct stkid from MM_StkChkB where Chkid = :key and coalesce(adqty, 0) <> 0)";
+constexpr char16_t kDeleteLinesSql[] = uR"(delete from MM_StkChkB where Chkid = :key)";
+constexpr char16_t kStoredCountSql[] = uR"(select count(*) from MM_StkChkH where Chkid = :key)";
 
-// A count's month as a date of that month, for the closed-month rule.
-QDateTime monthDate(const QVariant& yymm) {
-    return QDateTime(
-        QDate::fromString(yymm.toString().trimmed() + QStringLiteral("01"), QStringLiteral("yyyyMMdd")),
-        QTime(0, 0));
-}
+constexpr StockDocSpec kSpec{u"Chkid",        u"factid",         u"ChkYYMM",
+                             kStoredCountSql, kAdjustedSilosSql, kDeleteLinesSql};
 
 }  // namespace
 
 TfrmMMStockChk::TfrmMMStockChk(QWidget* parent)
-    : forms::TfrmBaseGrid(parent), qryStkChkB(this), qryEmployee(this) {
+    : TfrmMMStockDoc(parent, kSpec), qryStkChkB(this), qryEmployee(this) {
     setObjectName(QStringLiteral("frmMMStockChk"));
     setWindowTitle(QStringLiteral("盘点作业"));
 
@@ -120,6 +116,7 @@ TfrmMMStockChk::TfrmMMStockChk(QWidget* parent)
     gdtvStkChkB->applyColumns();
     panel->addWidget(grid, 1);
 
+    setLines(qryStkChkB);
     qryStkChkB.setConnection(&dm().dbcon);
     qryStkChkB.setSQL(QString::fromUtf16(kLinesSql));
     qryStkChkB.setMaster(&qryMain, {{QStringLiteral("Chkid"), QStringLiteral("Chkid")}});
@@ -135,7 +132,7 @@ TfrmMMStockChk::TfrmMMStockChk(QWidget* parent)
     });
     // The line and its silo's stock are stored together or not at all, whichever way it is posted.
     qryStkChkB.afterWrite.add(
-        [this](db::Dataset& d) { refreshSilo(d.value(QStringLiteral("stkid")).toString().trimmed()); });
+        [](db::Dataset& d) { refreshSilos({d.value(QStringLiteral("stkid")).toString().trimmed()}); });
 
     connect(btn2, &QPushButton::clicked, this, [this] { forms::runHandler([this] { btn2Click(); }); });
     connect(&qryStkChkB, &db::Dataset::stateChanged, this, [this] {
@@ -191,31 +188,12 @@ void TfrmMMStockChk::spdAddClick() {
     qryMain.setValue(QStringLiteral("Chkid"), dm().NewBillNo(windowTitle().trimmed(), dm().FactID, now));
 }
 
-bool TfrmMMStockChk::refusedByClosedMonth() {
-    bool closed = monthClosed(stored_.value(QStringLiteral("factid")).toString(),
-                              monthDate(stored_.value(QStringLiteral("ChkYYMM"))));
-    if (qryMain.editing())
-        closed = closed || monthClosed(qryMain.value(QStringLiteral("factid")).toString(),
-                                       monthDate(qryMain.value(QStringLiteral("ChkYYMM"))));
-    if (closed)
-        ui::warning(QString::fromUtf16(kMonthClosed));
-    return closed;
-}
-
 void TfrmMMStockChk::guardLine() {
     if (!qryMain.active() || qryMain.isEmpty() || qryMain.state() == db::Dataset::State::Insert)
         throw db::RefusedError(QString::fromUtf16(kSaveCountFirst));
     if (monthClosed(stored_.value(QStringLiteral("factid")).toString(),
                     monthDate(stored_.value(QStringLiteral("ChkYYMM")))))
         throw db::RefusedError(QString::fromUtf16(kMonthClosed));
-}
-
-void TfrmMMStockChk::refreshSilo(const QString& stkid) {
-    if (stkid.isEmpty())
-        return;
-    db::StoredProc proc(dm().dbcon, QStringLiteral("MM_StockRefresh"));
-    proc.addParam(QStringLiteral("@stkid"), db::ParamType::Text, 20, db::ParamDir::Input, stkid);
-    proc.execute();
 }
 
 // The adjustment follows the counted value: counted − book, empty while nothing is counted.
@@ -229,50 +207,6 @@ void TfrmMMStockChk::calc() {
     }
     const double ad = counted.toDouble() - qryStkChkB.value(QStringLiteral("accountqty")).toDouble();
     qryStkChkB.setValue(QStringLiteral("adqty"), std::round(ad * 1000.0) / 1000.0);
-}
-
-void TfrmMMStockChk::spdSaveClick() {
-    if (qryStkChkB.editing())
-        qryStkChkB.post();
-    if (qryMain.editing() && refusedByClosedMonth())
-        return;
-    forms::TfrmBaseGrid::spdSaveClick();
-}
-
-void TfrmMMStockChk::spdCancelClick() {
-    if (qryStkChkB.editing())
-        qryStkChkB.cancel();
-    forms::TfrmBaseGrid::spdCancelClick();
-}
-
-void TfrmMMStockChk::spdDeleteClick() {
-    if (!qryMain.active() || qryMain.isEmpty() || qryMain.state() == db::Dataset::State::Insert) {
-        forms::TfrmBaseGrid::spdDeleteClick();
-        return;
-    }
-    if (refusedByClosedMonth())
-        return;
-    const db::Params key{{QStringLiteral("chkid"),
-                          qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("Chkid")))
-                              .toString()
-                              .trimmed()}};
-    try {
-        db::Transaction t(dm().dbcon);
-        forms::TfrmBaseGrid::spdDeleteClick();
-        if (dm().dbcon.scalar(QString::fromUtf16(kStoredCountSql), key).toInt() != 0)
-            return;  // not deleted: the user said no
-        QStringList silos;
-        for (const db::Row& row : dm().dbcon.select(QString::fromUtf16(kAdjustedSilosSql), key).rows)
-            silos << row[0].toString().trimmed();
-        dm().dbcon.exec(QString::fromUtf16(kDeleteLinesSql), key);
-        for (const QString& stkid : silos) refreshSilo(stkid);
-        t.commit();
-    } catch (const db::DbError& e) {
-        qryMain.refresh();
-        ui::warning(QStringLiteral("产生异常:") + e.message());
-        return;
-    }
-    qryStkChkB.refresh();
 }
 
 void TfrmMMStockChk::btn2Click() {

@@ -5,7 +5,6 @@
 // counts in the silo's stock on the count's day, so every line save refreshes its silo in the same
 // transaction. Nothing of a count of a closed month is saved or deleted; deleting a header deletes
 // its lines.
-#include "framework/forms/UbaseGrid.h"
 #include "materials/UMMpub.h"
 
 class QPushButton;
@@ -23,7 +22,7 @@ inline constexpr char16_t kRetakeBookValues[] = u"已经有盘点值，要重新
 inline constexpr char16_t kSaveCountFirst[] = u"请先保存主表数据!";
 inline constexpr char16_t kProcedureDone[] = u"生成成功！";
 
-class TfrmMMStockChk : public forms::TfrmBaseGrid {
+class TfrmMMStockChk : public TfrmMMStockDoc {
     Q_OBJECT
 public:
     explicit TfrmMMStockChk(QWidget* parent = nullptr);
@@ -42,17 +41,14 @@ public:
     void FormShow() override;
     void spdQueryClick() override;
     void spdAddClick() override;
-    void spdSaveClick() override;
-    void spdCancelClick() override;
-    void spdDeleteClick() override;
     void btn2Click();
     void calc();
 
+protected:
+    QDateTime postingDate(const QVariant& value) override { return monthDate(value); }
+
 private:
-    StoredRow stored_{qryMain};
-    bool refusedByClosedMonth();
     void guardLine();
-    void refreshSilo(const QString& stkid);
     QVariant seenChkqty_;
     bool changing_ = false;
 };

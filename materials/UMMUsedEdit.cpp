@@ -45,18 +45,6 @@ void refuseClosedDocument(const QString& useid) {
         throw db::RefusedError(QString::fromUtf16(kMonthClosed));
 }
 
-void refreshSilos(const QStringList& silos) {
-    QStringList done;
-    for (const QString& stkid : silos) {
-        if (stkid.isEmpty() || done.contains(stkid))
-            continue;
-        done << stkid;
-        db::StoredProc proc(dmod().dbcon, QStringLiteral("MM_StockRefresh"));
-        proc.addParam(QStringLiteral("@stkid"), db::ParamType::Text, 20, db::ParamDir::Input, stkid);
-        proc.execute();
-    }
-}
-
 void checkUsedLine(db::Dataset& lines) {
     refuseClosedDocument(text(lines, "Useid"));
     const QString stkid = text(lines, "stkid");

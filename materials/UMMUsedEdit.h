@@ -33,8 +33,6 @@ void checkUsedLine(db::Dataset& lines);
 // The closed-month refusal of consumption document useid (a document of a closed month of its
 // plant is neither imported nor changed); nothing for an unknown document.
 void refuseClosedDocument(const QString& useid);
-// MM_StockRefresh of each silo named.
-void refreshSilos(const QStringList& silos);
 
 class TfrmMMUsedEdit : public forms::TfrmBaseSDI {
     Q_OBJECT

@@ -30,14 +30,17 @@ constexpr char16_t kSupplierSilosSql[] =
     uR"(select distinct b.stkid, a.matid, a.matName, a.matSpec, a.unit from MM_IMPb b join MM_IMP a on a.IMPid = b.impid
 where a.vendid = :vendid and coalesce(b.stkid, '') <> '' order by b.stkid)";
 constexpr char16_t kSilosOfReturnSql[] =
-    uR"(select distinct stkid from MM_BACKb where bakid = :bakid and coalesce(stkid, '') <> '')";
-constexpr char16_t kDeleteLinesSql[] = uR"(delete from MM_BACKb where bakid = :bakid)";
-constexpr char16_t kStoredCountSql[] = uR"(select count(*) from MM_BACK where BAKid = :bakid)";
+    uR"(select distinct stkid from MM_BACKb where bakid = :key and coalesce(stkid, '') <> '')";
+constexpr char16_t kDeleteLinesSql[] = uR"(delete from MM_BACKb where bakid = :key)";
+constexpr char16_t kStoredCountSql[] = uR"(select count(*) from MM_BACK where BAKid = :key)";
+
+constexpr StockDocSpec kSpec{u"BAKid",        u"factid",         u"BakDate",
+                             kStoredCountSql, kSilosOfReturnSql, kDeleteLinesSql};
 
 }  // namespace
 
 TfrmMMback::TfrmMMback(QWidget* parent)
-    : forms::TfrmBaseGrid(parent), qryBAKb(this), qryEmployee(this), qrySupplier(this), qryStock(this) {
+    : TfrmMMStockDoc(parent, kSpec), qryBAKb(this), qryEmployee(this), qrySupplier(this), qryStock(this) {
     setObjectName(QStringLiteral("frmMMback"));
     setWindowTitle(QStringLiteral("退料作业"));
 
@@ -106,6 +109,7 @@ TfrmMMback::TfrmMMback(QWidget* parent)
     panel->addWidget(new QLabel(QStringLiteral("退料明细"), pnlMain));
     panel->addWidget(grid, 1);
 
+    setLines(qryBAKb);
     qryBAKb.setConnection(&dm().dbcon);
     qryBAKb.setSQL(QString::fromUtf16(kLinesSql));
     qryBAKb.setMaster(&qryMain, {{QStringLiteral("BAKid"), QStringLiteral("BAKid")}});
@@ -186,71 +190,6 @@ void TfrmMMback::spdAddClick() {
     qryMain.setValue(QStringLiteral("BAKid"), dm().NewBillNo(windowTitle().trimmed(), dm().FactID, day));
 }
 
-bool TfrmMMback::refusedByClosedMonth() {
-    bool closed = monthClosed(storedHead_.value(QStringLiteral("factid")).toString(),
-                              storedHead_.value(QStringLiteral("BakDate")).toDateTime());
-    if (qryMain.editing())
-        closed = closed || monthClosed(qryMain.value(QStringLiteral("factid")).toString(),
-                                       qryMain.value(QStringLiteral("BakDate")).toDateTime());
-    if (closed)
-        ui::warning(QString::fromUtf16(kMonthClosed));
-    return closed;
-}
-
-void TfrmMMback::spdSaveClick() {
-    if (qryBAKb.editing())
-        qryBAKb.post();
-    if (qryMain.editing() && refusedByClosedMonth())
-        return;
-    forms::TfrmBaseGrid::spdSaveClick();
-}
-
-void TfrmMMback::spdCancelClick() {
-    if (qryBAKb.editing())
-        qryBAKb.cancel();
-    forms::TfrmBaseGrid::spdCancelClick();
-}
-
-void TfrmMMback::refreshSilos(const QStringList& silos) {
-    for (const QString& stkid : silos) {
-        if (stkid.isEmpty())
-            continue;
-        db::StoredProc proc(dm().dbcon, QStringLiteral("MM_StockRefresh"));
-        proc.addParam(QStringLiteral("@stkid"), db::ParamType::Text, 20, db::ParamDir::Input, stkid);
-        proc.execute();
-    }
-}
-
-void TfrmMMback::spdDeleteClick() {
-    if (!qryMain.active() || qryMain.isEmpty() || qryMain.state() == db::Dataset::State::Insert) {
-        forms::TfrmBaseGrid::spdDeleteClick();
-        return;
-    }
-    if (refusedByClosedMonth())
-        return;
-    const db::Params key{{QStringLiteral("bakid"),
-                          qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("BAKid")))
-                              .toString()
-                              .trimmed()}};
-    try {
-        db::Transaction t(dm().dbcon);
-        forms::TfrmBaseGrid::spdDeleteClick();
-        if (dm().dbcon.scalar(QString::fromUtf16(kStoredCountSql), key).toInt() != 0)
-            return;  // not deleted: the user said no
-        QStringList silos;
-        for (const db::Row& row : dm().dbcon.select(QString::fromUtf16(kSilosOfReturnSql), key).rows)
-            silos << row[0].toString().trimmed();
-        dm().dbcon.exec(QString::fromUtf16(kDeleteLinesSql), key);
-        refreshSilos(silos);
-        t.commit();
-    } catch (const db::DbError& e) {
-        qryMain.refresh();
-        ui::warning(QStringLiteral("产生异常:") + e.message());
-        return;
-    }
-    qryBAKb.refresh();
-}
-
 void TfrmMMback::gdtvCellClick() {
     forms::TfrmBaseGrid::gdtvCellClick();
     colStkidPropertiesInitPopup();
@@ -293,8 +232,8 @@ void TfrmMMback::colStkidPropertiesChange() {
 void TfrmMMback::guardLine() {
     if (!qryMain.active() || qryMain.isEmpty() || qryMain.state() == db::Dataset::State::Insert)
         throw db::RefusedError(QString::fromUtf16(kSaveReturnFirst));
-    if (monthClosed(storedHead_.value(QStringLiteral("factid")).toString(),
-                    storedHead_.value(QStringLiteral("BakDate")).toDateTime()))
+    if (monthClosed(stored_.value(QStringLiteral("factid")).toString(),
+                    stored_.value(QStringLiteral("BakDate")).toDateTime()))
         throw db::RefusedError(QString::fromUtf16(kMonthClosed));
 }
 

@@ -5,7 +5,6 @@
 // document refreshes the silos touched (MM_StockRefresh) in the same transaction. Nothing of a
 // return dated in a closed month of its plant is saved or deleted. Deleting a header deletes its
 // lines.
-#include "framework/forms/UbaseGrid.h"
 #include "materials/UMMpub.h"
 
 namespace torva::ui {
@@ -18,7 +17,7 @@ namespace torva::materials {
 inline constexpr char16_t kReturnQtyMissing[] = u"【退货数量】不可为空！";
 inline constexpr char16_t kSaveReturnFirst[] = u"请先保存主表数据!";
 
-class TfrmMMback : public forms::TfrmBaseGrid {
+class TfrmMMback : public TfrmMMStockDoc {
     Q_OBJECT
 public:
     explicit TfrmMMback(QWidget* parent = nullptr);
@@ -34,9 +33,6 @@ public:
     void FormShow() override;
     void spdQueryClick() override;
     void spdAddClick() override;
-    void spdSaveClick() override;
-    void spdCancelClick() override;
-    void spdDeleteClick() override;
     void gdtvCellClick() override;
     void colStkidPropertiesInitPopup();
     void colStkidPropertiesChange();
@@ -46,9 +42,7 @@ public:
 
 private:
     void guardLine();
-    bool refusedByClosedMonth();
-    void refreshSilos(const QStringList& silos);
-    StoredRow storedHead_{qryMain}, storedLine_{qryBAKb};
+    StoredRow storedLine_{qryBAKb};
     QVariant seenStkid_;
     bool changing_ = false;
     QStringList touched_;  // the silos of the line being posted, as stored and as edited

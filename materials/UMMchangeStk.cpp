@@ -26,9 +26,12 @@ constexpr char16_t kTargetSilosSql[] =
 where onoff = 'Y' and matid = :matid and stkid <> :source
   and factid = (select s.factid from MM_Stock s where s.stkid = :source2))";
 
+// One row moves stock from one silo to another; no lines.
+constexpr StockDocSpec kSpec{u"ChgStkid", u"factid", u"ChgStkdate", nullptr, nullptr, nullptr};
+
 }  // namespace
 
-TfrmMMchangeStk::TfrmMMchangeStk(QWidget* parent) : forms::TfrmBaseGrid(parent), qryEmployee(this) {
+TfrmMMchangeStk::TfrmMMchangeStk(QWidget* parent) : TfrmMMStockDoc(parent, kSpec), qryEmployee(this) {
     setObjectName(QStringLiteral("frmMMchangeStk"));
     setWindowTitle(QStringLiteral("调拨换库作业"));
     gdtv->addColumns({{u"换库编号", u"ChgStkid", 110},
@@ -143,28 +146,6 @@ QStringList TfrmMMchangeStk::storedSilos() const {
             stored_.value(QStringLiteral("newstkid")).toString().trimmed()};
 }
 
-bool TfrmMMchangeStk::refusedByClosedMonth() {
-    bool closed = monthClosed(stored_.value(QStringLiteral("factid")).toString(),
-                              stored_.value(QStringLiteral("ChgStkdate")).toDateTime());
-    if (qryMain.editing())
-        closed = closed || monthClosed(qryMain.value(QStringLiteral("factid")).toString(),
-                                       qryMain.value(QStringLiteral("ChgStkdate")).toDateTime());
-    if (closed)
-        ui::warning(QString::fromUtf16(kMonthClosed));
-    return closed;
-}
-
-void TfrmMMchangeStk::refreshSilos(QStringList silos) {
-    silos.removeDuplicates();
-    for (const QString& stkid : silos) {
-        if (stkid.isEmpty())
-            continue;
-        db::StoredProc proc(dm().dbcon, QStringLiteral("MM_StockRefresh"));
-        proc.addParam(QStringLiteral("@stkid"), db::ParamType::Text, 20, db::ParamDir::Input, stkid);
-        proc.execute();
-    }
-}
-
 void TfrmMMchangeStk::spdSaveClick() {
     if (!qryMain.editing()) {
         SetBrowseButtons();
@@ -210,27 +191,7 @@ void TfrmMMchangeStk::spdSaveClick() {
 }
 
 void TfrmMMchangeStk::spdDeleteClick() {
-    if (!dm().CheckFactProp(windowTitle()))
-        return;
-    if (!qryMain.active() || qryMain.isEmpty() || qryMain.state() == db::Dataset::State::Insert)
-        return;
-    if (refusedByClosedMonth())
-        return;
-    if (ui::question(QStringLiteral("您是否真的要删除该项？"), ui::mbOK | ui::mbCancel,
-                     QStringLiteral("提示！")) != ui::mbOK)
-        return;
-    const QStringList silos = storedSilos();
-    try {
-        db::Transaction t(dm().dbcon);
-        qryMain.remove();
-        refreshSilos(silos);
-        t.commit();
-    } catch (const db::DbError& e) {
-        qryMain.refresh();
-        ui::warning(QStringLiteral("产生异常:") + e.message());
-        return;
-    }
-    SetBrowseButtons();
+    deleteRow(storedSilos());
 }
 
 }  // namespace torva::materials

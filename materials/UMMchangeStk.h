@@ -4,7 +4,6 @@
 // the transfer date): its save and its delete refresh the silos it names, as stored and as
 // edited, in the same transaction. Transfers dated in a closed month are neither saved nor
 // deleted.
-#include "framework/forms/UbaseGrid.h"
 #include "materials/UMMpub.h"
 
 class QToolButton;
@@ -13,7 +12,7 @@ namespace torva::materials {
 
 inline constexpr char16_t kTransferQtyInvalid[] = u"【调拨数量】不可为空或0!";
 
-class TfrmMMchangeStk : public forms::TfrmBaseGrid {
+class TfrmMMchangeStk : public TfrmMMStockDoc {
     Q_OBJECT
 public:
     explicit TfrmMMchangeStk(QWidget* parent = nullptr);
@@ -36,10 +35,7 @@ public:
     void cxDBButtonEdit1PropertiesButtonClick();  // target silo
 
 private:
-    StoredRow stored_{qryMain};
-    bool refusedByClosedMonth();
     QStringList storedSilos() const;
-    void refreshSilos(QStringList silos);
 };
 
 }  // namespace torva::materials

@@ -33,13 +33,15 @@ constexpr char16_t kOpenOrdersSql[] =
     uR"(select matid, matname, matspec, Buyid from MM_BuyApply
 where chk = 1 and (closed is null or closed <> 1) and vendid = :vendid order by Buyid)";
 constexpr char16_t kStoredChkSql[] = uR"(select chk from MM_IMP where IMPid = :impid)";
-constexpr char16_t kStoredCountSql[] = uR"(select count(*) from MM_IMP where IMPid = :impid)";
-constexpr char16_t kDeleteLinesSql[] = uR"(delete from MM_IMPb where impid = :impid)";
+constexpr char16_t kStoredCountSql[] = uR"(select count(*) from MM_IMP where IMPid = :key)";
+constexpr char16_t kDeleteLinesSql[] = uR"(delete from MM_IMPb where impid = :key)";
+
+constexpr StockDocSpec kSpec{u"IMPid", u"factid", u"IMPdate", kStoredCountSql, nullptr, kDeleteLinesSql};
 
 }  // namespace
 
 TfrmMMimpBase::TfrmMMimpBase(QWidget* parent, const QString& impType)
-    : forms::TfrmBaseGrid(parent),
+    : TfrmMMStockDoc(parent, kSpec),
       qryIMPb(this),
       qryEmployee(this),
       qrySupplier(this),
@@ -86,6 +88,7 @@ TfrmMMimpBase::TfrmMMimpBase(QWidget* parent, const QString& impType)
     panel->addWidget(new QLabel(QStringLiteral("采购明细"), pnlMain));
     panel->addWidget(grid, 1);
 
+    setLines(qryIMPb);
     qryIMPb.setConnection(&dm().dbcon);
     qryIMPb.setSQL(QString::fromUtf16(kLinesSql));
     qryIMPb.setMaster(&qryMain, {{QStringLiteral("IMPid"), QStringLiteral("IMPid")}});
@@ -193,63 +196,12 @@ void TfrmMMimpBase::setNewDefaults(const QDateTime& day) {
     qryMain.setValue(QStringLiteral("IMPid"), dm().NewBillNo(windowTitle().trimmed(), dm().FactID, day));
 }
 
-bool TfrmMMimpBase::refusedByClosedMonth() {
-    bool closed = false;
-    const int row = qryMain.recNo();
-    if (qryMain.state() != db::Dataset::State::Insert && row >= 0)
-        closed =
-            monthClosed(qryMain.storedCell(row, qryMain.fieldIndex(QStringLiteral("factid"))).toString(),
-                        qryMain.storedCell(row, qryMain.fieldIndex(QStringLiteral("IMPdate"))).toDateTime());
-    if (qryMain.editing())
-        closed = closed || monthClosed(qryMain.value(QStringLiteral("factid")).toString(),
-                                       qryMain.value(QStringLiteral("IMPdate")).toDateTime());
-    if (closed)
-        ui::warning(QString::fromUtf16(kMonthClosed));
-    return closed;
-}
-
-void TfrmMMimpBase::spdSaveClick() {
-    if (qryIMPb.editing())
-        qryIMPb.post();
-    if (qryMain.editing() && refusedByClosedMonth())
-        return;
-    forms::TfrmBaseGrid::spdSaveClick();
-}
-
-void TfrmMMimpBase::spdCancelClick() {
-    if (qryIMPb.editing())
-        qryIMPb.cancel();
-    forms::TfrmBaseGrid::spdCancelClick();
-}
-
 void TfrmMMimpBase::deleteIntake(const QString& refusal) {
-    if (!qryMain.active() || qryMain.isEmpty() || qryMain.state() == db::Dataset::State::Insert) {
-        forms::TfrmBaseGrid::spdDeleteClick();
-        return;
-    }
-    if (storedConfirmed()) {
+    if (storedDocument() && storedConfirmed()) {
         ui::warning(refusal);
         return;
     }
-    if (refusedByClosedMonth())
-        return;
-    const db::Params key{{QStringLiteral("impid"),
-                          qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("IMPid")))
-                              .toString()
-                              .trimmed()}};
-    try {
-        db::Transaction t(dm().dbcon);
-        forms::TfrmBaseGrid::spdDeleteClick();
-        if (dm().dbcon.scalar(QString::fromUtf16(kStoredCountSql), key).toInt() != 0)
-            return;  // not deleted: the user said no
-        dm().dbcon.exec(QString::fromUtf16(kDeleteLinesSql), key);
-        t.commit();
-    } catch (const db::DbError& e) {
-        qryMain.refresh();
-        ui::warning(QStringLiteral("产生异常:") + e.message());
-        return;
-    }
-    qryIMPb.refresh();
+    TfrmMMStockDoc::spdDeleteClick();
 }
 
 void TfrmMMimpBase::edtMatIDPropertiesButtonClick() {

@@ -5,7 +5,7 @@
 // month. A confirmed document (chk 'Y') is neither edited nor deleted; nothing of a document dated
 // in a closed month of its plant is saved or deleted, header or line. Deleting a header deletes
 // its lines in the same transaction. Lines belong to a saved header.
-#include "framework/forms/UbaseGrid.h"
+#include "materials/UMMpub.h"
 
 class QToolButton;
 
@@ -19,7 +19,7 @@ inline constexpr char16_t kIntakeConfirmedNoEdit[] = u"进货单已确认，不�
 inline constexpr char16_t kIntakeConfirmedStatus[] = u"单据已审核，无法修改！";
 inline constexpr char16_t kSaveIntakeFirst[] = u"请先保存主表数据!";
 
-class TfrmMMimpBase : public forms::TfrmBaseGrid {
+class TfrmMMimpBase : public TfrmMMStockDoc {
     Q_OBJECT
 public:
     TfrmMMimpBase(QWidget* parent, const QString& impType);
@@ -34,8 +34,6 @@ public:
     db::Dataset qryIMPb, qryEmployee, qrySupplier, qryStock;
 
     void spdEditClick() override;
-    void spdSaveClick() override;
-    void spdCancelClick() override;
     void edtMatIDPropertiesButtonClick();
 
 protected:
@@ -50,8 +48,6 @@ protected:
     void showDocumentState();
     // The delete of the header with its lines; refusal of a confirmed document with refusal.
     void deleteIntake(const QString& refusal);
-    // Whether the document lies in a closed month (as stored or as edited); says so.
-    bool refusedByClosedMonth();
     // The defaults of a new document of this type on day.
     void setNewDefaults(const QDateTime& day);
     // The line being posted passed the shared guards; the screen's own check and net follow.

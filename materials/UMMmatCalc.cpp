@@ -26,22 +26,19 @@ constexpr char16_t kEmployeesSql[] =
     uR"(select empid, empname, deptid, compid from HR_employee where onoff = '1' and deptid = :deptid
 order by empid)";
 constexpr char16_t kLineCountSql[] = uR"(select count(*) from MM_Calcb where calcid = :calcid)";
-constexpr char16_t kDeleteLinesSql[] = uR"(delete from MM_Calcb where calcid = :calcid)";
-constexpr char16_t kStoredCalcSql[] = uR"(select count(*) from MM_Calc where Calcid = :calcid)";
+constexpr char16_t kDeleteLinesSql[] = uR"(delete from MM_Calcb where calcid = :key)";
+constexpr char16_t kStoredCalcSql[] = uR"(select count(*) from MM_Calc where Calcid = :key)";
 constexpr char16_t kLaterRoutineSql[] =
     uR"(select count(*) from MM_Calc where factid = :factid and calcyymm > :yymm and coalesce(CalcType, '') <> '临时结算'
   and calcdone is not null)";
 
-QDateTime monthDate(const QVariant& yymm) {
-    return QDateTime(
-        QDate::fromString(yymm.toString().trimmed() + QStringLiteral("01"), QStringLiteral("yyyyMMdd")),
-        QTime(0, 0));
-}
+// Not a stock document itself, but kept by the same closed-month rule and deleted with its lines.
+constexpr StockDocSpec kSpec{u"Calcid", u"factid", u"CalcYYMM", kStoredCalcSql, nullptr, kDeleteLinesSql};
 
 }  // namespace
 
 TfrmMMmatCalc::TfrmMMmatCalc(QWidget* parent)
-    : forms::TfrmBaseGrid(parent), qryCalcb(this), qryEmployee(this) {
+    : TfrmMMStockDoc(parent, kSpec), qryCalcb(this), qryEmployee(this) {
     setObjectName(QStringLiteral("frmMMmatCalc"));
     setWindowTitle(QStringLiteral("原材费用结算作业"));
 
@@ -126,6 +123,7 @@ TfrmMMmatCalc::TfrmMMmatCalc(QWidget* parent)
     gdtvCalcb->setAutoEdit(true);
     panel->addWidget(grid, 1);
 
+    setLines(qryCalcb, false);
     qryCalcb.setConnection(&dm().dbcon);
     qryCalcb.setSQL(QString::fromUtf16(kLinesSql));
     qryCalcb.setMaster(&qryMain, {{QStringLiteral("Calcid"), QStringLiteral("Calcid")}});
@@ -178,9 +176,7 @@ void TfrmMMmatCalc::spdAddClick() {
     qryMain.setValue(QStringLiteral("Calcid"), dm().NewBillNo(windowTitle().trimmed(), dm().FactID, now));
 }
 
-// A stored settlement is frozen in a closed month and, when routine, once a later month is
-// settled; warns and says so.
-bool TfrmMMmatCalc::refused() {
+bool TfrmMMmatCalc::refusedByClosedMonth() {
     if (qryMain.state() == db::Dataset::State::Insert) {
         if (monthClosed(qryMain.value(QStringLiteral("factid")).toString(),
                         monthDate(qryMain.value(QStringLiteral("CalcYYMM"))))) {
@@ -205,38 +201,6 @@ bool TfrmMMmatCalc::refused() {
         return true;
     }
     return false;
-}
-
-void TfrmMMmatCalc::spdSaveClick() {
-    if (qryMain.editing() && refused())
-        return;
-    forms::TfrmBaseGrid::spdSaveClick();
-}
-
-void TfrmMMmatCalc::spdDeleteClick() {
-    if (!qryMain.active() || qryMain.isEmpty() || qryMain.state() == db::Dataset::State::Insert) {
-        forms::TfrmBaseGrid::spdDeleteClick();
-        return;
-    }
-    if (refused())
-        return;
-    const db::Params key{{QStringLiteral("calcid"),
-                          qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QStringLiteral("Calcid")))
-                              .toString()
-                              .trimmed()}};
-    try {
-        db::Transaction t(dm().dbcon);
-        forms::TfrmBaseGrid::spdDeleteClick();
-        if (dm().dbcon.scalar(QString::fromUtf16(kStoredCalcSql), key).toInt() != 0)
-            return;  // not deleted: the user said no
-        dm().dbcon.exec(QString::fromUtf16(kDeleteLinesSql), key);
-        t.commit();
-    } catch (const db::DbError& e) {
-        qryMain.refresh();
-        ui::warning(QStringLiteral("产生异常:") + e.message());
-        return;
-    }
-    qryCalcb.refresh();
 }
 
 void TfrmMMmatCalc::btn2Click() {

@@ -4,7 +4,6 @@
 // settlement of a closed month, or of a month before a settled one, is neither saved nor
 // deleted; deleting a header deletes its lines. A line's figures may be corrected through the
 // lines' navigator (edit, save, cancel) while the settlement's month is open for its plant.
-#include "framework/forms/UbaseGrid.h"
 #include "materials/UMMpub.h"
 
 class QPushButton;
@@ -23,7 +22,7 @@ inline constexpr char16_t kSaveCalcFirst[] = u"请先保存主表数据!";
 inline constexpr char16_t kLaterMonthSettled[] = u"以后月份已结算，不能重新结算！";
 inline constexpr char16_t kCalcDone[] = u"生成成功！";
 
-class TfrmMMmatCalc : public forms::TfrmBaseGrid {
+class TfrmMMmatCalc : public TfrmMMStockDoc {
     Q_OBJECT
 public:
     explicit TfrmMMmatCalc(QWidget* parent = nullptr);
@@ -42,13 +41,13 @@ public:
     void FormShow() override;
     void spdQueryClick() override;
     void spdAddClick() override;
-    void spdSaveClick() override;
-    void spdDeleteClick() override;
     void btn2Click();
 
-private:
-    StoredRow stored_{qryMain};
-    bool refused();
+protected:
+    // A stored settlement is frozen in a closed month and, when routine, once a later month is
+    // settled; a new one only in a closed month. Says so.
+    bool refusedByClosedMonth() override;
+    QDateTime postingDate(const QVariant& value) override { return monthDate(value); }
 };
 
 }  // namespace torva::materials

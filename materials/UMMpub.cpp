@@ -1,6 +1,8 @@
 #include "materials/UMMpub.h"
 
 #include "framework/core/Udm.h"
+#include "framework/db/storedproc.h"
+#include "framework/ui/messages.h"
 
 #include <cmath>
 
@@ -31,6 +33,131 @@ bool monthClosed(const QString& factid, const QDateTime& date) {
                        {{QStringLiteral("factid"), factid.trimmed()},
                         {QStringLiteral("yymm"), date.toString(QStringLiteral("yyyyMM"))}})
                .toInt() > 0;
+}
+
+QDateTime monthDate(const QVariant& yymm) {
+    return QDateTime(
+        QDate::fromString(yymm.toString().trimmed() + QStringLiteral("01"), QStringLiteral("yyyyMMdd")),
+        QTime(0, 0));
+}
+
+void refreshSilos(const QStringList& silos) {
+    QStringList done;
+    for (const QString& stkid : silos) {
+        if (stkid.isEmpty() || done.contains(stkid))
+            continue;
+        done << stkid;
+        db::StoredProc proc(dmod().dbcon, QStringLiteral("MM_StockRefresh"));
+        proc.addParam(QStringLiteral("@stkid"), db::ParamType::Text, 20, db::ParamDir::Input, stkid);
+        proc.execute();
+    }
+}
+
+TfrmMMStockDoc::TfrmMMStockDoc(QWidget* parent, const StockDocSpec& spec)
+    : forms::TfrmBaseGrid(parent), spec_(spec) {}
+
+void TfrmMMStockDoc::setLines(db::Dataset& lines, bool followHeader) {
+    lines_ = &lines;
+    linesFollow_ = followHeader;
+}
+
+QString TfrmMMStockDoc::plantOf(const QVariant& value) const {
+    return spec_.factField ? value.toString() : dmod().FactID;
+}
+
+bool TfrmMMStockDoc::refusedByClosedMonth() {
+    const QString factField = spec_.factField ? QString::fromUtf16(spec_.factField) : QString();
+    const QString dateField = QString::fromUtf16(spec_.dateField);
+    bool closed = monthClosed(plantOf(spec_.factField ? stored_.value(factField) : QVariant()),
+                              postingDate(stored_.value(dateField)));
+    if (qryMain.editing())
+        closed = closed || monthClosed(plantOf(spec_.factField ? qryMain.value(factField) : QVariant()),
+                                       postingDate(qryMain.value(dateField)));
+    if (closed)
+        ui::warning(QString::fromUtf16(kMonthClosed));
+    return closed;
+}
+
+bool TfrmMMStockDoc::storedDocument() {
+    return qryMain.active() && !qryMain.isEmpty() && qryMain.state() != db::Dataset::State::Insert;
+}
+
+void TfrmMMStockDoc::spdSaveClick() {
+    if (lines_ && linesFollow_ && lines_->editing())
+        lines_->post();
+    if (qryMain.editing() && refusedByClosedMonth())
+        return;
+    forms::TfrmBaseGrid::spdSaveClick();
+}
+
+void TfrmMMStockDoc::spdCancelClick() {
+    if (lines_ && linesFollow_ && lines_->editing())
+        lines_->cancel();
+    forms::TfrmBaseGrid::spdCancelClick();
+}
+
+// The base delete asks and removes the header; its lines and their silos follow in the same
+// transaction, or nothing is deleted.
+void TfrmMMStockDoc::spdDeleteClick() {
+    if (!storedDocument()) {
+        forms::TfrmBaseGrid::spdDeleteClick();
+        return;
+    }
+    if (refusedByClosedMonth())
+        return;
+    const db::Params key{
+        {QStringLiteral("key"),
+         qryMain.storedCell(qryMain.recNo(), qryMain.fieldIndex(QString::fromUtf16(spec_.key)))
+             .toString()
+             .trimmed()}};
+    try {
+        db::Transaction t(dmod().dbcon);
+        forms::TfrmBaseGrid::spdDeleteClick();
+        if (dmod().dbcon.scalar(QString::fromUtf16(spec_.storedCountSql), key).toInt() != 0)
+            return;  // not deleted: the user said no
+        QStringList silos;
+        if (spec_.silosSql)
+            for (const db::Row& row : dmod().dbcon.select(QString::fromUtf16(spec_.silosSql), key).rows)
+                silos << row[0].toString().trimmed();
+        dmod().dbcon.exec(QString::fromUtf16(spec_.deleteLinesSql), key);
+        refreshSilos(silos);
+        t.commit();
+    } catch (const db::DbError& e) {
+        deleteFailed(e);
+        return;
+    }
+    if (lines_)
+        lines_->refresh();
+}
+
+// The rollback took the delete back: the list shows the stored rows again and the user why.
+void TfrmMMStockDoc::deleteFailed(const db::DbError& e) {
+    qryMain.refresh();
+    ui::warning(QStringLiteral("产生异常:") + e.message());
+}
+
+void TfrmMMStockDoc::deleteRow(const QStringList& silos, const std::function<void()>& extra) {
+    if (!dmod().CheckFactProp(windowTitle()))
+        return;
+    if (!storedDocument())
+        return;
+    if (refusedByClosedMonth())
+        return;
+    if (ui::question(QStringLiteral("您是否真的要删除该项？"), ui::mbOK | ui::mbCancel,
+                     QStringLiteral("提示！")) != ui::mbOK)
+        return;
+    try {
+        db::Transaction t(dmod().dbcon);
+        qryMain.remove();
+        if (extra)
+            extra();
+        refreshSilos(silos);
+        t.commit();
+    } catch (const db::DbError& e) {
+        deleteFailed(e);
+        return;
+    }
+    SetBrowseButtons();
 }
 
 QVariant StoredRow::value(const QString& field) const {

@@ -1,10 +1,15 @@
 #pragma once
 // What the raw-material screens share: the edit blocks of their layouts, the closed-month rule of
-// the stock documents, the blank test of a typed value and the money rounding of the purchase amounts.
+// the stock documents and their base TfrmMMStockDoc, the silo refresh, the blank test of a typed
+// value and the money rounding of the purchase amounts.
+#include "framework/forms/UbaseGrid.h"
 #include "framework/ui/dbform.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <QVariant>
+
+#include <functional>
 
 namespace torva::materials {
 
@@ -28,6 +33,60 @@ public:
 
 private:
     db::Dataset& dataset_;
+};
+
+// A yyyyMM month as the first day of that month at 0:00; an invalid date when it is none.
+QDateTime monthDate(const QVariant& yymm);
+
+// Has MM_StockRefresh recompute each silo named once; empty names are passed over. Inside the
+// caller's transaction, so a document and its silos' stock are stored together.
+void refreshSilos(const QStringList& silos);
+
+// What one stock document names: its key, its plant and date fields and, for a document with
+// lines, the statements of its delete. The statements bind the stored key as :key.
+struct StockDocSpec {
+    const char16_t* key;             // the header's key field
+    const char16_t* factField;       // the plant field; null: the login plant
+    const char16_t* dateField;       // the date, or the month, the document is posted on
+    const char16_t* storedCountSql;  // 1 while the header is stored
+    const char16_t* silosSql;        // the silos its lines move; null: none
+    const char16_t* deleteLinesSql;  // deletes its lines
+};
+
+// A raw-material stock document: a header (and lines) counted in the silos' stock on its posting
+// date. Nothing of a document whose month is closed for its plant, as stored or as edited, is
+// saved or deleted; the header's delete takes its lines and refreshes their silos in one
+// transaction.
+class TfrmMMStockDoc : public forms::TfrmBaseGrid {
+    Q_OBJECT
+public:
+    TfrmMMStockDoc(QWidget* parent, const StockDocSpec& spec);
+
+    void spdSaveClick() override;
+    void spdCancelClick() override;
+    void spdDeleteClick() override;
+
+protected:
+    // The lines, refreshed after a delete; when they follow the header, the header's save posts a
+    // line being edited first and its cancel cancels it.
+    void setLines(db::Dataset& lines, bool followHeader = true);
+    // Whether the document lies in a closed month (as stored or as edited); says so.
+    virtual bool refusedByClosedMonth();
+    // The posting date of a value of the date field.
+    virtual QDateTime postingDate(const QVariant& value) { return value.toDateTime(); }
+    // The list holds a stored document at its cursor.
+    bool storedDocument();
+    // The delete of a one-row document: asks, then removes the row, runs extra and refreshes the
+    // silos, in one transaction.
+    void deleteRow(const QStringList& silos, const std::function<void()>& extra = {});
+    StoredRow stored_{qryMain};
+
+private:
+    QString plantOf(const QVariant& value) const;
+    void deleteFailed(const db::DbError& e);
+    const StockDocSpec& spec_;
+    db::Dataset* lines_ = nullptr;
+    bool linesFollow_ = false;
 };
 
 // Nothing typed: NULL, or only blanks.

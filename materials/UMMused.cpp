@@ -99,10 +99,14 @@ QString cellText(const db::Row& row, const db::ResultSet& rs, const char* column
     return at < 0 ? QString() : row[size_t(at)].toString();
 }
 
+// A document of a closed month is not saved: its lines would move the silos of a closed month. Its
+// delete is the server's (PMm_DeleteData).
+constexpr StockDocSpec kSpec{u"Useid", u"Factid", u"Usedate", nullptr, nullptr, nullptr};
+
 }  // namespace
 
 TfrmMMused::TfrmMMused(QWidget* parent)
-    : forms::TfrmBaseGrid(parent), qryUsedb(this), qryPHB(this), qryEmployee(this), qryFactory(this) {
+    : TfrmMMStockDoc(parent, kSpec), qryUsedb(this), qryPHB(this), qryEmployee(this), qryFactory(this) {
     setObjectName(QStringLiteral("frmMMused"));
     setWindowTitle(QStringLiteral("耗用作业"));
 
@@ -322,25 +326,10 @@ void TfrmMMused::spdAddClick() {
     qryMain.setValue(QStringLiteral("Useid"), dm().NewBillNo(windowTitle().trimmed(), dm().FactID, day));
 }
 
-// A document of a closed month, as stored or as edited, is not saved: its lines would move the
-// silos of a closed month.
-bool TfrmMMused::refusedByClosedMonth() {
-    bool closed = monthClosed(storedHead_.value(QStringLiteral("Factid")).toString(),
-                              storedHead_.value(QStringLiteral("Usedate")).toDateTime());
-    if (qryMain.editing())
-        closed = closed || monthClosed(qryMain.value(QStringLiteral("Factid")).toString(),
-                                       qryMain.value(QStringLiteral("Usedate")).toDateTime());
-    if (closed)
-        ui::warning(QString::fromUtf16(kMonthClosed));
-    return closed;
-}
-
 void TfrmMMused::spdSaveClick() {
     if (qryUsedb.editing())
         qryUsedb.post();
-    if (qryMain.editing() && refusedByClosedMonth())
-        return;
-    forms::TfrmBaseGrid::spdSaveClick();
+    TfrmMMStockDoc::spdSaveClick();
 }
 
 void TfrmMMused::spdDeleteClick() {
@@ -369,9 +358,9 @@ bool TfrmMMused::guard() {
 void TfrmMMused::spdDNewClick() {
     if (!guard())
         return;
-    const QString useid = storedHead_.value(QStringLiteral("Useid")).toString().trimmed();
-    if (monthClosed(storedHead_.value(QStringLiteral("Factid")).toString(),
-                    storedHead_.value(QStringLiteral("Usedate")).toDateTime())) {
+    const QString useid = stored_.value(QStringLiteral("Useid")).toString().trimmed();
+    if (monthClosed(stored_.value(QStringLiteral("Factid")).toString(),
+                    stored_.value(QStringLiteral("Usedate")).toDateTime())) {
         ui::warning(QString::fromUtf16(kMonthClosed));
         return;
     }
@@ -393,9 +382,9 @@ QStringList TfrmMMused::logLines() const {
 void TfrmMMused::btnImportDataClick() {
     if (!guard())
         return;
-    const QString useid = storedHead_.value(QStringLiteral("Useid")).toString().trimmed();
-    const QString factid = storedHead_.value(QStringLiteral("Factid")).toString().trimmed();
-    const QDate day = storedHead_.value(QStringLiteral("Usedate")).toDateTime().date();
+    const QString useid = stored_.value(QStringLiteral("Useid")).toString().trimmed();
+    const QString factid = stored_.value(QStringLiteral("Factid")).toString().trimmed();
+    const QDate day = stored_.value(QStringLiteral("Usedate")).toDateTime().date();
     if (monthClosed(factid, QDateTime(day, QTime(0, 0)))) {
         ui::warning(QString::fromUtf16(kMonthClosed));
         return;

@@ -7,7 +7,6 @@
 // is logged, the others run, and then nothing is kept. "手工补录数据" opens the hand lines
 // (TfrmMMUsedEdit). Nothing of a document of a closed month is imported, changed or deleted; a
 // line counts in its silo's stock once saved.
-#include "framework/forms/UbaseGrid.h"
 #include "materials/UMMpub.h"
 
 class QComboBox;
@@ -27,7 +26,7 @@ namespace torva::materials {
 inline constexpr char16_t kUseQtyMissing[] = u"【本次耗用】不可为空";
 inline constexpr char16_t kSaveUsedFirst[] = u"请先保存主表数据!";
 
-class TfrmMMused : public forms::TfrmBaseGrid {
+class TfrmMMused : public TfrmMMStockDoc {
     Q_OBJECT
 public:
     explicit TfrmMMused(QWidget* parent = nullptr);
@@ -63,8 +62,6 @@ public:
 private:
     bool guard();
     void log(const QString& line);
-    bool refusedByClosedMonth();
-    StoredRow storedHead_{qryMain};
     QStringList touched_;
 };
 

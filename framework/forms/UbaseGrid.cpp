@@ -6,12 +6,12 @@
 #include "framework/forms/formregistry.h"
 #include "framework/forms/handover.h"
 #include "framework/ui/dateedit.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -21,36 +21,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace torva::forms {
-
-namespace {
-
-const char16_t kRequired[] = u"红色部分为必输项，不能为空";
-
-bool isEmptyEditor(QWidget* w, bool* known) {
-    *known = true;
-    if (auto* date = qobject_cast<ui::DateEdit*>(w))
-        return date->isEmpty();
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        return edit->text().isEmpty();
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
-        return memo->toPlainText().isEmpty();
-    if (auto* text = qobject_cast<QTextEdit*>(w))
-        return text->toPlainText().isEmpty();
-    if (auto* combo = qobject_cast<QComboBox*>(w))
-        return combo->currentText().isEmpty();
-    *known = false;
-    return false;
-}
-
-}  // namespace
 
 TfrmBaseGrid::TfrmBaseGrid(QWidget* parent) : TfrmBaseGrid(parent, nullptr) {}
 
@@ -215,22 +191,7 @@ void TfrmBaseGrid::gdtvCellClick() {
 }
 
 QString TfrmBaseGrid::CheckRequired() {
-    QString message;
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (w->property("Tag").toInt() != 1)
-            continue;
-        bool known = false;
-        const bool empty = isEmptyEditor(w, &known);
-        if (!known)
-            continue;
-        w->setStyleSheet(QString());
-        if (empty) {
-            // Only the editor itself: the open list of a combo keeps its colours.
-            w->setStyleSheet(QStringLiteral("*[Tag=\"1\"] { background-color: red; }"));
-            message = QString::fromUtf16(kRequired);
-        }
-    }
-    return message;
+    return ui::checkRequired(this);
 }
 
 void TfrmBaseGrid::spdSaveClick() {

@@ -194,4 +194,11 @@ inline void showLookupItems(db::Dataset& list, GridTableView* grid, int column, 
     grid->column(column).lookupItems = lookupItems(list, key, name);
 }
 
+// The refusal of a save while a required field is empty.
+inline constexpr char16_t kRequiredRefusal[] = u"红色部分为必输项，不能为空";
+
+// The required-field check before saving: paints each empty required editor (Tag 1) below root red
+// and clears the others; returns kRequiredRefusal when one is empty, else an empty text.
+QString checkRequired(QWidget* root);
+
 }  // namespace torva::ui

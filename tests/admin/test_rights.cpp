@@ -591,8 +591,11 @@ TEST_F(BackupTest, ThePasswordReachesTheToolsOnlyThroughTheirEnvironment) {
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     admin::backup::toolFolder() = tools;
+    // A server that asks for a password gets its own; one that does not, any password.
     db::ConnectionSettings s = dm->dbcon.settings();
-    s.password = QStringLiteral("pw-Secret-42");
+    if (s.password.isEmpty())
+        s.password = QStringLiteral("pw-Secret-42");
+    const QByteArray password = s.password.toUtf8();
     dm->dbcon.close();
     EXPECT_DB(dm->dbcon.open(s));
 
@@ -613,9 +616,9 @@ TEST_F(BackupTest, ThePasswordReachesTheToolsOnlyThroughTheirEnvironment) {
     for (const QString& tool : {QStringLiteral("pg_dump"), QStringLiteral("pg_restore")}) {
         const QByteArray cmdline = read(tool + QStringLiteral(".cmdline"));
         EXPECT_FALSE(cmdline.isEmpty());
-        EXPECT_FALSE(cmdline.contains("pw-Secret-42")) << tool.toStdString();
+        EXPECT_FALSE(cmdline.contains(password)) << tool.toStdString();
         const QList<QByteArray> env = read(tool + QStringLiteral(".environ")).split('\0');
-        EXPECT_TRUE(env.contains("PGPASSWORD=pw-Secret-42")) << tool.toStdString();
+        EXPECT_TRUE(env.contains("PGPASSWORD=" + password)) << tool.toStdString();
         EXPECT_TRUE(env.contains("PGCONNECT_TIMEOUT=15")) << tool.toStdString();
     }
     EXPECT_TRUE(read(QStringLiteral("pg_dump.cmdline")).contains(QByteArray("-Fc\0-n\0", 7)));

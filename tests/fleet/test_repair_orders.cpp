@@ -540,6 +540,30 @@ TEST_F(RepairOrderTest, IssueDialogMakesAnIssueTheStoresShow) {
     EXPECT_TRUE(stores->qryMain.locate({QStringLiteral("djbh")}, {issueNo}));
 }
 
+// A query reads the current order's lines again, so a line another workstation wrote shows; a
+// line being edited stays as typed.
+TEST_F(RepairOrderTest, InHouseQueryReadsTheCurrentOrdersLinesAgain) {
+    auto form = screen<fleet::TfrmVfSheBeiWeiXiuDan>(7110);
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->dstDetail.recordCount(), 1);
+    EXPECT_DB(dm->dbcon.exec(
+        QStringLiteral("insert into Vf_SbwxGsMx (wxdh, itemid, wxry, wxxm) values ('CW1', 2, 'E1', 'X1')")));
+    EXPECT_DB(dm->dbcon.exec(QStringLiteral("delete from Vf_SbwxYlMx where wxdh = 'CW1' and itemid = 3")));
+    form->spdQueryClick();
+    EXPECT_EQ(form->dstDetail.recordCount(), 2);
+    EXPECT_EQ(form->dstUseMat.recordCount(), 2);
+
+    form->dstUseMat.setRecNo(0);
+    form->SpeedButton4->click();
+    ASSERT_TRUE(form->dstUseMat.editing());
+    form->dstUseMat.setValue(QStringLiteral("qty"), 7);
+    form->spdQueryClick();
+    ASSERT_TRUE(form->dstUseMat.editing());
+    EXPECT_EQ(form->dstUseMat.value(QStringLiteral("qty")).toInt(), 7);
+    form->SpeedButton5->click();
+    EXPECT_EQ(count(QStringLiteral("select qty from Vf_SbwxYlMx where wxdh = 'CW1' and itemid = 1")), 7);
+}
+
 TEST_F(RepairOrderTest, WorksScreenShowsItsOriginAndGoesOutside) {
     parm("VF_CWZY_NEW", "0");
     ASSERT_EQ(passOn(QStringLiteral("CW1"), QStringLiteral("2")), QString());
