@@ -31,10 +31,10 @@ public:
     void spdQueryClick() override;
     void spdRefreshClick() override;
     void tvLeftClick();
-    void tvLeft1Click();
+    void tvLeft1Click();  // the tree on 我的菜单
     void dxFlowChartDblClick();
     void tsTreeShow();
-    void TabSheet1Show();
+    void TabSheet1Show();  // 我的菜单
 
 private:
     void attachMenu(db::Dataset* menu);

@@ -157,6 +157,21 @@ void TfrmSdImportDataFTP::addPopupMenu(QAbstractItemView* view, std::initializer
             [menu, view](const QPoint& p) { menu->popup(view->viewport()->mapToGlobal(p)); });
 }
 
+void TfrmSdImportDataFTP::addFolderTree(QWidget* page, QComboBox*& drive, QFileSystemModel*& model,
+                                        QTreeView*& tree) {
+    drive = new QComboBox(page);
+    drive->addItems({QStringLiteral("/"), QDir::homePath()});
+    model = new QFileSystemModel(this);
+    model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    model->setRootPath(QStringLiteral("/"));
+    tree = new QTreeView(page);
+    tree->setModel(model);
+    for (int c = 1; c < model->columnCount(); ++c) tree->hideColumn(c);
+    tree->setRootIndex(model->index(QStringLiteral("/")));
+    connect(drive, &QComboBox::currentTextChanged, this,
+            [model, tree](const QString& d) { tree->setRootIndex(model->index(d)); });
+}
+
 // Plant, day, refresh, the list and the buttons.
 QWidget* TfrmSdImportDataFTP::buildListPage(const ListPage& spec, QComboBox*& plant, ui::DateEdit*& day,
                                             ui::GridTableView*& view, db::Dataset& list) {
@@ -228,15 +243,7 @@ void TfrmSdImportDataFTP::buildSettingsPage() {
     form->addRow(buttons);
     layout->addLayout(form, 1);
     auto* chooser = new QVBoxLayout;
-    cbDrive = new QComboBox(tsParm);
-    cbDrive->addItems({QStringLiteral("/"), QDir::homePath()});
-    folders_ = new QFileSystemModel(this);
-    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    folders_->setRootPath(QStringLiteral("/"));
-    tvFolders = new QTreeView(tsParm);
-    tvFolders->setModel(folders_);
-    for (int c = 1; c < folders_->columnCount(); ++c) tvFolders->hideColumn(c);
-    tvFolders->setRootIndex(folders_->index(QStringLiteral("/")));
+    addFolderTree(tsParm, cbDrive, folders_, tvFolders);
     auto* setOut = button(QStringLiteral("设置输出路径(&I)"), "BitBtn8", tsParm);
     auto* setIn = button(QStringLiteral("设置输入路径(&O)"), "BitBtn9", tsParm);
     chooser->addWidget(cbDrive);
@@ -244,8 +251,6 @@ void TfrmSdImportDataFTP::buildSettingsPage() {
     chooser->addWidget(setOut);
     chooser->addWidget(setIn);
     layout->addLayout(chooser, 1);
-    connect(cbDrive, &QComboBox::currentTextChanged, this,
-            [this](const QString& d) { tvFolders->setRootIndex(folders_->index(d)); });
     connect(save, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::btnSaveParmClick));
     connect(test, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::btnConTestClick));
     connect(off, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::btnDisConClick));
@@ -283,23 +288,13 @@ void TfrmSdImportDataFTP::buildViewPage() {
 void TfrmSdImportDataFTP::buildLocalPage() {
     tsLocal = addPage("tsLocal", QStringLiteral("查看本地文件"));
     auto* layout = new QGridLayout(tsLocal);
-    cbLocalDrive = new QComboBox(tsLocal);
-    cbLocalDrive->addItems({QStringLiteral("/"), QDir::homePath()});
-    localDirs_ = new QFileSystemModel(this);
-    localDirs_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    localDirs_->setRootPath(QStringLiteral("/"));
-    tvLocalDirs = new QTreeView(tsLocal);
-    tvLocalDirs->setModel(localDirs_);
-    for (int c = 1; c < localDirs_->columnCount(); ++c) tvLocalDirs->hideColumn(c);
-    tvLocalDirs->setRootIndex(localDirs_->index(QStringLiteral("/")));
+    addFolderTree(tsLocal, cbLocalDrive, localDirs_, tvLocalDirs);
     lwLocalFiles = new QListWidget(tsLocal);
     lwLocalFiles->setObjectName(QStringLiteral("lwLocalFiles"));
     addPopupMenu(lwLocalFiles, {{QStringLiteral("上传"), &TfrmSdImportDataFTP::MenuItem2Click}});
     layout->addWidget(cbLocalDrive, 0, 0);
     layout->addWidget(tvLocalDirs, 1, 0);
     layout->addWidget(lwLocalFiles, 0, 1, 2, 1);
-    connect(cbLocalDrive, &QComboBox::currentTextChanged, this,
-            [this](const QString& d) { tvLocalDirs->setRootIndex(localDirs_->index(d)); });
     connect(tvLocalDirs->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { fillLocalFiles(); });
 }

@@ -152,6 +152,8 @@ private:
         void (TfrmSdImportDataFTP::*run)();
     };
     void addPopupMenu(QAbstractItemView* view, std::initializer_list<MenuItem> items);
+    // The drive choice above a tree of its folders, the tree following the choice.
+    void addFolderTree(QWidget* page, QComboBox*& drive, QFileSystemModel*& model, QTreeView*& tree);
 
     void log(const QString& text);
     void flushLog();
