@@ -171,7 +171,9 @@ void TfrmBaseGridBill::spdQueryClick() {
         return;
     }
     const QString text = filter.text->text().trimmed();
-    db::Params p = filter.params({{QStringLiteral("compid"), dmod().CompID}});
+    db::Params p = filter.params();
+    if (spec_.byCompany)
+        p.set(QStringLiteral("compid"), dmod().CompID);
     if (spec_.byKind)
         p.set(QStringLiteral("djlx"), Kind);
     if (spec_.byFactory)

@@ -50,6 +50,7 @@ struct BillSpec {
     const char16_t* deleteParam;
     const char16_t* widthsKey = nullptr;      // of the lines' widths; null: the window title
     const char16_t* numberCaption = nullptr;  // the numbering rule's caption; null: the window title
+    bool byCompany = true;                    // the list is narrowed to the login company
     bool byKind = false;                      // the list and a new document carry djlx = Kind
     bool byFactory = false;                   // the list is narrowed to the login factory
     bool kindRequired = false;                // a list without a kind is refused
