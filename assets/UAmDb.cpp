@@ -34,6 +34,7 @@ constexpr forms::BillSpec kSpec{.listSql = kListSql,
                                 .deleteProc = nullptr,
                                 .deleteParam = nullptr,
                                 .widthsKey = u"资产调拨Detail",
+                                .widthsByLinesFocus = true,
                                 .byCompany = false,
                                 .factoryOnAdd = false,
                                 .keyOnNewLine = false};
@@ -185,13 +186,6 @@ void TfrmAMdb::ShowAuditState() {
     const bool audited =
         qryMain.active() && !qryMain.isEmpty() && text(qryMain, "shjg") == QLatin1String("1");
     for (QToolButton* b : {spdDNew, spdDEdit, spdDDel, spdDSave, spdDCancel}) b->setEnabled(!audited);
-}
-
-void TfrmAMdb::spdColWidthClick() {
-    if (gdtvDetail->hasFocus())
-        dm().SaveColWidths(*gdtvDetail, windowTitle() + QStringLiteral("Detail"));
-    else
-        forms::TfrmBaseGrid::spdColWidthClick();
 }
 
 void TfrmAMdb::cxDBImage1DblClick() {

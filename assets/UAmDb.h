@@ -26,7 +26,6 @@ public:
     void spdDeleteClick() override;
     void gdtvCellClick() override;
     void ShowAuditState() override;
-    void spdColWidthClick() override;
     void CheckEditFlag(forms::BillStep step) override;
     // The login factory's month of zzrq.
     void CheckPostingMonth() override;

@@ -30,9 +30,11 @@ QString fromUtf16(const char16_t* s) {
 
 TfrmBaseGridBill::TfrmBaseGridBill(QWidget* parent, const BillSpec& spec)
     : TfrmBaseGrid(parent), qryDetail(this), qryAuditResult(this), spec_(spec) {
-    // The audit buttons follow the audit right.
-    spdAudit->setProperty("Tag", 0);
-    spdAntiAudit->setProperty("Tag", 0);
+    // The audit buttons follow the audit right; a document without an audit leaves them hidden.
+    if (spec_.auditButtons) {
+        spdAudit->setProperty("Tag", 0);
+        spdAntiAudit->setProperty("Tag", 0);
+    }
     panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
     connectLists({&qryDetail, &qryAuditResult});
@@ -261,6 +263,8 @@ void TfrmBaseGridBill::spdDeleteClick() {
 }
 
 void TfrmBaseGridBill::spdAuditClick() {
+    if (!spec_.auditButtons)
+        return TfrmBaseGrid::spdAuditClick();
     if (!qryMain.active() || qryMain.isEmpty())
         return;
     CheckEditFlag(BillStep::Audit);
@@ -272,6 +276,8 @@ void TfrmBaseGridBill::spdAuditClick() {
 }
 
 void TfrmBaseGridBill::spdAntiAuditClick() {
+    if (!spec_.auditButtons)
+        return TfrmBaseGrid::spdAntiAuditClick();
     if (!qryMain.active() || qryMain.isEmpty())
         return;
     CheckEditFlag(BillStep::AntiAudit);
@@ -280,7 +286,8 @@ void TfrmBaseGridBill::spdAntiAuditClick() {
 }
 
 void TfrmBaseGridBill::ShowAuditState() {
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
+    if (spec_.auditButtons)
+        lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
 }
 
 void TfrmBaseGridBill::gdtvCellClick() {
@@ -289,7 +296,8 @@ void TfrmBaseGridBill::gdtvCellClick() {
 }
 
 void TfrmBaseGridBill::spdColWidthClick() {
-    if (gdtv->hasFocus())
+    const bool lines = spec_.widthsByLinesFocus ? gdtvDetail->hasFocus() : !gdtv->hasFocus();
+    if (!lines)
         TfrmBaseGrid::spdColWidthClick();
     else if (spec_.bandedLines)
         dmod().SaveBandedColWidths(static_cast<ui::GridBandedTableView&>(*gdtvDetail), widthsKey());

@@ -50,6 +50,8 @@ struct BillSpec {
     const char16_t* deleteParam;
     const char16_t* widthsKey = nullptr;      // of the lines' widths; null: the window title
     const char16_t* numberCaption = nullptr;  // the numbering rule's caption; null: the window title
+    bool auditButtons = true;                 // the audit buttons follow the audit right and the document
+    bool widthsByLinesFocus = false;          // 列宽 keeps the lines' widths only while they have the focus
     bool byCompany = true;                    // the list is narrowed to the login company
     bool byKind = false;                      // the list and a new document carry djlx = Kind
     bool byFactory = false;                   // the list is narrowed to the login factory
