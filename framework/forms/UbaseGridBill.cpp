@@ -135,8 +135,10 @@ void TfrmBaseGridBill::setLineLookups(std::initializer_list<std::pair<const char
 
 void TfrmBaseGridBill::FormShow() {
     TfrmBaseGrid::FormShow();
-    lib::LoadAuditResults(qryAuditResult);
-    ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
+    if (spec_.audited) {
+        lib::LoadAuditResults(qryAuditResult);
+        ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
+    }
     filter.lastDays(spec_.listDays);
 }
 
@@ -216,24 +218,29 @@ void TfrmBaseGridBill::CheckPostingMonth() {
         lib::CheckMonthClosed(headerText(u"factid"), qryMain.value(QString::fromUtf16(spec_.monthField)));
 }
 
+void TfrmBaseGridBill::CheckAudited() {
+    if (spec_.audited)
+        lib::CheckBillAudited(headerText(u"shjg"));
+}
+
 void TfrmBaseGridBill::CheckEditFlag(BillStep step) {
     switch (step) {
         case BillStep::Edit:
         case BillStep::Delete:
             CheckPostingMonth();
-            lib::CheckBillAudited(headerText(u"shjg"));
+            CheckAudited();
             break;
         case BillStep::Audit:
         case BillStep::AntiAudit:
             CheckPostingMonth();
             break;
         case BillStep::Save:
-            lib::CheckBillAudited(headerText(u"shjg"));
+            CheckAudited();
             CheckPostingMonth();
             break;
         default:
             lib::CheckHeaderSaved(qryMain);
-            lib::CheckBillAudited(headerText(u"shjg"));
+            CheckAudited();
             CheckPostingMonth();
             break;
     }
