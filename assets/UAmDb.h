@@ -1,5 +1,5 @@
 #pragma once
-// TfrmAMdb (资产调拨): transfer documents of assets (Am_TransferZd with its lines Am_TransferMx),
+// UAmDb / TfrmAMdb (资产调拨): transfer documents of assets (Am_TransferZd with its lines Am_TransferMx),
 // each line an asset's plant, department, keeper and place before and after, audited. The
 // transfer is a record of the change: neither saving nor auditing it changes the card.
 #include "framework/forms/UbaseGridBill.h"

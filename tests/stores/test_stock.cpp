@@ -391,7 +391,7 @@ TEST_F(StockTest, UncheckedStockCountsUnauditedLines) {
         10);
 }
 
-// ---------------------------------------------------------------- the stock query
+// The stock query.
 
 class StockQueryTest : public StockTest {
 protected:
@@ -523,7 +523,7 @@ TEST_F(StockQueryTest, TheBookFiguresAreTheBalancesAtTheDay) {
     }
 }
 
-// ---------------------------------------------------------------- batch numbers
+// Batch numbers.
 
 class BatchNumberTest : public StockTest {
 protected:
@@ -574,7 +574,7 @@ TEST_F(BatchNumberTest, NumbersFollowTheRuleAndAreRecorded) {
     }
 }
 
-// ---------------------------------------------------------------- through the screens' library
+// Through the screens' library.
 
 TEST_F(StockTest, AuditHeaderBooksStockHeadersThroughTheLedger) {
     receipt(QStringLiteral("JH1"), QStringLiteral("2026-11-03"), {{"M1", "W1", "B1", 10, "PCS", 50}});
@@ -632,7 +632,7 @@ TEST_F(StockTest, ParametersAreReadForTheLoginFactory) {
         0);
 }
 
-// ---------------------------------------------------------------- two workstations
+// Two workstations.
 
 class StockConcurrencyTest : public StockTest {
 protected:
