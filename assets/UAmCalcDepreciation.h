@@ -33,7 +33,7 @@ public:
     void spdDeleteClick() override;
     void spdColWidthClick() override;
     void qryMainBeforePost() override;
-    virtual void BitBtn1Click();
+    virtual void BitBtn1Click();  // 计提折旧(&C)
 
     static QString detailKey(const QString& caption) { return caption + QStringLiteral("Detail"); }
 

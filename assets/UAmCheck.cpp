@@ -3,7 +3,6 @@
 #include "assets/UAmCardPanel.h"
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
-#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/dateedit.h"
@@ -12,14 +11,8 @@
 #include "framework/ui/messages.h"
 
 #include <QDate>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace torva::assets {
 
@@ -29,6 +22,25 @@ namespace {
 constexpr char16_t kListSql[] =
     uR"(select * from Am_CheckZd where pdrq >= :bdate and pdrq < :edate%1 order by djbh)";
 constexpr char16_t kLinesSql[] = uR"(select * from Am_CheckMx where djbh = :djbh order by FaCode, id)";
+constexpr char16_t kNumberFilter[] = u" and djbh = :djbh";
+// No audit here; lines come from the computation, and the user only marks them.
+constexpr forms::BillSpec kSpec{.listSql = kListSql,
+                                .textFilter = kNumberFilter,
+                                .textParam = u"djbh",
+                                .linesSql = kLinesSql,
+                                .key = u"djbh",
+                                .dateField = u"pdrq",
+                                .monthField = u"zzrq",
+                                .linesTable = u"Am_CheckMx",
+                                .deleteProc = nullptr,
+                                .deleteParam = nullptr,
+                                .widthsKey = u"资产盘点Detail",
+                                .auditButtons = false,
+                                .widthsByLinesFocus = true,
+                                .byCompany = false,
+                                .linesNeedHeader = false,
+                                .keyOnNewLine = false,
+                                .lineTools = forms::kLineEdit | forms::kLineSave | forms::kLineCancel};
 constexpr char16_t kDropLinesSql[] = uR"(delete from Am_CheckMx where djbh = :djbh)";
 constexpr char16_t kWaysSql[] =
     uR"(select code 代码, codename 名称 from pub_BaseData where ctype = '盘点方式')";
@@ -53,11 +65,9 @@ constexpr forms::LineColumn kLineColumns[] = {
 }  // namespace
 
 TfrmAmCheck::TfrmAmCheck(QWidget* parent)
-    : forms::TfrmBaseGrid(parent),
-      qryDetail(this),
+    : forms::TfrmBaseGridBill(parent, kSpec),
       qryFactory(this),
       qryEmployee(this),
-      qryAuditResult(this),
       qryDept(this),
       qryWays(this),
       qryCards(this) {
@@ -73,18 +83,9 @@ TfrmAmCheck::TfrmAmCheck(QWidget* parent)
                       {u"审核结果", u"shjg", 60},
                       {u"备注信息", u"bzxx", 120}});
 
-    auto* panel = new QVBoxLayout(pnlMain);
-    panel->setContentsMargins(0, 0, 0, 0);
-    auto* filterRow = new QHBoxLayout();
-    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("盘点日期"), QStringLiteral("盘点单号"),
-                                 QStringLiteral("edtNumber"));
-    filterRow->addStretch();
-    panel->addLayout(filterRow);
+    addFilter(QStringLiteral("盘点日期"), QStringLiteral("盘点单号"), QStringLiteral("edtNumber"));
 
-    auto* editors = new QWidget(pnlMain);
-    auto* grid = new QGridLayout(editors);
-    grid->setContentsMargins(6, 6, 6, 6);
-    ui::EditorGrid block(grid, &dsMain, 3, QStringLiteral("edt"));
+    ui::EditorGrid block = addHeader(false);
     block.add<ui::DbEdit>(0, 0, QStringLiteral("盘点单号"), QStringLiteral("djbh"))->keepReadOnly = true;
     block.add<ui::DbDateEdit>(0, 1, QStringLiteral("盘点日期"), QStringLiteral("pdrq"), true);
     block.add<ui::DbDateEdit>(0, 2, QStringLiteral("帐载日期"), QStringLiteral("zzrq"), true);
@@ -101,35 +102,22 @@ TfrmAmCheck::TfrmAmCheck(QWidget* parent)
     block.add<ui::DbEdit>(3, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"))->keepReadOnly = true;
     block.add<ui::DbEdit>(4, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 3);
     block.stretchEditorColumns();
-    panel->addWidget(editors);
 
-    auto* tabs = new QTabWidget(pnlMain);
-    const forms::LinesPage lines =
-        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
-                             {{&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
-                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
-                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
-    gdtvDetail = lines.grid;
+    addLinesPage(QStringLiteral("盘点明细"), kLineColumns);
     gdtvDetail->column(6).comboItems = {QStringLiteral("正常"), QStringLiteral("盘亏")};
     gdtvDetail->applyColumns();
-    SpeedButton1 = new QPushButton(QStringLiteral("计算盘点明细"), lines.page);
+    SpeedButton1 = new QPushButton(QStringLiteral("计算盘点明细"), pnlLines);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    if (auto* bar = qobject_cast<QBoxLayout*>(lines.page->layout()->itemAt(0)->layout()))
+    if (auto* bar = qobject_cast<QBoxLayout*>(pnlLines->layout()->itemAt(0)->layout()))
         bar->insertWidget(0, SpeedButton1);
-    tabs->addTab(lines.page, QStringLiteral("盘点明细"));
-    panel->addWidget(tabs, 1);
     pnlCard = new AmCardPanel(pnlMain);
     panel->addWidget(pnlCard);
 
-    qryDetail.setConnection(&dm().dbcon);
-    qryDetail.setSQL(QString::fromUtf16(kLinesSql));
-    qryDetail.setMaster(&qryMain, {{QStringLiteral("djbh"), QStringLiteral("djbh")}});
     qryMain.beforeDelete.add([this](db::Dataset&) {
         dm().dbcon.exec(QString::fromUtf16(kDropLinesSql),
                         {{QStringLiteral("djbh"), qryMain.value(QStringLiteral("djbh"))}});
     });
-    for (db::Dataset* d : {&qryFactory, &qryEmployee, &qryAuditResult, &qryDept, &qryWays, &qryCards})
-        d->setConnection(&dm().dbcon);
+    connectLists({&qryFactory, &qryEmployee, &qryDept, &qryWays, &qryCards});
     pnlCard->follow(qryDetail, QStringLiteral("FaCode"));
     connect(pnlCard, &AmCardPanel::doubleClicked, this,
             [this] { forms::runHandler([this] { cxDBImage1DblClick(); }); });
@@ -138,10 +126,9 @@ TfrmAmCheck::TfrmAmCheck(QWidget* parent)
 }
 
 void TfrmAmCheck::FormShow() {
-    forms::TfrmBaseGrid::FormShow();
+    forms::TfrmBaseGridBill::FormShow();
     lib::LoadFactories(qryFactory);
     lib::LoadEmployees(qryEmployee);
-    lib::LoadAuditResults(qryAuditResult);
     lib::LoadDepartments(qryDept);
     dm().OpenBizQuery(QString::fromUtf16(kWaysSql), qryWays);
     dm().OpenBizQuery(QString::fromUtf16(kCardsSql), qryCards);
@@ -149,51 +136,17 @@ void TfrmAmCheck::FormShow() {
     ui::showLookupItems(qryEmployee, cbCounter, gdtv, QStringLiteral("pdry"));
     ui::showLookupItems(qryEmployee, cbSupervisor, gdtv, QStringLiteral("jdry"));
     ui::showLookupItems(qryWays, cbWay, gdtv, QStringLiteral("pdfs"));
-    ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
     const std::pair<const char16_t*, db::Dataset*> names[] = {{u"资产名称", &qryCards},
                                                               {u"所属厂别", &qryFactory},
                                                               {u"使用厂别", &qryFactory},
                                                               {u"保管部门", &qryDept},
                                                               {u"保管人", &qryEmployee}};
     for (const auto& [caption, list] : names) showNameColumn(gdtvDetail, QString::fromUtf16(caption), *list);
-    filter.lastDays(30);
 }
 
-void TfrmAmCheck::spdQueryClick() {
-    const QString number = filter.text->text().trimmed();
-    db::Params p = filter.params();
-    if (!number.isEmpty())
-        p.set(QStringLiteral("djbh"), number);
-    dm().OpenBizQuery(
-        QString::fromUtf16(kListSql).arg(number.isEmpty() ? QString() : QStringLiteral(" and djbh = :djbh")),
-        qryMain, p);
-    if (!qryMain.active())
-        return;
-    if (!qryDetail.active())
-        qryDetail.open();
-    dm().ReadColWidths(*gdtv, windowTitle());
-    dm().ReadColWidths(*gdtvDetail, windowTitle() + QStringLiteral("Detail"));
-    SetBrowseButtons();
-    dsMain.setAutoEdit(false);
-}
-
-void TfrmAmCheck::spdAddClick() {
-    if (!qryMain.active())
-        spdQueryClick();
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
-    const QDateTime today(QDate::currentDate(), QTime(0, 0));
-    const QDateTime now = QDateTime::currentDateTime();
-    qryMain.setValue(QStringLiteral("pdrq"), today);
-    qryMain.setValue(QStringLiteral("zzrq"), today);
-    qryMain.setValue(QStringLiteral("djbh"), dm().NewBillNo(QStringLiteral("资产盘点"), dm().FactID, now));
-    qryMain.setValue(QStringLiteral("compid"), dm().CompID);
-    qryMain.setValue(QStringLiteral("factid"), dm().FactID);
+void TfrmAmCheck::SetNewDefaults() {
     qryMain.setValue(QStringLiteral("isList"), QStringLiteral("0"));
     qryMain.setValue(QStringLiteral("isListOnly"), QStringLiteral("0"));
-    qryMain.setValue(QStringLiteral("updid"), dm().UserID);
-    qryMain.setValue(QStringLiteral("updtime"), now);
 }
 
 // The stock-take and its lines go in one transaction; one that a loss reduction names stays, checked
@@ -201,7 +154,7 @@ void TfrmAmCheck::spdAddClick() {
 void TfrmAmCheck::spdDeleteClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    lib::CheckBillAudited(text(qryMain, "shjg"));
+    CheckEditFlag(forms::BillStep::Delete);
     db::Transaction transaction(dm().dbcon);
     if (dm().dbcon
             .scalar(
@@ -216,26 +169,25 @@ void TfrmAmCheck::spdDeleteClick() {
 void TfrmAmCheck::qryMainBeforePost() {
     if (text(qryMain, "pdry") == text(qryMain, "jdry"))
         throw db::RefusedError(QString::fromUtf16(kSamePerson));
-    forms::TfrmBaseGrid::qryMainBeforePost();
+    forms::TfrmBaseGridBill::qryMainBeforePost();
 }
 
-void TfrmAmCheck::spdColWidthClick() {
-    if (gdtvDetail->hasFocus())
-        dm().SaveColWidths(*gdtvDetail, windowTitle() + QStringLiteral("Detail"));
-    else
-        forms::TfrmBaseGrid::spdColWidthClick();
+// The header's edit and save are not guarded, its delete by the audit alone; the line marks and
+// the computation need a saved, unaudited stock-take of an open month.
+void TfrmAmCheck::CheckEditFlag(forms::BillStep step) {
+    if (step == forms::BillStep::Delete)
+        lib::CheckBillAudited(text(qryMain, "shjg"));
+    else if (step != forms::BillStep::Edit && step != forms::BillStep::Save)
+        forms::TfrmBaseGridBill::CheckEditFlag(step);
 }
 
-void TfrmAmCheck::checkLinesOpen() {
-    lib::CheckHeaderSaved(qryMain);
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
-}
+// The marks need no check beyond those of their edit.
+void TfrmAmCheck::dstDetailBeforePost() {}
 
 void TfrmAmCheck::SpeedButton1Click() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    checkLinesOpen();
+    CheckEditFlag(forms::BillStep::LineEdit);
     if (qryDetail.active() && !qryDetail.isEmpty() &&
         ui::question(QString::fromUtf16(kOverwrite), ui::mbYes | ui::mbNo) != ui::mbYes)
         return;
@@ -245,23 +197,6 @@ void TfrmAmCheck::SpeedButton1Click() {
     proc.execute();
     qryDetail.close();
     qryDetail.open();
-}
-
-void TfrmAmCheck::spdDEditClick() {
-    if (!qryMain.active() || !qryDetail.active() || qryDetail.isEmpty())
-        return;
-    checkLinesOpen();
-    qryDetail.edit();
-}
-
-void TfrmAmCheck::spdDSaveClick() {
-    if (qryDetail.editing())
-        qryDetail.post();
-}
-
-void TfrmAmCheck::spdDCancelClick() {
-    if (qryDetail.editing())
-        qryDetail.cancel();
 }
 
 void TfrmAmCheck::cxDBImage1DblClick() {

@@ -3,7 +3,7 @@
 // per card the plant uses, are computed by PAm_ChackDetail, and the user marks a missing card 盘亏.
 // A stock-take that a reduction (Am_Reduce) names is not deleted. The screen offers no audit of its
 // own: the audit buttons stay hidden.
-#include "framework/forms/UbaseGrid.h"
+#include "framework/forms/UbaseGridBill.h"
 
 class QPushButton;
 class QToolButton;
@@ -17,35 +17,25 @@ namespace torva::assets {
 
 class AmCardPanel;
 
-class TfrmAmCheck : public forms::TfrmBaseGrid {
+class TfrmAmCheck : public forms::TfrmBaseGridBill {
     Q_OBJECT
 public:
     explicit TfrmAmCheck(QWidget* parent = nullptr);
 
-    db::Dataset qryDetail;
-    db::Dataset qryFactory, qryEmployee, qryAuditResult, qryDept, qryWays, qryCards;
-    ui::GridTableView* gdtvDetail = nullptr;
-    forms::DateRange filter;              // dtFrom, dtTo, edtNumber
+    db::Dataset qryFactory, qryEmployee, qryDept, qryWays, qryCards;
     QPushButton* SpeedButton1 = nullptr;  // 计算盘点明细
-    QToolButton *spdDEdit = nullptr, *spdDSave = nullptr, *spdDCancel = nullptr;
     ui::DbLookupCombo *cbFactory = nullptr, *cbCounter = nullptr, *cbSupervisor = nullptr, *cbWay = nullptr;
     AmCardPanel* pnlCard = nullptr;
 
     void FormShow() override;
-    void spdQueryClick() override;
-    void spdAddClick() override;
+    void SetNewDefaults() override;
     void spdDeleteClick() override;
-    void spdColWidthClick() override;
     void qryMainBeforePost() override;
-    virtual void SpeedButton1Click();
-    virtual void cxDBImage1DblClick();
     // The user's marks on the lines (状态, 备注): only on a saved, unaudited stock-take of an open month.
-    virtual void spdDEditClick();
-    virtual void spdDSaveClick();
-    virtual void spdDCancelClick();
-
-private:
-    void checkLinesOpen();
+    void CheckEditFlag(forms::BillStep step) override;
+    void dstDetailBeforePost() override;
+    virtual void SpeedButton1Click();   // 计算盘点明细
+    virtual void cxDBImage1DblClick();  // the card's picture: zoomed
 };
 
 }  // namespace torva::assets

@@ -20,8 +20,8 @@ public:
     ui::DbCheckBox* chkenable = nullptr;
 
     void qryMainBeforePost() override;
-    void N4Click() override;
-    void N2Click() override;
+    void N4Click() override;  // 允许过滤
+    void N2Click() override;  // 允许分组
     void spdSaveClick() override;
     void spdDeleteClick() override;
 

@@ -8,7 +8,7 @@
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 #include "stores/UDmChainOpen.h"
-#include "stores/UDmPurchaseGrid.h"
+#include "stores/storespub.h"
 
 #include <QDate>
 #include <QToolButton>

@@ -3,7 +3,7 @@
 #include "framework/core/Udm.h"
 #include "framework/ui/dbnavigator.h"
 #include "framework/ui/gridview.h"
-#include "stores/UDmPurchaseGrid.h"
+#include "stores/storespub.h"
 
 #include <QBoxLayout>
 #include <QToolButton>

@@ -2,7 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/ui/gridview.h"
-#include "stores/UDmPurchaseGrid.h"
+#include "stores/storespub.h"
 
 namespace torva::stores {
 

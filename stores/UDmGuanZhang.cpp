@@ -11,11 +11,7 @@
 #include "framework/ui/messages.h"
 
 #include <QDate>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,6 +24,25 @@ constexpr char16_t kListSql[] =
 and gzrq < :edate%1 order by djbh desc)";
 constexpr char16_t kPersonFilter[] = u" and gzry = :gzry";
 constexpr char16_t kLinesSql[] = uR"(select * from Dm_GuanZhangMx where djbh = :djbh order by itemid)";
+// Neither audited nor guarded by a month: the closing document is what closes the month.
+constexpr forms::BillSpec kSpec{.listSql = kListSql,
+                                .textFilter = kPersonFilter,
+                                .textParam = u"gzry",
+                                .linesSql = kLinesSql,
+                                .key = u"djbh",
+                                .dateField = u"gzrq",
+                                .monthField = nullptr,
+                                .linesTable = u"Dm_GuanZhangMx",
+                                .deleteProc = u"PDm_GuanZhangDelete",
+                                .deleteParam = u"@djbh",
+                                .audited = false,
+                                .auditButtons = false,
+                                .byKind = true,
+                                .kindRequired = true,
+                                .zzrqOnAdd = false,
+                                .stampOnAdd = false,
+                                .bandedLines = true,
+                                .listDays = 60};
 constexpr char16_t kCompaniesSql[] = uR"(select compid, shortname from pub_company order by compid)";
 constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
 constexpr char16_t kWarehousesSql[] =
@@ -35,7 +50,6 @@ constexpr char16_t kWarehousesSql[] =
 constexpr char16_t kStoresSql[] =
     uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by whid, areaid)";
 
-const char16_t kNoKind[] = u"数据类型初始化错误！查询失败!";
 const char16_t kRecompute[] = u"已经存在明细数据，重新计算会覆盖原有明细数据，是否继续？";
 const char16_t kNoBatch[] = u"物料：%1 未设置批号，不能保存！";
 const char16_t kNoWarehouse[] = u"请先选择仓库！";
@@ -88,8 +102,7 @@ constexpr LineColumn kLineColumns[] = {{u"项次", u"itemid", 40, 0, true, ui::E
 }  // namespace
 
 TfrmDmGuanZhang::TfrmDmGuanZhang(QWidget* parent)
-    : forms::TfrmBaseGrid(parent),
-      qryDetail(this),
+    : forms::TfrmBaseGridBill(parent, kSpec),
       qryCompany(this),
       qryFactory(this),
       qryEmployee(this),
@@ -105,18 +118,9 @@ TfrmDmGuanZhang::TfrmDmGuanZhang(QWidget* parent)
                       {u"厂别代号", u"factid", 60},
                       {u"关帐人员", u"gzry", 70}});
 
-    auto* panel = new QVBoxLayout(pnlMain);
-    panel->setContentsMargins(0, 0, 0, 0);
-    auto* filterRow = new QHBoxLayout();
-    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("关帐日期"),
-                                 QStringLiteral("关帐人员工号"), QStringLiteral("edtPerson"));
-    filterRow->addStretch();
-    panel->addLayout(filterRow);
+    addFilter(QStringLiteral("关帐日期"), QStringLiteral("关帐人员工号"));
 
-    auto* editors = new QWidget(pnlMain);
-    auto* grid = new QGridLayout(editors);
-    grid->setContentsMargins(6, 6, 6, 6);
-    ui::EditorGrid block(grid, &dsMain, 3, QStringLiteral("edt"));
+    ui::EditorGrid block = addHeader(false);
     block.add<ui::DbEdit>(0, 0, QStringLiteral("关帐单号"), QStringLiteral("djbh"), true)->keepReadOnly =
         true;
     // A saved document keeps its month and factory, so a closure never moves under its lines.
@@ -138,10 +142,8 @@ TfrmDmGuanZhang::TfrmDmGuanZhang(QWidget* parent)
     block.add<ui::DbEdit>(3, 0, QStringLiteral("更新日期"), QStringLiteral("updtime"))->keepReadOnly = true;
     block.add<ui::DbEdit>(3, 1, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
     block.stretchEditorColumns();
-    panel->addWidget(editors);
 
-    auto* tabs = new QTabWidget(pnlMain);
-    auto* page = new QWidget(tabs);
+    auto* page = new QWidget(pnlMain);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     auto* tools = new QHBoxLayout();
@@ -162,13 +164,13 @@ TfrmDmGuanZhang::TfrmDmGuanZhang(QWidget* parent)
     }
     tools->addStretch();
     pageLayout->addLayout(tools);
-    gdtvDetail = new ui::GridBandedTableView();
-    auto* lines = new ui::Grid(gdtvDetail, page);
-    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
-    gdtvDetail->setDataset(&qryDetail);
+    auto* banded = new ui::GridBandedTableView();
+    auto* lines = new ui::Grid(banded, page);
+    banded->setObjectName(QStringLiteral("gdtvDetail"));
+    banded->setDataset(&qryDetail);
     for (const LineColumn& c : kLineColumns) {
         ui::GridColumn& column =
-            gdtvDetail->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
+            banded->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
         column.band = c.band;
         if (c.band > 0) {
             column.displayFormat = QString::fromUtf16(kQtyFormat);
@@ -176,26 +178,16 @@ TfrmDmGuanZhang::TfrmDmGuanZhang(QWidget* parent)
         }
     }
     pageLayout->addWidget(lines);
-    tabs->addTab(page, QStringLiteral("关帐明细"));
-    panel->addWidget(tabs, 1);
+    addLinesTab(page, QStringLiteral("关帐明细"), banded);
 
-    qryDetail.setConnection(&dmod().dbcon);
-    qryDetail.setSQL(QString::fromUtf16(kLinesSql));
-    qryDetail.setMaster(&qryMain, {{QStringLiteral("djbh"), QStringLiteral("djbh")}});
-    qryDetail.onNewRecord.add([this](db::Dataset& d) {
-        d.setValue(QStringLiteral("djbh"), qryMain.value(QStringLiteral("djbh")));
-        d.setValue(QStringLiteral("itemid"), 0);
-    });
-    qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
-    for (db::Dataset* d :
-         {&qryCompany, &qryFactory, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit, &qryStore})
-        d->setConnection(&dmod().dbcon);
-    connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this,
-            [this](int, int column) { forms::runHandler([this, column] { lineButton(column); }); });
+    connectLists({&qryCompany, &qryFactory, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit, &qryStore});
+    setLineButtons({{QStringLiteral("matid"), [this] { matidPropertiesButtonClick(); }},
+                    {QStringLiteral("whid"), [this] { whidPropertiesButtonClick(); }},
+                    {QStringLiteral("storeid"), [this] { storeidPropertiesButtonClick(); }}});
 }
 
 void TfrmDmGuanZhang::FormCreate() {
-    forms::TfrmBaseGrid::FormCreate();
+    forms::TfrmBaseGridBill::FormCreate();
     Kind = QStringLiteral("2");
     applyKind();
 }
@@ -222,7 +214,8 @@ void TfrmDmGuanZhang::applyKind() {
     for (QLabel* label : findChildren<QLabel*>())
         if (label->buddy() == edtBNoZd)
             label->setVisible(open);
-    gdtvDetail->bands =
+    // The lines grid is the banded one the constructor made.
+    static_cast<ui::GridBandedTableView*>(gdtvDetail)->bands =
         open ? QStringList{QStringLiteral("起初明细"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
                            QStringLiteral("起初")}
              : QStringList{QStringLiteral("关帐明细"), QStringLiteral("起初"), QStringLiteral("进货"),
@@ -260,18 +253,8 @@ void TfrmDmGuanZhang::applyKind() {
     for (QToolButton* b : {spdDNew, spdDEdit, spdDSave, spdDCancel}) b->setVisible(open);
 }
 
-void TfrmDmGuanZhang::lineButton(int column) {
-    const QString field = gdtvDetail->column(column).fieldName;
-    if (field == QLatin1String("matid"))
-        matidPropertiesButtonClick();
-    else if (field == QLatin1String("whid"))
-        whidPropertiesButtonClick();
-    else if (field == QLatin1String("storeid"))
-        storeidPropertiesButtonClick();
-}
-
 void TfrmDmGuanZhang::FormShow() {
-    forms::TfrmBaseGrid::FormShow();
+    forms::TfrmBaseGridBill::FormShow();
     const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     dmod().OpenBizQuery(QString::fromUtf16(kCompaniesSql), qryCompany);
     ui::showLookupItems(qryCompany, dblcbCompany, nullptr, QStringLiteral("compid"));
@@ -284,52 +267,15 @@ void TfrmDmGuanZhang::FormShow() {
     dmod().OpenBizQuery(QString::fromUtf16(kStoresSql), qryStore, company);
     lib::LoadUnits(qryUnit);
     lib::FillYearMonthCombo(cbYymm);
-    const std::pair<const char16_t*, db::Dataset*> names[] = {{u"物料名称", &qryMaterial},
-                                                              {u"仓库名称", &qryWarehouse},
-                                                              {u"储位名称", &qryStore},
-                                                              {u"单位", &qryUnit}};
-    for (const auto& [caption, list] : names)
-        ui::showLookupItems(*list, gdtvDetail, gdtvDetail->columnOfCaption(caption));
+    setLineLookups({{u"物料名称", &qryMaterial},
+                    {u"仓库名称", &qryWarehouse},
+                    {u"储位名称", &qryStore},
+                    {u"单位", &qryUnit}});
     gdtvDetail->applyColumns();
-    filter.lastDays(60);
 }
 
-void TfrmDmGuanZhang::spdQueryClick() {
-    if (Kind.isEmpty()) {
-        ui::warning(QString::fromUtf16(kNoKind));
-        return;
-    }
-    const QString person = filter.text->text().trimmed();
-    db::Params p = filter.params({{QStringLiteral("djlx"), Kind}, {QStringLiteral("compid"), dmod().CompID}});
-    if (!person.isEmpty())
-        p.set(QStringLiteral("gzry"), person);
-    dmod().OpenBizQuery(
-        QString::fromUtf16(kListSql).arg(person.isEmpty() ? QString() : QString::fromUtf16(kPersonFilter)),
-        qryMain, p);
-    if (!qryMain.active())
-        return;
-    if (!qryDetail.active())
-        qryDetail.open();
-    dmod().ReadColWidths(*gdtv, windowTitle());
-    dmod().ReadBandedColWidths(*gdtvDetail, windowTitle());
-    SetBrowseButtons();
-    dsMain.setAutoEdit(false);
-}
-
-void TfrmDmGuanZhang::spdAddClick() {
-    if (!qryMain.active())
-        spdQueryClick();
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
-    const QDateTime today(QDate::currentDate(), QTime(0, 0));
-    qryMain.setValue(QStringLiteral("djbh"),
-                     dmod().NewBillNo(windowTitle().trimmed(), dmod().FactID, QDateTime::currentDateTime()));
-    qryMain.setValue(QStringLiteral("gzrq"), today);
-    qryMain.setValue(QStringLiteral("factid"), dmod().FactID);
-    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
-    qryMain.setValue(QStringLiteral("djlx"), Kind);
-    qryMain.setValue(QStringLiteral("lrrq"), today);
+void TfrmDmGuanZhang::SetNewDefaults() {
+    qryMain.setValue(QStringLiteral("lrrq"), QDateTime(QDate::currentDate(), QTime(0, 0)));
     qryMain.setValue(QStringLiteral("gzry"), dmod().UserID);
 }
 
@@ -337,15 +283,7 @@ void TfrmDmGuanZhang::qryMainBeforePost() {
     if (opening() && dmod().DM_BatchNumber_Type == 1)
         qryMain.setValue(QStringLiteral("bNoZd"),
                          lib::NewBatchNumber(QStringLiteral("起账批号"), text(qryMain, "factid"), QString()));
-    forms::TfrmBaseGrid::qryMainBeforePost();
-}
-
-void TfrmDmGuanZhang::spdDeleteClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    if (lib::ConfirmExecProc(QStringLiteral("PDm_GuanZhangDelete"), QStringLiteral("@djbh"),
-                             text(qryMain, "djbh")))
-        spdQueryClick();
+    forms::TfrmBaseGridBill::qryMainBeforePost();
 }
 
 void TfrmDmGuanZhang::SpeedButton1Click() {
@@ -383,31 +321,12 @@ void TfrmDmGuanZhang::dstDetailBeforePost() {
     }
     if (dmod().DM_BatchNumber_Type != 3 && text(qryDetail, "BNO").isEmpty())
         throw db::RefusedError(QString::fromUtf16(kNoBatch).arg(text(qryDetail, "matid")));
-    // A new line takes its place in the document as its number.
-    if (qryDetail.value(QStringLiteral("itemid")).toInt() == 0)
-        qryDetail.setValue(QStringLiteral("itemid"), qryDetail.recordCount());
+    numberLine();
 }
 
 void TfrmDmGuanZhang::spdDNewClick() {}
 
 void TfrmDmGuanZhang::spdDEditClick() {}
-
-void TfrmDmGuanZhang::spdDSaveClick() {
-    if (qryDetail.editing())
-        qryDetail.post();
-}
-
-void TfrmDmGuanZhang::spdDCancelClick() {
-    if (qryDetail.editing())
-        qryDetail.cancel();
-}
-
-void TfrmDmGuanZhang::spdColWidthClick() {
-    if (gdtv->hasFocus())
-        forms::TfrmBaseGrid::spdColWidthClick();
-    else
-        dmod().SaveBandedColWidths(*gdtvDetail, windowTitle());
-}
 
 void TfrmDmGuanZhang::matidPropertiesButtonClick() {
     if (!opening())

@@ -3,7 +3,7 @@
 // lines Dm_GuanZhangMx that PDm_GuanZhangCalcMx computes). While a factory's closing document of a
 // month exists, the closed-month guard refuses changes to the stores documents of that month.
 // TfrmDmQiZhangZuoYe, the opening-stock screen, is the same document of kind '1' typed by hand.
-#include "framework/forms/UbaseGrid.h"
+#include "framework/forms/UbaseGridBill.h"
 
 class QToolButton;
 
@@ -15,35 +15,27 @@ class GridBandedTableView;
 
 namespace torva::stores {
 
-class TfrmDmGuanZhang : public forms::TfrmBaseGrid {
+class TfrmDmGuanZhang : public forms::TfrmBaseGridBill {
     Q_OBJECT
 public:
     explicit TfrmDmGuanZhang(QWidget* parent = nullptr);
 
-    QString Kind;  // djlx: '2' month close, '1' opening stock
-    db::Dataset qryDetail;
+    // Kind (djlx): '2' month close, '1' opening stock.
     db::Dataset qryCompany, qryFactory, qryEmployee, qryMaterial, qryWarehouse, qryUnit, qryStore;
-    ui::GridBandedTableView* gdtvDetail = nullptr;
-    forms::DateRange filter;  // dtFrom, dtTo, edtPerson (关帐人员工号)
     ui::DbComboBox* cbYymm = nullptr;
     ui::DbLookupCombo *dblcbFactory = nullptr, *dblcbCompany = nullptr, *dblcbPerson = nullptr;
     QWidget* edtBNoZd = nullptr;
-    QToolButton *SpeedButton1 = nullptr, *spdDNew = nullptr, *spdDEdit = nullptr, *spdDSave = nullptr,
-                *spdDCancel = nullptr;
+    QToolButton* SpeedButton1 = nullptr;  // 计算(&A)
 
     void FormCreate() override;
     void FormShow() override;
-    void spdQueryClick() override;
-    void spdAddClick() override;
-    void spdDeleteClick() override;
-    void spdColWidthClick() override;
+    void SetNewDefaults() override;
     void qryMainBeforePost() override;
+    void dstDetailBeforePost() override;
+    // The closing lines are computed only; the opening screen types them.
+    void spdDNewClick() override;
+    void spdDEditClick() override;
     virtual void SpeedButton1Click();  // 计算(&A)
-    virtual void dstDetailBeforePost();
-    virtual void spdDNewClick();
-    virtual void spdDEditClick();
-    virtual void spdDSaveClick();
-    virtual void spdDCancelClick();
     // The line pick buttons.
     virtual void matidPropertiesButtonClick();
     virtual void whidPropertiesButtonClick();
@@ -56,9 +48,6 @@ protected:
     bool opening() const { return Kind == QLatin1String("1"); }
     // The first day of the document's month.
     QDate monthStart();
-
-private:
-    void lineButton(int column);
 };
 
 }  // namespace torva::stores

@@ -9,8 +9,8 @@
 #include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
-#include "stores/UDmPurchaseGrid.h"
 #include "stores/UdmJinHuoZhuanDan.h"
+#include "stores/storespub.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>

@@ -1,6 +1,6 @@
 #pragma once
-// TfrmMatTree (物料主档设置): the stores' materials by class. The class tree (DM_MatClass) on the
-// left chooses the class; the list shows the materials (Dm_Material) of that class and of its
+// UDmMatTree / TfrmMatTree (物料主档设置): the stores' materials by class. The class tree (DM_MatClass) on
+// the left chooses the class; the list shows the materials (Dm_Material) of that class and of its
 // sub-classes, of every company. A material is added under a class without sub-classes; each save
 // writes the level-0 and level-1 classes on the path of its class beside the class itself. Its
 // detail page holds the stock attributes per factory and warehouse (DM_Mat_Store), the unit
@@ -79,24 +79,24 @@ public:
     virtual void spdDDelClick();
     virtual void spdDSaveClick();
     virtual void spdDCancelClick();
-    virtual void SpeedButton3Click();
-    virtual void SpeedButton4Click();
-    virtual void SpeedButton5Click();
-    virtual void SpeedButton6Click();
-    virtual void SpeedButton7Click();
-    virtual void SpeedButton8Click();
-    virtual void SpeedButton9Click();
-    virtual void SpeedButton10Click();
+    virtual void SpeedButton3Click();   // 单位转换明细: 修改
+    virtual void SpeedButton4Click();   // 单位转换明细: 删除
+    virtual void SpeedButton5Click();   // 单位转换明细: 保存
+    virtual void SpeedButton6Click();   // 单位转换明细: 取消
+    virtual void SpeedButton7Click();   // 客户/供应商明细: 修改
+    virtual void SpeedButton8Click();   // 客户/供应商明细: 删除
+    virtual void SpeedButton9Click();   // 客户/供应商明细: 保存
+    virtual void SpeedButton10Click();  // 客户/供应商明细: 取消
     virtual void dgvUnitColumn2PropertiesButtonClick();
     virtual void dgvUnitColumn3PropertiesButtonClick();
     // First, previous, next and last material.
-    virtual void BitBtn1Click();
-    virtual void BitBtn2Click();
-    virtual void BitBtn3Click();
-    virtual void BitBtn4Click();
+    virtual void BitBtn1Click();  // |<
+    virtual void BitBtn2Click();  // <
+    virtual void BitBtn3Click();  // >
+    virtual void BitBtn4Click();  // >|
     virtual void matPhotoDblClick();
     // The 查询(&Q) of the stock, purchase-history and price pages.
-    virtual void SpeedButton2Click();
+    virtual void SpeedButton2Click();  // 查询(&Q)
     void DeleteDetailItem(db::Dataset& detail);
     void CreateColumns(ui::GridTableView& grid);
     // The photo box's menu: a JPEG file into the photo row, or the photo cleared.

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmDmsQingGou (请购作业): requisitions (Dm_QingGouZd with their lines Dm_QingGouMx). A
+// UDmQingGouZhuoYe / TfrmDmsQingGou (请购作业): requisitions (Dm_QingGouZd with their lines Dm_QingGouMx). A
 // requisition that a demand analysis, an inquiry or a purchase order refers to is frozen; one can
 // be turned into an inquiry (PDm_QingGouZhuanXunJiaDan), and a line's purchase order opened.
 #include "framework/forms/UbaseGridBill.h"

@@ -10,7 +10,7 @@
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 #include "stores/UDmChainOpen.h"
-#include "stores/UDmPurchaseGrid.h"
+#include "stores/storespub.h"
 
 #include <QDate>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
-// TfrmDmImportData (转入数据): picks requisition lines into a demand analysis. The query offers the
-// factory's requisitions of a date range that can still be imported (PDm_QingGouZhuanDan, which
+// UdmImportData / TfrmDmImportData (转入数据): picks requisition lines into a demand analysis. The query
+// offers the factory's requisitions of a date range that can still be imported (PDm_QingGouZhuanDan, which
 // keeps their lines as scratch rows of this workstation and user); the user ticks lines, and OK
 // replaces the analysis's lines with them (PDm_QingGouMxInsert).
 #include "framework/db/dataset.h"
@@ -34,7 +34,7 @@ public:
     ui::GridTableView *gdtvMaster = nullptr, *gdtvDetail = nullptr;
 
     virtual void FormShow();
-    virtual void SpeedButton1Click();
+    virtual void SpeedButton1Click();  // 查询(&Q)
     virtual void btnDetailWidthClick();
     void btnOKClick() override;
 

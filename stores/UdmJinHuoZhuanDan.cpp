@@ -10,7 +10,7 @@
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
-#include "stores/UDmPurchaseGrid.h"
+#include "stores/storespub.h"
 
 #include <QDate>
 #include <QHBoxLayout>

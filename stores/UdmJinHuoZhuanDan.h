@@ -1,9 +1,8 @@
 #pragma once
-// TfrmDmJinHuoZhuanDan (进货转入数据): picks open purchase-order lines of one vendor into a goods
-// receipt. The query offers the vendor's audited open orders of a date range (PDm_JinHuoZhuanDan
-// flag 1, which keeps their open lines as scratch rows of this workstation and user); the user
-// ticks lines, and OK appends them to the receipt (flag 2). Closing the dialog in any way clears
-// the scratch rows (flag 0).
+// UdmJinHuoZhuanDan / TfrmDmJinHuoZhuanDan (进货转入数据): picks open purchase-order lines of one vendor into
+// a goods receipt. The query offers the vendor's audited open orders of a date range (PDm_JinHuoZhuanDan flag
+// 1, which keeps their open lines as scratch rows of this workstation and user); the user ticks lines, and OK
+// appends them to the receipt (flag 2). Closing the dialog in any way clears the scratch rows (flag 0).
 #include "framework/db/dataset.h"
 #include "framework/forms/UBaseSDI.h"
 #include "framework/forms/UbaseGrid.h"
@@ -32,7 +31,7 @@ public:
     ui::GridTableView *gdtvMaster = nullptr, *gdtvDetail = nullptr;
 
     virtual void FormShow();
-    virtual void SpeedButton1Click();
+    virtual void SpeedButton1Click();  // 查询(&Q)
     virtual void btnDetailWidthClick();
     void btnOKClick() override;
     void FormClose() override;

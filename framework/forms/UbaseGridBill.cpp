@@ -30,9 +30,11 @@ QString fromUtf16(const char16_t* s) {
 
 TfrmBaseGridBill::TfrmBaseGridBill(QWidget* parent, const BillSpec& spec)
     : TfrmBaseGrid(parent), qryDetail(this), qryAuditResult(this), spec_(spec) {
-    // The audit buttons follow the audit right.
-    spdAudit->setProperty("Tag", 0);
-    spdAntiAudit->setProperty("Tag", 0);
+    // The audit buttons follow the audit right; a document without an audit leaves them hidden.
+    if (spec_.auditButtons) {
+        spdAudit->setProperty("Tag", 0);
+        spdAntiAudit->setProperty("Tag", 0);
+    }
     panel = new QVBoxLayout(pnlMain);
     panel->setContentsMargins(0, 0, 0, 0);
     connectLists({&qryDetail, &qryAuditResult});
@@ -133,8 +135,10 @@ void TfrmBaseGridBill::setLineLookups(std::initializer_list<std::pair<const char
 
 void TfrmBaseGridBill::FormShow() {
     TfrmBaseGrid::FormShow();
-    lib::LoadAuditResults(qryAuditResult);
-    ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
+    if (spec_.audited) {
+        lib::LoadAuditResults(qryAuditResult);
+        ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
+    }
     filter.lastDays(spec_.listDays);
 }
 
@@ -171,7 +175,9 @@ void TfrmBaseGridBill::spdQueryClick() {
         return;
     }
     const QString text = filter.text->text().trimmed();
-    db::Params p = filter.params({{QStringLiteral("compid"), dmod().CompID}});
+    db::Params p = filter.params();
+    if (spec_.byCompany)
+        p.set(QStringLiteral("compid"), dmod().CompID);
     if (spec_.byKind)
         p.set(QStringLiteral("djlx"), Kind);
     if (spec_.byFactory)
@@ -212,24 +218,29 @@ void TfrmBaseGridBill::CheckPostingMonth() {
         lib::CheckMonthClosed(headerText(u"factid"), qryMain.value(QString::fromUtf16(spec_.monthField)));
 }
 
+void TfrmBaseGridBill::CheckAudited() {
+    if (spec_.audited)
+        lib::CheckBillAudited(headerText(u"shjg"));
+}
+
 void TfrmBaseGridBill::CheckEditFlag(BillStep step) {
     switch (step) {
         case BillStep::Edit:
         case BillStep::Delete:
             CheckPostingMonth();
-            lib::CheckBillAudited(headerText(u"shjg"));
+            CheckAudited();
             break;
         case BillStep::Audit:
         case BillStep::AntiAudit:
             CheckPostingMonth();
             break;
         case BillStep::Save:
-            lib::CheckBillAudited(headerText(u"shjg"));
+            CheckAudited();
             CheckPostingMonth();
             break;
         default:
             lib::CheckHeaderSaved(qryMain);
-            lib::CheckBillAudited(headerText(u"shjg"));
+            CheckAudited();
             CheckPostingMonth();
             break;
     }
@@ -259,6 +270,8 @@ void TfrmBaseGridBill::spdDeleteClick() {
 }
 
 void TfrmBaseGridBill::spdAuditClick() {
+    if (!spec_.auditButtons)
+        return TfrmBaseGrid::spdAuditClick();
     if (!qryMain.active() || qryMain.isEmpty())
         return;
     CheckEditFlag(BillStep::Audit);
@@ -270,6 +283,8 @@ void TfrmBaseGridBill::spdAuditClick() {
 }
 
 void TfrmBaseGridBill::spdAntiAuditClick() {
+    if (!spec_.auditButtons)
+        return TfrmBaseGrid::spdAntiAuditClick();
     if (!qryMain.active() || qryMain.isEmpty())
         return;
     CheckEditFlag(BillStep::AntiAudit);
@@ -278,7 +293,8 @@ void TfrmBaseGridBill::spdAntiAuditClick() {
 }
 
 void TfrmBaseGridBill::ShowAuditState() {
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
+    if (spec_.auditButtons)
+        lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
 }
 
 void TfrmBaseGridBill::gdtvCellClick() {
@@ -287,7 +303,8 @@ void TfrmBaseGridBill::gdtvCellClick() {
 }
 
 void TfrmBaseGridBill::spdColWidthClick() {
-    if (gdtv->hasFocus())
+    const bool lines = spec_.widthsByLinesFocus ? gdtvDetail->hasFocus() : !gdtv->hasFocus();
+    if (!lines)
         TfrmBaseGrid::spdColWidthClick();
     else if (spec_.bandedLines)
         dmod().SaveBandedColWidths(static_cast<ui::GridBandedTableView&>(*gdtvDetail), widthsKey());

@@ -50,6 +50,10 @@ struct BillSpec {
     const char16_t* deleteParam;
     const char16_t* widthsKey = nullptr;      // of the lines' widths; null: the window title
     const char16_t* numberCaption = nullptr;  // the numbering rule's caption; null: the window title
+    bool audited = true;                      // the header has shjg: listed by name, guarded
+    bool auditButtons = true;                 // the audit buttons follow the audit right and the document
+    bool widthsByLinesFocus = false;          // 列宽 keeps the lines' widths only while they have the focus
+    bool byCompany = true;                    // the list is narrowed to the login company
     bool byKind = false;                      // the list and a new document carry djlx = Kind
     bool byFactory = false;                   // the list is narrowed to the login factory
     bool kindRequired = false;                // a list without a kind is refused
@@ -113,6 +117,8 @@ public:
     virtual void CheckEditFlag(BillStep step);
     // The posting month of the document's factory (both factories of a transfer).
     virtual void CheckPostingMonth();
+    // The header's audit flag, where the document has one.
+    void CheckAudited();
     // Before a line is written: the line guards, then its number.
     virtual void dstDetailBeforePost();
     // After the shared defaults of a new document.

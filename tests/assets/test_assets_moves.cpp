@@ -230,10 +230,11 @@ TEST_F(AssetMovesTest, TransferLinesAndAudit) {
     EXPECT_EQ(u8(card("M3", "Admin")), "T902");  // the card keeps its values
     EXPECT_EQ(u8(card("M3", "Fowner")), "01");
     const QString audited = QStringLiteral("此单据已经审核，不允许再编辑！");
-    for (auto step :
-         {&assets::TfrmAMdb::spdDNewClick, &assets::TfrmAMdb::spdDEditClick, &assets::TfrmAMdb::spdDDelClick,
-          &assets::TfrmAMdb::spdDSaveClick, &assets::TfrmAMdb::btvDetailColumn1PropertiesButtonClick,
-          &assets::TfrmAMdb::spdEditClick, &assets::TfrmAMdb::spdDeleteClick})
+    for (auto step : std::initializer_list<void (assets::TfrmAMdb::*)()>{
+             &assets::TfrmAMdb::spdDNewClick, &assets::TfrmAMdb::spdDEditClick,
+             &assets::TfrmAMdb::spdDDelClick, &assets::TfrmAMdb::spdDSaveClick,
+             &assets::TfrmAMdb::btvDetailColumn1PropertiesButtonClick, &assets::TfrmAMdb::spdEditClick,
+             &assets::TfrmAMdb::spdDeleteClick})
         EXPECT_EQ(u8(refusal([&] { (form.get()->*step)(); })), u8(audited));
     closeMonth(QDate::currentDate());
     EXPECT_EQ(u8(refusal([&] { form->spdAntiAuditClick(); })), "已经关帐，不允许再编辑！");

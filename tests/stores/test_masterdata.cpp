@@ -98,7 +98,7 @@ protected:
     }
 };
 
-// ---- class tree
+// Class tree.
 
 class ClassTreeTest : public StoresTest {
 protected:
@@ -166,7 +166,7 @@ TEST_F(ClassTreeTest, AClassWithSubClassesIsNotDeleted) {
     EXPECT_EQ(count(QStringLiteral("DM_MatClass"), QStringLiteral("id = 3")), 0);
 }
 
-// ---- materials
+// Materials.
 
 class MaterialTest : public StoresTest {
 protected:
@@ -404,7 +404,7 @@ TEST_F(MaterialTest, QueryPagesSendTheirFlagAndDates) {
     EXPECT_EQ(user->texts(), QStringList());
 }
 
-// ---- warehouses
+// Warehouses.
 
 TEST_F(StoresTest, WarehousesKeepTheirRuleAndLocations) {
     exec(QStringLiteral(
@@ -465,7 +465,7 @@ TEST_F(StoresTest, WarehousesKeepTheirRuleAndLocations) {
     EXPECT_EQ(count(QStringLiteral("DM_WareHouseMx")), 0);
 }
 
-// ---- code lists
+// Code lists.
 
 TEST_F(StoresTest, EachCodeListEditsItsOwnListAndNumbersAfterAllLists) {
     exec(QStringLiteral(

@@ -10,10 +10,10 @@
 #include "stores/UDmCaiGouEdit.h"
 #include "stores/UDmCaiGouYiDong.h"
 #include "stores/UDmJinHuoDan.h"
-#include "stores/UDmPurchaseGrid.h"
 #include "stores/UDmQingGouZhuoYe.h"
 #include "stores/UDmXunJiaDan.h"
 #include "stores/UdmJinHuoZhuanDan.h"
+#include "stores/storespub.h"
 #include "tests/support/menuscreen.h"
 #include "tests/support/testdb.h"
 

@@ -361,7 +361,7 @@ TEST_F(ReportTest, DocumentLinesOfTheFactoryAndDaysAuditedOrNot) {
     }
 }
 
-// ---------------------------------------------------------------- 进耗存
+// The 进耗存 report.
 
 // October: opening stock of M2 in W2, a receipt of M1 into W1. November: a receipt, an issue, a
 // return, scrap, an increase, a decrease, a transfer W1 -> W2, a count of M2 short by 2, and an
@@ -488,7 +488,7 @@ TEST_F(MovementReportTest, ClosingOnTheLastDayIsTheStockView) {
     EXPECT_EQ(view.join(QStringLiteral("; ")), QStringLiteral("M1|W1|87|435; M1|W2|8|40; M2|W2|38|76"));
 }
 
-// ---------------------------------------------------------------- the screen
+// The screen.
 
 // Two returns of today to V1, one unaudited, and an issue.
 constexpr char16_t kReturns[] =

@@ -411,7 +411,7 @@ TEST_F(StockTest, UncheckedStockCountsUnauditedLines) {
         10);
 }
 
-// ---------------------------------------------------------------- the stock query
+// The stock query.
 
 class StockQueryTest : public StockTest {
 protected:
@@ -543,7 +543,7 @@ TEST_F(StockQueryTest, TheBookFiguresAreTheBalancesAtTheDay) {
     }
 }
 
-// ---------------------------------------------------------------- batch numbers
+// Batch numbers.
 
 class BatchNumberTest : public StockTest {
 protected:
@@ -594,7 +594,7 @@ TEST_F(BatchNumberTest, NumbersFollowTheRuleAndAreRecorded) {
     }
 }
 
-// ---------------------------------------------------------------- through the screens' library
+// Through the screens' library.
 
 TEST_F(StockTest, AuditHeaderBooksStockHeadersThroughTheLedger) {
     receipt(QStringLiteral("JH1"), QStringLiteral("2026-11-03"), {{"M1", "W1", "B1", 10, "PCS", 50}});
@@ -652,7 +652,7 @@ TEST_F(StockTest, ParametersAreReadForTheLoginFactory) {
         0);
 }
 
-// ---------------------------------------------------------------- two workstations
+// Two workstations.
 
 class StockConcurrencyTest : public StockTest {
 protected:
