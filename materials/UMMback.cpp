@@ -177,17 +177,12 @@ void TfrmMMback::spdQueryClick() {
 }
 
 void TfrmMMback::spdAddClick() {
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
     const QDateTime day = dtpEnd->isEmpty() ? QDateTime::currentDateTime() : dtpEnd->value();
-    const std::pair<const char*, QVariant> defaults[] = {{"bakempid", dm().UserID},
-                                                         {"factid", dm().FactID},
-                                                         {"BakDate", day},
-                                                         {"Baktype", QStringLiteral("01")},
-                                                         {"DeliverType", QStringLiteral("01")}};
-    for (const auto& [field, value] : defaults) qryMain.setValue(QString::fromLatin1(field), value);
-    qryMain.setValue(QStringLiteral("BAKid"), dm().NewBillNo(windowTitle().trimmed(), dm().FactID, day));
+    addDocument(day, {{"bakempid", dm().UserID},
+                      {"factid", dm().FactID},
+                      {"BakDate", day},
+                      {"Baktype", QStringLiteral("01")},
+                      {"DeliverType", QStringLiteral("01")}});
 }
 
 void TfrmMMback::gdtvCellClick() {

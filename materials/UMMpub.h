@@ -10,6 +10,15 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
+
+class QPushButton;
+
+namespace torva::ui {
+class DateEdit;
+class DbNavigator;
+class GridTableView;
+}  // namespace torva::ui
 
 namespace torva::materials {
 
@@ -53,6 +62,31 @@ struct StockDocSpec {
     const char16_t* deleteLinesSql;  // deletes its lines
 };
 
+// A month document (the stock count, the settlement): what its layout names.
+struct MonthDocSpec {
+    const char16_t* monthCaption;  // the month above the list
+    const char16_t *keyCaption, *key;
+    const char16_t *monthFieldCaption, *monthField;  // yyyyMM
+    const char16_t *dateCaption, *dateField;         // day and time
+    const char16_t *kindCaption, *kindField, *routine, *interim;
+    const char16_t* run;  // the button that makes the lines, btn2
+    const char16_t* linesSql;
+    const char16_t *navigator, *grid;  // the object names of the lines' navigator and grid
+    const char16_t* saveFirst;         // the refusal of a line added or deleted by hand
+};
+
+// The editors and widgets addMonthDocument made.
+struct MonthDocument {
+    ui::DateEdit* month = nullptr;
+    ui::DbEdit *key = nullptr, *yymm = nullptr, *memo = nullptr;
+    ui::DbDateEdit* date = nullptr;
+    ui::DbComboBox* kind = nullptr;
+    ui::DbLookupCombo* empid = nullptr;
+    QPushButton* run = nullptr;
+    ui::DbNavigator* navigator = nullptr;
+    ui::GridTableView* grid = nullptr;  // the screen adds its columns
+};
+
 // A raw-material stock document: a header (and lines) counted in the silos' stock on its posting
 // date. Nothing of a document whose month is closed for its plant, as stored or as edited, is
 // saved or deleted; the header's delete takes its lines and refreshes their silos in one
@@ -76,6 +110,15 @@ protected:
     virtual QDateTime postingDate(const QVariant& value) { return value.toDateTime(); }
     // The list holds a stored document at its cursor.
     bool storedDocument();
+    // After the base add: the new document's values, then its key numbered on day under the
+    // window's title.
+    void addDocument(const QDateTime& day, std::initializer_list<std::pair<const char*, QVariant>> values);
+    // The layout of a month document: the month above the list; number, month, date, kind, maker and
+    // remark; the run button; the lines, which only the server adds and deletes, with a navigator
+    // of edit, save and cancel over their grid.
+    MonthDocument addMonthDocument(const MonthDocSpec& spec, db::Dataset& lines);
+    // The documents of the month chosen, then their lines; false when the list did not open.
+    bool openMonth(const char16_t* listSql, db::Dataset& lines);
     // The delete of a one-row document: asks, then removes the row, runs extra and refreshes the
     // silos, in one transaction.
     void deleteRow(const QStringList& silos, const std::function<void()>& extra = {});
@@ -87,6 +130,7 @@ private:
     const StockDocSpec& spec_;
     db::Dataset* lines_ = nullptr;
     bool linesFollow_ = false;
+    ui::DateEdit* month_ = nullptr;
 };
 
 // Nothing typed: NULL, or only blanks.

@@ -316,14 +316,8 @@ void TfrmMMused::spdColWidthClick() {
 }
 
 void TfrmMMused::spdAddClick() {
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
     const QDateTime day(dtpEnd->isEmpty() ? QDate::currentDate() : dtpEnd->value().date(), QTime(0, 0));
-    qryMain.setValue(QStringLiteral("Empid"), dm().UserID);
-    qryMain.setValue(QStringLiteral("Factid"), dm().FactID);
-    qryMain.setValue(QStringLiteral("Usedate"), day);
-    qryMain.setValue(QStringLiteral("Useid"), dm().NewBillNo(windowTitle().trimmed(), dm().FactID, day));
+    addDocument(day, {{"Empid", dm().UserID}, {"Factid", dm().FactID}, {"Usedate", day}});
 }
 
 void TfrmMMused::spdSaveClick() {
