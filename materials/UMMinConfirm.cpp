@@ -11,7 +11,7 @@
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 #include "materials/UMMimpBase.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

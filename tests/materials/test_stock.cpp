@@ -8,7 +8,7 @@
 #include "materials/UMMback.h"
 #include "materials/UMMchangeStk.h"
 #include "materials/UMMmrp.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 #include "tests/materials/materialstest.h"
 
 #include <QPushButton>

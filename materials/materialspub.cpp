@@ -1,4 +1,4 @@
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
