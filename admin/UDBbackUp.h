@@ -26,10 +26,10 @@ public:
     virtual void FormShow();
     virtual void rdSysClick();
     virtual void rdBizClick();
-    virtual void Button2Click();  // backup
-    virtual void Button1Click();  // restore
-    virtual void SpeedButton1Click();
-    virtual void SpeedButton2Click();
+    virtual void Button2Click();       // 确定 of the backup
+    virtual void Button1Click();       // 确定 of the restore
+    virtual void SpeedButton1Click();  // ... beside 备份到路径
+    virtual void SpeedButton2Click();  // ... beside 从备份文件
 
 protected:
     void showEvent(QShowEvent* event) override;

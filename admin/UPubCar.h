@@ -50,13 +50,13 @@ public:
     void spdDSaveClick();
     void spdDCancelClick();
     // Configuration page.
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
+    void SpeedButton1Click();  // 修改(&E)
+    void SpeedButton2Click();  // 删除(&D)
+    void SpeedButton3Click();  // 保存(&S)
+    void SpeedButton4Click();  // 取消(&C)
     // Trips page and repair page.
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void BitBtn1Click();  // 查询 on 出车记录
+    void BitBtn2Click();  // 查询 on 维修记录
 
 private:
     void buildEditors();

@@ -29,9 +29,9 @@ public:
 
     void FormCreate() override;
     void gdtvCellClick() override;
-    virtual void mniN1Click();
-    virtual void mniN2Click();
-    virtual void mniN3Click();
+    virtual void mniN1Click();  // 生成权限列表
+    virtual void mniN2Click();  // 全部展开
+    virtual void mniN3Click();  // 全部收缩
     // Reads the rights of the role into the tree.
     void OpenRights(int roleId);
 

@@ -37,14 +37,14 @@ public:
     void spdQueryClick() override;
     void spdDeleteClick() override;
     void qryMainBeforePost() override;
-    void N2Click() override;
+    void N2Click() override;  // 删除节点
     virtual void tvLeftClick();
     virtual void btnEnableChildNodesClick();
     virtual void btnDisableChildNodesClick();
     virtual void edtqryPKEnter();
-    virtual void dxDBGrid1Column4EditButtonClick();
-    virtual void SpeedButton3Click();
-    virtual void SpeedButton4Click();
+    virtual void dxDBGrid1Column4EditButtonClick();  // 文件流
+    virtual void SpeedButton3Click();                // 保存
+    virtual void SpeedButton4Click();                // 查看
     virtual void btnCloseClick();
 
     // The node the details belong to; 0 when none.

@@ -25,11 +25,11 @@ public:
     virtual void FormCreate();
     void btnOKClick() override;
     void btnCancelClick() override;
-    virtual void E1Click();
-    virtual void A1Click();
-    virtual void B1Click();
-    virtual void N2Click();
-    virtual void N3Click();
+    virtual void E1Click();  // 保存设置(&E)
+    virtual void A1Click();  // 全部展开(&A)
+    virtual void B1Click();  // 全部收缩(&B)
+    virtual void N2Click();  // 展开子功能列表(&C)
+    virtual void N3Click();  // 收缩子功能列表(&D)
 
     // The item of a node, for tests; nullptr when not shown.
     QTreeWidgetItem* itemOf(int nodeId) const;

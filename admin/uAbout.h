@@ -32,7 +32,7 @@ public:
 
     void FormCreate();
     void FormShow();
-    void BitBtn1Click();
+    void BitBtn1Click();  // 确定[&O]
 
 protected:
     void showEvent(QShowEvent* event) override;

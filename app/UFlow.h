@@ -38,7 +38,7 @@ public:
 
     void LoadChart(db::Dataset& query, flow::FlowChartView& chart);
     void FormShow();
-    void pp1Click();
+    void pp1Click();  // 回到主界面
     void btnLeftshowClick();
     void dxFlowChartDblClick();
     void dxFlowChartKeyDown(QKeyEvent* event);

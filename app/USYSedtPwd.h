@@ -25,8 +25,8 @@ public:
     QPushButton* btn1 = nullptr;
     QPushButton* btn2 = nullptr;
 
-    void btn1Click();
-    void btn2Click();
+    void btn1Click();  // 确定
+    void btn2Click();  // 取消
 
 private:
     void changePassword();

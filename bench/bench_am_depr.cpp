@@ -5,37 +5,26 @@
 // a server, on PostgreSQL. Before every run the cards are set back to where they stood, outside
 // the measured time. The databases are built by the real schema. A table of ours/raw ratios
 // (median wall time) ends the output.
-#include "bench/benchenv.h"
-#include "bench/benchraw.h"
-#include "bench/ratioreporter.h"
+#include "bench/benchmain.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
-#include "server/server.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
 #include <cmath>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-using torva::bench::pgConnect;
 using torva::bench::pgExec;
 using torva::bench::sqliteExec;
 using torva::db::Connection;
-using torva::db::ConnectionSettings;
-using torva::db::Database;
 using torva::db::ParamDir;
 using torva::db::ParamType;
 
 constexpr int kCards = 20000;
 constexpr int kPerStatement = 500;
-const std::string kPgDatabase = "torva_bench_am_depr";
 
 // The month's straight-line amount of a card, rounded to cents by the engine; %1 the schema, %2
 // the rounding of an amount x as the engine writes it.
@@ -113,22 +102,10 @@ void runOurs(Connection& biz) {
     proc.execute();
 }
 
-// Our databases, and the raw engine's own handle on the same file or database (closed first).
-struct Env : torva::bench::BenchDb {
-    using BenchDb::BenchDb;
-    sqlite3* sqliteRaw = nullptr;
-    PGconn* pgRaw = nullptr;
-    ~Env() {
-        if (sqliteRaw)
-            sqlite3_close(sqliteRaw);
-        if (pgRaw)
-            PQfinish(pgRaw);
-    }
-};
-std::unique_ptr<Env> sqliteEnv, pgEnv;
+using Env = torva::bench::BenchDb;
 
 void rawSqlite(Env& env) {
-    const std::string rounded = std::string("round(") + kAmount + ", 2)";
+    const std::string rounded = QStringLiteral("round(%1, 2)").arg(QLatin1String(kAmount)).toStdString();
     sqliteExec(env.sqliteRaw, "begin immediate");
     sqliteExec(env.sqliteRaw, format(kRawLines, "", rounded));
     sqliteExec(env.sqliteRaw, format(kRawCards, "", rounded));
@@ -136,7 +113,8 @@ void rawSqlite(Env& env) {
 }
 
 void rawPg(Env& env) {
-    const std::string rounded = std::string("round(cast(") + kAmount + " as numeric), 2)";
+    const std::string rounded =
+        QStringLiteral("round(cast(%1 as numeric), 2)").arg(QLatin1String(kAmount)).toStdString();
     pgExec(env.pgRaw, "begin");
     pgExec(env.pgRaw, format(kRawLines, "bench_biz.", rounded));
     pgExec(env.pgRaw, format(kRawCards, "bench_biz.", rounded));
@@ -165,32 +143,8 @@ void checkSame(Env& env, void (*raw)(Env&)) {
         throw std::runtime_error("the raw straight-line month and ours differ");
 }
 
-Env& sqlite() {
-    if (!sqliteEnv) {
-        auto env = std::make_unique<Env>(std::string(), fill);
-        sqlite3_open(QString(env->settings.server + QStringLiteral("/bench_biz.db")).toStdString().c_str(),
-                     &env->sqliteRaw);
-        sqlite3_busy_timeout(env->sqliteRaw, 15000);
-        sqliteExec(env->sqliteRaw, "pragma journal_mode=wal; pragma synchronous=normal");
-        checkSame(*env, rawSqlite);
-        sqliteEnv = std::move(env);
-    }
-    return *sqliteEnv;
-}
-
-Env& pg() {
-    if (!pgEnv) {
-        auto env = std::make_unique<Env>(kPgDatabase, fill);
-        env->biz->exec(QStringLiteral("analyze"));
-        env->pgRaw = pgConnect(kPgDatabase);
-        checkSame(*env, rawPg);
-        pgEnv = std::move(env);
-    }
-    return *pgEnv;
-}
-
 template <void (*Run)(Env&)>
-void measure(benchmark::State& state, Env& env) {
+void afterReset(benchmark::State& state, Env& env) {
     for (auto _ : state) {
         state.PauseTiming();
         reset(*env.biz);
@@ -203,45 +157,24 @@ void ours(Env& env) {
     runOurs(*env.biz);
 }
 
-void BM_SQLite_Depreciation_Ours(benchmark::State& state) {
-    measure<ours>(state, sqlite());
-}
-void BM_SQLite_Depreciation_Raw(benchmark::State& state) {
-    measure<rawSqlite>(state, sqlite());
-}
-void BM_PostgreSQL_Depreciation_Ours(benchmark::State& state) {
-    measure<ours>(state, pg());
-}
-void BM_PostgreSQL_Depreciation_Raw(benchmark::State& state) {
-    measure<rawPg>(state, pg());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    torva::server::registerProcedures();
-    benchmark::Initialize(&argc, argv);
-    auto add = [](const char* name, void (*fn)(benchmark::State&)) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
+    using namespace torva::bench;
+    BenchRun<Env> run;
+    run.pgDatabase = "torva_bench_am_depr";
+    run.fill = fill;
+    run.sqlitePragmas = "pragma journal_mode=wal; pragma synchronous=normal";
+    run.settle = [](Env& env) {
+        if (env.engine == Engine::PostgreSQL)
+            env.biz->exec(QStringLiteral("analyze"));
+        checkSame(env, env.engine == Engine::SQLite ? rawSqlite : rawPg);
     };
-    add("BM_SQLite_Depreciation_Ours", BM_SQLite_Depreciation_Ours);
-    add("BM_SQLite_Depreciation_Raw", BM_SQLite_Depreciation_Raw);
-    if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
-        std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
-    } else {
-        add("BM_PostgreSQL_Depreciation_Ours", BM_PostgreSQL_Depreciation_Ours);
-        add("BM_PostgreSQL_Depreciation_Raw", BM_PostgreSQL_Depreciation_Raw);
-    }
-    RatioReporter reporter(
-        std::vector<RatioReporter::Path>{{"depreciation month, 20,000 cards", "Depreciation"}}, "Raw", 1);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    sqliteEnv.reset();
-    pgEnv.reset();
-    benchmark::Shutdown();
-    return 0;
+    return benchMain(argc, argv, run,
+                     {{"Depreciation",
+                       "depreciation month, 20,000 cards",
+                       afterReset<ours>,
+                       perEngine(afterReset<rawSqlite>, afterReset<rawPg>),
+                       {atMost(3)},
+                       3}});
 }

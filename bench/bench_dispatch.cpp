@@ -6,46 +6,45 @@
 // 60-trip sheet. Beside the history, a dispatch day of 200 sheets, 150 trucks and 3,000 trips: the
 // dispatch board's query with its first page, a page turn, the dispatch screen's sheet list, a
 // sheet's trips, the truck states and the rota, each beside the raw engine running the same
-// statements. A table of ours/raw ratios (median wall time) ends the output.
-#include "bench/benchraw.h"
+// statements (TORVA_BENCH_SCALE multiplies the day's sheets and trips). A table of ours/raw ratios
+// (median wall time) ends the output.
+#include "bench/benchmain.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
-#include "server/server.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-using torva::bench::pgConnect;
 using torva::bench::pgExec;
 using torva::bench::sqliteExec;
 
 using torva::db::Connection;
-using torva::db::ConnectionSettings;
-using torva::db::Database;
 
 constexpr int kSheets = 10000;
 constexpr int kTripsPerSheet = 60;
 // The sheet saved on: one in the middle of the year (the removal statements name it too).
 constexpr const char* kSheet = "PH0005000";
 
-// The dispatch day: 200 sheets of plant 01, 15 trips each over 150 trucks, every other truck out.
+// The dispatch day: 200 sheets of plant 01 (times the bench's scale), 15 trips each over 150
+// trucks, every other truck out.
 constexpr const char* kDay = "20270105";
-constexpr int kDaySheets = 200;
 constexpr int kDayTrucks = 150;
-constexpr int kDayTrips = 3000;
+constexpr int kTripsPerDaySheet = 15;
+int daySheets() {
+    return 200 * torva::bench::scale();
+}
+int dayPages() {
+    return (daySheets() + 5) / 6;
+}
 
 void fillDay(Connection& biz) {
     biz.exec(
@@ -57,7 +56,7 @@ void fillDay(Connection& biz) {
             "select '01', '01', 'PD' || right('000' || i, 4), 'SH', '%2', 'HT0001', 'C0001', '客户', "
             "'工程' || (i % 20), '部位', '地址', 'C30', 'C30-01', 150, 120, 15, 12, 'Y', '180', '0800', "
             "'N', '0' from n")
-            .arg(kDaySheets)
+            .arg(daySheets())
             .arg(QLatin1String(kDay)));
     biz.exec(
         QStringLiteral(
@@ -67,7 +66,7 @@ void fillDay(Connection& biz) {
             "select '01', '01', 'PD' || right('000' || (1 + i / 15), 4), 1 + i % 15, i % 15, '%2', "
             "'C30-01', 8, 'T' || right('00' || (1 + i % %3), 3), 'D' || (i % 40), '1', 8, 0, getdate(), "
             "getdate(), 'bench' from n")
-            .arg(kDayTrips - 1)
+            .arg(daySheets() * kTripsPerDaySheet - 1)
             .arg(QLatin1String(kDay))
             .arg(kDayTrucks));
     biz.exec(QStringLiteral(
@@ -78,7 +77,7 @@ void fillDay(Connection& biz) {
                  "case when i % 2 = 1 then 'U' else 'P' end, 'PD' || right('000' || (1 + i % %2), 4), '01', "
                  "getdate(), i from n")
                  .arg(kDayTrucks)
-                 .arg(kDaySheets));
+                 .arg(daySheets()));
     biz.exec(
         QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < 39) "
                        "insert into hr_employee (compid, empid, empname, driver, onoff) "
@@ -179,7 +178,8 @@ constexpr const char* kRawTotals =
     "from %spd_shipb b where b.compid = pd_shiph.compid and b.factid = pd_shiph.factid and b.shipid = "
     "pd_shiph.shipid) where compid = '01' and factid = '01' and shipid = '%s'";
 
-std::string format(const char* pattern, std::initializer_list<std::string> parts) {
+// The pattern with each "%s" replaced by the next part, while parts last.
+std::string format(const char* pattern, const std::vector<std::string>& parts) {
     std::string out;
     auto it = parts.begin();
     for (const char* p = pattern; *p; ++p) {
@@ -192,8 +192,6 @@ std::string format(const char* pattern, std::initializer_list<std::string> parts
     }
     return out;
 }
-
-// ---------------------------------------------------------------- dispatch day
 
 // The statements of the dispatch screens, as they run them; ":x" parameters bound on our side,
 // literals on the raw side.
@@ -233,17 +231,7 @@ QString oursSql(const char* pattern, const std::string& schema, int values, int 
     std::vector<std::string> parts;
     for (int i = 0; i < schemas; ++i) parts.push_back(schema);
     for (int i = 0; i < values; ++i) parts.push_back(":p" + std::to_string(i));
-    std::string out;
-    size_t k = 0;
-    for (const char* p = pattern; *p; ++p) {
-        if (p[0] == '%' && p[1] == 's' && k < parts.size()) {
-            out += parts[k++];
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return QString::fromStdString(out);
+    return QString::fromStdString(format(pattern, parts));
 }
 
 torva::db::Params oursParams(const std::vector<std::string>& values) {
@@ -259,17 +247,7 @@ std::string rawSql(const char* pattern, const std::string& schema, const std::ve
     std::vector<std::string> parts;
     for (int i = 0; i < schemas; ++i) parts.push_back(schema);
     for (const std::string& v : values) parts.push_back("'" + v + "'");
-    std::string out;
-    size_t k = 0;
-    for (const char* p = pattern; *p; ++p) {
-        if (p[0] == '%' && p[1] == 's' && k < parts.size()) {
-            out += parts[k++];
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
+    return format(pattern, parts);
 }
 
 struct DayPath {
@@ -295,7 +273,7 @@ std::vector<std::string> pageSlots(int page) {
         const int n = page * 6 + i + 1;
         char id[16];
         std::snprintf(id, sizeof id, "PD%04d", n);
-        ids.push_back(n <= kDaySheets ? id : "");
+        ids.push_back(n <= daySheets() ? id : "");
     }
     return ids;
 }
@@ -336,22 +314,16 @@ std::vector<std::string> boardInserts(const std::string& schema, const std::vect
             const size_t at = page * 6 + slot;
             sql += ", '" + (at < shipids.size() ? shipids[at] : std::string()) + "'";
         }
-        sql += ", " + std::to_string(shipids.size()) + ", 24000, 30000, 3000)";
+        sql += ", " + std::to_string(shipids.size()) + ", " + std::to_string(120 * shipids.size()) + ", " +
+               std::to_string(150 * shipids.size()) + ", " +
+               std::to_string(kTripsPerDaySheet * shipids.size()) + ")";
         out.push_back(sql);
     }
     return out;
 }
 
-// ---------------------------------------------------------------- SQLite
-
-struct SqliteEnv {
-    QTemporaryDir dir;
-    ConnectionSettings settings;
-    std::unique_ptr<Connection> biz;
-    sqlite3* raw = nullptr;
-    ~SqliteEnv() { sqlite3_close(raw); }
-};
-std::unique_ptr<SqliteEnv> sqliteEnv;
+using torva::bench::Engine;
+using Env = torva::bench::BenchDb;
 
 long long sqliteScalar(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* s = nullptr;
@@ -364,57 +336,20 @@ long long sqliteScalar(sqlite3* db, const std::string& sql) {
     return value;
 }
 
-SqliteEnv& sqlite() {
-    if (!sqliteEnv) {
-        auto env = std::make_unique<SqliteEnv>();
-        env->settings.server = env->dir.path();
-        env->settings.sysDb = QStringLiteral("bench_sys");
-        env->settings.bizDb = QStringLiteral("bench_biz");
-        torva::server::createDatabases(env->settings, {});
-        env->biz = std::make_unique<Connection>(Database::Business);
-        env->biz->open(env->settings);
-        fillHistory(*env->biz);
-        sqlite3_open(QString(env->dir.path() + QStringLiteral("/bench_biz.db")).toStdString().c_str(),
-                     &env->raw);
-        sqlite3_busy_timeout(env->raw, 15000);
-        sqliteExec(env->raw, "pragma journal_mode=wal; pragma synchronous=normal");
-        sqliteEnv = std::move(env);
+std::string pgScalar(PGconn* conn, const std::string& sql) {
+    PGresult* r = PQexec(conn, sql.c_str());
+    const ExecStatusType status = PQresultStatus(r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const std::string message = PQresultErrorMessage(r);
+        PQclear(r);
+        throw std::runtime_error(message + ": " + sql);
     }
-    return *sqliteEnv;
+    const std::string value = status == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+    return value;
 }
 
-void sqliteRemoveAdded(sqlite3* db) {
-    sqliteExec(db, "delete from pd_shipb where shipid = 'PH0005000' and bodyno > 60");
-}
-
-void BM_SQLite_TripSave_Ours(benchmark::State& state) {
-    SqliteEnv& env = sqlite();
-    for (auto _ : state) {
-        saveOurs(*env.biz);
-        state.PauseTiming();
-        sqliteRemoveAdded(env.raw);
-        state.ResumeTiming();
-    }
-}
-
-void BM_SQLite_TripSave_Raw(benchmark::State& state) {
-    SqliteEnv& env = sqlite();
-    for (auto _ : state) {
-        sqliteExec(env.raw, "begin immediate");
-        sqliteScalar(env.raw, format(kRawLock, {"", kSheet, ""}));
-        const long long next = sqliteScalar(env.raw, format(kRawHighest, {"", kSheet})) + 1;
-        const std::string n = std::to_string(std::max<long long>(next, kTripsPerSheet + 1));
-        sqliteExec(env.raw, format(kRawInsert,
-                                   {"", kSheet, n, n, "'20260101'", "datetime('now')", "datetime('now')"}));
-        sqliteExec(env.raw, format(kRawTotals, {"", "", "", kSheet}));
-        sqliteExec(env.raw, "commit");
-        state.PauseTiming();
-        sqliteRemoveAdded(env.raw);
-        state.ResumeTiming();
-    }
-}
-
-// Every row and column of a statement, read as text.
+// Every row and column of a statement, read as text; the column `keep` returned.
 std::vector<std::string> sqliteRows(sqlite3* db, const std::string& sql, int keep = -1) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
@@ -431,135 +366,6 @@ std::vector<std::string> sqliteRows(sqlite3* db, const std::string& sql, int kee
     }
     sqlite3_finalize(s);
     return kept;
-}
-
-void sqliteBoardRaw(sqlite3* db) {
-    sqliteExec(db, "begin immediate");
-    sqliteExec(db, "delete from Pm_ShipLeader where ipid = '10.0.0.1' and userid = '0001'");
-    const std::vector<std::string> shipids = sqliteRows(db, rawSql(kDaySheetsSql, "", {"01", kDay}, 1), 0);
-    for (const std::string& insert : boardInserts("", shipids)) sqliteExec(db, insert);
-    sqliteExec(db, "commit");
-    sqliteRows(db, rawSql(kPages, "", {"0001", "10.0.0.1"}, 1));
-    sqliteRows(db, rawSql(kCards, "", pageSlots(0), 1));
-    sqliteRows(db, rawSql(kCardTrips, "", pageSlots(0), 1));
-}
-
-void BM_SQLite_Board_Ours(benchmark::State& state) {
-    SqliteEnv& env = sqlite();
-    for (auto _ : state) boardOurs(*env.biz, "");
-}
-
-void BM_SQLite_Board_Raw(benchmark::State& state) {
-    SqliteEnv& env = sqlite();
-    for (auto _ : state) sqliteBoardRaw(env.raw);
-}
-
-void BM_SQLite_PageTurn_Ours(benchmark::State& state) {
-    SqliteEnv& env = sqlite();
-    int page = 0;
-    for (auto _ : state) pageOurs(*env.biz, "", ++page % 34);
-}
-
-void BM_SQLite_PageTurn_Raw(benchmark::State& state) {
-    SqliteEnv& env = sqlite();
-    int page = 0;
-    for (auto _ : state) {
-        ++page;
-        sqliteRows(env.raw, rawSql(kCards, "", pageSlots(page % 34), 1));
-        sqliteRows(env.raw, rawSql(kCardTrips, "", pageSlots(page % 34), 1));
-    }
-}
-
-void sqliteDayOurs(benchmark::State& state, const DayPath& path) {
-    SqliteEnv& env = sqlite();
-    const QString sql = oursSql(path.pattern, "", int(path.values.size()), path.schemas);
-    const torva::db::Params params = oursParams(path.values);
-    for (auto _ : state) benchmark::DoNotOptimize(env.biz->select(sql, params));
-}
-
-void sqliteDayRaw(benchmark::State& state, const DayPath& path) {
-    SqliteEnv& env = sqlite();
-    const std::string sql = rawSql(path.pattern, "", path.values, path.schemas);
-    for (auto _ : state) sqliteRows(env.raw, sql);
-}
-
-// ---------------------------------------------------------------- PostgreSQL
-
-struct PgEnv {
-    ConnectionSettings settings;
-    std::unique_ptr<Connection> biz;
-    PGconn* raw = nullptr;
-    std::string database = "torva_bench_dispatch";
-    ~PgEnv() { PQfinish(raw); }
-};
-std::unique_ptr<PgEnv> pgEnv;
-
-std::string pgScalar(PGconn* conn, const std::string& sql) {
-    PGresult* r = PQexec(conn, sql.c_str());
-    const ExecStatusType status = PQresultStatus(r);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        const std::string message = PQresultErrorMessage(r);
-        PQclear(r);
-        throw std::runtime_error(message + ": " + sql);
-    }
-    const std::string value = status == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-    PQclear(r);
-    return value;
-}
-
-PgEnv& pg() {
-    if (!pgEnv) {
-        auto env = std::make_unique<PgEnv>();
-        PGconn* admin = pgConnect("postgres");
-        pgScalar(admin, "drop database if exists " + env->database);
-        PQfinish(admin);
-        ConnectionSettings& s = env->settings;
-        s.server = qEnvironmentVariable("TORVA_TEST_PG");
-        s.user = qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres"));
-        s.password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD");
-        s.pgDatabase = QString::fromStdString(env->database);
-        s.sysDb = QStringLiteral("bench_sys");
-        s.bizDb = QStringLiteral("bench_biz");
-        torva::server::createDatabases(s, {});
-        env->biz = std::make_unique<Connection>(Database::Business);
-        env->biz->open(s);
-        fillHistory(*env->biz);
-        env->biz->exec(QStringLiteral("analyze"));
-        env->raw = pgConnect(env->database);
-        pgEnv = std::move(env);
-    }
-    return *pgEnv;
-}
-
-void pgRemoveAdded(PGconn* conn) {
-    pgScalar(conn, "delete from bench_biz.pd_shipb where shipid = 'PH0005000' and bodyno > 60");
-}
-
-void BM_PostgreSQL_TripSave_Ours(benchmark::State& state) {
-    PgEnv& env = pg();
-    for (auto _ : state) {
-        saveOurs(*env.biz);
-        state.PauseTiming();
-        pgRemoveAdded(env.raw);
-        state.ResumeTiming();
-    }
-}
-
-void BM_PostgreSQL_TripSave_Raw(benchmark::State& state) {
-    PgEnv& env = pg();
-    const std::string schema = "bench_biz.";
-    for (auto _ : state) {
-        pgScalar(env.raw, "begin");
-        pgScalar(env.raw, format(kRawLock, {schema, kSheet, " for update"}));
-        const long long next = std::stoll(pgScalar(env.raw, format(kRawHighest, {schema, kSheet}))) + 1;
-        const std::string n = std::to_string(std::max<long long>(next, kTripsPerSheet + 1));
-        pgScalar(env.raw, format(kRawInsert, {schema, kSheet, n, n, "'20260101'", "now()", "now()"}));
-        pgScalar(env.raw, format(kRawTotals, {schema, schema, schema, kSheet}));
-        pgScalar(env.raw, "commit");
-        state.PauseTiming();
-        pgRemoveAdded(env.raw);
-        state.ResumeTiming();
-    }
 }
 
 void pgRows(PGconn* conn, const std::string& sql) {
@@ -587,140 +393,151 @@ std::vector<std::string> pgColumn(PGconn* conn, const std::string& sql) {
 
 const std::string kPgSchema = "bench_biz.";
 
-void BM_PostgreSQL_Board_Ours(benchmark::State& state) {
-    PgEnv& env = pg();
-    for (auto _ : state) boardOurs(*env.biz, "");
+// The trip a save added goes again, outside the timing, so every save meets a 60-trip sheet.
+void removeAdded(Env& env) {
+    const std::string sql = "delete from %spd_shipb where shipid = 'PH0005000' and bodyno > 60";
+    if (env.engine == Engine::SQLite)
+        sqliteExec(env.sqliteRaw, format(sql.c_str(), {""}));
+    else
+        pgScalar(env.pgRaw, format(sql.c_str(), {kPgSchema}));
 }
 
-void BM_PostgreSQL_Board_Raw(benchmark::State& state) {
-    PgEnv& env = pg();
+template <void (*Save)(Env&)>
+void saveThenRemove(benchmark::State& state, Env& env) {
     for (auto _ : state) {
-        pgExec(env.raw, "begin");
-        pgExec(env.raw,
-               "delete from " + kPgSchema + "Pm_ShipLeader where ipid = '10.0.0.1' and userid = '0001'");
-        const std::vector<std::string> shipids =
-            pgColumn(env.raw, rawSql(kDaySheetsSql, kPgSchema, {"01", kDay}, 1));
-        for (const std::string& insert : boardInserts(kPgSchema, shipids)) pgExec(env.raw, insert);
-        pgExec(env.raw, "commit");
-        pgRows(env.raw, rawSql(kPages, kPgSchema, {"0001", "10.0.0.1"}, 1));
-        pgRows(env.raw, rawSql(kCards, kPgSchema, pageSlots(0), 1));
-        pgRows(env.raw, rawSql(kCardTrips, kPgSchema, pageSlots(0), 1));
+        Save(env);
+        state.PauseTiming();
+        removeAdded(env);
+        state.ResumeTiming();
     }
 }
 
-void BM_PostgreSQL_PageTurn_Ours(benchmark::State& state) {
-    PgEnv& env = pg();
-    int page = 0;
-    for (auto _ : state) pageOurs(*env.biz, "", ++page % 34);
+void tripSaveOurs(Env& env) {
+    saveOurs(*env.biz);
 }
 
-void BM_PostgreSQL_PageTurn_Raw(benchmark::State& state) {
-    PgEnv& env = pg();
+void tripSaveSqlite(Env& env) {
+    sqliteExec(env.sqliteRaw, "begin immediate");
+    sqliteScalar(env.sqliteRaw, format(kRawLock, {"", kSheet, ""}));
+    const long long next = sqliteScalar(env.sqliteRaw, format(kRawHighest, {"", kSheet})) + 1;
+    const std::string n = std::to_string(std::max<long long>(next, kTripsPerSheet + 1));
+    sqliteExec(env.sqliteRaw,
+               format(kRawInsert, {"", kSheet, n, n, "'20260101'", "datetime('now')", "datetime('now')"}));
+    sqliteExec(env.sqliteRaw, format(kRawTotals, {"", "", "", kSheet}));
+    sqliteExec(env.sqliteRaw, "commit");
+}
+
+void tripSavePg(Env& env) {
+    const std::string& schema = kPgSchema;
+    pgScalar(env.pgRaw, "begin");
+    pgScalar(env.pgRaw, format(kRawLock, {schema, kSheet, " for update"}));
+    const long long next = std::stoll(pgScalar(env.pgRaw, format(kRawHighest, {schema, kSheet}))) + 1;
+    const std::string n = std::to_string(std::max<long long>(next, kTripsPerSheet + 1));
+    pgScalar(env.pgRaw, format(kRawInsert, {schema, kSheet, n, n, "'20260101'", "now()", "now()"}));
+    pgScalar(env.pgRaw, format(kRawTotals, {schema, schema, schema, kSheet}));
+    pgScalar(env.pgRaw, "commit");
+}
+
+void boardSqlite(Env& env) {
+    sqlite3* db = env.sqliteRaw;
+    sqliteExec(db, "begin immediate");
+    sqliteExec(db, "delete from Pm_ShipLeader where ipid = '10.0.0.1' and userid = '0001'");
+    const std::vector<std::string> shipids = sqliteRows(db, rawSql(kDaySheetsSql, "", {"01", kDay}, 1), 0);
+    for (const std::string& insert : boardInserts("", shipids)) sqliteExec(db, insert);
+    sqliteExec(db, "commit");
+    sqliteRows(db, rawSql(kPages, "", {"0001", "10.0.0.1"}, 1));
+    sqliteRows(db, rawSql(kCards, "", pageSlots(0), 1));
+    sqliteRows(db, rawSql(kCardTrips, "", pageSlots(0), 1));
+}
+
+void boardPg(Env& env) {
+    PGconn* db = env.pgRaw;
+    pgExec(db, "begin");
+    pgExec(db, "delete from " + kPgSchema + "Pm_ShipLeader where ipid = '10.0.0.1' and userid = '0001'");
+    const std::vector<std::string> shipids = pgColumn(db, rawSql(kDaySheetsSql, kPgSchema, {"01", kDay}, 1));
+    for (const std::string& insert : boardInserts(kPgSchema, shipids)) pgExec(db, insert);
+    pgExec(db, "commit");
+    pgRows(db, rawSql(kPages, kPgSchema, {"0001", "10.0.0.1"}, 1));
+    pgRows(db, rawSql(kCards, kPgSchema, pageSlots(0), 1));
+    pgRows(db, rawSql(kCardTrips, kPgSchema, pageSlots(0), 1));
+}
+
+// Each turn shows the next page, round the day's pages.
+void pageTurnOurs(benchmark::State& state, Env& env) {
+    int page = 0;
+    for (auto _ : state) pageOurs(*env.biz, "", ++page % dayPages());
+}
+
+void pageTurnRaw(benchmark::State& state, Env& env) {
     int page = 0;
     for (auto _ : state) {
-        ++page;
-        pgRows(env.raw, rawSql(kCards, kPgSchema, pageSlots(page % 34), 1));
-        pgRows(env.raw, rawSql(kCardTrips, kPgSchema, pageSlots(page % 34), 1));
+        const std::vector<std::string> cards = pageSlots(++page % dayPages());
+        if (env.engine == Engine::SQLite) {
+            sqliteRows(env.sqliteRaw, rawSql(kCards, "", cards, 1));
+            sqliteRows(env.sqliteRaw, rawSql(kCardTrips, "", cards, 1));
+        } else {
+            pgRows(env.pgRaw, rawSql(kCards, kPgSchema, cards, 1));
+            pgRows(env.pgRaw, rawSql(kCardTrips, kPgSchema, cards, 1));
+        }
     }
 }
 
-void pgDayOurs(benchmark::State& state, const DayPath& path) {
-    PgEnv& env = pg();
-    const QString sql = oursSql(path.pattern, "", int(path.values.size()), path.schemas);
-    const torva::db::Params params = oursParams(path.values);
-    for (auto _ : state) benchmark::DoNotOptimize(env.biz->select(sql, params));
+torva::bench::Body<Env> dayOurs(const DayPath& path) {
+    return [&path](benchmark::State& state, Env& env) {
+        const QString sql = oursSql(path.pattern, "", int(path.values.size()), path.schemas);
+        const torva::db::Params params = oursParams(path.values);
+        for (auto _ : state) benchmark::DoNotOptimize(env.biz->select(sql, params));
+    };
 }
 
-void pgDayRaw(benchmark::State& state, const DayPath& path) {
-    PgEnv& env = pg();
-    const std::string sql = rawSql(path.pattern, kPgSchema, path.values, path.schemas);
-    for (auto _ : state) pgRows(env.raw, sql);
+torva::bench::Body<Env> dayRaw(const DayPath& path) {
+    return [&path](benchmark::State& state, Env& env) {
+        if (env.engine == Engine::SQLite) {
+            const std::string sql = rawSql(path.pattern, "", path.values, path.schemas);
+            for (auto _ : state) sqliteRows(env.sqliteRaw, sql);
+        } else {
+            const std::string sql = rawSql(path.pattern, kPgSchema, path.values, path.schemas);
+            for (auto _ : state) pgRows(env.pgRaw, sql);
+        }
+    };
 }
-
-// Prints ours/raw of the medians once the runs are reported.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-32s %12s %12s %8s\n", "path", "ours (ms)", "raw (ms)", "ratio");
-        for (const char* engine : {"SQLite", "PostgreSQL"})
-            for (const char* path : {"TripSave", "Board", "PageTurn", "SheetList", "SheetTrips", "CarStates",
-                                     "RotaOut", "RotaIn"}) {
-                const std::string base = std::string("BM_") + engine + "_" + path + "_";
-                if (!medians_.count(base + "Ours") || !medians_.count(base + "Raw"))
-                    continue;
-                const double ours = medians_[base + "Ours"], raw = medians_[base + "Raw"];
-                std::printf("%-32s %12.3f %12.3f %7.2fx\n", (std::string(engine) + " " + path).c_str(), ours,
-                            raw, ours / raw);
-            }
-    }
-
-private:
-    std::map<std::string, double> medians_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    torva::server::registerProcedures();
-    benchmark::Initialize(&argc, argv);
-    auto add = [](const char* name, void (*fn)(benchmark::State&)) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(200)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
+    using namespace torva::bench;
+    BenchRun<> run;
+    run.pgDatabase = "torva_bench_dispatch";
+    run.fill = fillHistory;
+    run.sqlitePragmas = "pragma journal_mode=wal; pragma synchronous=normal";
+    run.decimals = 3;
+    run.settle = [](Env& env) {
+        if (env.engine == Engine::PostgreSQL)
+            env.biz->exec(QStringLiteral("analyze"));
     };
-    auto addDay = [](const char* name, void (*fn)(benchmark::State&)) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(30)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
-    };
-    auto addPath = [](const std::string& name, void (*fn)(benchmark::State&, const DayPath&),
-                      const DayPath& path) {
-        benchmark::RegisterBenchmark(name.c_str(), [fn, &path](benchmark::State& state) { fn(state, path); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(30)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
-    };
-    add("BM_SQLite_TripSave_Ours", BM_SQLite_TripSave_Ours);
-    add("BM_SQLite_TripSave_Raw", BM_SQLite_TripSave_Raw);
-    addDay("BM_SQLite_Board_Ours", BM_SQLite_Board_Ours);
-    addDay("BM_SQLite_Board_Raw", BM_SQLite_Board_Raw);
-    addDay("BM_SQLite_PageTurn_Ours", BM_SQLite_PageTurn_Ours);
-    addDay("BM_SQLite_PageTurn_Raw", BM_SQLite_PageTurn_Raw);
-    for (const DayPath& path : dayPaths()) {
-        addPath(std::string("BM_SQLite_") + path.name + "_Ours", sqliteDayOurs, path);
-        addPath(std::string("BM_SQLite_") + path.name + "_Raw", sqliteDayRaw, path);
-    }
-    if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
-        std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
-    } else {
-        add("BM_PostgreSQL_TripSave_Ours", BM_PostgreSQL_TripSave_Ours);
-        add("BM_PostgreSQL_TripSave_Raw", BM_PostgreSQL_TripSave_Raw);
-        addDay("BM_PostgreSQL_Board_Ours", BM_PostgreSQL_Board_Ours);
-        addDay("BM_PostgreSQL_Board_Raw", BM_PostgreSQL_Board_Raw);
-        addDay("BM_PostgreSQL_PageTurn_Ours", BM_PostgreSQL_PageTurn_Ours);
-        addDay("BM_PostgreSQL_PageTurn_Raw", BM_PostgreSQL_PageTurn_Raw);
-        for (const DayPath& path : dayPaths()) {
-            addPath(std::string("BM_PostgreSQL_") + path.name + "_Ours", pgDayOurs, path);
-            addPath(std::string("BM_PostgreSQL_") + path.name + "_Raw", pgDayRaw, path);
-        }
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    sqliteEnv.reset();
-    pgEnv.reset();
-    benchmark::Shutdown();
-    return 0;
+    std::vector<BenchPair<>> pairs{
+        {"TripSave",
+         "trip save, 60-trip sheet",
+         saveThenRemove<tripSaveOurs>,
+         perEngine(saveThenRemove<tripSaveSqlite>, saveThenRemove<tripSavePg>),
+         {atMost(1.5), underMs(30, Engine::SQLite), underMs(50, Engine::PostgreSQL)},
+         200},
+        {"Board",
+         "board with its first page",
+         [](Env& env) { boardOurs(*env.biz, ""); },
+         perEngine(boardSqlite, boardPg),
+         {atMost(1.5), underMs(300)},
+         30},
+        {"PageTurn", "board page turn", pageTurnOurs, pageTurnRaw, {atMost(1.5), underMs(50)}, 30}};
+    // The time bound of each of the day's statements.
+    const std::map<std::string, double> dayBounds{
+        {"SheetList", 100}, {"SheetTrips", 20}, {"CarStates", 200}, {"RotaOut", 200}, {"RotaIn", 200}};
+    for (const DayPath& path : dayPaths())
+        pairs.push_back({path.name,
+                         std::string("day: ") + path.name,
+                         dayOurs(path),
+                         dayRaw(path),
+                         {atMost(1.5), underMs(dayBounds.at(path.name))},
+                         30});
+    return benchMain(argc, argv, run, pairs);
 }

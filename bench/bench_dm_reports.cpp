@@ -5,25 +5,15 @@
 // warehouse and material on the same connection. The ledger is built by the real schema, on SQLite
 // and, when TORVA_TEST_PG names a server, on PostgreSQL. A table of ours/plain ratios (median wall
 // time) ends the output.
-#include "bench/benchenv.h"
-#include "bench/benchraw.h"
-#include "bench/ratioreporter.h"
+#include "bench/benchmain.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
-#include "server/server.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
-#include <memory>
 
 namespace {
 
 using torva::db::Connection;
-using torva::db::ConnectionSettings;
-using torva::db::Database;
 using torva::db::ParamDir;
 using torva::db::ParamType;
 
@@ -170,66 +160,24 @@ size_t plainReport(Connection& biz) {
         .rows.size();
 }
 
-using Env = torva::bench::BenchDb;
-std::unique_ptr<Env> sqliteEnv, pgEnv;
-
-Env& sqlite() {
-    if (!sqliteEnv)
-        sqliteEnv = std::make_unique<Env>(std::string(), fill);
-    return *sqliteEnv;
-}
-
-Env& pg() {
-    if (!pgEnv) {
-        pgEnv = std::make_unique<Env>("torva_bench_dm_reports", fill);
-        pgEnv->biz->exec(QStringLiteral("analyze Dm_StockMove"));
-        pgEnv->biz->exec(QStringLiteral("analyze Dm_TiaoZhenDanZd"));
-    }
-    return *pgEnv;
-}
-
-void BM_SQLite_MovementReport_Ours(benchmark::State& state) {
-    Env& env = sqlite();
-    for (auto _ : state) benchmark::DoNotOptimize(movementReport(*env.biz));
-}
-void BM_SQLite_MovementReport_Plain(benchmark::State& state) {
-    Env& env = sqlite();
-    for (auto _ : state) benchmark::DoNotOptimize(plainReport(*env.biz));
-}
-void BM_PostgreSQL_MovementReport_Ours(benchmark::State& state) {
-    Env& env = pg();
-    for (auto _ : state) benchmark::DoNotOptimize(movementReport(*env.biz));
-}
-void BM_PostgreSQL_MovementReport_Plain(benchmark::State& state) {
-    Env& env = pg();
-    for (auto _ : state) benchmark::DoNotOptimize(plainReport(*env.biz));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    torva::server::registerProcedures();
-    benchmark::Initialize(&argc, argv);
-    auto add = [](const char* name, void (*fn)(benchmark::State&)) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
+    using namespace torva::bench;
+    BenchRun<> run;
+    run.pgDatabase = "torva_bench_dm_reports";
+    run.fill = fill;
+    run.other = "Plain";
+    run.settle = [](BenchDb& env) {
+        if (env.engine == Engine::PostgreSQL) {
+            env.biz->exec(QStringLiteral("analyze Dm_StockMove"));
+            env.biz->exec(QStringLiteral("analyze Dm_TiaoZhenDanZd"));
+        }
     };
-    add("BM_SQLite_MovementReport_Ours", BM_SQLite_MovementReport_Ours);
-    add("BM_SQLite_MovementReport_Plain", BM_SQLite_MovementReport_Plain);
-    if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
-        std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
-    } else {
-        add("BM_PostgreSQL_MovementReport_Ours", BM_PostgreSQL_MovementReport_Ours);
-        add("BM_PostgreSQL_MovementReport_Plain", BM_PostgreSQL_MovementReport_Plain);
-    }
-    RatioReporter reporter({{"movements by warehouse and material", "MovementReport"}}, "Plain");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    sqliteEnv.reset();
-    pgEnv.reset();
-    benchmark::Shutdown();
-    return 0;
+    return benchMain(argc, argv, run,
+                     {{"MovementReport",
+                       "movements by warehouse and material",
+                       [](BenchDb& env) { return movementReport(*env.biz); },
+                       [](BenchDb& env) { return plainReport(*env.biz); },
+                       {atMost(1.5)}}});
 }

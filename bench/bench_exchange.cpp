@@ -14,6 +14,7 @@
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
 #include "framework/platform/adtg.h"
+#include "framework/platform/exchangefile.h"
 #include "framework/platform/ftp.h"
 #include "server/server.h"
 
@@ -134,14 +135,14 @@ void transferOurs(Connection& biz) {
 
 // The FTP transfer's two database parts on our side, as the screen runs them.
 void exportOurs(Connection& plant, const QString& path) {
-    torva::dispatch::exportQueryToFile(plant, QStringLiteral("select * from t20"), {}, QStringLiteral("t20"),
+    torva::platform::exportQueryToFile(plant, QStringLiteral("select * from t20"), {}, QStringLiteral("t20"),
                                        path);
 }
 
 void importOurs(Connection& biz, const QString& path) {
     torva::platform::TablegramReader table(torva::platform::loadTablegramBytes(path));
     QStringList log;
-    torva::dispatch::importRowsToTable(
+    torva::platform::importRowsToTable(
         biz, table, QStringLiteral("t20"), QStringLiteral("select * from t20"), {},
         QStringLiteral("delete from t20"), {}, [&log](const QString& line) {
             log << torva::dispatch::currentFtpLogStamp() + QStringLiteral("  ") + line;

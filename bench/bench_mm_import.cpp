@@ -5,14 +5,11 @@
 // engines: the rows fetched with the ODBC API, inserted in one transaction of the raw engine
 // (sqlite3's C API; libpq when TORVA_TEST_PG names a server), then one INSERT … SELECT … GROUP BY
 // making the per-mix rows. A table of ours/raw ratios (median wall time) ends the output.
-#include "bench/benchenv.h"
-#include "bench/benchraw.h"
-#include "bench/ratioreporter.h"
+#include "bench/benchmain.h"
 #include "framework/db/bulkrun.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
 #include "framework/platform/plantdb.h"
-#include "server/server.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -20,24 +17,19 @@
 #include <sqlext.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-using torva::bench::pgConnect;
 using torva::bench::pgExec;
 using torva::bench::sqliteExec;
 using torva::db::Connection;
-using torva::db::ConnectionSettings;
 using torva::db::Database;
 
 constexpr int kMixers = 3;
@@ -179,7 +171,7 @@ size_t importOurs(Connection& biz) {
     return copied;
 }
 
-// ---------------------------------------------------------------- the plain loop's ODBC side
+// The plain loop's ODBC side.
 
 struct OdbcRow {
     std::string text[6];
@@ -251,30 +243,11 @@ constexpr const char* kRawTables =
     "create table raw_usedbf (useid varchar(30), fscbt varchar(10), fphbno varchar(30), ftpz varchar(20), "
     "matid varchar(20), pbqty numeric(18,4), qty numeric(18,4))";
 
-// ---------------------------------------------------------------- SQLite
+using torva::bench::Engine;
+using Env = torva::bench::BenchDb;
 
-// Our databases and the raw engine's handle on the same file (closed first).
-struct SqliteEnv : torva::bench::BenchDb {
-    SqliteEnv() : BenchDb(std::string(), fill) {}
-    sqlite3* raw = nullptr;
-    ~SqliteEnv() { sqlite3_close(raw); }
-};
-
-std::unique_ptr<SqliteEnv> sqliteEnv;
-
-SqliteEnv& sqlite() {
-    if (!sqliteEnv) {
-        auto env = std::make_unique<SqliteEnv>();
-        sqlite3_open(QString(env->settings.server + QStringLiteral("/bench_biz.db")).toStdString().c_str(),
-                     &env->raw);
-        sqlite3_busy_timeout(env->raw, 15000);
-        sqliteExec(env->raw, kRawTables);
-        sqliteEnv = std::move(env);
-    }
-    return *sqliteEnv;
-}
-
-size_t sqliteRaw(sqlite3* db) {
+size_t sqliteRaw(Env& env) {
+    sqlite3* db = env.sqliteRaw;
     size_t copied = 0;
     sqliteExec(db, "begin");
     sqliteExec(db, "delete from raw_staging; delete from raw_usedbf");
@@ -303,40 +276,8 @@ size_t sqliteRaw(sqlite3* db) {
     return copied;
 }
 
-void BM_SQLite_Import_Ours(benchmark::State& state) {
-    SqliteEnv& env = sqlite();
-    for (auto _ : state) benchmark::DoNotOptimize(importOurs(*env.biz));
-}
-
-void BM_SQLite_Import_Raw(benchmark::State& state) {
-    SqliteEnv& env = sqlite();
-    for (auto _ : state) benchmark::DoNotOptimize(sqliteRaw(env.raw));
-}
-
-// ---------------------------------------------------------------- PostgreSQL
-
-// Our databases and the raw engine's connection to the same database (closed first).
-struct PgEnv : torva::bench::BenchDb {
-    PgEnv() : BenchDb(database, fill) {}
-    PGconn* raw = nullptr;
-    static inline const std::string database = "torva_bench_mm_import";
-    ~PgEnv() { PQfinish(raw); }
-};
-
-std::unique_ptr<PgEnv> pgEnv;
-
-PgEnv& pg() {
-    if (!pgEnv) {
-        auto env = std::make_unique<PgEnv>();
-        env->raw = pgConnect(env->database);
-        pgExec(env->raw, "set search_path to bench_biz");
-        pgExec(env->raw, kRawTables);
-        pgEnv = std::move(env);
-    }
-    return *pgEnv;
-}
-
-size_t pgRaw(PGconn* conn) {
+size_t pgRaw(Env& env) {
+    PGconn* conn = env.pgRaw;
     size_t copied = 0;
     pgExec(conn, "begin");
     pgExec(conn, "delete from raw_staging; delete from raw_usedbf");
@@ -366,41 +307,28 @@ size_t pgRaw(PGconn* conn) {
     return copied;
 }
 
-void BM_PostgreSQL_Import_Ours(benchmark::State& state) {
-    PgEnv& env = pg();
-    for (auto _ : state) benchmark::DoNotOptimize(importOurs(*env.biz));
-}
-
-void BM_PostgreSQL_Import_Raw(benchmark::State& state) {
-    PgEnv& env = pg();
-    for (auto _ : state) benchmark::DoNotOptimize(pgRaw(env.raw));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    torva::server::registerProcedures();
-    benchmark::Initialize(&argc, argv);
-    auto add = [](const char* name, void (*fn)(benchmark::State&)) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true);
+    using namespace torva::bench;
+    BenchRun<> run;
+    run.pgDatabase = "torva_bench_mm_import";
+    run.fill = fill;
+    // The raw side's own staging tables beside ours (on the server, in the business schema).
+    run.settle = [](Env& env) {
+        if (env.engine == Engine::SQLite) {
+            sqliteExec(env.sqliteRaw, kRawTables);
+        } else {
+            pgExec(env.pgRaw, "set search_path to bench_biz");
+            pgExec(env.pgRaw, kRawTables);
+        }
     };
-    add("BM_SQLite_Import_Ours", BM_SQLite_Import_Ours);
-    add("BM_SQLite_Import_Raw", BM_SQLite_Import_Raw);
-    if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
-        std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
-    } else {
-        add("BM_PostgreSQL_Import_Ours", BM_PostgreSQL_Import_Ours);
-        add("BM_PostgreSQL_Import_Raw", BM_PostgreSQL_Import_Raw);
-    }
-    RatioReporter reporter(std::vector<RatioReporter::Path>{{"import, 3 mixers x 10,000 rows", "Import"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    sqliteEnv.reset();
-    pgEnv.reset();
-    benchmark::Shutdown();
-    return 0;
+    run.repetitions = 3;
+    return benchMain(argc, argv, run,
+                     {{"Import",
+                       "import, 3 mixers x 10,000 rows",
+                       [](Env& env) { return importOurs(*env.biz); },
+                       perEngine(sqliteRaw, pgRaw),
+                       {atMost(2)},
+                       3}});
 }

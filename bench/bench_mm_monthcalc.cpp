@@ -12,6 +12,7 @@
 
 namespace {
 
+using torva::bench::numbers;
 using torva::db::Connection;
 using torva::db::Engine;
 
@@ -28,13 +29,7 @@ QString dayOf(const Connection& c, const QString& i) {
 }
 
 QString silo(const QString& i) {
-    return QStringLiteral("'S' || right('0' || (1 + (%1) % %2), 2)").arg(i).arg(kSilos);
-}
-
-// Rows numbered from 0 to n - 1 in the recursive sequence n(i).
-QString numbers(int n) {
-    return QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) ")
-        .arg(n - 1);
+    return torva::bench::silo(i, kSilos);
 }
 
 void fill(Connection& biz) {
@@ -105,18 +100,21 @@ constexpr const char* kRawIntake =
 
 // The settlement's intake quantities by material, as MM_MonthCalc left them.
 std::map<std::string, double> intakeByMaterial(Connection& biz) {
-    std::map<std::string, double> lines;
-    for (const auto& row :
-         biz.select(QStringLiteral("select matid, inqty from MM_Calcb where calcid = 'K05'")).rows)
-        lines[row[0].toString().toStdString()] = row[1].toDouble();
-    return lines;
+    return torva::bench::figuresByKey(
+        biz, QStringLiteral("select matid, inqty from MM_Calcb where calcid = 'K05'"));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return torva::bench::runKeyedSum(
-        argc, argv,
-        {"month settlement, 20 materials", "MonthCalc", "torva_bench_mm_monthcalc", fill, settle,
-         intakeByMaterial, kRawIntake, size_t(kMaterials)});
+    return torva::bench::runKeyedSum(argc, argv,
+                                     {"month settlement, 20 materials",
+                                      "MonthCalc",
+                                      "torva_bench_mm_monthcalc",
+                                      fill,
+                                      settle,
+                                      intakeByMaterial,
+                                      kRawIntake,
+                                      size_t(kMaterials),
+                                      {torva::bench::atMost(1.5)}});
 }

@@ -13,6 +13,7 @@
 
 namespace {
 
+using torva::bench::numbers;
 using torva::db::Connection;
 using torva::db::Engine;
 
@@ -36,13 +37,7 @@ QString dayOf(const Connection& c, const QString& i) {
 }
 
 QString silo(const QString& i) {
-    return QStringLiteral("'S' || right('0' || (1 + (%1) % %2), 2)").arg(i).arg(kSilos);
-}
-
-// Rows numbered from 0 to n - 1 in the recursive sequence n(i).
-QString numbers(int n) {
-    return QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) ")
-        .arg(n - 1);
+    return torva::bench::silo(i, kSilos);
 }
 
 void fill(Connection& biz) {
@@ -122,19 +117,22 @@ constexpr const char* kRawBalances =
 
 // The count's lines as MM_CalcChkQty left them, by silo.
 std::map<std::string, double> countLines(Connection& biz) {
-    std::map<std::string, double> lines;
-    for (const auto& row :
-         biz.select(QStringLiteral("select stkid, accountqty from MM_StkChkB where Chkid = :c"),
-                    {{QStringLiteral("c"), QString::fromLatin1(kCount)}})
-             .rows)
-        lines[row[0].toString().toStdString()] = row[1].toDouble();
-    return lines;
+    return torva::bench::figuresByKey(
+        biz, QStringLiteral("select stkid, accountqty from MM_StkChkB where Chkid = :c"),
+        {{QStringLiteral("c"), QString::fromLatin1(kCount)}});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return torva::bench::runKeyedSum(argc, argv,
-                                     {"book values, 40 silos", "BookValues", "torva_bench_mm_stock", fill,
-                                      bookValues, countLines, kRawBalances, size_t(kSilos)});
+                                     {"book values, 40 silos",
+                                      "BookValues",
+                                      "torva_bench_mm_stock",
+                                      fill,
+                                      bookValues,
+                                      countLines,
+                                      kRawBalances,
+                                      size_t(kSilos),
+                                      {torva::bench::atMost(1.3)}});
 }

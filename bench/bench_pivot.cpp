@@ -8,9 +8,8 @@
 //   both vs select a, b, sum(q) from t group by a, b, every row stepped through
 //
 // Widgets lay out on the offscreen platform; a table of ours/raw ratios (median wall time) ends
-// the output.
-#include "bench/benchraw.h"
-#include "bench/ratioreporter.h"
+// the output. TORVA_BENCH_SCALE multiplies the rows.
+#include "bench/benchmain.h"
 #include "framework/db/connection.h"
 #include "framework/db/dataset.h"
 #include "framework/pivot/pivotgrid.h"
@@ -18,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <stdexcept>
@@ -27,45 +25,32 @@
 namespace {
 
 using torva::db::Connection;
-using torva::db::ConnectionSettings;
-using torva::db::Database;
 using torva::pivot::Area;
 
-constexpr int kRows = 100000;
+// 100,000 rows, times the bench's scale.
+qsizetype rows() {
+    return 100000 * torva::bench::scale();
+}
 
 constexpr char16_t kCreate[] =
     u"create table VuzDb.t (id integer primary key, a varchar(20), b varchar(7), q numeric(18,4))";
 constexpr char16_t kFill[] =
-    uR"(with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000)
+    uR"(with recursive n(i) as (select 1 union all select i + 1 from n where i < %1)
 insert into VuzDb.t (id, a, b, q)
 select i, '部门' || substr('000' || ((i / 12) % 200), -3), '2026-' || substr('0' || (i % 12 + 1), -2),
   (i % 97) * 0.25 + 1
 from n)";
 constexpr char kGroup[] = "select a, b, sum(q) from t group by a, b";
 
-struct Env {
-    QTemporaryDir dir;
-    ConnectionSettings settings;
-    std::unique_ptr<Connection> ours;
-    std::unique_ptr<torva::db::Dataset> data;
-    std::unique_ptr<torva::pivot::PivotGrid> grid;
-    sqlite3* raw = nullptr;
-
-    Env() {
-        if (!dir.isValid())
-            throw std::runtime_error("no temporary folder");
-        settings.sysDb = QStringLiteral("bench_sys");
-        settings.bizDb = QStringLiteral("bench_biz");
-        settings.server = dir.path();
-        ours = std::make_unique<Connection>(Database::Business);
-        ours->open(settings, true);
-        ours->execScript(QString::fromUtf16(kCreate));
-        ours->execScript(QString::fromUtf16(kFill));
-        data = std::make_unique<torva::db::Dataset>(nullptr, ours.get());
+// The table filled on our connection, the dataset open and the grid arranged on it; the raw
+// engine's handle on the same file.
+struct Env : torva::bench::BenchDb {
+    Env(torva::bench::Engine engine, const torva::bench::BenchSetup& setup) : BenchDb(engine, setup) {
+        data = std::make_unique<torva::db::Dataset>(nullptr, biz.get());
         data->setSQL(QStringLiteral("select a, b, q from t"));
         data->setReadOnly(true);
         data->open();
-        if (data->recordCount() != kRows)
+        if (data->recordCount() != rows())
             throw std::runtime_error("the table was not filled");
         grid = std::make_unique<torva::pivot::PivotGrid>();
         grid->resize(1200, 800);
@@ -76,25 +61,15 @@ struct Env {
         grid->moveField(QStringLiteral("q"), Area::Data, 0);
         if (grid->engine().rowItems().size() != 201 || grid->engine().columnItems().size() != 13)
             throw std::runtime_error("unexpected grouping");
-        if (sqlite3_open_v2(settings.sqliteFile(Database::Business).toUtf8().constData(), &raw,
-                            SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(raw));
     }
-    ~Env() {
-        sqlite3_close(raw);
+    ~Env() override {
         grid.reset();
         data.reset();
-        ours.reset();
     }
+
+    std::unique_ptr<torva::db::Dataset> data;
+    std::unique_ptr<torva::pivot::PivotGrid> grid;
 };
-
-std::unique_ptr<Env> env;
-
-Env& environment() {
-    if (!env)
-        env = std::make_unique<Env>();
-    return *env;
-}
 
 size_t rawGroup(sqlite3* db) {
     sqlite3_stmt* statement = nullptr;
@@ -113,8 +88,7 @@ size_t rawGroup(sqlite3* db) {
     return rows;
 }
 
-void BM_SQLite_Pivot_Ours(benchmark::State& state) {
-    Env& e = environment();
+void pivotOurs(benchmark::State& state, Env& e) {
     for (auto _ : state) {
         e.grid->setDataset(e.data.get());
         benchmark::DoNotOptimize(e.grid->engine().rowCount());
@@ -123,13 +97,7 @@ void BM_SQLite_Pivot_Ours(benchmark::State& state) {
         state.SkipWithError("the arrangement was lost");
 }
 
-void BM_SQLite_Pivot_Raw(benchmark::State& state) {
-    Env& e = environment();
-    for (auto _ : state) benchmark::DoNotOptimize(rawGroup(e.raw));
-}
-
-void BM_SQLite_Move_Ours(benchmark::State& state) {
-    Env& e = environment();
+void moveOurs(benchmark::State& state, Env& e) {
     static bool toColumns = true;  // across repetitions too
     for (auto _ : state) {
         // The departments go to the columns, outside the months (2,600 columns on one row), then back.
@@ -147,37 +115,25 @@ void BM_SQLite_Move_Ours(benchmark::State& state) {
                                 .c_str());
 }
 
-void BM_SQLite_Move_Raw(benchmark::State& state) {
-    Env& e = environment();
-    for (auto _ : state) benchmark::DoNotOptimize(rawGroup(e.raw));
+size_t groupRaw(Env& e) {
+    return rawGroup(e.sqliteRaw);
+}
+
+void fill(Connection& biz) {
+    biz.execScript(QString::fromUtf16(kCreate));
+    biz.execScript(QString::fromUtf16(kFill).arg(rows()));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    auto add = [](const char* name, void (*fn)(benchmark::State&), int iterations) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(iterations)
-            ->Repetitions(7)
-            ->ReportAggregatesOnly(true);
-    };
-    add("BM_SQLite_Pivot_Ours", BM_SQLite_Pivot_Ours, 1);
-    add("BM_SQLite_Pivot_Raw", BM_SQLite_Pivot_Raw, 1);
-    add("BM_SQLite_Move_Ours", BM_SQLite_Move_Ours, 1);
-    add("BM_SQLite_Move_Raw", BM_SQLite_Move_Raw, 1);
-    RatioReporter reporter(std::vector<RatioReporter::Path>{{"pivot of an open dataset", "Pivot"},
-                                                            {"field moved to the other axis", "Move"}});
-    try {
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    env.reset();
-    benchmark::Shutdown();
-    return 0;
+    using namespace torva::bench;
+    BenchRun<Env> run;
+    run.schema = false;
+    run.fill = fill;
+    run.repetitions = 7;
+    return benchMain<QApplication>(
+        argc, argv, run,
+        {{"Pivot", "pivot of an open dataset", pivotOurs, groupRaw, {underMs(300), atMost(2)}},
+         {"Move", "field moved to the other axis", moveOurs, groupRaw, {underMs(300), atMost(2)}}});
 }

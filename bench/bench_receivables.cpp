@@ -6,29 +6,20 @@
 // old months before it and the receivable set after it), on SQLite and, when TORVA_TEST_PG names a
 // server, on PostgreSQL. The databases are built by the real schema. A table of ours/raw ratios
 // (median wall time) ends the output.
-#include "bench/benchraw.h"
-#include "bench/ratioreporter.h"
+#include "bench/benchmain.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
-#include "server/server.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
-#include <map>
-#include <memory>
 #include <string>
 
 namespace {
 
-using torva::bench::pgConnect;
+using torva::bench::insertRows;
 using torva::bench::pgExec;
 using torva::bench::sqliteExec;
 using torva::db::Connection;
-using torva::db::ConnectionSettings;
-using torva::db::Database;
 using torva::db::ParamDir;
 using torva::db::ParamType;
 
@@ -38,7 +29,6 @@ constexpr int kSheets = 50000;
 constexpr int kOtherSheets = 20000;
 constexpr int kReceipts = 5000;
 constexpr int kInvoices = 2000;
-constexpr int kPerStatement = 500;
 
 QString contract(int c) {
     return QStringLiteral("O%1").arg(c % kContracts + 1, 2, 10, QLatin1Char('0'));
@@ -46,16 +36,6 @@ QString contract(int c) {
 // Month m from 0 (202401) as yyyyMM.
 QString month(int m) {
     return QStringLiteral("%1%2").arg(2024 + m / 12).arg(m % 12 + 1, 2, 10, QLatin1Char('0'));
-}
-
-// Rows built in statements of kPerStatement rows: head + row(i) joined.
-template <class Row>
-void insertRows(Connection& biz, int count, const QString& head, Row row) {
-    for (int i = 0; i < count; i += kPerStatement) {
-        QStringList rows;
-        for (int k = i; k < i + kPerStatement && k < count; ++k) rows << row(k);
-        biz.exec(head + rows.join(QStringLiteral(", ")));
-    }
 }
 
 void fill(Connection& biz) {
@@ -186,30 +166,7 @@ QString monthsText(Connection& biz) {
     return out.join(QLatin1Char(';'));
 }
 
-struct Env {
-    ConnectionSettings settings;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Connection> biz;
-    sqlite3* sqliteRaw = nullptr;
-    PGconn* pgRaw = nullptr;
-    ~Env() {
-        if (sqliteRaw)
-            sqlite3_close(sqliteRaw);
-        if (pgRaw)
-            PQfinish(pgRaw);
-    }
-};
-std::unique_ptr<Env> sqliteEnv, pgEnv;
-const std::string kPgDatabase = "torva_bench_receivables";
-
-void openEnv(Env& env) {
-    torva::server::BuildOptions options;
-    options.versionText = QStringLiteral("bench");
-    torva::server::createDatabases(env.settings, options);
-    env.biz = std::make_unique<Connection>(Database::Business);
-    env.biz->open(env.settings);
-    fill(*env.biz);
-}
+using Env = torva::bench::BenchDb;
 
 void checkSame(Env& env, const std::function<void()>& raw) {
     rebuildOurs(*env.biz);
@@ -237,94 +194,24 @@ void rawPg(Env& env) {
     pgExec(env.pgRaw, "commit");
 }
 
-Env& sqlite() {
-    if (!sqliteEnv) {
-        auto env = std::make_unique<Env>();
-        env->dir = std::make_unique<QTemporaryDir>();
-        env->settings.server = env->dir->path();
-        env->settings.sysDb = QStringLiteral("bench_sys");
-        env->settings.bizDb = QStringLiteral("bench_biz");
-        openEnv(*env);
-        sqlite3_open(QString(env->dir->path() + QStringLiteral("/bench_biz.db")).toStdString().c_str(),
-                     &env->sqliteRaw);
-        sqlite3_busy_timeout(env->sqliteRaw, 15000);
-        Env& e = *env;
-        checkSame(e, [&e] { rawSqlite(e); });
-        sqliteEnv = std::move(env);
-    }
-    return *sqliteEnv;
-}
-
-Env& pg() {
-    if (!pgEnv) {
-        PGconn* admin = pgConnect("postgres");
-        pgExec(admin, "drop database if exists " + kPgDatabase);
-        PQfinish(admin);
-        auto env = std::make_unique<Env>();
-        env->settings.server = qEnvironmentVariable("TORVA_TEST_PG");
-        env->settings.user = qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres"));
-        env->settings.password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD");
-        env->settings.pgDatabase = QString::fromStdString(kPgDatabase);
-        env->settings.sysDb = QStringLiteral("bench_sys");
-        env->settings.bizDb = QStringLiteral("bench_biz");
-        openEnv(*env);
-        env->biz->exec(QStringLiteral("analyze"));
-        env->pgRaw = pgConnect(kPgDatabase);
-        Env& e = *env;
-        checkSame(e, [&e] { rawPg(e); });
-        pgEnv = std::move(env);
-    }
-    return *pgEnv;
-}
-
-void BM_SQLite_Rebuild_Ours(benchmark::State& state) {
-    Env& env = sqlite();
-    for (auto _ : state) rebuildOurs(*env.biz);
-}
-void BM_SQLite_Rebuild_Raw(benchmark::State& state) {
-    Env& env = sqlite();
-    for (auto _ : state) rawSqlite(env);
-}
-void BM_PostgreSQL_Rebuild_Ours(benchmark::State& state) {
-    Env& env = pg();
-    for (auto _ : state) rebuildOurs(*env.biz);
-}
-void BM_PostgreSQL_Rebuild_Raw(benchmark::State& state) {
-    Env& env = pg();
-    for (auto _ : state) rawPg(env);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    torva::server::registerProcedures();
-    benchmark::Initialize(&argc, argv);
-    auto add = [](const char* name, void (*fn)(benchmark::State&)) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(20)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
+    using namespace torva::bench;
+    BenchRun<> run;
+    run.pgDatabase = "torva_bench_receivables";
+    run.fill = fill;
+    run.decimals = 2;
+    run.settle = [](Env& env) {
+        if (env.engine == Engine::PostgreSQL)
+            env.biz->exec(QStringLiteral("analyze"));
+        checkSame(env, [&env] { (env.engine == Engine::SQLite ? rawSqlite : rawPg)(env); });
     };
-    add("BM_SQLite_Rebuild_Ours", BM_SQLite_Rebuild_Ours);
-    add("BM_SQLite_Rebuild_Raw", BM_SQLite_Rebuild_Raw);
-    if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
-        std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
-    } else {
-        add("BM_PostgreSQL_Rebuild_Ours", BM_PostgreSQL_Rebuild_Ours);
-        add("BM_PostgreSQL_Rebuild_Raw", BM_PostgreSQL_Rebuild_Raw);
-    }
-    RatioReporter reporter(std::vector<RatioReporter::Path>{{"customer rebuild, 36 months", "Rebuild"}},
-                           "Raw", 2);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    sqliteEnv.reset();
-    if (pgEnv) {
-        pgEnv.reset();
-        PGconn* admin = pgConnect("postgres");
-        pgExec(admin, "drop database if exists " + kPgDatabase);
-        PQfinish(admin);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return benchMain(argc, argv, run,
+                     {{"Rebuild",
+                       "customer rebuild, 36 months",
+                       [](Env& env) { rebuildOurs(*env.biz); },
+                       perEngine(rawSqlite, rawPg),
+                       {atMost(1.5)},
+                       20}});
 }

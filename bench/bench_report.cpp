@@ -6,7 +6,8 @@
 //   RenderOnly      the template's layout alone, without the PDF
 //
 // The data sits in a SQLite file in a temporary folder; the rows hold Chinese texts, so the PDF
-// embeds the CJK face as real reports do. The target is well under five seconds per run.
+// embeds the CJK face as real reports do. The bound: under five seconds per PDF.
+#include "bench/benchmain.h"
 #include "framework/db/connection.h"
 #include "framework/db/dataset.h"
 #include "framework/report/engine.h"
@@ -17,7 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
+#include <QDir>
+#include <QFileInfo>
 
 #include <memory>
 #include <stdexcept>
@@ -36,44 +38,38 @@ constexpr char16_t kInsertSql[] =
     uR"(insert into t_ship values (:id, :day, :cust, :proj, :grade, :qty, :price, :amount))";
 constexpr char16_t kSelectSql[] = uR"(select * from t_ship order by shipid)";
 
-struct Env {
-    QTemporaryDir dir;
-    std::unique_ptr<db::Connection> con;
+void fill(db::Connection& con) {
+    con.execScript(QString::fromUtf16(kCreateSql));
+    const QStringList customers{QStringLiteral("宏达建设集团"), QStringLiteral("远洋置业有限公司"),
+                                QStringLiteral("城建三公司"), QStringLiteral("市政工程处")};
+    const QStringList grades{QStringLiteral("C20"), QStringLiteral("C25"), QStringLiteral("C30"),
+                             QStringLiteral("C35"), QStringLiteral("C40")};
+    db::Transaction tx(con);
+    for (int i = 0; i < kRows; ++i) {
+        const double qty = 6 + (i % 7) * 0.5;
+        const double price = 320 + (i % 5) * 15;
+        con.exec(
+            QString::fromUtf16(kInsertSql),
+            {{QStringLiteral("id"), QStringLiteral("PS%1").arg(i, 7, 10, QLatin1Char('0'))},
+             {QStringLiteral("day"), QStringLiteral("202403%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'))},
+             {QStringLiteral("cust"), customers[i % customers.size()]},
+             {QStringLiteral("proj"), QStringLiteral("住宅小区%1号楼基础").arg(i % 40)},
+             {QStringLiteral("grade"), grades[i % grades.size()]},
+             {QStringLiteral("qty"), qty},
+             {QStringLiteral("price"), price},
+             {QStringLiteral("amount"), qty * price}});
+    }
+    tx.commit();
+}
+
+// The filled file open as a dataset, shown by a grid with a footer and bound to the template.
+struct Env : bench::BenchDb {
     std::unique_ptr<db::Dataset> data;
     std::unique_ptr<ui::GridTableView> grid;
     report::Report report;
 
-    Env() {
-        if (!dir.isValid())
-            throw std::runtime_error("no temporary folder");
-        db::ConnectionSettings s;
-        s.server = dir.path();
-        s.sysDb = QStringLiteral("bench_sys");
-        s.bizDb = QStringLiteral("bench_biz");
-        con = std::make_unique<db::Connection>(db::Database::Business);
-        con->open(s, true);
-        con->execScript(QString::fromUtf16(kCreateSql));
-        const QStringList customers{QStringLiteral("宏达建设集团"), QStringLiteral("远洋置业有限公司"),
-                                    QStringLiteral("城建三公司"), QStringLiteral("市政工程处")};
-        const QStringList grades{QStringLiteral("C20"), QStringLiteral("C25"), QStringLiteral("C30"),
-                                 QStringLiteral("C35"), QStringLiteral("C40")};
-        db::Transaction tx(*con);
-        for (int i = 0; i < kRows; ++i) {
-            const double qty = 6 + (i % 7) * 0.5;
-            const double price = 320 + (i % 5) * 15;
-            con->exec(
-                QString::fromUtf16(kInsertSql),
-                {{QStringLiteral("id"), QStringLiteral("PS%1").arg(i, 7, 10, QLatin1Char('0'))},
-                 {QStringLiteral("day"), QStringLiteral("202403%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'))},
-                 {QStringLiteral("cust"), customers[i % customers.size()]},
-                 {QStringLiteral("proj"), QStringLiteral("住宅小区%1号楼基础").arg(i % 40)},
-                 {QStringLiteral("grade"), grades[i % grades.size()]},
-                 {QStringLiteral("qty"), qty},
-                 {QStringLiteral("price"), price},
-                 {QStringLiteral("amount"), qty * price}});
-        }
-        tx.commit();
-        data = std::make_unique<db::Dataset>(nullptr, con.get());
+    Env(bench::Engine engine, const bench::BenchSetup& setup) : BenchDb(engine, setup) {
+        data = std::make_unique<db::Dataset>(nullptr, biz.get());
         data->setSQL(QString::fromUtf16(kSelectSql));
         data->open();
         grid = std::make_unique<ui::GridTableView>();
@@ -83,6 +79,10 @@ struct Env {
         grid->setSummary(grid->columnOfField(QStringLiteral("amount")), ui::SummaryKind::Sum);
         report.setDataset(QStringLiteral("RmdsMain"), data.get());
         report.reportTemplate = gridTemplate();
+    }
+    ~Env() override {
+        grid.reset();
+        data.reset();
     }
 
     static report::ReportTemplate gridTemplate() {
@@ -146,17 +146,10 @@ struct Env {
     }
 };
 
-// Made on first use and dropped before the application object goes.
-std::unique_ptr<Env> theEnv;
-Env& env() {
-    if (!theEnv)
-        theEnv = std::make_unique<Env>();
-    return *theEnv;
-}
-
-void TemplateToPdf(benchmark::State& state) {
-    Env& e = env();
-    const QString pdf = e.dir.filePath(QStringLiteral("template.pdf"));
+void templateToPdf(benchmark::State& state, Env& e) {
+    const QString pdf = QFileInfo(e.settings.sqliteFile(db::Database::Business))
+                            .dir()
+                            .filePath(QStringLiteral("template.pdf"));
     size_t pages = 0;
     for (auto _ : state) {
         const report::RenderedReport out = e.report.render();
@@ -167,9 +160,9 @@ void TemplateToPdf(benchmark::State& state) {
     state.counters["rows"] = kRows;
 }
 
-void GridPrintToPdf(benchmark::State& state) {
-    Env& e = env();
-    const QString pdf = e.dir.filePath(QStringLiteral("grid.pdf"));
+void gridPrintToPdf(benchmark::State& state, Env& e) {
+    const QString pdf =
+        QFileInfo(e.settings.sqliteFile(db::Database::Business)).dir().filePath(QStringLiteral("grid.pdf"));
     report::GridPrintSettings settings;
     settings.title = QStringLiteral("发货明细");
     size_t pages = 0;
@@ -182,26 +175,21 @@ void GridPrintToPdf(benchmark::State& state) {
     state.counters["rows"] = kRows;
 }
 
-void RenderOnly(benchmark::State& state) {
-    Env& e = env();
-    for (auto _ : state) benchmark::DoNotOptimize(e.report.render());
+report::RenderedReport renderOnly(Env& e) {
+    return e.report.render();
 }
-
-BENCHMARK(TemplateToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(GridPrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(RenderOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);  // fonts, the PDF writer and the grid need one
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    theEnv.reset();
-    benchmark::Shutdown();
-    return 0;
+    using namespace torva::bench;
+    BenchRun<Env> run;
+    run.schema = false;
+    run.fill = fill;
+    run.repetitions = 1;
+    return benchMain<QApplication>(
+        argc, argv, run,
+        {{"TemplateToPdf", "grid-report template to PDF", templateToPdf, {}, {underMs(5000)}, 3},
+         {"GridPrintToPdf", "grid printed to PDF", gridPrintToPdf, {}, {underMs(5000)}, 3},
+         {"RenderOnly", "template rendered, no PDF", renderOnly, {}, {}, 5}});
 }

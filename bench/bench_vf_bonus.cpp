@@ -3,35 +3,24 @@
 // pump lines, beside the raw engine doing the same work as plain statements in one transaction:
 // the delete of the month's results, the copies of the lines, trips and pump jobs counted, and the
 // same sums as grouped statements written per vehicle and per driver (without the band and money
-// arithmetic, which ours does on the 300 summed rows); and, as a second table, beside the sums
-// alone read from the source tables without writing anything. On SQLite and, when TORVA_TEST_PG names a
-// server, on PostgreSQL; the databases are built by the real schema. A table of ours/raw ratios
-// (median wall time) ends the output.
-#include "bench/benchenv.h"
-#include "bench/benchraw.h"
-#include "bench/ratioreporter.h"
+// arithmetic, which ours does on the 300 summed rows). On SQLite and, when TORVA_TEST_PG names a
+// server, on PostgreSQL; the databases are built by the real schema. Ours is held within 1.3 times
+// the raw engine on each.
+#include "bench/benchmain.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
-#include "server/server.h"
-
-#include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <functional>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <tuple>
 
 namespace {
 
-using torva::bench::pgConnect;
+using torva::bench::insertRows;
 using torva::bench::pgExec;
 using torva::bench::sqliteExec;
 using torva::db::Connection;
-using torva::db::ConnectionSettings;
 using torva::db::Database;
 using torva::db::ParamDir;
 using torva::db::ParamType;
@@ -41,22 +30,12 @@ constexpr int kPumps = 30;
 constexpr int kDays = 30;  // one fuel sheet a day, one line per vehicle: 9,000 lines
 constexpr int kSheets = 6000;
 constexpr int kTripsPerSheet = 10;  // 60,000 trips; one pump line per sheet: 6,000
-constexpr int kPerStatement = 500;
 
 QString vehicle(int v) {
     return QStringLiteral("V%1").arg(v + 1, 3, 10, QLatin1Char('0'));
 }
 QString day(int i) {
     return QStringLiteral("202611%1").arg(i % kDays + 1, 2, 10, QLatin1Char('0'));
-}
-
-template <class Row>
-void insertRows(Connection& biz, int count, const QString& head, Row row) {
-    for (int i = 0; i < count; i += kPerStatement) {
-        QStringList rows;
-        for (int k = i; k < i + kPerStatement && k < count; ++k) rows << row(k);
-        biz.exec(head + rows.join(QStringLiteral(", ")));
-    }
 }
 
 void fill(Connection& biz) {
@@ -216,51 +195,7 @@ select '01', '01', '202611', CARID, coalesce(EMPID, ''), sum(coalesce(QTY, 0)) f
 where compid = '01' and factid = '01' and yymm = '202611' group by CARID, coalesce(EMPID, ''))",
 };
 
-// The sums alone, read from the source tables as plain grouped statements: litres, km and money
-// of the counted lines per vehicle, trips and contract km per truck and driver, pumped volume and
-// jobs per pump and driver.
-const char* const kRawSums[] = {
-    R"(select m.SBBM, sum(m.BCJY), sum(m.SJLC), sum(m.BCJY *
-  (select p.price from Vf_Yhgl_Price p
-   where p.factid = z.factid and p.csbm = m.CSBM and p.ypbm = m.YHBM
-     and substr(cast(p.gyrq as varchar(30)), 1, 10) <= substr(cast(m.JYSJ as varchar(30)), 1, 10)
-   order by p.gyrq desc limit 1))
-from Vf_YhglZd z
-join Vf_YhglMx m on m.JYDH = z.JYDH
-join pub_car c on c.carid = m.SBBM
-where z.compid = '01' and z.JYRQ >= '2026-11-01 00:00:00' and z.JYRQ < '2026-12-01 00:00:00'
-  and m.JYDH <> 'ST001' and coalesce(m.shry, '') <> '' and c.compid = '01'
-  and coalesce((select v.factid from Vf_CarPeiZhi v where v.carid = c.carid and v.bdate <= '2026-11-01 00:00:00'
-                order by v.bdate desc limit 1), c.sycb) = '01'
-group by m.SBBM)",
-    R"(select b.carid, b.empid, count(*), sum(h.miles)
-from pd_shipb b
-left join pd_shiph h on h.compid = b.compid and h.factid = b.factid and h.shipid = b.shipid
-join pub_car c on c.carid = b.carid
-where b.compid = '01' and b.shipdate >= '20261101' and b.shipdate <= '20261131' and coalesce(c.carlist, '') <> '2'
-group by b.carid, b.empid)",
-    R"(select c.carid, c.empid, count(*), sum(c.qty), sum(h.miles)
-from PD_ShipC c
-join pd_shiph h on h.shipid = c.shipid
-join pub_car p on p.carid = c.carid
-where h.compid = '01' and h.shipdate >= '20261101' and h.shipdate <= '20261131' and p.carlist = '2'
-group by c.carid, c.empid)",
-};
-
-// Our databases, and the raw engine's own handle on the same file or database (closed first).
-struct Env : torva::bench::BenchDb {
-    using BenchDb::BenchDb;
-    sqlite3* sqliteRaw = nullptr;
-    PGconn* pgRaw = nullptr;
-    ~Env() {
-        if (sqliteRaw)
-            sqlite3_close(sqliteRaw);
-        if (pgRaw)
-            PQfinish(pgRaw);
-    }
-};
-std::unique_ptr<Env> sqliteEnv, pgEnv;
-const std::string kPgDatabase = "torva_bench_vf_bonus";
+using Env = torva::bench::BenchDb;
 
 void rawSqlite(Env& env) {
     sqliteExec(env.sqliteRaw, "begin immediate");
@@ -272,14 +207,6 @@ void rawPg(Env& env) {
     pgExec(env.pgRaw, "begin");
     for (const char* statement : kRawStatements) pgExec(env.pgRaw, statement);
     pgExec(env.pgRaw, "commit");
-}
-
-void sumsSqlite(Env& env) {
-    for (const char* statement : kRawSums) sqliteExec(env.sqliteRaw, statement);
-}
-
-void sumsPg(Env& env) {
-    for (const char* statement : kRawSums) pgExec(env.pgRaw, statement);
 }
 
 // Both sides count the same vehicles, lines, trips, pump jobs and drivers.
@@ -302,97 +229,34 @@ void checkSame(Env& env, const std::function<void()>& raw) {
         throw std::runtime_error("the raw statements and ours count differently");
 }
 
-Env& sqlite() {
-    if (!sqliteEnv) {
-        auto env = std::make_unique<Env>(std::string(), fill);
-        sqlite3_open(QString(env->settings.server + QStringLiteral("/bench_biz.db")).toStdString().c_str(),
-                     &env->sqliteRaw);
-        sqlite3_busy_timeout(env->sqliteRaw, 15000);
-        Env& e = *env;
-        checkSame(e, [&e] { rawSqlite(e); });
-        sqliteEnv = std::move(env);
+// Statistics first, then both sides' counts compared.
+void settle(Env& env) {
+    if (env.engine == torva::bench::Engine::SQLite) {
+        checkSame(env, [&env] { rawSqlite(env); });
+        return;
     }
-    return *sqliteEnv;
+    env.biz->exec(QStringLiteral("analyze"));
+    pgExec(env.pgRaw, "set search_path to " + env.settings.schemaName(Database::Business).toStdString());
+    checkSame(env, [&env] { rawPg(env); });
 }
 
-Env& pg() {
-    if (!pgEnv) {
-        auto env = std::make_unique<Env>(kPgDatabase, fill);
-        env->biz->exec(QStringLiteral("analyze"));
-        env->pgRaw = pgConnect(kPgDatabase);
-        pgExec(env->pgRaw,
-               "set search_path to " + env->settings.schemaName(Database::Business).toStdString());
-        Env& e = *env;
-        checkSame(e, [&e] { rawPg(e); });
-        pgEnv = std::move(env);
-    }
-    return *pgEnv;
-}
-
-void BM_SQLite_Calculate_Ours(benchmark::State& state) {
-    Env& env = sqlite();
-    for (auto _ : state) calculateOurs(*env.biz);
-}
-void BM_SQLite_Calculate_Raw(benchmark::State& state) {
-    Env& env = sqlite();
-    for (auto _ : state) rawSqlite(env);
-}
-void BM_SQLite_Sums_Ours(benchmark::State& state) {
-    Env& env = sqlite();
-    for (auto _ : state) calculateOurs(*env.biz);
-}
-void BM_SQLite_Sums_Raw(benchmark::State& state) {
-    Env& env = sqlite();
-    for (auto _ : state) sumsSqlite(env);
-}
-void BM_PostgreSQL_Sums_Ours(benchmark::State& state) {
-    Env& env = pg();
-    for (auto _ : state) calculateOurs(*env.biz);
-}
-void BM_PostgreSQL_Sums_Raw(benchmark::State& state) {
-    Env& env = pg();
-    for (auto _ : state) sumsPg(env);
-}
-void BM_PostgreSQL_Calculate_Ours(benchmark::State& state) {
-    Env& env = pg();
-    for (auto _ : state) calculateOurs(*env.biz);
-}
-void BM_PostgreSQL_Calculate_Raw(benchmark::State& state) {
-    Env& env = pg();
-    for (auto _ : state) rawPg(env);
+void ours(Env& env) {
+    calculateOurs(*env.biz);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    torva::server::registerProcedures();
-    benchmark::Initialize(&argc, argv);
-    auto add = [](const char* name, void (*fn)(benchmark::State&)) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
-    };
-    add("BM_SQLite_Calculate_Ours", BM_SQLite_Calculate_Ours);
-    add("BM_SQLite_Calculate_Raw", BM_SQLite_Calculate_Raw);
-    add("BM_SQLite_Sums_Ours", BM_SQLite_Sums_Ours);
-    add("BM_SQLite_Sums_Raw", BM_SQLite_Sums_Raw);
-    if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
-        std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
-    } else {
-        add("BM_PostgreSQL_Calculate_Ours", BM_PostgreSQL_Calculate_Ours);
-        add("BM_PostgreSQL_Calculate_Raw", BM_PostgreSQL_Calculate_Raw);
-        add("BM_PostgreSQL_Sums_Ours", BM_PostgreSQL_Sums_Ours);
-        add("BM_PostgreSQL_Sums_Raw", BM_PostgreSQL_Sums_Raw);
-    }
-    RatioReporter reporter(std::vector<RatioReporter::Path>{{"fuel bonus month, 300 vehicles", "Calculate"},
-                                                            {"beside the sums alone (bound 2x)", "Sums"}},
-                           "Raw", 1);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    sqliteEnv.reset();
-    pgEnv.reset();
-    benchmark::Shutdown();
-    return 0;
+    using namespace torva::bench;
+    BenchRun<Env> run;
+    run.pgDatabase = "torva_bench_vf_bonus";
+    run.fill = fill;
+    run.settle = settle;
+    return benchMain(argc, argv, run,
+                     {{"Calculate",
+                       "fuel bonus month, 300 vehicles",
+                       ours,
+                       perEngine(rawSqlite, rawPg),
+                       {atMost(1.3)},
+                       3}});
 }

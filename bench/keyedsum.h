@@ -1,24 +1,18 @@
 #pragma once
-// A bench of one of our procedures against one raw statement that sums the same movements by key:
-// our databases filled once (benchenv.h), the raw engine on the same file or database, both sides
-// checked to give the same figure per key before either is timed, then BM_<engine>_<path>_Ours and
-// _Raw for SQLite and (when TORVA_TEST_PG names a server) PostgreSQL, ending with the ratio table.
-#include "bench/benchenv.h"
-#include "bench/benchraw.h"
-#include "bench/ratioreporter.h"
+// A bench of one of our procedures against one raw statement that sums the same movements by key,
+// on the harness (benchmain.h): both sides checked to give the same figure per key before either
+// is timed, then BM_<engine>_<path>_Ours and _Raw, the ratio table and the bound lines.
+#include "bench/benchmain.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace torva::bench {
 
@@ -33,7 +27,27 @@ struct KeyedSumBench {
     // The raw statement: key first, the compared figure second; %s stands for the schema prefix.
     std::string rawSql;
     size_t keys = 0;  // how many keys both sides must give
+    std::vector<Bound> bounds;
 };
+
+// The fill's row sources: rows numbered from 0 to n - 1 in the recursive sequence n(i), and the
+// silo 'S01'... of row i round `silos` silos.
+inline QString numbers(int n) {
+    return QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) ")
+        .arg(n - 1);
+}
+inline QString silo(const QString& i, int silos) {
+    return QStringLiteral("'S' || right('0' || (1 + (%1) % %2), 2)").arg(i).arg(silos);
+}
+
+// A statement's rows as key (first column) and figure (second).
+inline std::map<std::string, double> figuresByKey(db::Connection& biz, const QString& sql,
+                                                  const db::Params& params = {}) {
+    std::map<std::string, double> figures;
+    for (const auto& row : biz.select(sql, params).rows)
+        figures[row[0].toString().toStdString()] = row[1].toDouble();
+    return figures;
+}
 
 namespace keyedsum {
 
@@ -60,26 +74,40 @@ inline void checkSame(const KeyedSumBench& b, db::Connection& biz, const std::ma
             throw std::runtime_error(b.path + ": the figure of " + key + " differs from the raw one");
 }
 
-struct SqliteEnv : BenchDb {
-    explicit SqliteEnv(const KeyedSumBench& b) : BenchDb(std::string(), b.fill) {
+// Our databases and the raw statement, ready on the engine's own handle.
+struct KeyedEnv : BenchDb {
+    using BenchDb::BenchDb;
+    ~KeyedEnv() override { sqlite3_finalize(sums); }
+
+    // Analysed, the statement prepared, and both sides checked to agree.
+    void settle(const KeyedSumBench& b) {
         biz->exec(QStringLiteral("analyze"));
-        sqlite3_open(QString(settings.server + QStringLiteral("/bench_biz.db")).toStdString().c_str(), &raw);
-        sqlite3_busy_timeout(raw, 15000);
-        const std::string sql = withSchema(b.rawSql, "");
-        if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &sums, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(raw));
         std::map<std::string, double> figures;
-        while (sqlite3_step(sums) == SQLITE_ROW)
-            figures[reinterpret_cast<const char*>(sqlite3_column_text(sums, 0))] =
-                sqlite3_column_double(sums, 1);
-        sqlite3_reset(sums);
+        if (engine == Engine::SQLite) {
+            const std::string text = withSchema(b.rawSql, "");
+            if (sqlite3_prepare_v2(sqliteRaw, text.c_str(), -1, &sums, nullptr) != SQLITE_OK)
+                throw std::runtime_error(sqlite3_errmsg(sqliteRaw));
+            while (sqlite3_step(sums) == SQLITE_ROW)
+                figures[reinterpret_cast<const char*>(sqlite3_column_text(sums, 0))] =
+                    sqlite3_column_double(sums, 1);
+            sqlite3_reset(sums);
+        } else {
+            sql = withSchema(b.rawSql, "bench_biz.");
+            PGresult* r = PQexec(pgRaw, sql.c_str());
+            for (int i = 0; PQresultStatus(r) == PGRES_TUPLES_OK && i < PQntuples(r); ++i)
+                figures[PQgetvalue(r, i, 0)] = std::strtod(PQgetvalue(r, i, 1), nullptr);
+            PQclear(r);
+        }
         checkSame(b, *biz, figures);
     }
-    ~SqliteEnv() {
-        sqlite3_finalize(sums);
-        sqlite3_close(raw);
-    }
-    size_t runRaw() {
+
+    size_t runRaw() { return engine == Engine::SQLite ? runSqlite() : runPg(); }
+
+    sqlite3_stmt* sums = nullptr;  // on SQLite
+    std::string sql;               // on PostgreSQL
+
+private:
+    size_t runSqlite() {
         size_t rows = 0;
         double total = 0;
         while (sqlite3_step(sums) == SQLITE_ROW) {
@@ -91,25 +119,8 @@ struct SqliteEnv : BenchDb {
         benchmark::DoNotOptimize(total);
         return rows;
     }
-    sqlite3* raw = nullptr;
-    sqlite3_stmt* sums = nullptr;
-};
-
-struct PgEnv : BenchDb {
-    explicit PgEnv(const KeyedSumBench& b)
-        : BenchDb(b.pgDatabase, b.fill), sql(withSchema(b.rawSql, "bench_biz.")) {
-        biz->exec(QStringLiteral("analyze"));
-        raw = pgConnect(b.pgDatabase);
-        PGresult* r = PQexec(raw, sql.c_str());
-        std::map<std::string, double> figures;
-        for (int i = 0; PQresultStatus(r) == PGRES_TUPLES_OK && i < PQntuples(r); ++i)
-            figures[PQgetvalue(r, i, 0)] = std::strtod(PQgetvalue(r, i, 1), nullptr);
-        PQclear(r);
-        checkSame(b, *biz, figures);
-    }
-    ~PgEnv() { PQfinish(raw); }
-    size_t runRaw() {
-        PGresult* r = PQexec(raw, sql.c_str());
+    size_t runPg() {
+        PGresult* r = PQexec(pgRaw, sql.c_str());
         if (PQresultStatus(r) != PGRES_TUPLES_OK) {
             const std::string message = PQresultErrorMessage(r);
             PQclear(r);
@@ -125,62 +136,20 @@ struct PgEnv : BenchDb {
         benchmark::DoNotOptimize(total);
         return size_t(rows);
     }
-    std::string sql;
-    PGconn* raw = nullptr;
 };
-
-// Both environments are made on their first benchmark and dropped before the bench ends.
-template <class Env>
-struct Lazy {
-    const KeyedSumBench* bench = nullptr;
-    std::unique_ptr<Env> env;
-    Env& get() {
-        if (!env)
-            env = std::make_unique<Env>(*bench);
-        return *env;
-    }
-};
-
-template <class Env>
-void registerPair(Lazy<Env>& lazy, const std::string& engine, const KeyedSumBench& b) {
-    auto add = [](const std::string& name, auto fn) {
-        benchmark::RegisterBenchmark(name.c_str(), fn)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
-    };
-    const std::string base = "BM_" + engine + "_" + b.path + "_";
-    add(base + "Ours", [&lazy](benchmark::State& state) {
-        Env& env = lazy.get();
-        for (auto _ : state) lazy.bench->ours(*env.biz);
-    });
-    add(base + "Raw", [&lazy](benchmark::State& state) {
-        Env& env = lazy.get();
-        for (auto _ : state) benchmark::DoNotOptimize(env.runRaw());
-    });
-}
 
 }  // namespace keyedsum
 
 // The whole of such a bench's main.
 inline int runKeyedSum(int argc, char** argv, const KeyedSumBench& b) {
-    QCoreApplication app(argc, argv);
-    server::registerProcedures();
-    benchmark::Initialize(&argc, argv);
-    keyedsum::Lazy<keyedsum::SqliteEnv> sqlite{&b, nullptr};
-    keyedsum::Lazy<keyedsum::PgEnv> pg{&b, nullptr};
-    keyedsum::registerPair(sqlite, "SQLite", b);
-    if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG"))
-        std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
-    else
-        keyedsum::registerPair(pg, "PostgreSQL", b);
-    RatioReporter reporter(std::vector<RatioReporter::Path>{{b.title, b.path}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    sqlite.env.reset();
-    pg.env.reset();
-    benchmark::Shutdown();
-    return 0;
+    using keyedsum::KeyedEnv;
+    BenchRun<KeyedEnv> run;
+    run.pgDatabase = b.pgDatabase;
+    run.fill = b.fill;
+    run.settle = [&b](KeyedEnv& env) { env.settle(b); };
+    return benchMain(argc, argv, run,
+                     {{b.path, b.title, [&b](KeyedEnv& env) { b.ours(*env.biz); },
+                       [](KeyedEnv& env) { return env.runRaw(); }, b.bounds, 5}});
 }
 
 }  // namespace torva::bench

@@ -1,11 +1,12 @@
 #include "dispatch/UPMShipConfirm.h"
 
-#include "dispatch/shipconfirm.h"
+#include "dispatch/dispatchpub.h"
 #include "framework/core/Udm.h"
 #include "framework/core/texts.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/trips.h"
 #include "framework/ui/dateedit.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/dbnavigator.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
@@ -29,12 +30,7 @@ constexpr char16_t kDatesCondition[] = uR"( and shipdate between :bdate and :eda
 constexpr char16_t kSheetOrder[] = uR"( order by shipid)";
 constexpr char16_t kChargesSql[] = uR"(select * from PD_ShipA where shipid = :shipid)";
 constexpr char16_t kPumpsSql[] = uR"(select * from PD_ShipC where shipid = :shipid)";
-constexpr char16_t kDriversSql[] =
-    uR"(select empid, empname from HR_employee where onoff = '1' and driver = '1' order by empid)";
 constexpr char16_t kPondTypesSql[] = uR"(select * from pub_PondType order by ID)";
-constexpr char16_t kChargeLookupSql[] =
-    uR"(select addid, addname, addmoney from SD_ordc where ordid = :ordid)";
-constexpr char16_t kPumpLookupSql[] = uR"(select carid, empid from pub_car where carlist = '2')";
 
 const char16_t kNoQty[] = u"销货方量不能为空或0";
 const char16_t kSalesConfirmed[] = u"已经进行了销货确认，不能进行出货确认相关操作！";
@@ -53,11 +49,7 @@ TfrmPMShipConfirm::TfrmPMShipConfirm(QWidget* parent)
     cbbChk = new QComboBox(pnlQry);
     cbbChk->setObjectName(QStringLiteral("cbbChk"));
     cbbChk->addItems({QString(), QStringLiteral("Y"), QStringLiteral("N")});
-    edtBDate = new ui::DateEdit(pnlQry);
-    edtBDate->setObjectName(QStringLiteral("edtBDate"));
-    edtEDate = new ui::DateEdit(pnlQry);
-    edtEDate->setObjectName(QStringLiteral("edtEDate"));
-    for (ui::DateEdit* e : {edtBDate, edtEDate}) e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    makeShipDates(pnlQry, edtBDate, edtEDate);
     edtOrdid = new QLineEdit(pnlQry);
     edtOrdid->setObjectName(QStringLiteral("edtOrdid"));
     edtOrdid->setMaximumWidth(130);
@@ -66,10 +58,7 @@ TfrmPMShipConfirm::TfrmPMShipConfirm(QWidget* parent)
     int at = 0;
     panel->insertWidget(at++, new QLabel(QStringLiteral("确认否"), pnlQry));
     panel->insertWidget(at++, cbbChk);
-    panel->insertWidget(at++, new QLabel(QStringLiteral("出货日期"), pnlQry));
-    panel->insertWidget(at++, edtBDate);
-    panel->insertWidget(at++, new QLabel(QStringLiteral("至"), pnlQry));
-    panel->insertWidget(at++, edtEDate);
+    at = insertShipDates(panel, at, edtBDate, edtEDate);
     panel->insertWidget(at++, new QLabel(QStringLiteral("合同编号"), pnlQry));
     panel->insertWidget(at++, edtOrdid);
     panel->insertWidget(at++, btnchadan);
@@ -95,35 +84,18 @@ TfrmPMShipConfirm::TfrmPMShipConfirm(QWidget* parent)
 
     auto* layout = new QHBoxLayout(pnlMain);
     layout->setContentsMargins(4, 4, 4, 4);
-    const auto group = [&](QGroupBox*& box, const QString& title, ui::GridTableView*& view,
-                           ui::DbNavigator*& navigator, db::Dataset& lines, const QString& sql) {
-        box = new QGroupBox(title, pnlMain);
-        auto* inner = new QVBoxLayout(box);
-        navigator = new ui::DbNavigator(box);
-        navigator->setDataset(&lines);
-        inner->addWidget(navigator);
-        auto* grid = new ui::Grid(box);
-        view = grid->view();
-        view->setDataset(&lines);
-        view->setAutoEdit(true);
-        inner->addWidget(grid, 1);
-        layout->addWidget(box, 1);
-        lines.setConnection(&dm().dbcon);
-        lines.setSQL(sql);
-        lines.setMaster(&qryMain, {{QStringLiteral("shipid"), QStringLiteral("shipid")}});
-        lines.onNewRecord.add([this](db::Dataset& d) {
-            if (qryMain.active() && !qryMain.isEmpty())
-                d.setValue(QStringLiteral("shipid"), qryMain.value(QStringLiteral("shipid")));
-        });
-    };
-    group(gbShipA, QStringLiteral("加价确认"), tvShipA, navShipA, qryShipA, text(kChargesSql));
+    tvShipA = addSheetLinesBox(pnlMain, gbShipA, QStringLiteral("加价确认"), qryShipA, qryMain,
+                               text(kChargesSql), &navShipA);
+    layout->addWidget(gbShipA, 1);
     tvShipA->setObjectName(QStringLiteral("tvShipA"));
     tvShipA->addColumn(QStringLiteral("加价编号"), QStringLiteral("addid"), 90).editor =
         ui::EditorKind::ButtonEdit;
     tvShipA->addColumn(QStringLiteral("加价名称"), QStringLiteral("addname"), 120);
     tvShipA->addColumn(QStringLiteral("单价"), QStringLiteral("addprice"), 80).alignment =
         Qt::AlignRight | Qt::AlignVCenter;
-    group(gbShipC, QStringLiteral("泵送确认"), tvShipC, navShipC, qryShipC, text(kPumpsSql));
+    tvShipC = addSheetLinesBox(pnlMain, gbShipC, QStringLiteral("泵送确认"), qryShipC, qryMain,
+                               text(kPumpsSql), &navShipC);
+    layout->addWidget(gbShipC, 1);
     tvShipC->setObjectName(QStringLiteral("tvShipC"));
     tvShipC->addColumn(QStringLiteral("车号"), QStringLiteral("carid"), 90).editor =
         ui::EditorKind::ButtonEdit;
@@ -200,15 +172,7 @@ void TfrmPMShipConfirm::spdQueryClick() {
 
 void TfrmPMShipConfirm::openLines() {
     dm().OpenBizQuery(text(kPondTypesSql), qryPondType);
-    for (db::Dataset* lines : {&qryShipA, &qryShipC})
-        if (!lines->active())
-            lines->open();
-    dm().OpenBizQuery(text(kDriversSql), qryDriver);
-    std::vector<std::pair<QVariant, QString>> drivers;
-    for (int r = 0; qryDriver.active() && r < qryDriver.recordCount(); ++r)
-        drivers.emplace_back(qryDriver.cell(r, 0), qryDriver.cell(r, 1).toString());
-    tvShipC->column(1).lookupItems = drivers;
-    tvShipC->applyColumns();
+    openSheetLines(qryShipA, qryShipC, qryDriver, tvShipC);
 }
 
 // The sold quantity of a shipping-confirmed sheet is read-only: its amount was booked from it.
@@ -254,12 +218,7 @@ void TfrmPMShipConfirm::colChk1PropertiesEditValueChanged() {
             qryMain.setValue(QStringLiteral("chk1"), QStringLiteral("N"));
         return;
     }
-    db::StoredProc proc(dm().dbcon, QStringLiteral("PD_shipconfirm"));
-    proc.addParam(QStringLiteral("@shipid"), db::ParamType::Text, 16, db::ParamDir::Input, shipid);
-    proc.addParam(QStringLiteral("@ordid"), db::ParamType::Text, 12, db::ParamDir::Input,
-                  text(qryMain, "ordid"));
-    proc.addParam(QStringLiteral("@chkflag"), db::ParamType::Text, 1, db::ParamDir::Input,
-                  ticking ? QStringLiteral("Y") : QStringLiteral("N"));
+    db::StoredProc proc = confirmationCall(QStringLiteral("PD_shipconfirm"), qryMain, shipid, ticking);
     proc.addParam(QStringLiteral("@saleqty"), db::ParamType::Text, 12, db::ParamDir::Input, qty);
     lib::RunWithPendingEdits(qryMain, proc);
     reloadList(qryMain, listSql_, listParams_, shipid);
@@ -269,11 +228,7 @@ void TfrmPMShipConfirm::colChk1PropertiesEditValueChanged() {
 }
 
 void TfrmPMShipConfirm::spdSaveClick() {
-    if (qryMain.active() && !qryMain.isEmpty() && text(qryMain, "chk1") == QLatin1String("Y")) {
-        if (!qryMain.editing())
-            qryMain.edit();
-        qryMain.setValue(QStringLiteral("ordh39date"), qryMain.value(QStringLiteral("shipdate")));
-    }
+    stampAccountDate(qryMain);
     forms::TfrmBaseGrid::spdSaveClick();
 }
 
@@ -304,29 +259,13 @@ void TfrmPMShipConfirm::btnchadanClick() {
 void TfrmPMShipConfirm::cxGridDBColumn1PropertiesButtonClick() {
     if (!qryShipA.active() || !qryShipA.editing() || !qryMain.active() || qryMain.isEmpty())
         return;
-    core::Tdm& d = dm();
-    d.LookupSQL = text(kChargeLookupSql);
-    d.LookupParams = {{QStringLiteral("ordid"), text(qryMain, "ordid")}};
-    d.LookupTargetFields = QStringLiteral("addid;addname;addprice");
-    d.LookupSourceFields = QStringLiteral("addid;addname;addmoney");
-    d.LookupCaptions = QStringLiteral("加价编号;加价名称;加价金额");
-    d.ShowMultiLookup(qryShipA);
-    if (qryShipA.state() == db::Dataset::State::Insert && !qryShipA.modified())
-        qryShipA.cancel();
+    pickSurcharge(qryShipA, text(qryMain, "ordid"));
 }
 
 void TfrmPMShipConfirm::colCaridPropertiesButtonClick() {
     if (!qryShipC.active() || !qryShipC.editing())
         return;
-    core::Tdm& d = dm();
-    d.LookupSQL = text(kPumpLookupSql);
-    d.LookupParams = {};
-    d.LookupTargetFields = QStringLiteral("carid;empid");
-    d.LookupSourceFields = QStringLiteral("carid;empid");
-    d.LookupCaptions = QStringLiteral("车号;司机工号");
-    d.ShowMultiLookup(qryShipC);
-    if (qryShipC.state() == db::Dataset::State::Insert && !qryShipC.modified())
-        qryShipC.cancel();
+    pickPump(qryShipC);
 }
 
 }  // namespace torva::dispatch

@@ -38,10 +38,9 @@ public:
     void spdSaveClick() override;
     void gdtvCellClick() override;
     void gdtvInitEdit();
-    // The tick or clear of 出货确认 on the current sheet.
-    void colChk1PropertiesEditValueChanged();
+    void colChk1PropertiesEditValueChanged();  // 出货确认: its tick or clear on the current sheet
     void btnchadanClick();
-    void cxGridDBColumn1PropertiesButtonClick();
+    void cxGridDBColumn1PropertiesButtonClick();  // 加价编号: the pick of a surcharge
     void colCaridPropertiesButtonClick();
 
 private:

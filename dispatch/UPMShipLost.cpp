@@ -1,5 +1,6 @@
 #include "dispatch/UPMShipLost.h"
 
+#include "dispatch/dispatchpub.h"
 #include "framework/core/Udm.h"
 #include "framework/core/texts.h"
 #include "framework/forms/runhandler.h"
@@ -36,16 +37,8 @@ TfrmPMShipLost::TfrmPMShipLost(QWidget* parent)
     setObjectName(QStringLiteral("frmPMShipLost"));
     setWindowTitle(text(kCaption));
     auto* panel = static_cast<QHBoxLayout*>(pnlQry->layout());
-    edtBDate = new ui::DateEdit(pnlQry);
-    edtBDate->setObjectName(QStringLiteral("edtBDate"));
-    edtEDate = new ui::DateEdit(pnlQry);
-    edtEDate->setObjectName(QStringLiteral("edtEDate"));
-    for (ui::DateEdit* e : {edtBDate, edtEDate}) e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    int at = 0;
-    panel->insertWidget(at++, new QLabel(QStringLiteral("出货日期"), pnlQry));
-    panel->insertWidget(at++, edtBDate);
-    panel->insertWidget(at++, new QLabel(QStringLiteral("至"), pnlQry));
-    panel->insertWidget(at++, edtEDate);
+    makeShipDates(pnlQry, edtBDate, edtEDate);
+    insertShipDates(panel, 0, edtBDate, edtEDate);
 
     gdtv->addColumn(QStringLiteral("出货日期"), QStringLiteral("shipdate"), 90);
     gdtv->addColumn(QStringLiteral("合同编号"), QStringLiteral("ordid"), 110);

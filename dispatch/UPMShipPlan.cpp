@@ -3,6 +3,7 @@
 #include "dispatch/dispatchpub.h"
 #include "framework/core/Udm.h"
 #include "framework/core/texts.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/dbnavigator.h"
@@ -55,9 +56,6 @@ where h.closed = '0' and h.ordchk = 'Y' and h.ordfactid = :factid)";
 constexpr char16_t kStrengthLookupSql[] = uR"(select strength, stgid from SD_ordb where ordid = :ordid)";
 constexpr char16_t kMixLookupSql[] =
     uR"(select formulaid, slump, diameter from QS_BOM where useing = '1' and strength = :strength and factid = :factid)";
-constexpr char16_t kChargeLookupSql[] =
-    uR"(select addid, addname, addmoney from SD_ordc where ordid = :ordid)";
-constexpr char16_t kPumpLookupSql[] = uR"(select carid, empid from pub_car where carlist = '2')";
 
 const char16_t kLabCaption[] = u"生产任务单(试验室)";
 const char16_t kChoosePlant[] = u"请先选择出货厂别！";
@@ -228,16 +226,7 @@ void TfrmPMShipPlan::buildEditPanel() {
     sheet.add<DbEdit>(3, 0, QStringLiteral("实际量"), QStringLiteral("sumqty"))->keepReadOnly = true;
     sheet.add<DbEdit>(3, 1, QStringLiteral("总车次"), QStringLiteral("shipcount"))->keepReadOnly = true;
     auto* states = new QWidget(pnlSheet);
-    auto* stateRow = new QHBoxLayout(states);
-    stateRow->setContentsMargins(0, 0, 0, 0);
-    lblStatus = new QLabel(states);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblClosed = new QLabel(states);
-    lblClosed->setObjectName(QStringLiteral("lblClosed"));
-    for (QLabel* label : {lblStatus, lblClosed}) {
-        label->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-        stateRow->addWidget(label);
-    }
+    QHBoxLayout* stateRow = addSheetStateRow(states, lblStatus, lblClosed);
     stateRow->addStretch();
     sheet.place(3, 2, {}, states);
     sheet.stretchEditorColumns();
@@ -262,7 +251,10 @@ void TfrmPMShipPlan::buildEditPanel() {
 
     pgcLines = new QTabWidget(pnlMain);
     pgcLines->setObjectName(QStringLiteral("pgcLines"));
-    tsShipA = linePage(QStringLiteral("tsShipA"), tvShipA, navShipA, qryShipA);
+    const forms::LinesPage charges = forms::makeNavigatorPage(pgcLines, QStringLiteral("tsShipA"), qryShipA);
+    tsShipA = charges.page;
+    tvShipA = charges.grid;
+    navShipA = charges.navigator;
     tvShipA->setObjectName(QStringLiteral("tvShipA"));
     tvShipA->addColumn(QStringLiteral("加价编号"), QStringLiteral("addid"), 90).editor =
         ui::EditorKind::ButtonEdit;
@@ -270,7 +262,10 @@ void TfrmPMShipPlan::buildEditPanel() {
     tvShipA->addColumn(QStringLiteral("加价金额"), QStringLiteral("addprice"), 90).alignment =
         Qt::AlignRight | Qt::AlignVCenter;
     pgcLines->addTab(tsShipA, QStringLiteral("加价项设置"));
-    tsShipC = linePage(QStringLiteral("tsShipC"), tvShipC, navShipC, qryShipC);
+    const forms::LinesPage pumps = forms::makeNavigatorPage(pgcLines, QStringLiteral("tsShipC"), qryShipC);
+    tsShipC = pumps.page;
+    tvShipC = pumps.grid;
+    navShipC = pumps.navigator;
     tvShipC->setObjectName(QStringLiteral("tvShipC"));
     tvShipC->addColumn(QStringLiteral("车号"), QStringLiteral("carid"), 90).editor =
         ui::EditorKind::ButtonEdit;
@@ -278,8 +273,8 @@ void TfrmPMShipPlan::buildEditPanel() {
     pgcLines->addTab(tsShipC, QStringLiteral("用泵安排"));
     layout->addWidget(pgcLines, 1);
 
-    bindLines(qryShipA, text(kChargesSql));
-    bindLines(qryShipC, text(kPumpsSql));
+    bindSheetLines(qryShipA, qryMain, text(kChargesSql));
+    bindSheetLines(qryShipC, qryMain, text(kPumpsSql));
     qryShipA.setUpdateTable(QStringLiteral("PD_ShipA"), {QStringLiteral("shipid"), QStringLiteral("addid")});
     qryShipC.setUpdateTable(QStringLiteral("PD_ShipC"), {QStringLiteral("shipid"), QStringLiteral("carid")});
 
@@ -296,33 +291,6 @@ void TfrmPMShipPlan::buildEditPanel() {
     connect(tvShipC, &ui::GridTableView::editButtonClicked, this, [this](int, int column) {
         if (column == 0)
             forms::runHandler([this] { colCaridPropertiesButtonClick(); });
-    });
-}
-
-QWidget* TfrmPMShipPlan::linePage(const QString& name, ui::GridTableView*& view, ui::DbNavigator*& navigator,
-                                  db::Dataset& lines) {
-    auto* page = new QWidget(pgcLines);
-    page->setObjectName(name);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-    navigator = new ui::DbNavigator(page);
-    navigator->setDataset(&lines);
-    layout->addWidget(navigator);
-    auto* grid = new ui::Grid(page);
-    view = grid->view();
-    view->setDataset(&lines);
-    view->setAutoEdit(true);
-    layout->addWidget(grid, 1);
-    return page;
-}
-
-void TfrmPMShipPlan::bindLines(db::Dataset& lines, const QString& sql) {
-    lines.setConnection(&dm().dbcon);
-    lines.setSQL(sql);
-    lines.setMaster(&qryMain, {{QStringLiteral("shipid"), QStringLiteral("shipid")}});
-    lines.onNewRecord.add([this](db::Dataset& d) {
-        if (qryMain.active() && !qryMain.isEmpty())
-            d.setValue(QStringLiteral("shipid"), qryMain.value(QStringLiteral("shipid")));
     });
 }
 
@@ -422,10 +390,7 @@ void TfrmPMShipPlan::showStatus() {
         lblClosed->clear();
         return;
     }
-    const bool confirmed = text(qryMain, "chk1") == QLatin1String("Y");
-    lblStatus->setText(confirmed ? QStringLiteral("已确认") : QStringLiteral("执行中"));
-    lblClosed->setText(text(qryMain, "closed") == QLatin1String("1") ? QStringLiteral("已结案")
-                                                                     : QStringLiteral("未结案"));
+    showSheetState(qryMain, lblStatus, lblClosed);
 }
 
 void TfrmPMShipPlan::gdtvCellClick() {
@@ -525,15 +490,7 @@ void TfrmPMShipPlan::cxGridDBColumn1PropertiesButtonClick() {
     const QString ordid = qryMain.active() && !qryMain.isEmpty() ? text(qryMain, "ordid") : QString();
     if (ordid.isEmpty())
         throw db::RefusedError(text(kChooseContract));
-    core::Tdm& d = dm();
-    d.LookupSQL = text(kChargeLookupSql);
-    d.LookupParams = {{QStringLiteral("ordid"), ordid}};
-    d.LookupTargetFields = QStringLiteral("addid;addname;addprice");
-    d.LookupSourceFields = QStringLiteral("addid;addname;addmoney");
-    d.LookupCaptions = QStringLiteral("加价编号;加价名称;加价金额");
-    d.ShowMultiLookup(qryShipA);
-    if (qryShipA.state() == db::Dataset::State::Insert && !qryShipA.modified())
-        qryShipA.cancel();
+    pickSurcharge(qryShipA, ordid);
 }
 
 void TfrmPMShipPlan::colCaridPropertiesButtonClick() {
@@ -542,15 +499,7 @@ void TfrmPMShipPlan::colCaridPropertiesButtonClick() {
     const QString ordid = qryMain.active() && !qryMain.isEmpty() ? text(qryMain, "ordid") : QString();
     if (ordid.isEmpty())
         throw db::RefusedError(text(kChooseContract));
-    core::Tdm& d = dm();
-    d.LookupSQL = text(kPumpLookupSql);
-    d.LookupParams = {};
-    d.LookupTargetFields = QStringLiteral("carid;empid");
-    d.LookupSourceFields = QStringLiteral("carid;empid");
-    d.LookupCaptions = QStringLiteral("车号;司机工号");
-    d.ShowMultiLookup(qryShipC);
-    if (qryShipC.state() == db::Dataset::State::Insert && !qryShipC.modified())
-        qryShipC.cancel();
+    pickPump(qryShipC);
 }
 
 QString TfrmPMShipPlan::layoutPath() {
@@ -577,26 +526,21 @@ forms::GridReportSource TfrmPMShipPlan::shipReportSource() {
 }
 
 void TfrmPMShipPlan::spdPreviewClick() {
-    if (!qryMain.active() || qryMain.isEmpty() || !forms::gridReporting().preview)
+    if (!qryMain.active() || qryMain.isEmpty())
         return;
-    fillHead();
-    forms::gridReporting().preview(shipReportSource(), templatePath());
+    runTicket(TicketAction::Preview, shipReportSource(), templatePath(), [this] { fillHead(); });
 }
 
 void TfrmPMShipPlan::spdPrintClick() {
-    if (!qryMain.active() || qryMain.isEmpty() || !forms::gridReporting().print)
+    if (!qryMain.active() || qryMain.isEmpty())
         return;
-    fillHead();
-    forms::gridReporting().print(shipReportSource(), templatePath());
+    runTicket(TicketAction::Print, shipReportSource(), templatePath(), [this] { fillHead(); });
 }
 
 bool TfrmPMShipPlan::gdtvKeyPress(QKeyEvent* event) {
-    if (event->key() != Qt::Key_A || !(event->modifiers() & Qt::ControlModifier))
+    if (!isTicketDesignKey(event))
         return false;
-    if (forms::gridReporting().design) {
-        fillHead();
-        forms::gridReporting().design(shipReportSource(), layoutPath());
-    }
+    runTicket(TicketAction::Design, shipReportSource(), layoutPath(), [this] { fillHead(); });
     return true;
 }
 

@@ -75,7 +75,7 @@ public:
     void btnOrdidPropertiesButtonClick();
     void btnStrengthPropertiesButtonClick();
     void btnformulaidPropertiesButtonClick();
-    void cxGridDBColumn1PropertiesButtonClick();
+    void cxGridDBColumn1PropertiesButtonClick();  // 加价编号: the pick of a surcharge
     void colCaridPropertiesButtonClick();
 
     // Rebuilds CNO from the sheet being edited and its charge lines.
@@ -87,9 +87,6 @@ public:
 private:
     void buildQueryPanel();
     void buildEditPanel();
-    QWidget* linePage(const QString& name, ui::GridTableView*& view, ui::DbNavigator*& navigator,
-                      db::Dataset& lines);
-    void bindLines(db::Dataset& lines, const QString& sql);
     void applyVariant();
     void fillHead();
     void showStatus();

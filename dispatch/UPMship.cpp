@@ -152,18 +152,11 @@ void TfrmPMship::buildQueryPanel() {
     edtOrdid = new QLineEdit(pnlQry);
     edtOrdid->setObjectName(QStringLiteral("edtOrdid"));
     edtOrdid->setMaximumWidth(130);
-    edtBDate = new ui::DateEdit(pnlQry);
-    edtBDate->setObjectName(QStringLiteral("edtBDate"));
-    edtEDate = new ui::DateEdit(pnlQry);
-    edtEDate->setObjectName(QStringLiteral("edtEDate"));
-    for (ui::DateEdit* e : {edtBDate, edtEDate}) e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    makeShipDates(pnlQry, edtBDate, edtEDate);
     int at = 0;
     panel->insertWidget(at++, new QLabel(QStringLiteral("合同编号"), pnlQry));
     panel->insertWidget(at++, edtOrdid);
-    panel->insertWidget(at++, new QLabel(QStringLiteral("出货日期"), pnlQry));
-    panel->insertWidget(at++, edtBDate);
-    panel->insertWidget(at++, new QLabel(QStringLiteral("至"), pnlQry));
-    panel->insertWidget(at++, edtEDate);
+    insertShipDates(panel, at, edtBDate, edtEDate);
 }
 
 void TfrmPMship::buildSheetPanel() {
@@ -203,16 +196,7 @@ void TfrmPMship::buildSheetPanel() {
     lblImEmpName->setObjectName(QStringLiteral("lblImEmpName"));
     sheet.place(6, 3, QStringLiteral("现场调度"), lblImEmpName);
     auto* states = new QWidget(pnlSheet);
-    auto* stateRow = new QHBoxLayout(states);
-    stateRow->setContentsMargins(0, 0, 0, 0);
-    lblStatus = new QLabel(states);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblClosed = new QLabel(states);
-    lblClosed->setObjectName(QStringLiteral("lblClosed"));
-    for (QLabel* label : {lblStatus, lblClosed}) {
-        label->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-        stateRow->addWidget(label);
-    }
+    QHBoxLayout* stateRow = addSheetStateRow(states, lblStatus, lblClosed);
     lblCurBodyNo = new QLabel(states);
     lblCurBodyNo->setObjectName(QStringLiteral("lblCurBodyNo"));
     lblCurQty = new QLabel(states);
@@ -501,9 +485,7 @@ void TfrmPMship::gdtvCellClick() {
         return;
     loadSheet();
     const bool confirmed = sheetConfirmed();
-    lblStatus->setText(confirmed ? QStringLiteral("已确认") : QStringLiteral("执行中"));
-    lblClosed->setText(text(qryMain, "closed") == QLatin1String("1") ? QStringLiteral("已结案")
-                                                                     : QStringLiteral("未结案"));
+    showSheetState(qryMain, lblStatus, lblClosed);
     for (QPushButton* b : {btnadd, btnedit, btndelete, btnsave, btncancel, btnprint})
         if (confirmed)
             b->setEnabled(false);
@@ -698,8 +680,6 @@ void TfrmPMship::btndeleteClick() {
     setTripButtons(true);
 }
 
-// ---- ticket
-
 QString TfrmPMship::layoutPath() {
     return QDir(reportFolder()).filePath(QStringLiteral("invoice.rls"));
 }
@@ -728,10 +708,7 @@ void TfrmPMship::btnprintClick() {
         return;
     if (sheetConfirmed())
         throw db::RefusedError(text(kConfirmedNoPrint));
-    if (!forms::gridReporting().print)
-        return;
-    fillHead();
-    forms::gridReporting().print(ticketSource(), layoutPath());
+    runTicket(TicketAction::Print, ticketSource(), layoutPath(), [this] { fillHead(); });
 }
 
 void TfrmPMship::spdPrintClick() {
@@ -743,19 +720,13 @@ void TfrmPMship::spdPreviewClick() {
         return;
     if (!cbbReport->currentText().trimmed().isEmpty())
         forms::TfrmBaseGrid::spdPreviewClick();
-    if (!forms::gridReporting().preview)
-        return;
-    fillHead();
-    forms::gridReporting().preview(ticketSource(), layoutPath());
+    runTicket(TicketAction::Preview, ticketSource(), layoutPath(), [this] { fillHead(); });
 }
 
 bool TfrmPMship::gdtvKeyPress(QKeyEvent* event) {
-    if (event->key() != Qt::Key_A || !(event->modifiers() & Qt::ControlModifier))
+    if (!isTicketDesignKey(event))
         return false;
-    if (forms::gridReporting().design) {
-        fillHead();
-        forms::gridReporting().design(ticketSource(), layoutPath());
-    }
+    runTicket(TicketAction::Design, ticketSource(), layoutPath(), [this] { fillHead(); });
     return true;
 }
 

@@ -59,8 +59,8 @@ public:
     void spdAddClick() override;
     void qryMainBeforePost() override;
     void caridExit();
-    void BitBtn1Click();  // the reading as gross weight
-    void BitBtn2Click();  // the reading as tare weight
+    void BitBtn1Click();  // 取车总重: the reading as gross weight
+    void BitBtn2Click();  // 取空车重: the reading as tare weight
     void btnOpenClick();
     void btnCloseClick();
 

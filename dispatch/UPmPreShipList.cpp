@@ -19,15 +19,8 @@ TfrmPmPreShipList::TfrmPmPreShipList(QWidget* parent) : forms::TfrmBaseGrid(pare
     setWindowTitle(QStringLiteral("预计排货表"));
     qryMain.setReadOnly(true);
     auto* panel = static_cast<QHBoxLayout*>(pnlQry->layout());
-    edtBDate = new ui::DateEdit(pnlQry);
-    edtBDate->setObjectName(QStringLiteral("edtBDate"));
-    edtEDate = new ui::DateEdit(pnlQry);
-    edtEDate->setObjectName(QStringLiteral("edtEDate"));
-    for (ui::DateEdit* e : {edtBDate, edtEDate}) e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    panel->insertWidget(0, new QLabel(QStringLiteral("出货日期"), pnlQry));
-    panel->insertWidget(1, edtBDate);
-    panel->insertWidget(2, new QLabel(QStringLiteral("至"), pnlQry));
-    panel->insertWidget(3, edtEDate);
+    makeShipDates(pnlQry, edtBDate, edtEDate);
+    insertShipDates(panel, 0, edtBDate, edtEDate);
     gdtv->addColumns({{u"出货日期", u"shipdate", 80},
                       {u"预计时间", u"shiptime", 60},
                       {u"客户编号", u"custid", 80},

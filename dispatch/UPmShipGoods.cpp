@@ -102,20 +102,12 @@ TfrmPmShipGoods::TfrmPmShipGoods(QWidget* parent)
 
 void TfrmPmShipGoods::buildQueryPanel() {
     auto* panel = static_cast<QHBoxLayout*>(pnlQry->layout());
-    edtBDate = new ui::DateEdit(pnlQry);
-    edtBDate->setObjectName(QStringLiteral("edtBDate"));
-    edtEDate = new ui::DateEdit(pnlQry);
-    edtEDate->setObjectName(QStringLiteral("edtEDate"));
-    for (ui::DateEdit* e : {edtBDate, edtEDate}) e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    makeShipDates(pnlQry, edtBDate, edtEDate);
     cbbFactID = new QComboBox(pnlQry);
     cbbFactID->setObjectName(QStringLiteral("cbbFactID"));
     cbbFactID->setEditable(true);
     cbbFactID->setMinimumWidth(150);
-    int at = 0;
-    panel->insertWidget(at++, new QLabel(QStringLiteral("出货日期"), pnlQry));
-    panel->insertWidget(at++, edtBDate);
-    panel->insertWidget(at++, new QLabel(QStringLiteral("至"), pnlQry));
-    panel->insertWidget(at++, edtEDate);
+    int at = insertShipDates(panel, 0, edtBDate, edtEDate);
     panel->insertWidget(at++, new QLabel(QStringLiteral("厂别"), pnlQry));
     panel->insertWidget(at++, cbbFactID);
 }

@@ -55,9 +55,9 @@ public:
     void btnDetailDeleteClick();
     void btnDetailCancelClick();
     void btnDetailSaveClick();
-    void cxDBDateEdit2DblClick();
-    void cxDBDateEdit3DblClick();
-    void cxDBDateEdit4DblClick();
+    void cxDBDateEdit2DblClick();  // 到达时间
+    void cxDBDateEdit3DblClick();  // 离开时间
+    void cxDBDateEdit4DblClick();  // 回厂时间
     void edtcaridExit();
     void fshipqtyExit();
     void memoExit();

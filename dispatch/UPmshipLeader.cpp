@@ -35,15 +35,8 @@ TfrmPmshipLeader::TfrmPmshipLeader(QWidget* parent) : forms::TfrmBaseGrid(parent
     qryMain.setReadOnly(true);
     qryShipB.setReadOnly(true);
     auto* panel = static_cast<QHBoxLayout*>(pnlQry->layout());
-    edtBDate = new ui::DateEdit(pnlQry);
-    edtBDate->setObjectName(QStringLiteral("edtBDate"));
-    edtEDate = new ui::DateEdit(pnlQry);
-    edtEDate->setObjectName(QStringLiteral("edtEDate"));
-    for (ui::DateEdit* e : {edtBDate, edtEDate}) e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    panel->insertWidget(0, new QLabel(QStringLiteral("出货日期"), pnlQry));
-    panel->insertWidget(1, edtBDate);
-    panel->insertWidget(2, new QLabel(QStringLiteral("至"), pnlQry));
-    panel->insertWidget(3, edtEDate);
+    makeShipDates(pnlQry, edtBDate, edtEDate);
+    insertShipDates(panel, 0, edtBDate, edtEDate);
     // The report takes the grid's place.
     splMain->hide();
     pnlPreview = new QWidget(pnlClient);

@@ -1,11 +1,12 @@
 #include "dispatch/USDSsaleConfirm.h"
 
-#include "dispatch/shipconfirm.h"
+#include "dispatch/dispatchpub.h"
 #include "framework/core/Udm.h"
 #include "framework/core/texts.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/trips.h"
 #include "framework/ui/dateedit.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/dbnavigator.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
@@ -25,8 +26,6 @@ constexpr char16_t kSheetsSql[] =
     uR"(select * from pd_shiph where chk2 = :chk2 and shipdate between :bdate and :edate order by shipid)";
 constexpr char16_t kChargesSql[] = uR"(select * from PD_ShipA where shipid = :shipid)";
 constexpr char16_t kPumpsSql[] = uR"(select * from PD_ShipC where shipid = :shipid)";
-constexpr char16_t kDriversSql[] =
-    uR"(select empid, empname from HR_employee where onoff = '1' and driver = '1' order by empid)";
 
 }  // namespace
 
@@ -35,19 +34,11 @@ TfrmSDSsaleConfirm::TfrmSDSsaleConfirm(QWidget* parent)
     setObjectName(QStringLiteral("frmSDSsaleConfirm"));
     setWindowTitle(QStringLiteral("销货确认作业"));
     auto* panel = static_cast<QHBoxLayout*>(pnlQry->layout());
-    edtBDate = new ui::DateEdit(pnlQry);
-    edtBDate->setObjectName(QStringLiteral("edtBDate"));
-    edtEDate = new ui::DateEdit(pnlQry);
-    edtEDate->setObjectName(QStringLiteral("edtEDate"));
-    for (ui::DateEdit* e : {edtBDate, edtEDate}) e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    makeShipDates(pnlQry, edtBDate, edtEDate);
     cbbChk = new QComboBox(pnlQry);
     cbbChk->setObjectName(QStringLiteral("cbbChk"));
     cbbChk->addItems({QString(), QStringLiteral("Y"), QStringLiteral("N")});
-    int at = 0;
-    panel->insertWidget(at++, new QLabel(QStringLiteral("出货日期"), pnlQry));
-    panel->insertWidget(at++, edtBDate);
-    panel->insertWidget(at++, new QLabel(QStringLiteral("至"), pnlQry));
-    panel->insertWidget(at++, edtEDate);
+    int at = insertShipDates(panel, 0, edtBDate, edtEDate);
     panel->insertWidget(at++, new QLabel(QStringLiteral("确认否"), pnlQry));
     panel->insertWidget(at++, cbbChk);
 
@@ -71,30 +62,9 @@ TfrmSDSsaleConfirm::TfrmSDSsaleConfirm(QWidget* parent)
 
     auto* layout = new QHBoxLayout(pnlMain);
     layout->setContentsMargins(4, 4, 4, 4);
-    const auto group = [&](QGroupBox*& box, const QString& title, ui::GridTableView*& view,
-                           db::Dataset& lines, const QString& sql, ui::DbNavigator** navigator) {
-        box = new QGroupBox(title, pnlMain);
-        auto* inner = new QVBoxLayout(box);
-        if (navigator) {
-            *navigator = new ui::DbNavigator(box);
-            (*navigator)->setDataset(&lines);
-            inner->addWidget(*navigator);
-        }
-        auto* grid = new ui::Grid(box);
-        view = grid->view();
-        view->setDataset(&lines);
-        view->setAutoEdit(navigator != nullptr);
-        inner->addWidget(grid, 1);
-        layout->addWidget(box, 1);
-        lines.setConnection(&dm().dbcon);
-        lines.setSQL(sql);
-        lines.setMaster(&qryMain, {{QStringLiteral("shipid"), QStringLiteral("shipid")}});
-        lines.onNewRecord.add([this](db::Dataset& d) {
-            if (qryMain.active() && !qryMain.isEmpty())
-                d.setValue(QStringLiteral("shipid"), qryMain.value(QStringLiteral("shipid")));
-        });
-    };
-    group(gbShipA, QStringLiteral("加价确认"), tvShipA, qryShipA, text(kChargesSql), &navShipA);
+    tvShipA = addSheetLinesBox(pnlMain, gbShipA, QStringLiteral("加价确认"), qryShipA, qryMain,
+                               text(kChargesSql), &navShipA);
+    layout->addWidget(gbShipA, 1);
     tvShipA->setObjectName(QStringLiteral("tvShipA"));
     ui::GridColumn& code = tvShipA->addColumn(QStringLiteral("加价编号"), QStringLiteral("addid"), 100);
     code.editor = ui::EditorKind::Combo;
@@ -103,7 +73,9 @@ TfrmSDSsaleConfirm::TfrmSDSsaleConfirm(QWidget* parent)
     tvShipA->addColumn(QStringLiteral("加价名称"), QStringLiteral("addname"), 120);
     tvShipA->addColumn(QStringLiteral("单价"), QStringLiteral("addprice"), 80).alignment =
         Qt::AlignRight | Qt::AlignVCenter;
-    group(gbShipC, QStringLiteral("泵送确认"), tvShipC, qryShipC, text(kPumpsSql), nullptr);
+    tvShipC = addSheetLinesBox(pnlMain, gbShipC, QStringLiteral("泵送确认"), qryShipC, qryMain,
+                               text(kPumpsSql), nullptr);
+    layout->addWidget(gbShipC, 1);
     tvShipC->setObjectName(QStringLiteral("tvShipC"));
     tvShipC->addColumn(QStringLiteral("车号"), QStringLiteral("carid"), 90);
     tvShipC->addColumn(QStringLiteral("司机"), QStringLiteral("empid"), 90).editor =
@@ -140,15 +112,7 @@ void TfrmSDSsaleConfirm::spdQueryClick() {
     dm().OpenBizQuery(listSql_, qryMain, listParams_);
     if (!qryMain.active())
         return;
-    for (db::Dataset* lines : {&qryShipA, &qryShipC})
-        if (!lines->active())
-            lines->open();
-    dm().OpenBizQuery(text(kDriversSql), qryDriver);
-    std::vector<std::pair<QVariant, QString>> drivers;
-    for (int r = 0; qryDriver.active() && r < qryDriver.recordCount(); ++r)
-        drivers.emplace_back(qryDriver.cell(r, 0), qryDriver.cell(r, 1).toString());
-    tvShipC->column(1).lookupItems = drivers;
-    tvShipC->applyColumns();
+    openSheetLines(qryShipA, qryShipC, qryDriver, tvShipC);
     SetBrowseButtons();
     dsMain.setAutoEdit(false);
 }
@@ -179,12 +143,7 @@ void TfrmSDSsaleConfirm::cxColumn15PropertiesEditValueChanged() {
     const QString shipid = text(qryMain, "shipid");
     if (!shipidFits(shipid, 16))
         return;
-    db::StoredProc proc(dm().dbcon, QStringLiteral("vrt_SaleConfirm"));
-    proc.addParam(QStringLiteral("@shipid"), db::ParamType::Text, 16, db::ParamDir::Input, shipid);
-    proc.addParam(QStringLiteral("@ordid"), db::ParamType::Text, 12, db::ParamDir::Input,
-                  text(qryMain, "ordid"));
-    proc.addParam(QStringLiteral("@chkflag"), db::ParamType::Text, 1, db::ParamDir::Input,
-                  ticking ? QStringLiteral("Y") : QStringLiteral("N"));
+    db::StoredProc proc = confirmationCall(QStringLiteral("vrt_SaleConfirm"), qryMain, shipid, ticking);
     lib::RunWithPendingEdits(qryMain, proc);
     reloadList(qryMain, listSql_, listParams_, shipid);
     // The list stays in edit mode for the next sheet.
@@ -192,11 +151,7 @@ void TfrmSDSsaleConfirm::cxColumn15PropertiesEditValueChanged() {
 }
 
 void TfrmSDSsaleConfirm::spdSaveClick() {
-    if (qryMain.active() && !qryMain.isEmpty() && text(qryMain, "chk1") == QLatin1String("Y")) {
-        if (!qryMain.editing())
-            qryMain.edit();
-        qryMain.setValue(QStringLiteral("ordh39date"), qryMain.value(QStringLiteral("shipdate")));
-    }
+    stampAccountDate(qryMain);
     forms::TfrmBaseGrid::spdSaveClick();
 }
 

@@ -31,8 +31,7 @@ public:
     void spdQueryClick() override;
     void spdSaveClick() override;
     void gdtvInitEdit();
-    // The tick or clear of 销货确认 on the current sheet.
-    void cxColumn15PropertiesEditValueChanged();
+    void cxColumn15PropertiesEditValueChanged();  // 销货确认: its tick or clear on the current sheet
 
 private:
     QString listSql_;

@@ -2,11 +2,11 @@
 
 #include "framework/core/Udm.h"
 #include "framework/core/secrets.h"
-#include "framework/db/bulkrun.h"
 #include "framework/db/exchangesql.h"
 #include "framework/db/storedproc.h"
 #include "framework/forms/runhandler.h"
 #include "framework/platform/adtg.h"
+#include "framework/platform/exchangefile.h"
 #include "framework/platform/sysinfo.h"
 #include "framework/ui/busycursor.h"
 #include "framework/ui/dateedit.h"
@@ -33,7 +33,6 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <optional>
 
 namespace torva::dispatch {
 
@@ -44,8 +43,6 @@ constexpr char16_t kListSql[] =
     uR"(select * from Sd_ImportData
 where ipid = :ipid and userid = :userid and factid = :factid and iFlag = :iflag order by tabName)";
 constexpr char16_t kSettingsSql[] = uR"(select * from Sd_ImportDataParm where factid = :factid)";
-// The target of an import is opened for its columns only.
-constexpr char16_t kTargetSql[] = uR"(select * from (%1) tq limit 0)";
 
 const QString kUpToHq = QStringLiteral("/ftpdir/MOT_OutData");
 const QString kUpToPlants = QStringLiteral("/ftpdir/CHD_OutData");
@@ -67,87 +64,16 @@ QString bareName(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-platform::AdtgKind kindOf(db::FieldType type) {
-    switch (type) {
-        case db::FieldType::String:
-            return platform::AdtgKind::Text;
-        case db::FieldType::Integer:
-            return platform::AdtgKind::Integer;
-        case db::FieldType::Float:
-            return platform::AdtgKind::Real;
-        case db::FieldType::DateTime:
-            return platform::AdtgKind::DateTime;
-        case db::FieldType::Boolean:
-            return platform::AdtgKind::Boolean;
-        case db::FieldType::Blob:
-            return platform::AdtgKind::Bytes;
-        case db::FieldType::Unknown:
-            break;
-    }
-    return platform::AdtgKind::Unknown;
-}
-
-// A loaded value as its target column takes it; false when it cannot be.
-bool convertTo(db::FieldType type, QVariant& v) {
-    const int read = v.typeId();  // a value of these kinds is never null
-    if (read != QMetaType::QString && read != QMetaType::LongLong && read != QMetaType::Double &&
-        (!v.isValid() || v.isNull())) {
-        v = QVariant();
-        return true;
-    }
-    bool ok = true;
-    switch (type) {
-        case db::FieldType::Integer: {
-            if (v.typeId() == QMetaType::Double) {
-                const double d = v.toDouble();
-                ok = d == std::trunc(d);
-                v = qlonglong(d);
-            } else if (v.typeId() != QMetaType::LongLong) {
-                v = v.toString().trimmed().toLongLong(&ok);
-            }
-            break;
-        }
-        case db::FieldType::Float:
-            if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::LongLong)
-                v = v.toString().trimmed().toDouble(&ok);
-            break;
-        case db::FieldType::DateTime: {
-            QDateTime dt = v.toDateTime();
-            if (!dt.isValid())
-                dt = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
-            ok = dt.isValid();
-            v = dt;
-            break;
-        }
-        case db::FieldType::Boolean:
-            if (v.typeId() != QMetaType::Bool) {
-                const QString s = v.toString().trimmed();
-                ok = s == u"0" || s == u"1";
-                v = s == u"1";
-            }
-            break;
-        case db::FieldType::Blob:
-            v = v.toByteArray();
-            break;
-        case db::FieldType::String:
-            if (v.typeId() == QMetaType::QDateTime)
-                v = v.toDateTime().toString(Qt::ISODate);
-            else if (v.typeId() == QMetaType::QByteArray)
-                ok = false;
-            else if (v.typeId() != QMetaType::QString)
-                v = v.toString();
-            break;
-        case db::FieldType::Unknown:
-            break;
-    }
-    return ok;
-}
-
 QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
+}
+
+// A handler of the screen run through forms::runHandler, for a signal.
+auto handler(TfrmSdImportDataFTP* form, void (TfrmSdImportDataFTP::*f)()) {
+    return [form, f] { forms::runHandler([form, f] { (form->*f)(); }); };
 }
 
 }  // namespace
@@ -174,89 +100,6 @@ QString ftpSizeKb(qint64 bytes) {
     return s;
 }
 
-int exportQueryToFile(db::Connection& con, const QString& sql, const db::Params& params,
-                      const QString& tabName, const QString& path,
-                      const std::function<void(int rows)>& beforeSave) {
-    // Rows go into the file's form as they are read: a whole plant table is never held as values,
-    // and text goes from the engine's bytes into the file's code page without a QString between.
-    std::optional<platform::TablegramWriter> writer;
-    const auto start = [&](const std::vector<db::Column>& result) {
-        std::vector<std::pair<QString, platform::AdtgKind>> columns;
-        for (const db::Column& c : result) columns.emplace_back(c.name, kindOf(c.type));
-        writer.emplace(tabName, columns);
-    };
-    const db::ResultSet shape =
-        db::selectEachUtf8(con, sql, params, [&](const std::vector<db::Column>& result, const db::Row& row) {
-            if (!writer)
-                start(result);
-            writer->add(row);
-        });
-    if (!writer)
-        start(shape.columns);
-    const int rows = int(writer->rows());
-    if (beforeSave)
-        beforeSave(rows);
-    writer->save(path);
-    return rows;
-}
-
-void importRowsToTable(db::Connection& con, platform::TablegramReader& loaded, const QString& tabName,
-                       const QString& tsql, const db::Params& tsqlParams, const QString& dsql,
-                       const db::Params& dsqlParams, const std::function<void(const QString&)>& log) {
-    const db::ResultSet target = con.select(QString::fromUtf16(kTargetSql).arg(tsql), tsqlParams);
-    const size_t columns = target.columns.size();
-    if (columns != loaded.columns().size())
-        throw db::RefusedError(QStringLiteral("文件的字段数（%1）与转入SQL的字段数（%2）不符！")
-                                   .arg(loaded.columns().size())
-                                   .arg(columns));
-    QStringList names, holders;
-    for (size_t c = 0; c < columns; ++c) {
-        names << target.columns[c].name;
-        holders << QStringLiteral(":p%1").arg(c);
-    }
-    const QString insert = QStringLiteral("insert into ") + tabName + QStringLiteral(" (") +
-                           names.join(u',') + QStringLiteral(") values (") + holders.join(u',') + u')';
-    // One pass inside the transaction: the reader has measured the whole file already, and a value
-    // that cannot be read or converted rolls the delete and the rows before it back. The log lines
-    // of the rows are written once the rows are in (or a row fails in the database), so a file
-    // refused for a value logs no row, as when every value was checked before the first row.
-    size_t inserted = 0;
-    bool failedRow = false;
-    const auto logRows = [&] {
-        if (!log)
-            return;
-        for (size_t r = 1; r <= inserted; ++r) {
-            const QString k = QString::number(r);
-            log(QStringLiteral("开始导入第") + k + QStringLiteral("条数据!"));
-            log(QStringLiteral("第") + k + QStringLiteral("条数据导入成功!"));
-        }
-        if (failedRow)
-            log(QStringLiteral("开始导入第") + QString::number(inserted + 1) + QStringLiteral("条数据!"));
-    };
-    db::Transaction tx(con);
-    if (!dsql.trimmed().isEmpty())
-        con.exec(dsql, dsqlParams);
-    std::vector<QVariant> row;
-    loaded.rewind();
-    for (size_t r = 1; loaded.next(row); ++r) {
-        for (size_t c = 0; c < columns; ++c)
-            if (!convertTo(target.columns[c].type, row[c]))
-                throw db::RefusedError(QStringLiteral("第%1条数据的字段%2不能转换：%3")
-                                           .arg(r)
-                                           .arg(target.columns[c].name, row[c].toString()));
-        try {
-            db::execValues(con, insert, row);
-        } catch (const db::DbError&) {
-            failedRow = true;
-            logRows();
-            throw;
-        }
-        ++inserted;
-    }
-    logRows();
-    tx.commit();
-}
-
 TfrmSdImportDataFTP::TfrmSdImportDataFTP(QWidget* parent)
     : forms::TfrmBaseSDI(parent),
       qryOut(this, &core::dm->dbcon),
@@ -279,258 +122,246 @@ TfrmSdImportDataFTP::TfrmSdImportDataFTP(QWidget* parent)
     PageControl1 = new QTabWidget(pnlClient);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     outer->addWidget(PageControl1);
-    auto handler = [this](void (TfrmSdImportDataFTP::*f)()) {
-        return [this, f] { forms::runHandler([this, f] { (this->*f)(); }); };
-    };
+    // The pages in the order of their tabs.
+    tsOut = buildListPage({"tsOut", QStringLiteral("数据转出"), "btnRefreshListData",
+                           &TfrmSdImportDataFTP::btnRefreshListDataClick, QStringLiteral("转出(&O)"),
+                           "BitBtn1", &TfrmSdImportDataFTP::BitBtn1Click},
+                          cbOutFact, dtpOut, gdtvOut, qryOut);
+    tsIn = buildListPage({"tsIn", QStringLiteral("数据转入"), "BitBtn11", &TfrmSdImportDataFTP::BitBtn11Click,
+                          QStringLiteral("转入(&I)"), "BitBtn2", &TfrmSdImportDataFTP::BitBtn2Click},
+                         cbInFact, dtpIn, gdtvIn, qryIn);
+    buildSettingsPage();
+    buildLogPage();
+    buildViewPage();
+    buildLocalPage();
+    buildServerPage();
 
-    // The two list pages: plant, day, refresh, the list and the buttons.
-    auto listPage = [&](QWidget*& page, const char* name, const QString& caption, QComboBox*& plant,
-                        ui::DateEdit*& day, ui::GridTableView*& view, db::Dataset& list, QPushButton* run,
-                        void (TfrmSdImportDataFTP::*refresh)(), const char* refreshName) {
-        page = new QWidget(PageControl1);
-        page->setObjectName(QString::fromLatin1(name));
-        PageControl1->addTab(page, caption);
-        auto* layout = new QVBoxLayout(page);
-        auto* top = new QHBoxLayout;
-        plant = new QComboBox(page);
-        day = new ui::DateEdit(page);
-        auto* refreshButton = button(QStringLiteral("刷新选择列表数据(&R)"), refreshName, page);
-        top->addWidget(new QLabel(QStringLiteral("厂别："), page));
-        top->addWidget(plant, 1);
-        top->addWidget(new QLabel(QStringLiteral("日期："), page));
-        top->addWidget(day);
-        top->addWidget(refreshButton);
-        layout->addLayout(top);
-        auto* grid = new ui::Grid(page);
-        view = grid->view();
-        view->setDataset(&list);
-        view->addColumn(QStringLiteral("选择"), QStringLiteral("chk"), 50).editor = ui::EditorKind::Check;
-        view->addColumn(QStringLiteral("资料名称"), QStringLiteral("tabCnName"), 300).readOnly = true;
-        view->applyColumns();
-        layout->addWidget(grid, 1);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch();
-        run->setParent(page);
-        buttons->addWidget(run);
-        auto* close = button(QStringLiteral("关闭(&C)"), "BitBtn4", page);
-        auto* save = button(QStringLiteral("保存日志(&S)"), "BitBtn5", page);
-        auto* invert = button(QStringLiteral("反选(&U)"), "btnUSelect", page);
-        auto* view7 = button(QStringLiteral("加载转出数据"), "BitBtn7", page);
-        for (QPushButton* b : {close, save, invert, view7}) buttons->addWidget(b);
-        layout->addLayout(buttons);
-        connect(refreshButton, &QPushButton::clicked, this, handler(refresh));
-        connect(close, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::BitBtn4Click));
-        connect(save, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::BitBtn5Click));
-        connect(invert, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnUSelectClick));
-        connect(view7, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::BitBtn7Click));
-    };
-    auto* btnOut = button(QStringLiteral("转出(&O)"), "BitBtn1", pnlClient);
-    auto* btnIn = button(QStringLiteral("转入(&I)"), "BitBtn2", pnlClient);
-    listPage(tsOut, "tsOut", QStringLiteral("数据转出"), cbOutFact, dtpOut, gdtvOut, qryOut, btnOut,
-             &TfrmSdImportDataFTP::btnRefreshListDataClick, "btnRefreshListData");
-    listPage(tsIn, "tsIn", QStringLiteral("数据转入"), cbInFact, dtpIn, gdtvIn, qryIn, btnIn,
-             &TfrmSdImportDataFTP::BitBtn11Click, "BitBtn11");
-    connect(btnOut, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::BitBtn1Click));
-    connect(btnIn, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::BitBtn2Click));
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            handler(this, &TfrmSdImportDataFTP::PageControl1Change));
+    forms::runHandler([this] { FormCreate(); });
+}
 
-    // FTP传输参数设置
-    tsParm = new QWidget(PageControl1);
-    tsParm->setObjectName(QStringLiteral("tsParm"));
-    PageControl1->addTab(tsParm, QStringLiteral("FTP传输参数设置"));
-    {
-        auto* layout = new QHBoxLayout(tsParm);
-        auto* form = new QFormLayout;
-        edtFtpAddr = new QLineEdit(tsParm);
-        edtFtpPort = new QSpinBox(tsParm);
-        edtFtpPort->setRange(1, 65535);
-        edtFtpPort->setValue(21);
-        edtFtpUser = new QLineEdit(tsParm);
-        edtFtpPwd = new QLineEdit(tsParm);
-        edtFtpPwd->setEchoMode(QLineEdit::Password);
-        edtOutPath = new QLineEdit(tsParm);
-        edtOutPath->setReadOnly(true);
-        edtInPath = new QLineEdit(tsParm);
-        edtInPath->setReadOnly(true);
-        form->addRow(QStringLiteral("FTP地址"), edtFtpAddr);
-        form->addRow(QStringLiteral("端口"), edtFtpPort);
-        form->addRow(QStringLiteral("用户名"), edtFtpUser);
-        form->addRow(QStringLiteral("密码"), edtFtpPwd);
-        form->addRow(QStringLiteral("数据转出存放路径"), edtOutPath);
-        form->addRow(QStringLiteral("数据转入文件路径"), edtInPath);
-        auto* buttons = new QHBoxLayout;
-        auto* save = button(QStringLiteral("保存设置"), "btnSaveParm", tsParm);
-        auto* test = button(QStringLiteral("测试连接(&T)"), "btnConTest", tsParm);
-        auto* off = button(QStringLiteral("断开连接(&D)"), "btnDisCon", tsParm);
-        for (QPushButton* b : {save, test, off}) buttons->addWidget(b);
-        form->addRow(buttons);
-        layout->addLayout(form, 1);
-        auto* chooser = new QVBoxLayout;
-        cbDrive = new QComboBox(tsParm);
-        cbDrive->addItems({QStringLiteral("/"), QDir::homePath()});
-        folders_ = new QFileSystemModel(this);
-        folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-        folders_->setRootPath(QStringLiteral("/"));
-        tvFolders = new QTreeView(tsParm);
-        tvFolders->setModel(folders_);
-        for (int c = 1; c < folders_->columnCount(); ++c) tvFolders->hideColumn(c);
-        tvFolders->setRootIndex(folders_->index(QStringLiteral("/")));
-        auto* setOut = button(QStringLiteral("设置输出路径(&I)"), "BitBtn8", tsParm);
-        auto* setIn = button(QStringLiteral("设置输入路径(&O)"), "BitBtn9", tsParm);
-        chooser->addWidget(cbDrive);
-        chooser->addWidget(tvFolders, 1);
-        chooser->addWidget(setOut);
-        chooser->addWidget(setIn);
-        layout->addLayout(chooser, 1);
-        connect(cbDrive, &QComboBox::currentTextChanged, this,
-                [this](const QString& d) { tvFolders->setRootIndex(folders_->index(d)); });
-        connect(save, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnSaveParmClick));
-        connect(test, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnConTestClick));
-        connect(off, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnDisConClick));
-        connect(setOut, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::BitBtn8Click));
-        connect(setIn, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::BitBtn9Click));
-    }
+QWidget* TfrmSdImportDataFTP::addPage(const char* name, const QString& caption) {
+    auto* page = new QWidget(PageControl1);
+    page->setObjectName(QString::fromLatin1(name));
+    PageControl1->addTab(page, caption);
+    return page;
+}
 
-    // 传输日志
-    tsLog = new QWidget(PageControl1);
-    tsLog->setObjectName(QStringLiteral("tsLog"));
-    PageControl1->addTab(tsLog, QStringLiteral("传输日志"));
-    {
-        auto* layout = new QVBoxLayout(tsLog);
-        auto* split = new QSplitter(Qt::Vertical, tsLog);
-        mmLog = new QPlainTextEdit(split);
-        mmLog->setObjectName(QStringLiteral("mmLog"));
-        mmLog->setReadOnly(true);
-        lvUpload = new QTreeWidget(split);
-        lvUpload->setObjectName(QStringLiteral("lvUpload"));
-        lvUpload->setHeaderLabels(
-            {QStringLiteral("文件名"), QStringLiteral("大小(KB)"), QStringLiteral("路径")});
-        lvUpload->setRootIsDecorated(false);
-        lvUpload->setContextMenuPolicy(Qt::CustomContextMenu);
-        auto* menu = new QMenu(lvUpload);
-        connect(menu->addAction(QStringLiteral("上传选定文件(&U)")), &QAction::triggered, this,
-                handler(&TfrmSdImportDataFTP::N1Click));
-        connect(menu->addAction(QStringLiteral("加载已转出文件(&L)")), &QAction::triggered, this,
-                handler(&TfrmSdImportDataFTP::N3Click));
-        connect(lvUpload, &QWidget::customContextMenuRequested, menu,
-                [menu, this](const QPoint& p) { menu->popup(lvUpload->viewport()->mapToGlobal(p)); });
-        layout->addWidget(split);
-    }
+void TfrmSdImportDataFTP::addPopupMenu(QAbstractItemView* view, std::initializer_list<MenuItem> items) {
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* menu = new QMenu(view);
+    for (const auto& [caption, f] : items)
+        connect(menu->addAction(caption), &QAction::triggered, this, handler(this, f));
+    connect(view, &QWidget::customContextMenuRequested, menu,
+            [menu, view](const QPoint& p) { menu->popup(view->viewport()->mapToGlobal(p)); });
+}
 
-    // 查看转出数据
-    tsView = new QWidget(PageControl1);
-    tsView->setObjectName(QStringLiteral("tsView"));
-    PageControl1->addTab(tsView, QStringLiteral("查看转出数据"));
+// Plant, day, refresh, the list and the buttons.
+QWidget* TfrmSdImportDataFTP::buildListPage(const ListPage& spec, QComboBox*& plant, ui::DateEdit*& day,
+                                            ui::GridTableView*& view, db::Dataset& list) {
+    QWidget* page = addPage(spec.name, spec.caption);
+    auto* layout = new QVBoxLayout(page);
+    auto* top = new QHBoxLayout;
+    plant = new QComboBox(page);
+    day = new ui::DateEdit(page);
+    auto* refreshButton = button(QStringLiteral("刷新选择列表数据(&R)"), spec.refreshName, page);
+    top->addWidget(new QLabel(QStringLiteral("厂别："), page));
+    top->addWidget(plant, 1);
+    top->addWidget(new QLabel(QStringLiteral("日期："), page));
+    top->addWidget(day);
+    top->addWidget(refreshButton);
+    layout->addLayout(top);
+    auto* grid = new ui::Grid(page);
+    view = grid->view();
+    view->setDataset(&list);
+    view->addColumn(QStringLiteral("选择"), QStringLiteral("chk"), 50).editor = ui::EditorKind::Check;
+    view->addColumn(QStringLiteral("资料名称"), QStringLiteral("tabCnName"), 300).readOnly = true;
+    view->applyColumns();
+    layout->addWidget(grid, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* run = button(spec.runCaption, spec.runName, page);
+    buttons->addWidget(run);
+    auto* close = button(QStringLiteral("关闭(&C)"), "BitBtn4", page);
+    auto* save = button(QStringLiteral("保存日志(&S)"), "BitBtn5", page);
+    auto* invert = button(QStringLiteral("反选(&U)"), "btnUSelect", page);
+    auto* view7 = button(QStringLiteral("加载转出数据"), "BitBtn7", page);
+    for (QPushButton* b : {close, save, invert, view7}) buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(refreshButton, &QPushButton::clicked, this, handler(this, spec.refresh));
+    connect(close, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::BitBtn4Click));
+    connect(save, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::BitBtn5Click));
+    connect(invert, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::btnUSelectClick));
+    connect(view7, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::BitBtn7Click));
+    connect(run, &QPushButton::clicked, this, handler(this, spec.run));
+    return page;
+}
+
+// FTP传输参数设置: the server's address and account, the two exchange folders and a folder chooser.
+void TfrmSdImportDataFTP::buildSettingsPage() {
+    tsParm = addPage("tsParm", QStringLiteral("FTP传输参数设置"));
+    auto* layout = new QHBoxLayout(tsParm);
+    auto* form = new QFormLayout;
+    edtFtpAddr = new QLineEdit(tsParm);
+    edtFtpPort = new QSpinBox(tsParm);
+    edtFtpPort->setRange(1, 65535);
+    edtFtpPort->setValue(21);
+    edtFtpUser = new QLineEdit(tsParm);
+    edtFtpPwd = new QLineEdit(tsParm);
+    edtFtpPwd->setEchoMode(QLineEdit::Password);
+    edtOutPath = new QLineEdit(tsParm);
+    edtOutPath->setReadOnly(true);
+    edtInPath = new QLineEdit(tsParm);
+    edtInPath->setReadOnly(true);
+    form->addRow(QStringLiteral("FTP地址"), edtFtpAddr);
+    form->addRow(QStringLiteral("端口"), edtFtpPort);
+    form->addRow(QStringLiteral("用户名"), edtFtpUser);
+    form->addRow(QStringLiteral("密码"), edtFtpPwd);
+    form->addRow(QStringLiteral("数据转出存放路径"), edtOutPath);
+    form->addRow(QStringLiteral("数据转入文件路径"), edtInPath);
+    auto* buttons = new QHBoxLayout;
+    auto* save = button(QStringLiteral("保存设置"), "btnSaveParm", tsParm);
+    auto* test = button(QStringLiteral("测试连接(&T)"), "btnConTest", tsParm);
+    auto* off = button(QStringLiteral("断开连接(&D)"), "btnDisCon", tsParm);
+    for (QPushButton* b : {save, test, off}) buttons->addWidget(b);
+    form->addRow(buttons);
+    layout->addLayout(form, 1);
+    auto* chooser = new QVBoxLayout;
+    cbDrive = new QComboBox(tsParm);
+    cbDrive->addItems({QStringLiteral("/"), QDir::homePath()});
+    folders_ = new QFileSystemModel(this);
+    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    folders_->setRootPath(QStringLiteral("/"));
+    tvFolders = new QTreeView(tsParm);
+    tvFolders->setModel(folders_);
+    for (int c = 1; c < folders_->columnCount(); ++c) tvFolders->hideColumn(c);
+    tvFolders->setRootIndex(folders_->index(QStringLiteral("/")));
+    auto* setOut = button(QStringLiteral("设置输出路径(&I)"), "BitBtn8", tsParm);
+    auto* setIn = button(QStringLiteral("设置输入路径(&O)"), "BitBtn9", tsParm);
+    chooser->addWidget(cbDrive);
+    chooser->addWidget(tvFolders, 1);
+    chooser->addWidget(setOut);
+    chooser->addWidget(setIn);
+    layout->addLayout(chooser, 1);
+    connect(cbDrive, &QComboBox::currentTextChanged, this,
+            [this](const QString& d) { tvFolders->setRootIndex(folders_->index(d)); });
+    connect(save, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::btnSaveParmClick));
+    connect(test, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::btnConTestClick));
+    connect(off, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::btnDisConClick));
+    connect(setOut, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::BitBtn8Click));
+    connect(setIn, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::BitBtn9Click));
+}
+
+// 传输日志: the log and the files waiting for upload, with their menu.
+void TfrmSdImportDataFTP::buildLogPage() {
+    tsLog = addPage("tsLog", QStringLiteral("传输日志"));
+    auto* layout = new QVBoxLayout(tsLog);
+    auto* split = new QSplitter(Qt::Vertical, tsLog);
+    mmLog = new QPlainTextEdit(split);
+    mmLog->setObjectName(QStringLiteral("mmLog"));
+    mmLog->setReadOnly(true);
+    lvUpload = new QTreeWidget(split);
+    lvUpload->setObjectName(QStringLiteral("lvUpload"));
+    lvUpload->setHeaderLabels({QStringLiteral("文件名"), QStringLiteral("大小(KB)"), QStringLiteral("路径")});
+    lvUpload->setRootIsDecorated(false);
+    addPopupMenu(lvUpload, {{QStringLiteral("上传选定文件(&U)"), &TfrmSdImportDataFTP::N1Click},
+                            {QStringLiteral("加载已转出文件(&L)"), &TfrmSdImportDataFTP::N3Click}});
+    layout->addWidget(split);
+}
+
+// 查看转出数据: a loaded transfer file's rows.
+void TfrmSdImportDataFTP::buildViewPage() {
+    tsView = addPage("tsView", QStringLiteral("查看转出数据"));
     gdView = new QTableWidget(tsView);
     gdView->setObjectName(QStringLiteral("gdView"));
     gdView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     (new QVBoxLayout(tsView))->addWidget(gdView);
+}
 
-    // 查看本地文件
-    tsLocal = new QWidget(PageControl1);
-    tsLocal->setObjectName(QStringLiteral("tsLocal"));
-    PageControl1->addTab(tsLocal, QStringLiteral("查看本地文件"));
-    {
-        auto* layout = new QGridLayout(tsLocal);
-        cbLocalDrive = new QComboBox(tsLocal);
-        cbLocalDrive->addItems({QStringLiteral("/"), QDir::homePath()});
-        localDirs_ = new QFileSystemModel(this);
-        localDirs_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-        localDirs_->setRootPath(QStringLiteral("/"));
-        tvLocalDirs = new QTreeView(tsLocal);
-        tvLocalDirs->setModel(localDirs_);
-        for (int c = 1; c < localDirs_->columnCount(); ++c) tvLocalDirs->hideColumn(c);
-        tvLocalDirs->setRootIndex(localDirs_->index(QStringLiteral("/")));
-        lwLocalFiles = new QListWidget(tsLocal);
-        lwLocalFiles->setObjectName(QStringLiteral("lwLocalFiles"));
-        lwLocalFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-        auto* menu = new QMenu(lwLocalFiles);
-        connect(menu->addAction(QStringLiteral("上传")), &QAction::triggered, this,
-                handler(&TfrmSdImportDataFTP::MenuItem2Click));
-        connect(lwLocalFiles, &QWidget::customContextMenuRequested, menu,
-                [menu, this](const QPoint& p) { menu->popup(lwLocalFiles->viewport()->mapToGlobal(p)); });
-        layout->addWidget(cbLocalDrive, 0, 0);
-        layout->addWidget(tvLocalDirs, 1, 0);
-        layout->addWidget(lwLocalFiles, 0, 1, 2, 1);
-        connect(cbLocalDrive, &QComboBox::currentTextChanged, this,
-                [this](const QString& d) { tvLocalDirs->setRootIndex(localDirs_->index(d)); });
-        connect(tvLocalDirs->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this] { fillLocalFiles(); });
-    }
+// 查看本地文件: the local folders and the files of the chosen one, with their upload menu.
+void TfrmSdImportDataFTP::buildLocalPage() {
+    tsLocal = addPage("tsLocal", QStringLiteral("查看本地文件"));
+    auto* layout = new QGridLayout(tsLocal);
+    cbLocalDrive = new QComboBox(tsLocal);
+    cbLocalDrive->addItems({QStringLiteral("/"), QDir::homePath()});
+    localDirs_ = new QFileSystemModel(this);
+    localDirs_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    localDirs_->setRootPath(QStringLiteral("/"));
+    tvLocalDirs = new QTreeView(tsLocal);
+    tvLocalDirs->setModel(localDirs_);
+    for (int c = 1; c < localDirs_->columnCount(); ++c) tvLocalDirs->hideColumn(c);
+    tvLocalDirs->setRootIndex(localDirs_->index(QStringLiteral("/")));
+    lwLocalFiles = new QListWidget(tsLocal);
+    lwLocalFiles->setObjectName(QStringLiteral("lwLocalFiles"));
+    addPopupMenu(lwLocalFiles, {{QStringLiteral("上传"), &TfrmSdImportDataFTP::MenuItem2Click}});
+    layout->addWidget(cbLocalDrive, 0, 0);
+    layout->addWidget(tvLocalDirs, 1, 0);
+    layout->addWidget(lwLocalFiles, 0, 1, 2, 1);
+    connect(cbLocalDrive, &QComboBox::currentTextChanged, this,
+            [this](const QString& d) { tvLocalDirs->setRootIndex(localDirs_->index(d)); });
+    connect(tvLocalDirs->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { fillLocalFiles(); });
+}
 
-    // 查看FTP服务器文件
-    tsServer = new QWidget(PageControl1);
-    tsServer->setObjectName(QStringLiteral("tsServer"));
-    PageControl1->addTab(tsServer, QStringLiteral("查看FTP服务器文件"));
-    {
-        auto* layout = new QVBoxLayout(tsServer);
-        auto* row1 = new QHBoxLayout;
-        cbFtpPath = new QComboBox(tsServer);
-        cbFtpPath->setObjectName(QStringLiteral("cbFtpPath"));
-        cbFtpPath->setEditable(true);
-        auto* connectButton = button(QStringLiteral("连接(&N)"), "btnConnectFTP", tsServer);
-        edtDirName = new QLineEdit(tsServer);
-        edtDirName->setObjectName(QStringLiteral("edtDirName"));
-        auto* create = button(QStringLiteral("创建(&E)"), "btnCreateDirectory", tsServer);
-        auto* remove = button(QStringLiteral("删除(&D)"), "btnDeleteDirectory", tsServer);
-        auto* up = button(QStringLiteral("向上(&U)"), "btnUpPath", tsServer);
-        auto* refresh = button(QStringLiteral("刷新(&R)"), "btnRefreshDirectory", tsServer);
-        row1->addWidget(new QLabel(QStringLiteral("路径："), tsServer));
-        row1->addWidget(cbFtpPath, 1);
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{connectButton, edtDirName, create, remove, up, refresh})
-            row1->addWidget(w);
-        layout->addLayout(row1);
-        auto* row2 = new QHBoxLayout;
-        cbDelFact = new QComboBox(tsServer);
-        cbDelFact->setObjectName(QStringLiteral("cbDelFact"));
-        dtpDel = new ui::DateEdit(tsServer);
-        auto* batch = button(QStringLiteral("批量删除(&L)"), "btnBatchDelete", tsServer);
-        row2->addWidget(new QLabel(QStringLiteral("厂别："), tsServer));
-        row2->addWidget(cbDelFact, 1);
-        row2->addWidget(new QLabel(QStringLiteral("日期："), tsServer));
-        row2->addWidget(dtpDel);
-        row2->addWidget(batch);
-        layout->addLayout(row2);
-        ListViewftp = new QTreeWidget(tsServer);
-        ListViewftp->setObjectName(QStringLiteral("ListViewftp"));
-        ListViewftp->setRootIsDecorated(false);
-        ListViewftp->setHeaderLabels({QStringLiteral("文件名"), QStringLiteral("类型"),
-                                      QStringLiteral("大小(KB)"), QStringLiteral("修改时间")});
-        ListViewftp->setContextMenuPolicy(Qt::CustomContextMenu);
-        layout->addWidget(ListViewftp, 1);
-        lblCount = new QLabel(tsServer);
-        lblCount->setObjectName(QStringLiteral("lblCount"));
-        layout->addWidget(lblCount);
-        auto* menu = new QMenu(ListViewftp);
-        connect(menu->addAction(QStringLiteral("下载选定文件(&D)")), &QAction::triggered, this,
-                handler(&TfrmSdImportDataFTP::MenuItem1Click));
-        connect(menu->addAction(QStringLiteral("向上(&U)")), &QAction::triggered, this,
-                handler(&TfrmSdImportDataFTP::btnUpPathClick));
-        connect(menu->addAction(QStringLiteral("刷新(&R)")), &QAction::triggered, this,
-                handler(&TfrmSdImportDataFTP::btnRefreshDirectoryClick));
-        connect(menu->addAction(QStringLiteral("删除(&E)")), &QAction::triggered, this,
-                handler(&TfrmSdImportDataFTP::btnDeleteDirectoryClick));
-        connect(menu->addAction(QStringLiteral("批量删除(&B)")), &QAction::triggered, this,
-                handler(&TfrmSdImportDataFTP::btnBatchDeleteClick));
-        connect(menu->addAction(QStringLiteral("重新连接(C)")), &QAction::triggered, this,
-                handler(&TfrmSdImportDataFTP::btnConnectFTPClick));
-        connect(ListViewftp, &QWidget::customContextMenuRequested, menu,
-                [menu, this](const QPoint& p) { menu->popup(ListViewftp->viewport()->mapToGlobal(p)); });
-        connect(ListViewftp, &QTreeWidget::itemDoubleClicked, this,
-                handler(&TfrmSdImportDataFTP::ListViewftpDblClick));
-        connect(connectButton, &QPushButton::clicked, this,
-                handler(&TfrmSdImportDataFTP::btnConnectFTPClick));
-        connect(create, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnCreateDirectoryClick));
-        connect(remove, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnDeleteDirectoryClick));
-        connect(up, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnUpPathClick));
-        connect(refresh, &QPushButton::clicked, this,
-                handler(&TfrmSdImportDataFTP::btnRefreshDirectoryClick));
-        connect(batch, &QPushButton::clicked, this, handler(&TfrmSdImportDataFTP::btnBatchDeleteClick));
-    }
-
-    connect(PageControl1, &QTabWidget::currentChanged, this,
-            handler(&TfrmSdImportDataFTP::PageControl1Change));
-    forms::runHandler([this] { FormCreate(); });
+// 查看FTP服务器文件: the server's folders and files, the batch delete by plant and day.
+void TfrmSdImportDataFTP::buildServerPage() {
+    tsServer = addPage("tsServer", QStringLiteral("查看FTP服务器文件"));
+    auto* layout = new QVBoxLayout(tsServer);
+    auto* row1 = new QHBoxLayout;
+    cbFtpPath = new QComboBox(tsServer);
+    cbFtpPath->setObjectName(QStringLiteral("cbFtpPath"));
+    cbFtpPath->setEditable(true);
+    auto* connectButton = button(QStringLiteral("连接(&N)"), "btnConnectFTP", tsServer);
+    edtDirName = new QLineEdit(tsServer);
+    edtDirName->setObjectName(QStringLiteral("edtDirName"));
+    auto* create = button(QStringLiteral("创建(&E)"), "btnCreateDirectory", tsServer);
+    auto* remove = button(QStringLiteral("删除(&D)"), "btnDeleteDirectory", tsServer);
+    auto* up = button(QStringLiteral("向上(&U)"), "btnUpPath", tsServer);
+    auto* refresh = button(QStringLiteral("刷新(&R)"), "btnRefreshDirectory", tsServer);
+    row1->addWidget(new QLabel(QStringLiteral("路径："), tsServer));
+    row1->addWidget(cbFtpPath, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{connectButton, edtDirName, create, remove, up, refresh})
+        row1->addWidget(w);
+    layout->addLayout(row1);
+    auto* row2 = new QHBoxLayout;
+    cbDelFact = new QComboBox(tsServer);
+    cbDelFact->setObjectName(QStringLiteral("cbDelFact"));
+    dtpDel = new ui::DateEdit(tsServer);
+    auto* batch = button(QStringLiteral("批量删除(&L)"), "btnBatchDelete", tsServer);
+    row2->addWidget(new QLabel(QStringLiteral("厂别："), tsServer));
+    row2->addWidget(cbDelFact, 1);
+    row2->addWidget(new QLabel(QStringLiteral("日期："), tsServer));
+    row2->addWidget(dtpDel);
+    row2->addWidget(batch);
+    layout->addLayout(row2);
+    ListViewftp = new QTreeWidget(tsServer);
+    ListViewftp->setObjectName(QStringLiteral("ListViewftp"));
+    ListViewftp->setRootIsDecorated(false);
+    ListViewftp->setHeaderLabels({QStringLiteral("文件名"), QStringLiteral("类型"),
+                                  QStringLiteral("大小(KB)"), QStringLiteral("修改时间")});
+    layout->addWidget(ListViewftp, 1);
+    lblCount = new QLabel(tsServer);
+    lblCount->setObjectName(QStringLiteral("lblCount"));
+    layout->addWidget(lblCount);
+    addPopupMenu(ListViewftp, {{QStringLiteral("下载选定文件(&D)"), &TfrmSdImportDataFTP::MenuItem1Click},
+                               {QStringLiteral("向上(&U)"), &TfrmSdImportDataFTP::btnUpPathClick},
+                               {QStringLiteral("刷新(&R)"), &TfrmSdImportDataFTP::btnRefreshDirectoryClick},
+                               {QStringLiteral("删除(&E)"), &TfrmSdImportDataFTP::btnDeleteDirectoryClick},
+                               {QStringLiteral("批量删除(&B)"), &TfrmSdImportDataFTP::btnBatchDeleteClick},
+                               {QStringLiteral("重新连接(C)"), &TfrmSdImportDataFTP::btnConnectFTPClick}});
+    connect(ListViewftp, &QTreeWidget::itemDoubleClicked, this,
+            handler(this, &TfrmSdImportDataFTP::ListViewftpDblClick));
+    connect(connectButton, &QPushButton::clicked, this,
+            handler(this, &TfrmSdImportDataFTP::btnConnectFTPClick));
+    connect(create, &QPushButton::clicked, this,
+            handler(this, &TfrmSdImportDataFTP::btnCreateDirectoryClick));
+    connect(remove, &QPushButton::clicked, this,
+            handler(this, &TfrmSdImportDataFTP::btnDeleteDirectoryClick));
+    connect(up, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::btnUpPathClick));
+    connect(refresh, &QPushButton::clicked, this,
+            handler(this, &TfrmSdImportDataFTP::btnRefreshDirectoryClick));
+    connect(batch, &QPushButton::clicked, this, handler(this, &TfrmSdImportDataFTP::btnBatchDeleteClick));
 }
 
 TfrmSdImportDataFTP::~TfrmSdImportDataFTP() = default;
@@ -673,8 +504,6 @@ void TfrmSdImportDataFTP::btnUSelectClick() {
     }
 }
 
-// ---- log
-
 void TfrmSdImportDataFTP::log(const QString& text) {
     pendingLog_ << currentFtpLogStamp() + QStringLiteral("  ") + text;
     if (pendingLog_.size() >= 2000)
@@ -712,8 +541,6 @@ void TfrmSdImportDataFTP::BitBtn5Click() {
     file.write(mmLog->toPlainText().toUtf8());
 }
 
-// ---- connection
-
 QString TfrmSdImportDataFTP::uploadFolder() const {
     return core::dm->FactProp == 1 ? kUpToHq : kUpToPlants;
 }
@@ -745,8 +572,6 @@ void TfrmSdImportDataFTP::disconnectFtp() {
     ftp_->disconnect();
     log(QStringLiteral("FTP服务器已经断开！"));
 }
-
-// ---- export
 
 void TfrmSdImportDataFTP::BitBtn1Click() {
     if (!folderSet("OutPath"))
@@ -811,10 +636,11 @@ bool TfrmSdImportDataFTP::exportTable(int row) {
             core::dm->dbcon, {cell("tabName"), QString(), cell("TSQL"), cell("DSQL"), cell("FName")});
         if (!refusal.isEmpty())
             throw db::RefusedError(refusal);
-        exportQueryToFile(core::dm->dbcon, query.sql, query.params, cell("tabName"), file, [&](int rows) {
-            log(QStringLiteral("共读取到：") + QString::number(rows) +
-                QStringLiteral("条数据;正在导 出数据到") + file + QStringLiteral("，请稍等......"));
-        });
+        platform::exportQueryToFile(
+            core::dm->dbcon, query.sql, query.params, cell("tabName"), file, [&](int rows) {
+                log(QStringLiteral("共读取到：") + QString::number(rows) +
+                    QStringLiteral("条数据;正在导 出数据到") + file + QStringLiteral("，请稍等......"));
+            });
         log(name + QStringLiteral(" 数据已经保存到:") + file);
         addUpload(file);
     } catch (const db::DbError& e) {
@@ -861,8 +687,6 @@ bool TfrmSdImportDataFTP::uploadFile(const QString& name, const QString& path) {
         return false;
     }
 }
-
-// ---- import
 
 void TfrmSdImportDataFTP::BitBtn2Click() {
     if (!folderSet("InPath"))
@@ -946,8 +770,8 @@ bool TfrmSdImportDataFTP::importTable(int row) {
         const db::ExchangeStatement dsql = db::bindExchangeStatement(cell("DSQL"), plant, day, day);
         if (tsql.sql.trimmed().isEmpty())
             throw db::RefusedError(QStringLiteral("该表没有转入SQL，不能导入！"));
-        importRowsToTable(con, loaded, tabName, tsql.sql, tsql.params, dsql.sql, dsql.params,
-                          [this](const QString& line) { log(line); });
+        platform::importRowsToTable(con, loaded, tabName, tsql.sql, tsql.params, dsql.sql, dsql.params,
+                                    [this](const QString& line) { log(line); });
         return true;
     } catch (const std::exception& e) {
         const auto* dbe = dynamic_cast<const db::DbError*>(&e);
@@ -960,8 +784,6 @@ bool TfrmSdImportDataFTP::importTable(int row) {
         return false;
     }
 }
-
-// ---- settings
 
 void TfrmSdImportDataFTP::qryPathBeforePost() {
     if (qryPath.value(QStringLiteral("factid")).toString().trimmed().isEmpty())
@@ -1042,8 +864,6 @@ void TfrmSdImportDataFTP::BitBtn4Click() {
         ftp_->disconnect();
     close();
 }
-
-// ---- viewing and manual transfers
 
 void TfrmSdImportDataFTP::BitBtn7Click() {
     const bool out = PageControl1->currentWidget() == tsOut;
@@ -1141,8 +961,6 @@ void TfrmSdImportDataFTP::MenuItem1Click() {
     }
     ui::information(QStringLiteral("下载成功！文件:") + name + QStringLiteral("已经保存到：") + inPath);
 }
-
-// ---- server listing
 
 void TfrmSdImportDataFTP::listServer(const QString& path) {
     ftp_->changeDir(path.trimmed().isEmpty() ? QStringLiteral("/") : path.trimmed());

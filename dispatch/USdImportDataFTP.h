@@ -10,10 +10,9 @@
 #include "framework/platform/adtg.h"
 #include "framework/platform/ftp.h"
 
-#include <functional>
-
 #include <memory>
 
+class QAbstractItemView;
 class QComboBox;
 class QFileSystemModel;
 class QLabel;
@@ -43,19 +42,6 @@ QString ftpLogStamp(const QDateTime& at);
 QString currentFtpLogStamp();
 // A size in KB with at most two decimals ("0.##").
 QString ftpSizeKb(qint64 bytes);
-
-// The query part of an export: the bound transfer query's rows saved as a transfer file; the row
-// count. Database errors are thrown as db::DbError, file errors as platform::AdtgError.
-int exportQueryToFile(db::Connection& con, const QString& sql, const db::Params& params,
-                      const QString& tabName, const QString& path,
-                      const std::function<void(int rows)>& beforeSave = {});
-// The database part of an import: the loaded rows appended to tabName by the transfer query's column
-// names after the delete statement, in one transaction. The file's field count must equal the
-// query's and every value convert to its column, else nothing is deleted. log gets a line before and
-// after each row.
-void importRowsToTable(db::Connection& con, platform::TablegramReader& loaded, const QString& tabName,
-                       const QString& tsql, const db::Params& tsqlParams, const QString& dsql,
-                       const db::Params& dsqlParams, const std::function<void(const QString&)>& log);
 
 class TfrmSdImportDataFTP : public forms::TfrmBaseSDI {
     Q_OBJECT
@@ -113,17 +99,17 @@ public:
     void BitBtn5Click();  // 保存日志(&S)
     void btnUSelectClick();
     void btnRefreshListDataClick();  // export page
-    void BitBtn11Click();            // import page
+    void BitBtn11Click();            // 刷新选择列表数据(&R), import page
     void btnSaveParmClick();
     void qryPathBeforePost();
     void BitBtn8Click();  // 设置输出路径(&I)
     void BitBtn9Click();  // 设置输入路径(&O)
     void btnConTestClick();
     void btnDisConClick();
-    void BitBtn7Click();  // 加载转出数据
-    void N1Click();       // 上传选定文件(&U)
-    void N3Click();       // 加载已转出文件(&L)
-    void MenuItem2Click();
+    void BitBtn7Click();    // 加载转出数据
+    void N1Click();         // 上传选定文件(&U)
+    void N3Click();         // 加载已转出文件(&L)
+    void MenuItem2Click();  // 上传 (查看本地文件 menu)
     void btnConnectFTPClick();
     void btnCreateDirectoryClick();
     void btnDeleteDirectoryClick();
@@ -141,6 +127,32 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What tells the export page from the import page.
+    struct ListPage {
+        const char* name;
+        QString caption;
+        const char* refreshName;
+        void (TfrmSdImportDataFTP::*refresh)();
+        QString runCaption;
+        const char* runName;
+        void (TfrmSdImportDataFTP::*run)();
+    };
+    // One builder per page, called in the order of the tabs.
+    QWidget* buildListPage(const ListPage& spec, QComboBox*& plant, ui::DateEdit*& day,
+                           ui::GridTableView*& view, db::Dataset& list);
+    void buildSettingsPage();
+    void buildLogPage();
+    void buildViewPage();
+    void buildLocalPage();
+    void buildServerPage();
+    QWidget* addPage(const char* name, const QString& caption);
+    // A context menu on view, one entry per caption and handler, in order.
+    struct MenuItem {
+        QString caption;
+        void (TfrmSdImportDataFTP::*run)();
+    };
+    void addPopupMenu(QAbstractItemView* view, std::initializer_list<MenuItem> items);
+
     void log(const QString& text);
     void flushLog();
     db::Dataset& pageList();

@@ -25,16 +25,16 @@ public:
     db::Dataset qryItem;  // items of the current class
 
     void qryMainBeforePost() override;
-    void N4Click() override;
-    void N19Click() override;
-    void N2Click() override;
+    void N4Click() override;   // 添加子节点
+    void N19Click() override;  // 增加节点
+    void N2Click() override;   // 删除节点
     void spdAddClick() override;
     void spdQueryClick() override;
     void spdDeleteClick() override;
     virtual void spdDNewClick();
     virtual void spdDEditClick();
-    virtual void SpeedButton2Click();
-    virtual void SpeedButton3Click();
+    virtual void SpeedButton2Click();  // 保存(&S)
+    virtual void SpeedButton3Click();  // 取消(&C)
     virtual void spdColWidthClick();
 
 private:

@@ -150,9 +150,7 @@ void TfrmQMAntiFilter::FormCreate() {
 void TfrmQMAntiFilter::FormShow() {
     TfrmQMconcreteBase::FormShow();
     openStaff();
-    std::vector<std::pair<QVariant, QString>> staff;
-    for (int r = 0; qryEmployee.active() && r < qryEmployee.recordCount(); ++r)
-        staff.emplace_back(qryEmployee.cell(r, 0), qryEmployee.cell(r, 1).toString());
+    std::vector<std::pair<QVariant, QString>> staff = ui::lookupItems(qryEmployee);
     tvKSSYJL->column(3).lookupItems = staff;
     tvKSSYJL->applyColumns();
 }

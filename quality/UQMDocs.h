@@ -16,9 +16,9 @@ public:
     QTextEdit* cxDBRichEdit1 = nullptr;
 
     void qryMainBeforePost() override;
-    void N1Click() override;
+    void N1Click() override;  // 编辑节点
     void tvLeftClick();
-    void cxDBRichEdit1Exit();
+    void cxDBRichEdit1Exit();  // the document's text
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

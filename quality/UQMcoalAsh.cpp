@@ -1,6 +1,5 @@
 #include "quality/UQMcoalAsh.h"
 
-#include "framework/core/Udm.h"
 #include "framework/lib/UpubMaths.h"
 
 namespace torva::quality {
@@ -21,14 +20,7 @@ TfrmQMcoalAsh::TfrmQMcoalAsh(QWidget* parent)
     tsBasic = addPage(QStringLiteral("基本试验项目"));
     ui::EditorGrid dates = addGroup(tsBasic, QStringLiteral("日期"), dsMain, 3);
     dbdtSYRQ = dates.add<ui::DbDateEdit>(0, 0, QStringLiteral("试验日期"), QStringLiteral("SYRQ"), true);
-    ui::EditorGrid loi = addGroup(tsBasic, QStringLiteral("烧失量"), dsMain, 3);
-    SSL_SYZ1 = loi.add<ui::DbEdit>(0, 0, QStringLiteral("试样重量1(g)"), QStringLiteral("SSL_SYZ1"));
-    SSL_SHZ1 = loi.add<ui::DbEdit>(0, 1, QStringLiteral("灼烧后重量1(g)"), QStringLiteral("SSL_SHZ1"));
-    SSL1 = loi.add<ui::DbEdit>(0, 2, QStringLiteral("烧失量1(%)"), QStringLiteral("SSL1"));
-    SSL_SYZ2 = loi.add<ui::DbEdit>(1, 0, QStringLiteral("试样重量2(g)"), QStringLiteral("SSL_SYZ2"));
-    SSL_SHZ2 = loi.add<ui::DbEdit>(1, 1, QStringLiteral("灼烧后重量2(g)"), QStringLiteral("SSL_SHZ2"));
-    SSL2 = loi.add<ui::DbEdit>(1, 2, QStringLiteral("烧失量2(%)"), QStringLiteral("SSL2"));
-    SSL_JG = loi.add<ui::DbEdit>(2, 0, QStringLiteral("平均值(%)"), QStringLiteral("SSL_JG"));
+    loss = addLossOnIgnitionGroup(tsBasic);
     ui::EditorGrid fineness = addGroup(tsBasic, QStringLiteral("细度"), dsMain, 4);
     SHIYZ = fineness.add<ui::DbEdit>(0, 0, QStringLiteral("试样重量(g)"), QStringLiteral("SHIYZ"));
     SHAYZ = fineness.add<ui::DbEdit>(0, 1, QStringLiteral("筛余物重量(g)"), QStringLiteral("SHAYZ"));
@@ -56,10 +48,10 @@ TfrmQMcoalAsh::TfrmQMcoalAsh(QWidget* parent)
     QT = other.add<ui::DbEdit>(1, 0, QStringLiteral("其他"), QStringLiteral("QT"), false, 2);
     JL = other.add<ui::DbEdit>(2, 0, QStringLiteral("结论"), QStringLiteral("JL"), false, 2);
 
-    showOnly({SSL1, SSL2, SSL_JG, SY, W1_W2, B1A1, B2A2, ADX});
+    showOnly({loss.result1, loss.result2, loss.mean, SY, W1_W2, B1A1, B2A2, ADX});
 
-    onEnter(SSL_SHZ1, [this] { SSL_SHZ1KeyDown(); });
-    onEnter(SSL_SHZ2, [this] { SSL_SHZ2KeyDown(); });
+    onEnter(loss.ignited1, [this] { SSL_SHZ1KeyDown(); });
+    onEnter(loss.ignited2, [this] { SSL_SHZ2KeyDown(); });
     onExit(JZXX, [this] { JZXXExit(); });
     onExit(W2, [this] { W2Exit(); });
     onExit(B1, [this] { B1Exit(); });
@@ -67,12 +59,10 @@ TfrmQMcoalAsh::TfrmQMcoalAsh(QWidget* parent)
 }
 
 void TfrmQMcoalAsh::newTestPresets() {
-    const std::pair<const char*, const char*> presets[] = {{"SSL_SYZ1", "QM_FMHSY_SYZL1"},
-                                                           {"SSL_SYZ2", "QM_FMHSY_SYZL2"},
-                                                           {"SHIYZ", "QM_FMHSY_SYZL3"},
-                                                           {"W1", "QM_FMHSY_SYZL4"}};
-    for (const auto& [field, parameter] : presets)
-        qryMain.setValue(QString::fromLatin1(field), core::ReadParmInt(QString::fromLatin1(parameter)));
+    presetFromParameters({{"SSL_SYZ1", "QM_FMHSY_SYZL1"},
+                          {"SSL_SYZ2", "QM_FMHSY_SYZL2"},
+                          {"SHIYZ", "QM_FMHSY_SYZL3"},
+                          {"W1", "QM_FMHSY_SYZL4"}});
 }
 
 // The residue is a percentage: the quotient times 100 and the correction factor.

@@ -14,8 +14,7 @@ public:
 
     QWidget *tsBasic = nullptr, *tsOther = nullptr;
     ui::DbDateEdit* dbdtSYRQ = nullptr;
-    ui::DbEdit *SSL_SYZ1 = nullptr, *SSL_SHZ1 = nullptr, *SSL1 = nullptr;
-    ui::DbEdit *SSL_SYZ2 = nullptr, *SSL_SHZ2 = nullptr, *SSL2 = nullptr, *SSL_JG = nullptr;
+    LossOnIgnition loss{};  // 烧失量: SSL_SYZ1, SSL_SHZ1, SSL1, SSL_SYZ2, SSL_SHZ2, SSL2, SSL_JG
     ui::DbEdit *SHIYZ = nullptr, *SHAYZ = nullptr, *JZXX = nullptr, *SY = nullptr;
     ui::DbEdit *W1 = nullptr, *W2 = nullptr, *W1_W2 = nullptr;
     ui::DbEdit *A1 = nullptr, *B1 = nullptr, *B1A1 = nullptr, *A2 = nullptr, *B2 = nullptr, *B2A2 = nullptr;
@@ -23,8 +22,8 @@ public:
     ui::DbEdit *HSL = nullptr, *QT = nullptr, *JL = nullptr;
     ui::DbComboBox* SFHG = nullptr;
 
-    void SSL_SHZ1KeyDown() { lossOnIgnitionEnter(loss(), 1); }
-    void SSL_SHZ2KeyDown() { lossOnIgnitionEnter(loss(), 2); }
+    void SSL_SHZ1KeyDown() { lossOnIgnitionEnter(loss, 1); }
+    void SSL_SHZ2KeyDown() { lossOnIgnitionEnter(loss, 2); }
     void JZXXExit();
     void W2Exit();
     void B1Exit();
@@ -32,9 +31,6 @@ public:
 
 protected:
     void newTestPresets() override;
-
-private:
-    LossOnIgnition loss() const { return {SSL_SYZ1, SSL_SHZ1, SSL1, SSL_SYZ2, SSL_SHZ2, SSL2, SSL_JG}; }
 };
 
 }  // namespace torva::quality

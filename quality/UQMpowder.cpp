@@ -1,6 +1,5 @@
 #include "quality/UQMpowder.h"
 
-#include "framework/core/Udm.h"
 #include "framework/lib/UpubMaths.h"
 
 namespace torva::quality {
@@ -59,14 +58,7 @@ TfrmQMpowder::TfrmQMpowder(QWidget* parent)
     }
 
     tsLoss = addPage(QStringLiteral("烧失量"));
-    ui::EditorGrid loi = addGroup(tsLoss, QStringLiteral("烧失量"), dsMain, 3);
-    SSL_SYZ1 = loi.add<ui::DbEdit>(0, 0, QStringLiteral("试样重量1(g)"), QStringLiteral("SSL_SYZ1"));
-    SSL_SHZ1 = loi.add<ui::DbEdit>(0, 1, QStringLiteral("灼烧后重量1(g)"), QStringLiteral("SSL_SHZ1"));
-    SSL1 = loi.add<ui::DbEdit>(0, 2, QStringLiteral("烧失量1(%)"), QStringLiteral("SSL1"));
-    SSL_SYZ2 = loi.add<ui::DbEdit>(1, 0, QStringLiteral("试样重量2(g)"), QStringLiteral("SSL_SYZ2"));
-    SSL_SHZ2 = loi.add<ui::DbEdit>(1, 1, QStringLiteral("灼烧后重量2(g)"), QStringLiteral("SSL_SHZ2"));
-    SSL2 = loi.add<ui::DbEdit>(1, 2, QStringLiteral("烧失量2(%)"), QStringLiteral("SSL2"));
-    SSL_JG = loi.add<ui::DbEdit>(2, 0, QStringLiteral("平均值(%)"), QStringLiteral("SSL_JG"));
+    loss = addLossOnIgnitionGroup(tsLoss);
 
     tsDensity = addPage(QStringLiteral("密度、比表面积、流动量"));
     ui::EditorGrid density = addGroup(tsDensity, QStringLiteral("密度"), dsMain, 4);
@@ -97,15 +89,16 @@ TfrmQMpowder::TfrmQMpowder(QWidget* parent)
     JL = other.add<ui::DbEdit>(2, 0, QStringLiteral("结论"), QStringLiteral("JL"), false, 2);
 
     // The specimen masses come from the parameters; the results are computed.
-    showOnly({SSL_SYZ1, SSL_SYZ2, MD_SYZ1, MD_SYZ2, SSL1, SSL2, SSL_JG, MD_1, MD_2, MD, BBMJ, LDDB});
+    showOnly({loss.mass1, loss.mass2, MD_SYZ1, MD_SYZ2, loss.result1, loss.result2, loss.mean, MD_1, MD_2, MD,
+              BBMJ, LDDB});
 
     for (Activity& set : activity)
         for (size_t i = 0; i < 6; ++i)
             onEnter(set.loads[i], [this, load = set.loads[i], strength = set.strengths[i]] {
                 loadKeyDown(load, strength);
             });
-    onEnter(SSL_SHZ1, [this] { fSSL_SHZ1KeyDown(); });
-    onEnter(SSL_SHZ2, [this] { fSSL_SHZ2KeyDown(); });
+    onEnter(loss.ignited1, [this] { fSSL_SHZ1KeyDown(); });
+    onEnter(loss.ignited2, [this] { fSSL_SHZ2KeyDown(); });
     onEnter(MD_AL1, [this] { MD_AL1KeyDown(); });
     onEnter(MD_AL2, [this] { MD_AL2KeyDown(); });
     onEnter(BBMJ_CDZ2, [this] { BBMJ_CDZ2KeyDown(); });
@@ -113,12 +106,10 @@ TfrmQMpowder::TfrmQMpowder(QWidget* parent)
 }
 
 void TfrmQMpowder::newTestPresets() {
-    const std::pair<const char*, const char*> presets[] = {{"SSL_SYZ1", "QM_KFSY_SYZL1"},
-                                                           {"SSL_SYZ2", "QM_KFSY_SYZL2"},
-                                                           {"MD_SYZ1", "QM_KFSY_MDSYZL1"},
-                                                           {"MD_SYZ2", "QM_KFSY_MDSYZL2"}};
-    for (const auto& [field, parameter] : presets)
-        qryMain.setValue(QString::fromLatin1(field), core::ReadParmInt(QString::fromLatin1(parameter)));
+    presetFromParameters({{"SSL_SYZ1", "QM_KFSY_SYZL1"},
+                          {"SSL_SYZ2", "QM_KFSY_SYZL2"},
+                          {"MD_SYZ1", "QM_KFSY_MDSYZL1"},
+                          {"MD_SYZ2", "QM_KFSY_MDSYZL2"}});
 }
 
 // Ordinary rounding, not the laboratory's parity rule.

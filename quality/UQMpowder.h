@@ -22,8 +22,7 @@ public:
     QWidget *tsActivity = nullptr, *tsLoss = nullptr, *tsDensity = nullptr, *tsOther = nullptr;
     ui::DbDateEdit* dbdtSYRQ = nullptr;
     std::array<Activity, 4> activity;  // 07 and 7 at 7 days, 028 and 28 at 28 days
-    ui::DbEdit *SSL_SYZ1 = nullptr, *SSL_SHZ1 = nullptr, *SSL1 = nullptr;
-    ui::DbEdit *SSL_SYZ2 = nullptr, *SSL_SHZ2 = nullptr, *SSL2 = nullptr, *SSL_JG = nullptr;
+    LossOnIgnition loss{};  // 烧失量: SSL_SYZ1, SSL_SHZ1, SSL1, SSL_SYZ2, SSL_SHZ2, SSL2, SSL_JG
     ui::DbEdit *MD_SYZ1 = nullptr, *MD_AL10 = nullptr, *MD_AL1 = nullptr, *MD_1 = nullptr;
     ui::DbEdit *MD_SYZ2 = nullptr, *MD_AL20 = nullptr, *MD_AL2 = nullptr, *MD_2 = nullptr, *MD = nullptr;
     ui::DbEdit *BBMJ_CDZ1 = nullptr, *BBMJ_CDZ2 = nullptr, *BBMJ = nullptr;
@@ -32,8 +31,8 @@ public:
 
     // Enter in a load (fKN071KeyDown … fKN286KeyDown): its strength, load ÷ 1.6.
     void loadKeyDown(ui::DbEdit* load, ui::DbEdit* strength);
-    void fSSL_SHZ1KeyDown() { lossOnIgnitionEnter(loss(), 1); }
-    void fSSL_SHZ2KeyDown() { lossOnIgnitionEnter(loss(), 2); }
+    void fSSL_SHZ1KeyDown() { lossOnIgnitionEnter(loss, 1); }
+    void fSSL_SHZ2KeyDown() { lossOnIgnitionEnter(loss, 2); }
     void MD_AL1KeyDown();
     void MD_AL2KeyDown();
     void BBMJ_CDZ2KeyDown();
@@ -41,9 +40,6 @@ public:
 
 protected:
     void newTestPresets() override;
-
-private:
-    LossOnIgnition loss() const { return {SSL_SYZ1, SSL_SHZ1, SSL1, SSL_SYZ2, SSL_SHZ2, SSL2, SSL_JG}; }
 };
 
 }  // namespace torva::quality

@@ -485,6 +485,25 @@ void TfrmQMtestBase::lossOnIgnitionEnter(const LossOnIgnition& f, int run) {
                  run);
 }
 
+TfrmQMtestBase::LossOnIgnition TfrmQMtestBase::addLossOnIgnitionGroup(QWidget* page) {
+    ui::EditorGrid loi = addGroup(page, QStringLiteral("烧失量"), dsMain, 3);
+    LossOnIgnition f{};
+    f.mass1 = loi.add<ui::DbEdit>(0, 0, QStringLiteral("试样重量1(g)"), QStringLiteral("SSL_SYZ1"));
+    f.ignited1 = loi.add<ui::DbEdit>(0, 1, QStringLiteral("灼烧后重量1(g)"), QStringLiteral("SSL_SHZ1"));
+    f.result1 = loi.add<ui::DbEdit>(0, 2, QStringLiteral("烧失量1(%)"), QStringLiteral("SSL1"));
+    f.mass2 = loi.add<ui::DbEdit>(1, 0, QStringLiteral("试样重量2(g)"), QStringLiteral("SSL_SYZ2"));
+    f.ignited2 = loi.add<ui::DbEdit>(1, 1, QStringLiteral("灼烧后重量2(g)"), QStringLiteral("SSL_SHZ2"));
+    f.result2 = loi.add<ui::DbEdit>(1, 2, QStringLiteral("烧失量2(%)"), QStringLiteral("SSL2"));
+    f.mean = loi.add<ui::DbEdit>(2, 0, QStringLiteral("平均值(%)"), QStringLiteral("SSL_JG"));
+    return f;
+}
+
+void TfrmQMtestBase::presetFromParameters(
+    std::initializer_list<std::pair<const char*, const char*>> fieldParameters) {
+    for (const auto& [field, parameter] : fieldParameters)
+        qryMain.setValue(QString::fromLatin1(field), core::ReadParmInt(QString::fromLatin1(parameter)));
+}
+
 void TfrmQMtestBase::twoRunsEnter(const TwoRuns& f, int run) {
     if (!qryMain.editing())
         return;

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTime>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 
@@ -72,7 +73,7 @@ public:
     void spdPreviewClick() override;
     void spdPrintClick() override;
     void gdtvKeyDown(int key) override;
-    void N10Click() override;
+    void N10Click() override;  // 报表设计
     void btnDemoNOPropertiesButtonClick();
     // The sample panel shows the sample of the number shown; an empty number leaves it as it was.
     void refreshSample();
@@ -125,6 +126,12 @@ protected:
         ui::DbEdit *mass1, *ignited1, *result1, *mass2, *ignited2, *result2, *mean;
     };
     void lossOnIgnitionEnter(const LossOnIgnition& fields, int run);
+    // The group 烧失量 of a mineral admixture's test on page: in each of two runs the specimen mass
+    // (SSL_SYZ1/2), the mass after ignition (SSL_SHZ1/2) and the loss (SSL1/2), then their mean
+    // (SSL_JG).
+    LossOnIgnition addLossOnIgnitionGroup(QWidget* page);
+    // A new test's specimen masses: each field takes the whole number of its system parameter.
+    void presetFromParameters(std::initializer_list<std::pair<const char*, const char*>> fieldParameters);
     // A whole number in an input field (nothing when empty); another text throws invalid_argument.
     static std::optional<long long> wholeIn(const QLineEdit* field);
     // Each field of the form that holds a computed result is shown only.

@@ -22,7 +22,7 @@ public:
     void spdAddClick() override;
     void spdSaveClick() override;
     void spdCancelClick() override;
-    void btn1Click();
+    void btn1Click();  // 导入原材试验记录
     void btnToBomClick();
 
 protected:

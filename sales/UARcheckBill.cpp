@@ -6,6 +6,7 @@
 #include "framework/ui/dateedit.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
+#include "sales/salespub.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -48,11 +49,7 @@ TfrmARcheckBill::TfrmARcheckBill(QWidget* parent)
     setWindowTitle(QStringLiteral("商品砼对账单"));
 
     auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtpBegin = new ui::DateEdit(pnlQry);
-    dtpBegin->setObjectName(QStringLiteral("dtpBegin"));
-    dtpEnd = new ui::DateEdit(pnlQry);
-    dtpEnd->setObjectName(QStringLiteral("dtpEnd"));
-    for (ui::DateEdit* date : {dtpBegin, dtpEnd}) date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    makeQueryDates(pnlQry, dtpBegin, dtpEnd);
     int at = 0;
     for (QWidget* w :
          std::initializer_list<QWidget*>{new QLabel(QStringLiteral("对账日期"), pnlQry), dtpBegin,

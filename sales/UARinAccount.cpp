@@ -3,7 +3,7 @@
 #include "framework/core/Udm.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
-#include "sales/receivables.h"
+#include "sales/salespub.h"
 
 #include <QGridLayout>
 #include <QTabWidget>

@@ -2,7 +2,7 @@
 
 #include "framework/ui/gridview.h"
 #include "sales/UARinAccountConfirm.h"
-#include "sales/receivables.h"
+#include "sales/salespub.h"
 
 #include <QTabWidget>
 

@@ -2,7 +2,7 @@
 
 #include "framework/ui/dateedit.h"
 #include "framework/ui/gridview.h"
-#include "sales/receivables.h"
+#include "sales/salespub.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,11 +21,7 @@ TfrmARinAccountConfirm::TfrmARinAccountConfirm(QWidget* parent) : forms::TfrmBas
     setObjectName(QStringLiteral("frmARinAccountConfirm"));
     setWindowTitle(QStringLiteral("缴款确认"));
     auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtpBegin = new ui::DateEdit(pnlQry);
-    dtpBegin->setObjectName(QStringLiteral("dtpBegin"));
-    dtpEnd = new ui::DateEdit(pnlQry);
-    dtpEnd->setObjectName(QStringLiteral("dtpEnd"));
-    for (ui::DateEdit* date : {dtpBegin, dtpEnd}) date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    makeQueryDates(pnlQry, dtpBegin, dtpEnd);
     int at = 0;
     for (QWidget* w :
          std::initializer_list<QWidget*>{new QLabel(QStringLiteral("缴款起始日期"), pnlQry), dtpBegin,

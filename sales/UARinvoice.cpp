@@ -4,7 +4,7 @@
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
-#include "sales/receivables.h"
+#include "sales/salespub.h"
 
 #include <QGridLayout>
 #include <QTabWidget>

@@ -12,6 +12,7 @@
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 #include "sales/UCRMcust.h"
+#include "sales/salespub.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -103,11 +104,7 @@ TfrmCrmCustComplain::TfrmCrmCustComplain(QWidget* parent)
     // The panel's own controls come before the title; with them there the base builds no panel
     // from S_Tree_Qry.
     auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtpBegin = new ui::DateEdit(pnlQry);
-    dtpBegin->setObjectName(QStringLiteral("dtpBegin"));
-    dtpEnd = new ui::DateEdit(pnlQry);
-    dtpEnd->setObjectName(QStringLiteral("dtpEnd"));
-    for (ui::DateEdit* date : {dtpBegin, dtpEnd}) date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    makeQueryDates(pnlQry, dtpBegin, dtpEnd);
     edtCustid = new QLineEdit(pnlQry);
     edtCustid->setObjectName(QStringLiteral("edtCustid"));
     edtCustid->setMaximumWidth(100);
@@ -323,9 +320,7 @@ void TfrmCrmCustComplain::FormShow() {
     lib::LoadFactories(qryFactory);
     ui::showLookupItems(qryFactory, dblcbFactid, nullptr, {});
     dm().OpenSysQuery(text(kUsersSql), qryUser);
-    std::vector<std::pair<QVariant, QString>> users;
-    for (int r = 0; qryUser.active() && r < qryUser.recordCount(); ++r)
-        users.emplace_back(qryUser.cell(r, 0), qryUser.cell(r, 1).toString());
+    std::vector<std::pair<QVariant, QString>> users = ui::lookupItems(qryUser);
     gdtvSign->column(2).editor = ui::EditorKind::LookupCombo;
     gdtvSign->column(2).lookupItems = users;
     gdtvSign->applyColumns();

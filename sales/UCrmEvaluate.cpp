@@ -226,9 +226,7 @@ void TfrmCrmEvaluate::FormShow() {
     ui::showLookupItems(qryEmployee, dblcbEmpid, nullptr, {});
     dm().OpenBizQuery(text(kOptionsSql), qryOption);
     // The second result column shows the chosen option's description.
-    std::vector<std::pair<QVariant, QString>> options;
-    for (int r = 0; qryOption.active() && r < qryOption.recordCount(); ++r)
-        options.emplace_back(qryOption.cell(r, 0), qryOption.cell(r, 1).toString());
+    std::vector<std::pair<QVariant, QString>> options = ui::lookupItems(qryOption);
     gdtvMx->column(5).editor = ui::EditorKind::LookupCombo;
     gdtvMx->column(5).lookupItems = options;
     gdtvMx->applyColumns();

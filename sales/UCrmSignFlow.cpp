@@ -194,9 +194,7 @@ TfrmCrmSignFlow::TfrmCrmSignFlow(QWidget* parent)
 void TfrmCrmSignFlow::FormShow() {
     forms::TfrmBaseGrid::FormShow();
     lib::LoadEmployees(qryEmployee);
-    std::vector<std::pair<QVariant, QString>> names;
-    for (int r = 0; qryEmployee.active() && r < qryEmployee.recordCount(); ++r)
-        names.emplace_back(qryEmployee.cell(r, 0), qryEmployee.cell(r, 1).toString());
+    std::vector<std::pair<QVariant, QString>> names = ui::lookupItems(qryEmployee);
     for (auto [view, column] : {std::pair{gdtvMx, 2}, std::pair{gdtvMx, 4}, std::pair{gdtvMxA, 2}}) {
         view->column(column).editor = ui::EditorKind::LookupCombo;
         view->column(column).lookupItems = names;

@@ -8,6 +8,7 @@
 #include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
 #include "sales/UCRMcust.h"
+#include "sales/salespub.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -55,11 +56,7 @@ TfrmCrmVisitList::TfrmCrmVisitList(QWidget* parent)
     // The panel's own controls come before the title; with them there the base builds no panel
     // from S_Tree_Qry.
     auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtpBegin = new ui::DateEdit(pnlQry);
-    dtpBegin->setObjectName(QStringLiteral("dtpBegin"));
-    dtpEnd = new ui::DateEdit(pnlQry);
-    dtpEnd->setObjectName(QStringLiteral("dtpEnd"));
-    for (ui::DateEdit* date : {dtpBegin, dtpEnd}) date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    makeQueryDates(pnlQry, dtpBegin, dtpEnd);
     cbbFact = new QComboBox(pnlQry);
     cbbFact->setObjectName(QStringLiteral("cbbFact"));
     cbbFact->setMinimumWidth(140);

@@ -10,6 +10,7 @@
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
+#include "sales/salespub.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -66,14 +67,6 @@ const char16_t kBadPayDay[] = u"付款日期:%1 输入错误！";
 const char16_t kCaption[] = u"案件付款预估";
 
 constexpr int kOrdidLength = 20;
-
-std::vector<std::pair<QVariant, QString>> codes(
-    std::initializer_list<std::pair<const char*, const char16_t*>> list) {
-    std::vector<std::pair<QVariant, QString>> items;
-    for (const auto& [code, name] : list)
-        items.emplace_back(QString::fromLatin1(code), QString::fromUtf16(name));
-    return items;
-}
 
 double round2(double value) {
     return std::round(value * 100.0 + (value >= 0 ? 1e-7 : -1e-7)) / 100.0;
@@ -190,7 +183,7 @@ void TfrmSDOrderPayPrediction::buildHeader() {
     g.add<DbEdit>(4, 0, QStringLiteral("联系人"), QStringLiteral("LinkMan"));
     g.add<DbEdit>(4, 1, QStringLiteral("手机"), QStringLiteral("LinkTel"));
     g.add<DbLookupCombo>(4, 2, QStringLiteral("工地类别"), QStringLiteral("placetype"))
-        ->setItems(codes({{"01", u"厂房类"}, {"02", u"房产类"}, {"03", u"公共设施类"}}));
+        ->setItems(siteTypeItems());
     date(g.add<DbDateEdit>(5, 0, QStringLiteral("合同开始日期"), QStringLiteral("orddate")));
     date(g.add<DbDateEdit>(5, 1, QStringLiteral("异动生效日期"), QStringLiteral("ordtxdate")));
     date(g.add<DbDateEdit>(5, 2, QStringLiteral("有效日期"), QStringLiteral("ordh38")));
@@ -210,14 +203,7 @@ void TfrmSDOrderPayPrediction::buildHeader() {
     g.add<DbComboBox>(9, 0, QStringLiteral("付款类型"), QStringLiteral("payType"))
         ->addItems({QStringLiteral("本月付本月"), QStringLiteral("次月付本月")});
     g.add<DbLookupCombo>(9, 1, QStringLiteral("案件进度责任单位"), QStringLiteral("status"), false, 2)
-        ->setItems(codes({{"01", u"坏帐准备"},
-                          {"02", u"交办律师"},
-                          {"03", u"法务执行"},
-                          {"04", u"法务催收"},
-                          {"05", u"延迟付款"},
-                          {"06", u"帐龄超过270天  "},
-                          {"07", u"一般付款"},
-                          {"08", u"厂长控管"}}));
+        ->setItems(contractStatusItems());
     g.add<DbEdit>(10, 0, QStringLiteral("付款条件"), QStringLiteral("payment"), false, 3);
     g.stretchEditorColumns();
     pnlMain->layout()->addWidget(head);
@@ -437,26 +423,7 @@ void TfrmSDOrderPayPrediction::spdAddClick() {
     forms::TfrmBaseGrid::spdAddClick();
     if (qryMain.state() != db::Dataset::State::Insert)
         return;
-    const QDateTime now = Now();
-    const QString today = now.date().toString(QStringLiteral("yyyyMMdd"));
-    qryMain.setValue(QStringLiteral("ordfactid"), dm().FactID);
-    qryMain.setValue(QStringLiteral("ordtype"), QStringLiteral("01"));
-    qryMain.setValue(QStringLiteral("ordh39"), QStringLiteral("月底"));
-    qryMain.setValue(QStringLiteral("orddate"), today);
-    qryMain.setValue(QStringLiteral("ordtxdate"), today);
-    qryMain.setValue(QStringLiteral("relastdate"),
-                     now.date().addDays(6).toString(QStringLiteral("yyyyMMdd")));
-    const QString number = dm().NewBillNo(windowTitle().trimmed(), dm().FactID, now);
-    if (!number.isEmpty())
-        qryMain.setValue(QStringLiteral("ordid"), number);
-    qryMain.setValue(QStringLiteral("payType"), QStringLiteral("次月付本月"));
-    qryMain.setValue(QStringLiteral("payPercent"), 70);
-    qryMain.setValue(QStringLiteral("status"), QStringLiteral("07"));
-    qryMain.setValue(QStringLiteral("taxtype"), QStringLiteral("2"));
-    qryMain.setValue(QStringLiteral("taxratio"), 5.00);
-    qryMain.setValue(QStringLiteral("sured"), QStringLiteral("0"));
-    qryMain.setValue(QStringLiteral("ordchk"), QStringLiteral("N"));
-    qryMain.setValue(QStringLiteral("closed"), QStringLiteral("0"));
+    SetNewContractDefaults(qryMain, windowTitle(), QStringLiteral("01"), Now());
     qryMain.setValue(QStringLiteral("EvFlag"), QStringLiteral("0"));
 }
 

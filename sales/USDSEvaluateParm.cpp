@@ -1,6 +1,7 @@
 #include "sales/USDSEvaluateParm.h"
 
 #include "framework/core/Udm.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/dbnavigator.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
@@ -136,9 +137,7 @@ void TfrmSDSEvaluateParm::FormShow() {
     core::dm->OpenBizQuery(QString::fromUtf16(kPlantsSql), qryPlants);
     core::dm->OpenBizQuery(QString::fromUtf16(kMixesSql), qryMixes);
     core::dm->OpenBizQuery(QString::fromUtf16(kGradesSql), qryGrades);
-    std::vector<std::pair<QVariant, QString>> plants;
-    for (int r = 0; qryPlants.active() && r < qryPlants.recordCount(); ++r)
-        plants.emplace_back(qryPlants.cell(r, 0), qryPlants.cell(r, 1).toString());
+    std::vector<std::pair<QVariant, QString>> plants = ui::lookupItems(qryPlants);
     QStringList mixes, grades;
     for (int r = 0; qryMixes.active() && r < qryMixes.recordCount(); ++r)
         mixes << qryMixes.cell(r, 0).toString();

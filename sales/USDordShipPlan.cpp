@@ -8,7 +8,7 @@
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
-#include "sales/contractwork.h"
+#include "sales/salespub.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

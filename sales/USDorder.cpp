@@ -2,12 +2,14 @@
 
 #include "framework/core/Udm.h"
 #include "framework/core/texts.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/dbnavigator.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
+#include "sales/salespub.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,6 +49,7 @@ constexpr char16_t kFactoriesSql[] = uR"(select FACTID, FACTNAME from pub_factor
 constexpr char16_t kCustomerLookupSql[] = uR"(select custid,longName from crm_customer )";
 constexpr char16_t kGradeLookupSql[] = uR"(select stgid,strength,stdprice  from sd_Price )";
 constexpr char16_t kSurchargeLookupSql[] = uR"(select addid,addname,addMoney  from sd_addPrice )";
+constexpr char16_t kConfirmedCondition[] = uR"( and ordchk = 'Y')";
 
 const char16_t kAskNumberOrMonth[] = u"请输入合同号或合同签约年月！";
 const char16_t kConfirmed[] = u"此合同已经确认！不能再编辑！";
@@ -61,14 +64,6 @@ const char16_t kTransferOnly[] =
 const char16_t kConfirmCaption[] = u"合同确认作业";
 
 constexpr int kOrdidLength = 12;
-
-std::vector<std::pair<QVariant, QString>> codes(
-    std::initializer_list<std::pair<const char*, const char16_t*>> list) {
-    std::vector<std::pair<QVariant, QString>> items;
-    for (const auto& [code, name] : list)
-        items.emplace_back(QString::fromLatin1(code), QString::fromUtf16(name));
-    return items;
-}
 
 }  // namespace
 
@@ -175,7 +170,7 @@ void TfrmSDorderBase::buildHeader(bool cash) {
     head.add<DbEdit>(4, 1, QStringLiteral("手机"), QStringLiteral("LinkTel"));
     edtplacetype =
         head.add<DbLookupCombo>(4, 2, QStringLiteral("工地类别"), QStringLiteral("placetype"), true);
-    edtplacetype->setItems(codes({{"01", u"厂房类"}, {"02", u"房产类"}, {"03", u"公共设施类"}}));
+    edtplacetype->setItems(siteTypeItems());
     for (const auto& [pair, caption, field] :
          {std::tuple{0, u"合同开始日期", "orddate"}, std::tuple{1, u"异动生效日期", "ordtxdate"},
           std::tuple{2, u"有效日期", "ordh38"}})
@@ -219,14 +214,7 @@ void TfrmSDorderBase::buildHeader(bool cash) {
     pay.add<DbEdit>(1, 0, QStringLiteral("付款比例(%)"), QStringLiteral("payPercent"));
     edtstatus =
         pay.add<DbLookupCombo>(1, 1, QStringLiteral("案件进度责任单位"), QStringLiteral("status"), false, 2);
-    edtstatus->setItems(codes({{"01", u"坏帐准备"},
-                               {"02", u"交办律师"},
-                               {"03", u"法务执行"},
-                               {"04", u"法务催收"},
-                               {"05", u"延迟付款"},
-                               {"06", u"帐龄超过270天  "},
-                               {"07", u"一般付款"},
-                               {"08", u"厂长控管"}}));
+    edtstatus->setItems(contractStatusItems());
     pay.add<DbEdit>(2, 0, QStringLiteral("付款条件"), QStringLiteral("payment"), false, 3);
     pay.stretchEditorColumns();
     pnlMain->layout()->addWidget(pnlPay);
@@ -236,27 +224,13 @@ void TfrmSDorderBase::buildHeader(bool cash) {
             [this] { forms::runHandler([this] { btnCustidClick(); }); });
 }
 
-QWidget* TfrmSDorderBase::linePage(const QString& name, ui::GridTableView*& view, ui::DbNavigator*& navigator,
-                                   db::Dataset& lines) {
-    auto* page = new QWidget(pgcDetail);
-    page->setObjectName(name);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-    navigator = new ui::DbNavigator(page);
-    navigator->setDataset(&lines);
-    layout->addWidget(navigator);
-    auto* grid = new ui::Grid(page);
-    view = grid->view();
-    view->setDataset(&lines);
-    view->setAutoEdit(true);
-    layout->addWidget(grid, 1);
-    return page;
-}
-
 void TfrmSDorderBase::buildLines() {
     pgcDetail = new QTabWidget(pnlMain);
     pgcDetail->setObjectName(QStringLiteral("pgcDetail"));
-    tsOrdb = linePage(QStringLiteral("tsOrdb"), tvOrdb, navOrdb, qryOrdb);
+    const forms::LinesPage grades = forms::makeNavigatorPage(pgcDetail, QStringLiteral("tsOrdb"), qryOrdb);
+    tsOrdb = grades.page;
+    tvOrdb = grades.grid;
+    navOrdb = grades.navigator;
     tvOrdb->setObjectName(QStringLiteral("tvOrdb"));
     tvOrdb->addColumn(QStringLiteral("商品代号"), QStringLiteral("stgid"), 90).editor =
         ui::EditorKind::ButtonEdit;
@@ -270,7 +244,11 @@ void TfrmSDorderBase::buildLines() {
     tvOrdb->column(4).readOnly = true;
     pgcDetail->addTab(tsOrdb, QStringLiteral("合同明细"));
 
-    tsOrdc = linePage(QStringLiteral("tsOrdc"), tvOrdc, navOrdc, qryOrdc);
+    const forms::LinesPage surcharges =
+        forms::makeNavigatorPage(pgcDetail, QStringLiteral("tsOrdc"), qryOrdc);
+    tsOrdc = surcharges.page;
+    tvOrdc = surcharges.grid;
+    navOrdc = surcharges.navigator;
     tvOrdc->setObjectName(QStringLiteral("tvOrdc"));
     tvOrdc->addColumn(QStringLiteral("加价代码"), QStringLiteral("addid"), 90).editor =
         ui::EditorKind::ButtonEdit;
@@ -279,7 +257,10 @@ void TfrmSDorderBase::buildLines() {
         Qt::AlignRight | Qt::AlignVCenter;
     pgcDetail->addTab(tsOrdc, QStringLiteral("加价条件"));
 
-    tsOrdg = linePage(QStringLiteral("tsOrdg"), tvOrdg, navOrdg, qryOrdg);
+    const forms::LinesPage distances = forms::makeNavigatorPage(pgcDetail, QStringLiteral("tsOrdg"), qryOrdg);
+    tsOrdg = distances.page;
+    tvOrdg = distances.grid;
+    navOrdg = distances.navigator;
     tvOrdg->setObjectName(QStringLiteral("tvOrdg"));
     tvOrdg->addColumn(QStringLiteral("厂别"), QStringLiteral("factid"), 110).editor =
         ui::EditorKind::LookupCombo;
@@ -375,31 +356,30 @@ void TfrmSDorderBase::DeleteOrder() {
     transaction.commit();
 }
 
+void TfrmSDorderBase::QueryConfirmedOrders() {
+    QString condition;
+    db::Params params;
+    if (!ContractQueryCondition(edtOrdid->text().trimmed(), edtDate->text().trimmed(), qryMain, condition,
+                                params))
+        return;
+    OpenOrders(condition + text(kConfirmedCondition), params);
+}
+
+void TfrmSDorderBase::DeleteUnconfirmedOrder(const QString& confirmed, const QString& used) {
+    if (!qryMain.active() || qryMain.isEmpty())
+        return;
+    if (qryMain.value(QStringLiteral("ordchk")).toString().trimmed() == QLatin1String("Y")) {
+        ui::warning(confirmed);
+        return;
+    }
+    if (!CheckOrderUnused(used))
+        return;
+    DeleteOrder();
+}
+
 void TfrmSDorderBase::SetNewOrderDefaults(const QString& ordtype) {
-    const bool signedScreen = ordtype == QLatin1String("01");
-    const QDateTime now = Now();
-    const QString today = now.date().toString(QStringLiteral("yyyyMMdd"));
-    qryMain.setValue(QStringLiteral("ordfactid"), dm().FactID);
-    qryMain.setValue(QStringLiteral("ordtype"), ordtype);
-    qryMain.setValue(QStringLiteral("ordh39"), QStringLiteral("月底"));
-    qryMain.setValue(QStringLiteral("orddate"), today);
-    qryMain.setValue(QStringLiteral("ordtxdate"), today);
-    qryMain.setValue(QStringLiteral("relastdate"),
-                     now.date().addDays(6).toString(QStringLiteral("yyyyMMdd")));
-    // Empty when the caption has no numbering rule: the user types the number.
-    const QString number = dm().NewBillNo(windowTitle().trimmed(), dm().FactID, now);
-    if (!number.isEmpty())
-        qryMain.setValue(QStringLiteral("ordid"), number);
-    qryMain.setValue(QStringLiteral("payType"), QStringLiteral("次月付本月"));
-    qryMain.setValue(QStringLiteral("payPercent"), 70);
-    qryMain.setValue(QStringLiteral("status"), QStringLiteral("07"));
-    qryMain.setValue(QStringLiteral("taxtype"), QStringLiteral("2"));
-    qryMain.setValue(QStringLiteral("taxratio"), 5.00);
-    if (signedScreen)
-        qryMain.setValue(QStringLiteral("sured"), QStringLiteral("0"));
-    qryMain.setValue(QStringLiteral("ordchk"), QStringLiteral("N"));
-    qryMain.setValue(QStringLiteral("closed"), QStringLiteral("0"));
-    if (signedScreen)
+    SetNewContractDefaults(qryMain, windowTitle(), ordtype, Now());
+    if (ordtype == QLatin1String("01"))
         qryMain.setValue(QStringLiteral("EvFlag"), QStringLiteral("2"));
 }
 

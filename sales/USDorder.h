@@ -72,6 +72,11 @@ protected:
     void OpenOrders(const QString& condition, const db::Params& params);
     // Deletes the contract and its lines in one transaction once the base delete confirms it.
     void DeleteOrder();
+    // The list of the closing and the change screens: the confirmed contracts the query panel's
+    // number or date selects.
+    void QueryConfirmedOrders();
+    // Their delete: a confirmed contract is refused with confirmed, one a task sheet names with used.
+    void DeleteUnconfirmedOrder(const QString& confirmed, const QString& used);
     // Audit buttons, header and line pages follow the current contract's confirmation.
     virtual void FollowOrderState();
 
@@ -79,8 +84,6 @@ private:
     void buildQueryPanel();
     void buildHeader(bool cash);
     void buildLines();
-    QWidget* linePage(const QString& name, ui::GridTableView*& view, ui::DbNavigator*& navigator,
-                      db::Dataset& lines);
     void bindLines(db::Dataset& lines, const QString& sql);
     void showOrderLabels();
     bool listsOpened_ = false;

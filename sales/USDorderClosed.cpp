@@ -4,15 +4,13 @@
 #include "framework/ui/dbnavigator.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
-#include "sales/contractwork.h"
+#include "sales/salespub.h"
 
 #include <QLineEdit>
 
 namespace torva::sales {
 
 namespace {
-
-constexpr char16_t kConfirmedCondition[] = uR"( and ordchk = 'Y')";
 
 const char16_t kConfirmedNoDelete[] = u"单据已经确认，不能删除!";
 const char16_t kUsed[] = u"此笔数据已经被后面流程的数据使用，不能删除";
@@ -45,12 +43,7 @@ void TfrmSDorderClosed::FormShow() {
 }
 
 void TfrmSDorderClosed::spdQueryClick() {
-    QString condition;
-    db::Params params;
-    if (!ContractQueryCondition(edtOrdid->text().trimmed(), edtDate->text().trimmed(), qryMain, condition,
-                                params))
-        return;
-    OpenOrders(condition + QString::fromUtf16(kConfirmedCondition), params);
+    QueryConfirmedOrders();
 }
 
 QString TfrmSDorderClosed::NewClosedOrderNo(const QString& dateText, int listedRows) {
@@ -73,15 +66,7 @@ void TfrmSDorderClosed::spdAddClick() {
 }
 
 void TfrmSDorderClosed::spdDeleteClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    if (qryMain.value(QStringLiteral("ordchk")).toString().trimmed() == QLatin1String("Y")) {
-        ui::warning(QString::fromUtf16(kConfirmedNoDelete));
-        return;
-    }
-    if (!CheckOrderUnused(QString::fromUtf16(kUsed)))
-        return;
-    DeleteOrder();
+    DeleteUnconfirmedOrder(QString::fromUtf16(kConfirmedNoDelete), QString::fromUtf16(kUsed));
 }
 
 // Every listed contract is confirmed, so the buttons follow the closing, not the confirmation.

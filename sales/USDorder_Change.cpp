@@ -4,7 +4,7 @@
 #include "framework/db/storedproc.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/messages.h"
-#include "sales/contractwork.h"
+#include "sales/salespub.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -14,8 +14,6 @@
 namespace torva::sales {
 
 namespace {
-
-constexpr char16_t kConfirmedCondition[] = uR"( and ordchk = 'Y')";
 
 const char16_t kClosed[] = u"此合同已经结案，不能再编辑！";
 const char16_t kConfirmedNoDelete[] = u"单据已经确认，不能删除！";
@@ -68,12 +66,7 @@ TfrmSDorder_Change::TfrmSDorder_Change(QWidget* parent) : TfrmSDorderBase(parent
 }
 
 void TfrmSDorder_Change::spdQueryClick() {
-    QString condition;
-    db::Params params;
-    if (!ContractQueryCondition(edtOrdid->text().trimmed(), edtDate->text().trimmed(), qryMain, condition,
-                                params))
-        return;
-    OpenOrders(condition + QString::fromUtf16(kConfirmedCondition), params);
+    QueryConfirmedOrders();
 }
 
 // A contract comes from the contract screens; nothing is added here.
@@ -112,15 +105,7 @@ void TfrmSDorder_Change::recordChange() {
 }
 
 void TfrmSDorder_Change::spdDeleteClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    if (qryMain.value(QStringLiteral("ordchk")).toString().trimmed() == QLatin1String("Y")) {
-        ui::warning(QString::fromUtf16(kConfirmedNoDelete));
-        return;
-    }
-    if (!CheckOrderUnused(QString::fromUtf16(kUsed)))
-        return;
-    DeleteOrder();
+    DeleteUnconfirmedOrder(QString::fromUtf16(kConfirmedNoDelete), QString::fromUtf16(kUsed));
 }
 
 void TfrmSDorder_Change::CheckOrderEditState() {

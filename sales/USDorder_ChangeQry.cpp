@@ -4,7 +4,7 @@
 #include "framework/ui/dbform.h"
 #include "framework/ui/dbnavigator.h"
 #include "framework/ui/gridview.h"
-#include "sales/contractwork.h"
+#include "sales/salespub.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -82,9 +82,7 @@ void TfrmSDorder_ChangeQry::spdQueryClick() {
             lines->open();
     if (!qryPlants.active()) {
         dm().OpenBizQuery(QString::fromUtf16(kPlantsSql), qryPlants);
-        std::vector<std::pair<QVariant, QString>> items;
-        for (int r = 0; qryPlants.active() && r < qryPlants.recordCount(); ++r)
-            items.emplace_back(qryPlants.cell(r, 0), qryPlants.cell(r, 1).toString());
+        std::vector<std::pair<QVariant, QString>> items = ui::lookupItems(qryPlants);
         edtordfactid->setItems(items);
     }
     FollowOrderState();

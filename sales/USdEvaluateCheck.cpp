@@ -6,7 +6,7 @@
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 #include "sales/USdPredictionMemo.h"
-#include "sales/caseeval.h"
+#include "sales/salespub.h"
 
 #include <QBoxLayout>
 #include <QLabel>

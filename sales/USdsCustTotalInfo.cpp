@@ -7,7 +7,7 @@
 #include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
-#include "sales/caseeval.h"
+#include "sales/salespub.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -25,8 +25,6 @@ bool differ(double a, double b, double tolerance) {
     return std::fabs(a - b) > tolerance;
 }
 
-// ---- stores
-
 constexpr char16_t kLedgerSums[] =
     uR"(select compid, factid, whid, storeid, matid, bno,
   sum(cast(qty as double precision)), sum(cast(amt as double precision))
@@ -71,8 +69,6 @@ Invariant stockBalances(db::Connection& c) {
                          .arg(sums.second));
     return inv;
 }
-
-// ---- numbers
 
 constexpr char16_t kRule[] = uR"(select tbname, fldname, lshlen from SYS_MaxNo where frmcaption = :rule)";
 constexpr char16_t kRuleCounters[] = uR"(select stem, lastno from SYS_MaxNoSerial where frmcaption = :rule)";
@@ -153,8 +149,6 @@ Invariant numbers(db::Connection& c) {
     return inv;
 }
 
-// ---- sheets and trucks
-
 constexpr char16_t kSheetTotals[] =
     uR"(select h.shipid, cast(coalesce(h.sumqty, 0) as double precision),
   coalesce(h.shipcount, 0), cast(coalesce(sum(b.shipqty), 0) as double precision), count(b.bodyno)
@@ -199,8 +193,6 @@ Invariant trucks(db::Connection& c) {
         add(inv, QStringLiteral("%1: out on %2 without a trip there").arg(r[0].toString(), r[1].toString()));
     return inv;
 }
-
-// ---- receivables and silos
 
 constexpr char16_t kCustomers[] = uR"(select custid from crm_customer order by custid)";
 constexpr char16_t kCustomerMonths[] =

@@ -279,8 +279,6 @@ private:
         return false;
     }
 
-    // ---- helpers
-
     int pick(int n) { return n <= 1 ? 0 : int(std::uniform_int_distribution<int>(0, n - 1)(rng_)); }
     bool chance(int percent) { return pick(100) < percent; }
     // A quantity as a user types it: lo .. hi in steps of 0.1.
@@ -329,7 +327,7 @@ private:
                           {QStringLiteral("shipid"), sheets.value(QStringLiteral("shipid"))}});
     }
 
-    // ---- dispatch (调度出货作业) and shipping confirmation (出货确认作业)
+    // The operations of the dispatch screen (调度出货作业) and the shipping confirmation (出货确认作业).
 
     // A new trip: the truck picked from those in the plant, one of its drivers, a load of 6 to 12
     // m3, now and then with mortar or a loss.
@@ -431,7 +429,7 @@ private:
         return true;
     }
 
-    // ---- stores (进货单, 领料作业)
+    // The operations of the stores' receipts (进货单) and issues (领料作业).
 
     // A receipt of one or two lines typed by hand, each with a batch of its own, then audited.
     bool stockReceipt() {
@@ -592,8 +590,7 @@ private:
         return true;
     }
 
-    // ---- numbers (the numbering rules, 资产新增)
-
+    // A number drawn from one of the shared numbering rules, as a new document of its screen draws it.
     bool numberDraw() {
         const QStringList rules = numberRules();
         const QString rule = rules[pick(int(rules.size()))];
@@ -602,7 +599,7 @@ private:
         return true;
     }
 
-    // A new card of one of two middle classes numbered by the rule and saved.
+    // A new asset card (资产新增) of one of two middle classes numbered by the rule and saved.
     bool assetNumber() {
         db::Dataset card(nullptr, &dm_.dbcon);
         dm_.OpenBizQuery(QString::fromUtf16(kCardSql), card,
@@ -636,9 +633,7 @@ private:
         return true;
     }
 
-    // ---- receivables (收款作业)
-
-    // A cash receipt of a shared customer's contract, saved and audited.
+    // A cash receipt (收款作业) of a shared customer's contract, saved and audited.
     bool arReceipt() {
         const db::ResultSet contracts = dm_.dbcon.select(QString::fromUtf16(kContractsSql));
         if (contracts.rows.empty())
@@ -682,9 +677,7 @@ private:
         return true;
     }
 
-    // ---- raw-material intake confirmation (进货确认作业)
-
-    // Ticks 确认 of an intake, or clears it.
+    // Ticks 确认 of a raw-material intake (进货确认作业), or clears it.
     bool intakeConfirm() {
         const db::ResultSet intakes = dm_.dbcon.select(QString::fromUtf16(kIntakesSql));
         if (intakes.rows.empty())

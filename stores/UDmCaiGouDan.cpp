@@ -1,26 +1,17 @@
 #include "stores/UDmCaiGouDan.h"
 
 #include "framework/core/Udm.h"
-#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
-#include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 #include "stores/UDmChainOpen.h"
 #include "stores/UDmPurchaseGrid.h"
 
 #include <QDate>
-#include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace torva::stores {
 
@@ -38,6 +29,23 @@ where h.compid = :compid and h.factid = :factid and h.pudate >= :since
   and coalesce(nullif(h.shjg, ''), '0') = :shjg
 order by h.purid)";
 constexpr char16_t kLinesSql[] = uR"(select * from Dm_PurchaseMx where purid = :purid order by itemid)";
+constexpr char16_t kOrderCaption[] = u"采购作业";
+constexpr char16_t kDetailKey[] = u"frmPurchaseDetail";
+// The month guards only the audit, of the order date.
+constexpr forms::BillSpec kSpec{.listSql = kListSql,
+                                .textFilter = kPersonFilter,
+                                .textParam = u"cgry",
+                                .linesSql = kLinesSql,
+                                .key = u"purid",
+                                .dateField = u"pudate",
+                                .monthField = u"pudate",
+                                .linesTable = u"Dm_PurchaseMx",
+                                .deleteProc = u"PDm_PurchaseZd_Delete",
+                                .deleteParam = u"@purid",
+                                .widthsKey = kDetailKey,
+                                .numberCaption = kOrderCaption,
+                                .zzrqOnAdd = false,
+                                .reopenLines = true};
 constexpr char16_t kCloseSql[] =
     uR"(update Dm_PurchaseZd set jaf = case when exists (select 1 from Dm_PurchaseMx d
 where d.purid = :purid and coalesce(d.cgqty, 0) > coalesce(d.yjsl, 0)) then '0' else '1' end where purid = :purid)";
@@ -47,8 +55,6 @@ constexpr char16_t kWarehousesSql[] =
 constexpr char16_t kLocationsSql[] =
     uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
 
-const char16_t kOrderCaption[] = u"采购作业";
-const char16_t kDetailKey[] = u"frmPurchaseDetail";
 const char16_t kNoAdd[] = u"系统不允许在次作业中新增单据，只能从【询价单】中转入输入！";
 const char16_t kClosed[] = u"此采购单已经结案，不能再次编辑！";
 const char16_t kReceived[] = u"此项目已经产生进货，不能再次编辑！";
@@ -85,8 +91,7 @@ constexpr forms::LineColumn kLineColumns[] = {
 }  // namespace
 
 TfrmDmCaiGouDan::TfrmDmCaiGouDan(QWidget* parent)
-    : forms::TfrmBaseGrid(parent),
-      qryDetail(this),
+    : forms::TfrmBaseGridBill(parent, kSpec),
       qryFactory(this),
       qryDept(this),
       qryEmployee(this),
@@ -94,7 +99,6 @@ TfrmDmCaiGouDan::TfrmDmCaiGouDan(QWidget* parent)
       qryWarehouse(this),
       qryUnit(this),
       qryLocation(this),
-      qryAuditResult(this),
       qryTaxClass(this),
       qryBuyClass(this),
       qryDelivery(this),
@@ -103,9 +107,6 @@ TfrmDmCaiGouDan::TfrmDmCaiGouDan(QWidget* parent)
       qrySupplier(this) {
     setObjectName(QStringLiteral("frmDmCaiGouDan"));
     setWindowTitle(QString::fromUtf16(kOrderCaption));
-    // The audit buttons follow the audit right.
-    spdAudit->setProperty("Tag", 0);
-    spdAntiAudit->setProperty("Tag", 0);
     gdtv->addColumns(
         {{u"采购单号", u"purid", 110}, {u"采购日期", u"pudate", 90}, {u"厂别代号", u"factid", 60},
          {u"采购部门", u"deptid", 80}, {u"使用部门", u"sybm", 80},   {u"采购人员", u"cgry", 70},
@@ -118,21 +119,9 @@ TfrmDmCaiGouDan::TfrmDmCaiGouDan(QWidget* parent)
     if (const int at = gdtv->columnOfCaption(u"结案否"); at >= 0)
         gdtv->column(at).editor = ui::EditorKind::Check;
 
-    auto* panel = new QVBoxLayout(pnlMain);
-    panel->setContentsMargins(0, 0, 0, 0);
-    pnlFilter = new QWidget(pnlMain);
-    auto* filterRow = new QHBoxLayout(pnlFilter);
-    filterRow->setContentsMargins(0, 0, 0, 0);
-    filter = forms::addDateRange(filterRow, pnlFilter, QStringLiteral("采购日期"),
-                                 QStringLiteral("采购人员工号"), QStringLiteral("edtPerson"));
-    filterRow->addStretch();
-    panel->addWidget(pnlFilter);
+    addFilter(QStringLiteral("采购日期"), QStringLiteral("采购人员工号"));
 
-    auto* top = new QHBoxLayout();
-    auto* editors = new QWidget(pnlMain);
-    auto* grid = new QGridLayout(editors);
-    grid->setContentsMargins(6, 6, 6, 6);
-    ui::EditorGrid block(grid, &dsMain, 4, QStringLiteral("edt"));
+    ui::EditorGrid block = addHeader(true, 4);
     auto* purid = block.add<ui::DbEdit>(0, 0, QStringLiteral("采购单号"), QStringLiteral("purid"));
     purid->keepReadOnly = true;
     edtPurid = purid;
@@ -159,61 +148,24 @@ TfrmDmCaiGouDan::TfrmDmCaiGouDan(QWidget* parent)
     block.add<ui::DbEdit>(4, 3, QStringLiteral("更新人员"), QStringLiteral("updid"))->keepReadOnly = true;
     block.add<ui::DbEdit>(5, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 3);
     block.stretchEditorColumns();
-    top->addWidget(editors, 1);
-    matPhoto = new QLabel(pnlMain);
-    matPhoto->setObjectName(QStringLiteral("matPhoto"));
-    matPhoto->setFixedSize(160, 140);
-    matPhoto->setFrameShape(QFrame::Box);
-    matPhoto->setScaledContents(true);
-    matPhoto->installEventFilter(this);
-    top->addWidget(matPhoto);
-    panel->addLayout(top);
 
-    auto* tabs = new QTabWidget(pnlMain);
-    const forms::LinesPage lines =
-        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
-                             {{&spdDNew, u"spdDNew", u"新增", [this] { spdDNewClick(); }},
-                              {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
-                              {&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
-                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
-                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
-    gdtvDetail = lines.grid;
-    pnlLines = lines.page;
-    tabs->addTab(lines.page, QStringLiteral("采购明细"));
-    panel->addWidget(tabs, 1);
-
-    qryDetail.setConnection(&dmod().dbcon);
-    qryDetail.setSQL(QString::fromUtf16(kLinesSql));
-    qryDetail.setMaster(&qryMain, {{QStringLiteral("purid"), QStringLiteral("purid")}});
+    addLinesPage(QStringLiteral("采购明细"), kLineColumns);
     qryDetail.onNewRecord.add([this](db::Dataset& d) {
-        d.setValue(QStringLiteral("purid"), qryMain.value(QStringLiteral("purid")));
-        d.setValue(QStringLiteral("itemid"), 0);
         d.setValue(QStringLiteral("factid"), qryMain.value(QStringLiteral("factid")));
         d.setValue(QStringLiteral("yjsl"), 0);
         storedYjsl_ = 0;
     });
     qryDetail.afterEdit.add(
         [this](db::Dataset& d) { storedYjsl_ = d.value(QStringLiteral("yjsl")).toDouble(); });
-    qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
     qryDetail.afterPost.add([this](db::Dataset&) { dstDetailAfterPost(); });
-    for (db::Dataset* d :
-         {&qryFactory, &qryDept, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit, &qryLocation,
-          &qryAuditResult, &qryTaxClass, &qryBuyClass, &qryDelivery, &qryTrade, &qryCurrency, &qrySupplier})
-        d->setConnection(&dmod().dbcon);
-    const auto photo = [this] {
-        showMaterialPhoto(matPhoto,
-                          qryDetail.active() && !qryDetail.isEmpty() ? text(qryDetail, "matid") : QString());
-    };
-    connect(&qryDetail, &db::Dataset::currentChanged, this, photo);
-    connect(&qryDetail, &db::Dataset::reset, this, photo);
-    connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this,
-            [this](int, int column) { forms::runHandler([this, column] { lineButton(column); }); });
+    connectLists({&qryFactory, &qryDept, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit, &qryLocation,
+                  &qryTaxClass, &qryBuyClass, &qryDelivery, &qryTrade, &qryCurrency, &qrySupplier});
     connect(gdtvDetail, &ui::GridTableView::cellDoubleClicked, this,
             [this](int, int column) { forms::runHandler([this, column] { linkClicked(column); }); });
 }
 
 void TfrmDmCaiGouDan::FormShow() {
-    forms::TfrmBaseGrid::FormShow();
+    forms::TfrmBaseGridBill::FormShow();
     const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadFactories(qryFactory);
     ui::showLookupItems(qryFactory, dblcbFactid, gdtv, QStringLiteral("factid"));
@@ -234,18 +186,15 @@ void TfrmDmCaiGouDan::FormShow() {
         lib::LoadBaseData(*query, QString::fromUtf16(list));
         ui::showLookupItems(*query, editor, gdtv, QString::fromUtf16(field));
     }
-    lib::LoadAuditResults(qryAuditResult);
-    ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
     dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
     dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
     dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
     lib::LoadUnits(qryUnit);
-    ui::showLookupItems(qryFactory, gdtvDetail, gdtvDetail->columnOfCaption(u"厂别名称"));
-    ui::showLookupItems(qryWarehouse, gdtvDetail, gdtvDetail->columnOfCaption(u"仓库名称"));
-    ui::showLookupItems(qryLocation, gdtvDetail, gdtvDetail->columnOfCaption(u"储位名称"));
-    ui::showLookupItems(qryMaterial, gdtvDetail, gdtvDetail->columnOfCaption(u"物料简称"));
-    ui::showLookupItems(qryDept, gdtvDetail, gdtvDetail->columnOfCaption(u"请购部门"));
-    filter.lastDays(30);
+    setLineLookups({{u"厂别名称", &qryFactory},
+                    {u"仓库名称", &qryWarehouse},
+                    {u"储位名称", &qryLocation},
+                    {u"物料简称", &qryMaterial},
+                    {u"请购部门", &qryDept}});
     manual_ = core::ReadParmBool(QStringLiteral("DM_CGZY_NEW"));
     spdDNew->setEnabled(manual_);
     gdtvDetail->setNewItemRowVisible(manual_);
@@ -254,23 +203,6 @@ void TfrmDmCaiGouDan::FormShow() {
     setPurchaseReadOnly(gdtvDetail, {u"采购数量", u"单价"}, !manual_);
     setPurchaseVisible(gdtvDetail, {u"储位编号", u"储位名称"}, dmod().DM_Store_Enable);
     gdtv->applyColumns();
-}
-
-void TfrmDmCaiGouDan::openList(const QString& sql, const db::Params& params, const QString& detailKey) {
-    dmod().OpenBizQuery(sql, qryMain, params);
-    if (!qryMain.active())
-        return;
-    reopenLines();
-    dmod().ReadColWidths(*gdtv, windowTitle());
-    dmod().ReadColWidths(*gdtvDetail, detailKey);
-    SetBrowseButtons();
-    dsMain.setAutoEdit(false);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmCaiGouDan::reopenLines() {
-    qryDetail.close();
-    qryDetail.open();
 }
 
 // Whole days: an order dated on the 60th day before the server's date is still listed.
@@ -285,96 +217,28 @@ void TfrmDmCaiGouDan::openChangeList() {
 }
 
 void TfrmDmCaiGouDan::ShowBill(const QString& number) {
-    openList(QString::fromUtf16(kOneSql), {{QStringLiteral("purid"), number.trimmed()}},
-             QString::fromUtf16(kDetailKey));
-}
-
-void TfrmDmCaiGouDan::spdQueryClick() {
-    const QString person = filter.text->text().trimmed();
-    db::Params p = filter.params({{QStringLiteral("compid"), dmod().CompID}});
-    if (!person.isEmpty())
-        p.set(QStringLiteral("cgry"), person);
-    openList(
-        QString::fromUtf16(kListSql).arg(person.isEmpty() ? QString() : QString::fromUtf16(kPersonFilter)), p,
-        QString::fromUtf16(kDetailKey));
+    openList(QString::fromUtf16(kOneSql), {{QStringLiteral("purid"), number.trimmed()}});
 }
 
 // Orders entered here and in the change screen are numbered under the order screen's rule.
 void TfrmDmCaiGouDan::spdAddClick() {
     if (!manual_)
         throw db::RefusedError(QString::fromUtf16(kNoAdd));
-    if (!qryMain.active())
-        spdQueryClick();
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
-    const QDateTime now = QDateTime::currentDateTime();
-    qryMain.setValue(QStringLiteral("pudate"), QDateTime(QDate::currentDate(), QTime(0, 0)));
-    qryMain.setValue(QStringLiteral("factid"), dmod().FactID);
-    qryMain.setValue(QStringLiteral("purid"),
-                     dmod().NewBillNo(QString::fromUtf16(kOrderCaption), dmod().FactID, now));
-    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
+    forms::TfrmBaseGridBill::spdAddClick();
+}
+
+void TfrmDmCaiGouDan::SetNewDefaults() {
     qryMain.setValue(QStringLiteral("cgry"), dmod().UserID);
     qryMain.setValue(QStringLiteral("shjg"), QStringLiteral("0"));
     qryMain.setValue(QStringLiteral("jaf"), QStringLiteral("0"));
-    qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
-    qryMain.setValue(QStringLiteral("updtime"), now);
-}
-
-void TfrmDmCaiGouDan::spdEditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    forms::TfrmBaseGrid::spdEditClick();
-}
-
-void TfrmDmCaiGouDan::spdSaveClick() {
-    if (!qryMain.active())
-        return;
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    forms::TfrmBaseGrid::spdSaveClick();
-}
-
-void TfrmDmCaiGouDan::spdDeleteClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    if (lib::ConfirmExecProc(QStringLiteral("PDm_PurchaseZd_Delete"), QStringLiteral("@purid"),
-                             text(qryMain, "purid")))
-        spdQueryClick();
-}
-
-void TfrmDmCaiGouDan::spdAuditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("pudate")));
-    lib::AuditHeader(qryMain, true);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-// Receipts do not block the un-audit; the month of the order date does.
-void TfrmDmCaiGouDan::spdAntiAuditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("pudate")));
-    lib::AuditHeader(qryMain, false);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
 }
 
 void TfrmDmCaiGouDan::gdtvCellClick() {
-    forms::TfrmBaseGrid::gdtvCellClick();
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
+    forms::TfrmBaseGridBill::gdtvCellClick();
     gdtvDetail->setAutoEdit(manual_);
 }
 
-void TfrmDmCaiGouDan::spdColWidthClick() {
-    if (gdtv->hasFocus())
-        forms::TfrmBaseGrid::spdColWidthClick();
-    else
-        dmod().SaveColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
-}
-
-void TfrmDmCaiGouDan::CheckEditFlag() {
+void TfrmDmCaiGouDan::CheckOrderOpen() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
     if (text(qryMain, "jaf") == QLatin1String("1"))
@@ -388,43 +252,25 @@ void TfrmDmCaiGouDan::CheckEditFlag() {
         throw db::RefusedError(QString::fromUtf16(kReceived));
 }
 
-void TfrmDmCaiGouDan::spdDNewClick() {
-    if (!qryMain.active() || qryMain.isEmpty() || !qryDetail.active())
-        return;
-    lib::CheckHeaderSaved(qryMain);
-    CheckEditFlag();
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    qryDetail.append();
-}
-
-void TfrmDmCaiGouDan::spdDEditClick() {
-    if (!qryMain.active() || qryMain.isEmpty() || !qryDetail.active() || qryDetail.isEmpty())
-        return;
-    lib::CheckHeaderSaved(qryMain);
-    CheckEditFlag();
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    qryDetail.edit();
-}
-
-void TfrmDmCaiGouDan::spdDDelClick() {
-    if (!qryMain.active() || qryMain.isEmpty() || !qryDetail.active() || qryDetail.isEmpty())
-        return;
-    lib::CheckHeaderSaved(qryMain);
-    CheckEditFlag();
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    lib::DeleteDetailLine(QStringLiteral("Dm_PurchaseMx"), QStringLiteral("purid"),
-                          qryMain.value(QStringLiteral("purid")), qryDetail.recNo() + 1);
-    reopenLines();
-}
-
-void TfrmDmCaiGouDan::spdDSaveClick() {
-    if (qryDetail.editing())
-        qryDetail.post();
-}
-
-void TfrmDmCaiGouDan::spdDCancelClick() {
-    if (qryDetail.editing())
-        qryDetail.cancel();
+// The header is guarded by its audit alone; receipts do not block the un-audit, the month of the
+// order date does. Lines: saved header, open order and unreceived line, then the audit.
+void TfrmDmCaiGouDan::CheckEditFlag(forms::BillStep step) {
+    switch (step) {
+        case forms::BillStep::Audit:
+        case forms::BillStep::AntiAudit:
+            CheckPostingMonth();
+            break;
+        case forms::BillStep::LineNew:
+        case forms::BillStep::LineEdit:
+        case forms::BillStep::LineDelete:
+            lib::CheckHeaderSaved(qryMain);
+            CheckOrderOpen();
+            lib::CheckBillAudited(text(qryMain, "shjg"));
+            break;
+        default:
+            lib::CheckBillAudited(text(qryMain, "shjg"));
+            break;
+    }
 }
 
 // The warehouse is checked against the line's own factory (the header's when the line has none),
@@ -434,7 +280,7 @@ void TfrmDmCaiGouDan::dstDetailBeforePost() {
     if (!manual_)
         throw db::RefusedError(QString::fromUtf16(kNoLineEdit));
     lib::CheckBillAudited(text(qryMain, "shjg"));
-    CheckEditFlag();
+    CheckOrderOpen();
     QString factid = text(qryDetail, "factid");
     if (factid.isEmpty())
         factid = text(qryMain, "factid");
@@ -445,8 +291,7 @@ void TfrmDmCaiGouDan::dstDetailBeforePost() {
         throw db::RefusedError(QString::fromUtf16(kLogic));
     qryDetail.setValue(QStringLiteral("amt"), qryDetail.value(QStringLiteral("price")).toDouble() *
                                                   qryDetail.value(QStringLiteral("cgqty")).toDouble());
-    if (qryDetail.value(QStringLiteral("itemid")).toInt() == 0)
-        qryDetail.setValue(QStringLiteral("itemid"), qryDetail.recordCount());
+    numberLine();
 }
 
 void TfrmDmCaiGouDan::dstDetailAfterPost() {}
@@ -510,20 +355,6 @@ void TfrmDmCaiGouDan::linkClicked(int column) {
         OpenChainDocument(this, QStringLiteral("询价(议比价)单"), text(qryDetail, "xjdh"));
     else if (caption == QStringLiteral("请购单号") && !text(qryDetail, "qgdh").isEmpty())
         OpenChainDocument(this, QStringLiteral("请购作业"), text(qryDetail, "qgdh"));
-}
-
-void TfrmDmCaiGouDan::matPhotoDblClick() {
-    if (!qryDetail.active() || qryDetail.isEmpty() || text(qryDetail, "matid").isEmpty())
-        return;
-    lib::ShowMaterialCard(text(qryDetail, "matid"));
-}
-
-bool TfrmDmCaiGouDan::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == matPhoto && event->type() == QEvent::MouseButtonDblClick) {
-        forms::runHandler([this] { matPhotoDblClick(); });
-        return true;
-    }
-    return forms::TfrmBaseGrid::eventFilter(watched, event);
 }
 
 }  // namespace torva::stores

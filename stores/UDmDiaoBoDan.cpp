@@ -1,23 +1,11 @@
 #include "stores/UDmDiaoBoDan.h"
 
 #include "framework/core/Udm.h"
-#include "framework/forms/linespage.h"
-#include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
-#include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
-
-#include <QDate>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTabWidget>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace torva::stores {
 
@@ -28,11 +16,25 @@ constexpr char16_t kListSql[] =
 and dbrq >= :bdate and dbrq < :edate%1 order by djbh)";
 constexpr char16_t kPersonFilter[] = u" and dbry = :dbry";
 constexpr char16_t kLinesSql[] = uR"(select * from Dm_DiaoBoDanMx where djbh = :djbh order by itemid)";
+constexpr forms::BillSpec kSpec{.listSql = kListSql,
+                                .textFilter = kPersonFilter,
+                                .textParam = u"dbry",
+                                .linesSql = kLinesSql,
+                                .key = u"djbh",
+                                .dateField = u"dbrq",
+                                .monthField = u"zzrq",
+                                .linesTable = u"Dm_DiaoBoDanMx",
+                                .deleteProc = u"PDm_DiaoBoDan_Delete",
+                                .deleteParam = u"@djdh",
+                                .byKind = true,
+                                .byFactory = true,
+                                .kindRequired = true,
+                                .linesNeedHeader = false,
+                                .auditNeedsLines = true};
 constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
 constexpr char16_t kWarehousesSql[] =
     uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
 
-const char16_t kNoKind[] = u"数据类型初始化错误！查询失败!";
 const char16_t kNoOutFactory[] = u"请先选择拨出厂别！";
 const char16_t kNoInFactory[] = u"请先选择拨入厂别！";
 const char16_t kNoWarehouse[] = u"请先选择仓库！";
@@ -64,37 +66,22 @@ constexpr forms::LineColumn kLineColumns[] = {
 }  // namespace
 
 TfrmDmDiaoBoDan::TfrmDmDiaoBoDan(QWidget* parent)
-    : forms::TfrmBaseGrid(parent),
-      qryDetail(this),
+    : forms::TfrmBaseGridBill(parent, kSpec),
       qryFactory(this),
       qryEmployee(this),
       qryMaterial(this),
       qryWarehouse(this),
-      qryUnit(this),
-      qryAuditResult(this) {
+      qryUnit(this) {
     setObjectName(QStringLiteral("frmDmDiaoBoDan"));
     setWindowTitle(QStringLiteral("调拨作业"));
-    // The audit buttons follow the audit right.
-    spdAudit->setProperty("Tag", 0);
-    spdAntiAudit->setProperty("Tag", 0);
     gdtv->addColumns({{u"调拨单编号", u"djbh", 110},
                       {u"调拨日期", u"dbrq", 90},
                       {u"拨出厂别", u"bcfactid", 60},
                       {u"拨入厂别", u"brfactid", 60},
                       {u"审核结果", u"shjg", 60}});
+    addFilter(QStringLiteral("调拨日期"), QStringLiteral("调拨人员工号"));
 
-    auto* panel = new QVBoxLayout(pnlMain);
-    panel->setContentsMargins(0, 0, 0, 0);
-    auto* filterRow = new QHBoxLayout();
-    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("调拨日期"),
-                                 QStringLiteral("调拨人员工号"), QStringLiteral("edtPerson"));
-    filterRow->addStretch();
-    panel->addLayout(filterRow);
-
-    auto* editors = new QWidget(pnlMain);
-    auto* grid = new QGridLayout(editors);
-    grid->setContentsMargins(6, 6, 6, 6);
-    ui::EditorGrid block(grid, &dsMain, 3, QStringLiteral("edt"));
+    ui::EditorGrid block = addHeader();
     block.add<ui::DbEdit>(0, 0, QStringLiteral("调拨单编号"), QStringLiteral("djbh"), true)->keepReadOnly =
         true;
     block.add<ui::DbDateEdit>(0, 1, QStringLiteral("调拨日期"), QStringLiteral("dbrq"));
@@ -110,177 +97,73 @@ TfrmDmDiaoBoDan::TfrmDmDiaoBoDan(QWidget* parent)
     block.add<ui::DbEdit>(2, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"))->keepReadOnly = true;
     block.add<ui::DbEdit>(3, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 3);
     block.stretchEditorColumns();
-    auto* top = new QHBoxLayout();
-    top->addWidget(editors, 1);
-    matPhoto = new lib::MaterialPhoto(pnlMain);
-    connect(matPhoto, &lib::MaterialPhoto::doubleClicked, this,
-            [this] { forms::runHandler([this] { matPhotoDblClick(); }); });
-    top->addWidget(matPhoto);
-    panel->addLayout(top);
 
-    auto* tabs = new QTabWidget(pnlMain);
-    const forms::LinesPage lines =
-        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
-                             {{&spdDNew, u"spdDNew", u"新增", [this] { spdDNewClick(); }},
-                              {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
-                              {&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
-                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
-                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
-    gdtvDetail = lines.grid;
-    tabs->addTab(lines.page, QStringLiteral("调拨明细"));
-    panel->addWidget(tabs, 1);
-
-    qryDetail.setConnection(&dmod().dbcon);
-    qryDetail.setSQL(QString::fromUtf16(kLinesSql));
-    qryDetail.setMaster(&qryMain, {{QStringLiteral("djbh"), QStringLiteral("djbh")}});
-    qryDetail.onNewRecord.add([this](db::Dataset& d) {
-        d.setValue(QStringLiteral("djbh"), qryMain.value(QStringLiteral("djbh")));
-        d.setValue(QStringLiteral("itemid"), 0);
-    });
-    qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
-    matPhoto->follow(qryDetail);
-    for (db::Dataset* d : {&qryFactory, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit, &qryAuditResult})
-        d->setConnection(&dmod().dbcon);
-    connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this,
-            [this](int, int column) { forms::runHandler([this, column] { lineButton(column); }); });
+    addLinesPage(QStringLiteral("调拨明细"), kLineColumns);
+    connectLists({&qryFactory, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit});
+    setLineButtons({{QStringLiteral("owhid"), [this] { owhidPropertiesButtonClick(); }},
+                    {QStringLiteral("iwhid"), [this] { iwhidPropertiesButtonClick(); }},
+                    {QStringLiteral("oStoreid"), [this] { oStoreidPropertiesButtonClick(); }},
+                    {QStringLiteral("iStoreid"), [this] { iStoreidPropertiesButtonClick(); }},
+                    {QStringLiteral("matid"), [this] { matidPropertiesButtonClick(); }},
+                    {QStringLiteral("unitid"), [this] { unitidPropertiesButtonClick(); }},
+                    {QStringLiteral("dbph"), [this] { dbphPropertiesButtonClick(); }}});
 }
 
 void TfrmDmDiaoBoDan::FormCreate() {
-    forms::TfrmBaseGrid::FormCreate();
+    forms::TfrmBaseGridBill::FormCreate();
     Kind = QStringLiteral("1");
 }
 
-void TfrmDmDiaoBoDan::lineButton(int column) {
-    const QString field = gdtvDetail->column(column).fieldName;
-    const std::pair<const char*, void (TfrmDmDiaoBoDan::*)()> handlers[] = {
-        {"owhid", &TfrmDmDiaoBoDan::owhidPropertiesButtonClick},
-        {"iwhid", &TfrmDmDiaoBoDan::iwhidPropertiesButtonClick},
-        {"oStoreid", &TfrmDmDiaoBoDan::oStoreidPropertiesButtonClick},
-        {"iStoreid", &TfrmDmDiaoBoDan::iStoreidPropertiesButtonClick},
-        {"matid", &TfrmDmDiaoBoDan::matidPropertiesButtonClick},
-        {"unitid", &TfrmDmDiaoBoDan::unitidPropertiesButtonClick},
-        {"dbph", &TfrmDmDiaoBoDan::dbphPropertiesButtonClick}};
-    for (const auto& [name, handler] : handlers)
-        if (field == QLatin1String(name))
-            (this->*handler)();
-}
-
 void TfrmDmDiaoBoDan::FormShow() {
-    forms::TfrmBaseGrid::FormShow();
+    forms::TfrmBaseGridBill::FormShow();
     const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadFactories(qryFactory);
     ui::showLookupItems(qryFactory, dblcbOut, nullptr, QStringLiteral("bcfactid"));
     ui::showLookupItems(qryFactory, dblcbIn, nullptr, QStringLiteral("brfactid"));
     lib::LoadEmployees(qryEmployee);
     ui::showLookupItems(qryEmployee, dblcbPerson, nullptr, QStringLiteral("dbry"));
-    lib::LoadAuditResults(qryAuditResult);
-    ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
     dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
     dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
     lib::LoadUnits(qryUnit);
-    const std::pair<const char16_t*, db::Dataset*> names[] = {{u"拨出仓库名称", &qryWarehouse},
-                                                              {u"拨入仓库名称", &qryWarehouse},
-                                                              {u"物料名称", &qryMaterial},
-                                                              {u"单位名称", &qryUnit}};
-    for (const auto& [caption, list] : names)
-        ui::showLookupItems(*list, gdtvDetail, gdtvDetail->columnOfCaption(caption));
-    filter.lastDays(30);
+    setLineLookups({{u"拨出仓库名称", &qryWarehouse},
+                    {u"拨入仓库名称", &qryWarehouse},
+                    {u"物料名称", &qryMaterial},
+                    {u"单位名称", &qryUnit}});
     for (const char16_t* caption : {u"拨出库位", u"拨入库位"})
         if (const int at = gdtvDetail->columnOfCaption(caption); at >= 0)
             gdtvDetail->column(at).visible = dmod().DM_Store_Enable;
     gdtvDetail->applyColumns();
 }
 
-void TfrmDmDiaoBoDan::matPhotoDblClick() {
-    if (!matPhoto->material().isEmpty())
-        lib::ShowMaterialCard(matPhoto->material());
-}
-
-void TfrmDmDiaoBoDan::spdQueryClick() {
-    if (Kind.isEmpty()) {
-        ui::warning(QString::fromUtf16(kNoKind));
-        return;
-    }
-    const QString person = filter.text->text().trimmed();
-    db::Params p = filter.params({{QStringLiteral("djlx"), Kind},
-                                  {QStringLiteral("compid"), dmod().CompID},
-                                  {QStringLiteral("factid"), dmod().FactID}});
-    if (!person.isEmpty())
-        p.set(QStringLiteral("dbry"), person);
-    dmod().OpenBizQuery(
-        QString::fromUtf16(kListSql).arg(person.isEmpty() ? QString() : QString::fromUtf16(kPersonFilter)),
-        qryMain, p);
-    if (!qryMain.active())
-        return;
-    if (!qryDetail.active())
-        qryDetail.open();
-    dmod().ReadColWidths(*gdtv, windowTitle());
-    dmod().ReadColWidths(*gdtvDetail, windowTitle());
-    SetBrowseButtons();
-    dsMain.setAutoEdit(false);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmDiaoBoDan::spdAddClick() {
-    if (!qryMain.active())
-        spdQueryClick();
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
-    const QDateTime today(QDate::currentDate(), QTime(0, 0));
-    const QDateTime now = QDateTime::currentDateTime();
-    qryMain.setValue(QStringLiteral("dbrq"), today);
-    qryMain.setValue(QStringLiteral("zzrq"), today);
-    qryMain.setValue(QStringLiteral("factid"), dmod().FactID);
-    qryMain.setValue(QStringLiteral("djbh"), dmod().NewBillNo(windowTitle().trimmed(), dmod().FactID, now));
-    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
-    qryMain.setValue(QStringLiteral("djlx"), Kind);
-    qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
-    qryMain.setValue(QStringLiteral("updtime"), now);
-}
-
-// A transfer changes the stock of both factories: each guard checks both posting months.
-void TfrmDmDiaoBoDan::checkMonths() {
+void TfrmDmDiaoBoDan::CheckPostingMonth() {
     const QVariant zzrq = qryMain.value(QStringLiteral("zzrq"));
     for (const char* field : {"factid", "bcfactid", "brfactid"})
         if (const QString factid = text(qryMain, field); !factid.isEmpty())
             lib::CheckMonthClosed(factid, zzrq);
 }
 
-void TfrmDmDiaoBoDan::CheckEditFlag() {
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    checkMonths();
+void TfrmDmDiaoBoDan::CheckEditFlag(forms::BillStep step) {
+    switch (step) {
+        case forms::BillStep::Audit:
+        case forms::BillStep::AntiAudit:
+            CheckPostingMonth();
+            break;
+        case forms::BillStep::LineNew:
+        case forms::BillStep::LineEdit:
+        case forms::BillStep::LineDelete:
+            lib::CheckHeaderSaved(qryMain);
+            break;
+        case forms::BillStep::LinePost:
+            lib::CheckHeaderSaved(qryMain);
+            [[fallthrough]];
+        default:
+            lib::CheckBillAudited(text(qryMain, "shjg"));
+            CheckPostingMonth();
+            break;
+    }
 }
 
-void TfrmDmDiaoBoDan::spdEditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    CheckEditFlag();
-    forms::TfrmBaseGrid::spdEditClick();
-}
-
-void TfrmDmDiaoBoDan::spdSaveClick() {
-    if (!qryMain.active())
-        return;
-    CheckEditFlag();
-    forms::TfrmBaseGrid::spdSaveClick();
-}
-
-void TfrmDmDiaoBoDan::spdDeleteClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    CheckEditFlag();
-    if (lib::ConfirmExecProc(QStringLiteral("PDm_DiaoBoDan_Delete"), QStringLiteral("@djdh"),
-                             text(qryMain, "djbh")))
-        spdQueryClick();
-}
-
-void TfrmDmDiaoBoDan::spdAuditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    checkMonths();
-    if (!qryDetail.active() || qryDetail.isEmpty())
-        return;
+void TfrmDmDiaoBoDan::CheckLineStock() {
     for (int r = 0; r < qryDetail.recordCount(); ++r) {
         const auto cell = [&](const char* field) {
             return qryDetail.cell(r, qryDetail.fieldIndex(QString::fromLatin1(field))).toString().trimmed();
@@ -289,67 +172,10 @@ void TfrmDmDiaoBoDan::spdAuditClick() {
                               cell("dbph"), cell("unitid"),
                               qryDetail.cell(r, qryDetail.fieldIndex(QStringLiteral("dbqty"))), true);
     }
-    lib::AuditHeader(qryMain, true);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-// Un-auditing changes the stock of both posting months, so a closed one refuses it.
-void TfrmDmDiaoBoDan::spdAntiAuditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    checkMonths();
-    lib::AuditHeader(qryMain, false);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmDiaoBoDan::gdtvCellClick() {
-    forms::TfrmBaseGrid::gdtvCellClick();
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmDiaoBoDan::spdColWidthClick() {
-    if (gdtv->hasFocus())
-        forms::TfrmBaseGrid::spdColWidthClick();
-    else
-        dmod().SaveColWidths(*gdtvDetail, windowTitle());
-}
-
-void TfrmDmDiaoBoDan::spdDNewClick() {
-    if (!qryMain.active() || !qryDetail.active())
-        return;
-    lib::CheckHeaderSaved(qryMain);
-    qryDetail.append();
-}
-
-void TfrmDmDiaoBoDan::spdDEditClick() {
-    if (!qryMain.active() || !qryDetail.active() || qryDetail.isEmpty())
-        return;
-    lib::CheckHeaderSaved(qryMain);
-    qryDetail.edit();
-}
-
-void TfrmDmDiaoBoDan::spdDDelClick() {
-    if (!qryMain.active() || !qryDetail.active() || qryDetail.isEmpty())
-        return;
-    lib::CheckHeaderSaved(qryMain);
-    lib::DeleteDetailLine(QStringLiteral("Dm_DiaoBoDanMx"), QStringLiteral("djbh"),
-                          qryMain.value(QStringLiteral("djbh")), qryDetail.recNo() + 1);
-    qryDetail.reopen();
-}
-
-void TfrmDmDiaoBoDan::spdDSaveClick() {
-    if (qryDetail.editing())
-        qryDetail.post();
-}
-
-void TfrmDmDiaoBoDan::spdDCancelClick() {
-    if (qryDetail.editing())
-        qryDetail.cancel();
 }
 
 void TfrmDmDiaoBoDan::dstDetailBeforePost() {
-    lib::CheckHeaderSaved(qryMain);
-    CheckEditFlag();
+    CheckEditFlag(forms::BillStep::LinePost);
     const QString out = text(qryMain, "bcfactid"), in = text(qryMain, "brfactid");
     const QString owhid = text(qryDetail, "owhid"), iwhid = text(qryDetail, "iwhid");
     const QString matid = text(qryDetail, "matid"), unitid = text(qryDetail, "unitid");
@@ -358,8 +184,7 @@ void TfrmDmDiaoBoDan::dstDetailBeforePost() {
         !lib::CheckStorageLocation(iwhid, text(qryDetail, "iStoreid")) ||
         !lib::CheckStorageLocation(owhid, text(qryDetail, "oStoreid")))
         throw db::RefusedError(QStringLiteral("逻辑检查未通过，不能保存！"));
-    if (qryDetail.value(QStringLiteral("itemid")).toInt() == 0)
-        qryDetail.setValue(QStringLiteral("itemid"), qryDetail.recordCount());
+    numberLine();
     const double qty = qryDetail.value(QStringLiteral("dbqty")).toDouble();
     qryDetail.setValue(QStringLiteral("amt"), qty * qryDetail.value(QStringLiteral("price")).toDouble());
     qryDetail.setValue(QStringLiteral("BNoIN"),

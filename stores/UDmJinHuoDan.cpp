@@ -2,27 +2,18 @@
 
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
-#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/lib/stocklines.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
-#include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 #include "stores/UDmPurchaseGrid.h"
 #include "stores/UdmJinHuoZhuanDan.h"
 
-#include <QDate>
-#include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace torva::stores {
 
@@ -31,14 +22,27 @@ namespace {
 constexpr char16_t kListSql[] =
     uR"(select * from Dm_JinHuoDanZd where compid = :compid and jhrq >= :bdate and jhrq < :edate%1 order by jhdh)";
 constexpr char16_t kPersonFilter[] = u" and jhry = :jhry";
+constexpr char16_t kDetailKey[] = u"frmDmJinHuoDanDetail";
 constexpr char16_t kLinesSql[] = uR"(select * from Dm_JinHuoDanMx where jhdh = :jhdh order by itemid)";
+constexpr forms::BillSpec kSpec{.listSql = kListSql,
+                                .textFilter = kPersonFilter,
+                                .textParam = u"jhry",
+                                .linesSql = kLinesSql,
+                                .key = u"jhdh",
+                                .dateField = u"jhrq",
+                                .monthField = u"zzrq",
+                                .linesTable = u"Dm_JinHuoDanMx",
+                                .deleteProc = u"PDm_JinHuoDan_Delete",
+                                .deleteParam = u"@jhdh",
+                                .widthsKey = kDetailKey,
+                                .stampOnAdd = false,
+                                .reopenLines = true};
 constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
 constexpr char16_t kWarehousesSql[] =
     uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
 constexpr char16_t kLocationsSql[] =
     uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
 const char16_t kCaption[] = u"进货单";
-const char16_t kDetailKey[] = u"frmDmJinHuoDanDetail";
 const char16_t kBatchKind[] = u"进货批号";
 const char16_t kNoReceipt[] = u"请先选择进货单！";
 const char16_t kNoVendor[] = u"请先选择进货厂商！";
@@ -77,8 +81,7 @@ constexpr forms::LineColumn kLineColumns[] = {
 }  // namespace
 
 TfrmDmJinHuoDan::TfrmDmJinHuoDan(QWidget* parent)
-    : forms::TfrmBaseGrid(parent),
-      qryDetail(this),
+    : forms::TfrmBaseGridBill(parent, kSpec),
       qryFactory(this),
       qryDept(this),
       qryEmployee(this),
@@ -86,13 +89,9 @@ TfrmDmJinHuoDan::TfrmDmJinHuoDan(QWidget* parent)
       qryWarehouse(this),
       qryUnit(this),
       qryLocation(this),
-      qrySupplier(this),
-      qryAuditResult(this) {
+      qrySupplier(this) {
     setObjectName(QStringLiteral("frmDmJinHuoDan"));
     setWindowTitle(QString::fromUtf16(kCaption));
-    // The audit buttons follow the audit right.
-    spdAudit->setProperty("Tag", 0);
-    spdAntiAudit->setProperty("Tag", 0);
     gdtv->addColumns({{u"进货单号", u"jhdh", 110},
                       {u"进货日期", u"jhrq", 90},
                       {u"帐载日期", u"zzrq", 90},
@@ -110,23 +109,13 @@ TfrmDmJinHuoDan::TfrmDmJinHuoDan(QWidget* parent)
                       {u"更新日期", u"updtime", 120},
                       {u"备注信息", u"bzxx", 150}});
 
-    auto* panel = new QVBoxLayout(pnlMain);
-    panel->setContentsMargins(0, 0, 0, 0);
-    auto* filterRow = new QHBoxLayout();
-    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("进货日期"),
-                                 QStringLiteral("进货人员工号"), QStringLiteral("edtPerson"));
+    QHBoxLayout* filterRow = addFilter(QStringLiteral("进货日期"), QStringLiteral("进货人员工号"));
     btnImport = new QToolButton(pnlMain);
     btnImport->setObjectName(QStringLiteral("btnImport"));
     btnImport->setText(QStringLiteral("转入(&I)"));
-    filterRow->addWidget(btnImport);
-    filterRow->addStretch();
-    panel->addLayout(filterRow);
+    filterRow->insertWidget(filterRow->count() - 1, btnImport);
 
-    auto* top = new QHBoxLayout();
-    auto* editors = new QWidget(pnlMain);
-    auto* grid = new QGridLayout(editors);
-    grid->setContentsMargins(6, 6, 6, 6);
-    ui::EditorGrid block(grid, &dsMain, 4, QStringLiteral("edt"));
+    ui::EditorGrid block = addHeader(true, 4);
     block.add<ui::DbEdit>(0, 0, QStringLiteral("进货单号"), QStringLiteral("jhdh"))->keepReadOnly = true;
     block.add<ui::DbDateEdit>(0, 1, QStringLiteral("进货日期"), QStringLiteral("jhrq"));
     block.add<ui::DbDateEdit>(0, 2, QStringLiteral("帐载日期"), QStringLiteral("zzrq"));
@@ -144,38 +133,13 @@ TfrmDmJinHuoDan::TfrmDmJinHuoDan(QWidget* parent)
     block.add<ui::DbEdit>(3, 1, QStringLiteral("更新人员"), QStringLiteral("updid"))->keepReadOnly = true;
     block.add<ui::DbEdit>(3, 2, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
     block.stretchEditorColumns();
-    top->addWidget(editors, 1);
-    matPhoto = new QLabel(pnlMain);
-    matPhoto->setObjectName(QStringLiteral("matPhoto"));
-    matPhoto->setFixedSize(160, 120);
-    matPhoto->setFrameShape(QFrame::Box);
-    matPhoto->setScaledContents(true);
-    matPhoto->installEventFilter(this);
-    top->addWidget(matPhoto);
-    panel->addLayout(top);
 
-    auto* tabs = new QTabWidget(pnlMain);
-    const forms::LinesPage lines =
-        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
-                             {{&spdDNew, u"spdDNew", u"新增", [this] { spdDNewClick(); }},
-                              {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
-                              {&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
-                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
-                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
-    gdtvDetail = lines.grid;
+    addLinesPage(QStringLiteral("进货明细"), kLineColumns);
     for (const char16_t* caption : {u"采购单价", u"折扣金额", u"进货金额"})
         if (const int at = gdtvDetail->columnOfCaption(caption); at >= 0)
             gdtvDetail->column(at).displayFormat = QStringLiteral("0.00");
     gdtvDetail->applyColumns();
-    tabs->addTab(lines.page, QStringLiteral("进货明细"));
-    panel->addWidget(tabs, 1);
-
-    qryDetail.setConnection(&dmod().dbcon);
-    qryDetail.setSQL(QString::fromUtf16(kLinesSql));
-    qryDetail.setMaster(&qryMain, {{QStringLiteral("jhdh"), QStringLiteral("jhdh")}});
     qryDetail.onNewRecord.add([this](db::Dataset& d) {
-        d.setValue(QStringLiteral("jhdh"), qryMain.value(QStringLiteral("jhdh")));
-        d.setValue(QStringLiteral("itemid"), 0);
         d.setValue(QStringLiteral("zkbl"), 0);
         d.setValue(QStringLiteral("zkje"), 0);
         storedIqty_ = QVariant();
@@ -185,21 +149,11 @@ TfrmDmJinHuoDan::TfrmDmJinHuoDan(QWidget* parent)
         storedIqty_ = d.value(QStringLiteral("iqty"));
         storedItemid_ = d.value(QStringLiteral("itemid"));
     });
-    qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
     qryDetail.afterPost.add([this](db::Dataset&) { dstDetailAfterPost(); });
-    for (db::Dataset* d : {&qryFactory, &qryDept, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit,
-                           &qryLocation, &qrySupplier, &qryAuditResult})
-        d->setConnection(&dmod().dbcon);
-    const auto photo = [this] {
-        showMaterialPhoto(matPhoto,
-                          qryDetail.active() && !qryDetail.isEmpty() ? text(qryDetail, "matid") : QString());
-    };
-    connect(&qryDetail, &db::Dataset::currentChanged, this, photo);
-    connect(&qryDetail, &db::Dataset::reset, this, photo);
+    connectLists({&qryFactory, &qryDept, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit, &qryLocation,
+                  &qrySupplier});
     connect(btnImport, &QToolButton::clicked, this,
             [this] { forms::runHandler([this] { btnImportClick(); }); });
-    connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this,
-            [this](int, int column) { forms::runHandler([this, column] { lineButton(column); }); });
     runImport = [this](const QString& vendor, const QString& receipt) {
         TfrmDmJinHuoZhuanDan dialog(this);
         dialog.Vendor = vendor;
@@ -209,7 +163,7 @@ TfrmDmJinHuoDan::TfrmDmJinHuoDan(QWidget* parent)
 }
 
 void TfrmDmJinHuoDan::FormShow() {
-    forms::TfrmBaseGrid::FormShow();
+    forms::TfrmBaseGridBill::FormShow();
     const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadFactories(qryFactory);
     ui::showLookupItems(qryFactory, dblcbFactid, gdtv, QStringLiteral("factid"));
@@ -219,17 +173,14 @@ void TfrmDmJinHuoDan::FormShow() {
     ui::showLookupItems(qryEmployee, dblcbJhry, gdtv, QStringLiteral("jhry"));
     lib::LoadSuppliers(qrySupplier);
     ui::showLookupItems(qrySupplier, dblcbCsbm, gdtv, QStringLiteral("csbm"));
-    lib::LoadAuditResults(qryAuditResult);
-    ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
     dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
     dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
     dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
     lib::LoadUnits(qryUnit);
-    ui::showLookupItems(qryMaterial, gdtvDetail, gdtvDetail->columnOfCaption(u"物料名称"));
-    ui::showLookupItems(qryUnit, gdtvDetail, gdtvDetail->columnOfCaption(u"单位"));
-    ui::showLookupItems(qryWarehouse, gdtvDetail, gdtvDetail->columnOfCaption(u"仓库名称"));
-    ui::showLookupItems(qryLocation, gdtvDetail, gdtvDetail->columnOfCaption(u"储位名称"));
-    filter.lastDays(30);
+    setLineLookups({{u"物料名称", &qryMaterial},
+                    {u"单位", &qryUnit},
+                    {u"仓库名称", &qryWarehouse},
+                    {u"储位名称", &qryLocation}});
     manual_ = core::ReadParmBool(QStringLiteral("DM_JHD_NEW"));
     discount_ = core::ReadParmBool(QStringLiteral("DM_JHD_YXZK"));
     spdDNew->setEnabled(manual_);
@@ -242,105 +193,16 @@ void TfrmDmJinHuoDan::FormShow() {
     gdtv->applyColumns();
 }
 
-void TfrmDmJinHuoDan::reopenLines() {
-    qryDetail.close();
-    qryDetail.open();
-}
-
-void TfrmDmJinHuoDan::spdQueryClick() {
-    const QString person = filter.text->text().trimmed();
-    db::Params p = filter.params({{QStringLiteral("compid"), dmod().CompID}});
-    if (!person.isEmpty())
-        p.set(QStringLiteral("jhry"), person);
-    dmod().OpenBizQuery(
-        QString::fromUtf16(kListSql).arg(person.isEmpty() ? QString() : QString::fromUtf16(kPersonFilter)),
-        qryMain, p);
-    if (!qryMain.active())
-        return;
-    reopenLines();
-    dmod().ReadColWidths(*gdtv, windowTitle());
-    dmod().ReadColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
-    SetBrowseButtons();
-    dsMain.setAutoEdit(false);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmJinHuoDan::spdAddClick() {
-    if (!qryMain.active())
-        spdQueryClick();
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
-    const QDateTime today(QDate::currentDate(), QTime(0, 0));
-    const QDateTime now = QDateTime::currentDateTime();
-    qryMain.setValue(QStringLiteral("jhrq"), today);
-    qryMain.setValue(QStringLiteral("zzrq"), today);
-    qryMain.setValue(QStringLiteral("jhdh"), dmod().NewBillNo(windowTitle().trimmed(), dmod().FactID, now));
-    qryMain.setValue(QStringLiteral("factid"), dmod().FactID);
-    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
+void TfrmDmJinHuoDan::SetNewDefaults() {
     qryMain.setValue(QStringLiteral("shjg"), QStringLiteral("0"));
 }
 
 // With DM_BatchNumber_Type 1 every line takes the header's batch, drawn when it is first saved.
 void TfrmDmJinHuoDan::qryMainBeforePost() {
-    forms::TfrmBaseGrid::qryMainBeforePost();
+    forms::TfrmBaseGridBill::qryMainBeforePost();
     if (qryMain.editing() && text(qryMain, "jhph").isEmpty() && dmod().DM_BatchNumber_Type == 1)
         qryMain.setValue(QStringLiteral("jhph"),
                          lib::NewBatchNumber(QString::fromUtf16(kBatchKind), text(qryMain, "factid"), {}));
-}
-
-void TfrmDmJinHuoDan::spdEditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    forms::TfrmBaseGrid::spdEditClick();
-}
-
-void TfrmDmJinHuoDan::spdSaveClick() {
-    if (!qryMain.active())
-        return;
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
-    forms::TfrmBaseGrid::spdSaveClick();
-}
-
-void TfrmDmJinHuoDan::spdDeleteClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    if (lib::ConfirmExecProc(QStringLiteral("PDm_JinHuoDan_Delete"), QStringLiteral("@jhdh"),
-                             text(qryMain, "jhdh")))
-        spdQueryClick();
-}
-
-void TfrmDmJinHuoDan::spdAuditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
-    lib::AuditHeader(qryMain, true);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmJinHuoDan::spdAntiAuditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
-    lib::AuditHeader(qryMain, false);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmJinHuoDan::gdtvCellClick() {
-    forms::TfrmBaseGrid::gdtvCellClick();
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmJinHuoDan::spdColWidthClick() {
-    if (gdtv->hasFocus())
-        forms::TfrmBaseGrid::spdColWidthClick();
-    else
-        dmod().SaveColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
 }
 
 void TfrmDmJinHuoDan::btnImportClick() {
@@ -356,21 +218,14 @@ void TfrmDmJinHuoDan::btnImportClick() {
         throw db::RefusedError(QString::fromUtf16(kHasLines));
     lib::CheckHeaderSaved(qryMain);
     runImport(csbm, jhdh);
-    reopenLines();
+    qryDetail.reopen();
 }
 
-void TfrmDmJinHuoDan::spdDNewClick() {
-    if (!qryMain.active() || qryMain.isEmpty() || !qryDetail.active())
-        return;
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    qryDetail.append();
-}
-
-void TfrmDmJinHuoDan::spdDEditClick() {
-    if (!qryMain.active() || qryMain.isEmpty() || !qryDetail.active() || qryDetail.isEmpty())
-        return;
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    qryDetail.edit();
+void TfrmDmJinHuoDan::CheckEditFlag(forms::BillStep step) {
+    if (forms::isLineStep(step))
+        lib::CheckBillAudited(text(qryMain, "shjg"));
+    else
+        forms::TfrmBaseGridBill::CheckEditFlag(step);
 }
 
 void TfrmDmJinHuoDan::spdDDelClick() {
@@ -389,17 +244,7 @@ void TfrmDmJinHuoDan::spdDDelClick() {
             ui::warning(e.message());
         }
     }
-    reopenLines();
-}
-
-void TfrmDmJinHuoDan::spdDSaveClick() {
-    if (qryDetail.editing())
-        qryDetail.post();
-}
-
-void TfrmDmJinHuoDan::spdDCancelClick() {
-    if (qryDetail.editing())
-        qryDetail.cancel();
+    qryDetail.reopen();
 }
 
 void TfrmDmJinHuoDan::AdoCmdExecSQL(const QString& sql, const db::Params& params) {
@@ -440,20 +285,6 @@ void TfrmDmJinHuoDan::lineButton(int column) {
         if (lib::PickMaterialDS(qryDetail, QStringLiteral("matid")))
             qryDetail.setValue(QStringLiteral("unitid"), dmod().MaterialUnit(text(qryDetail, "matid"), 1));
     }
-}
-
-void TfrmDmJinHuoDan::matPhotoDblClick() {
-    if (!qryDetail.active() || qryDetail.isEmpty() || text(qryDetail, "matid").isEmpty())
-        return;
-    lib::ShowMaterialCard(text(qryDetail, "matid"));
-}
-
-bool TfrmDmJinHuoDan::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == matPhoto && event->type() == QEvent::MouseButtonDblClick) {
-        forms::runHandler([this] { matPhotoDblClick(); });
-        return true;
-    }
-    return forms::TfrmBaseGrid::eventFilter(watched, event);
 }
 
 }  // namespace torva::stores

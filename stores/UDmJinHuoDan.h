@@ -5,11 +5,10 @@
 // them by hand is the switch DM_JHD_NEW. Posting a line moves its order line's received quantity
 // by the change of iqty and recomputes the order's closed flag, in one transaction with the
 // line's own post.
-#include "framework/forms/UbaseGrid.h"
+#include "framework/forms/UbaseGridBill.h"
 
 #include <functional>
 
-class QLabel;
 class QToolButton;
 
 namespace torva::ui {
@@ -19,60 +18,40 @@ class GridTableView;
 
 namespace torva::stores {
 
-class TfrmDmJinHuoDan : public forms::TfrmBaseGrid {
+class TfrmDmJinHuoDan : public forms::TfrmBaseGridBill {
     Q_OBJECT
 public:
     explicit TfrmDmJinHuoDan(QWidget* parent = nullptr);
 
-    db::Dataset qryDetail;
     db::Dataset qryFactory, qryDept, qryEmployee, qryMaterial, qryWarehouse, qryUnit, qryLocation,
-        qrySupplier, qryAuditResult;
-    ui::GridTableView* gdtvDetail = nullptr;
-    forms::DateRange filter;  // dtFrom, dtTo, edtPerson
+        qrySupplier;
     ui::DbLookupCombo *dblcbFactid = nullptr, *dblcbCsbm = nullptr, *dblcbJhbm = nullptr,
                       *dblcbJhry = nullptr;
     QToolButton* btnImport = nullptr;  // 转入(&I)
-    QToolButton *spdDNew = nullptr, *spdDEdit = nullptr, *spdDDel = nullptr, *spdDSave = nullptr,
-                *spdDCancel = nullptr;
-    QLabel* matPhoto = nullptr;
 
     // Shows the pick dialog for the vendor and the receipt (a test replaces it).
     std::function<void(const QString& vendor, const QString& receipt)> runImport;
 
     void FormShow() override;
-    void spdQueryClick() override;
-    void spdAddClick() override;
-    void spdEditClick() override;
-    void spdSaveClick() override;
-    void spdDeleteClick() override;
-    void spdAuditClick() override;
-    void spdAntiAuditClick() override;
-    void gdtvCellClick() override;
-    void spdColWidthClick() override;
     void qryMainBeforePost() override;
+    void SetNewDefaults() override;
+    // Lines check only the audit; a line is deleted through PDm_JinHuoDanMx_Delete.
+    void CheckEditFlag(forms::BillStep step) override;
+    void spdDDelClick() override;
+    void dstDetailBeforePost() override;
+    // Only by hand (DM_JHD_NEW) and while not audited, by caption.
+    void lineButton(int column) override;
     virtual void btnImportClick();
-    virtual void spdDNewClick();
-    virtual void spdDEditClick();
-    virtual void spdDDelClick();
-    virtual void spdDSaveClick();
-    virtual void spdDCancelClick();
-    virtual void dstDetailBeforePost();
     virtual void dstDetailAfterPost();
-    virtual void matPhotoDblClick();
     // Runs one statement, its values bound, on the business connection (inside the line's
     // transaction while a line is posted).
     void AdoCmdExecSQL(const QString& sql, const db::Params& params);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool manual_ = false;    // DM_JHD_NEW
     bool discount_ = false;  // DM_JHD_YXZK
     QVariant storedIqty_;    // iqty of the line being edited, as stored (empty for a new line)
     QVariant storedItemid_;  // its itemid, as stored
-    void reopenLines();
-    void lineButton(int column);
 };
 
 }  // namespace torva::stores

@@ -11,11 +11,7 @@
 #include "framework/ui/messages.h"
 
 #include <QDate>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,6 +24,22 @@ constexpr char16_t kListSql[] =
 order by djbh)";
 constexpr char16_t kPersonFilter[] = u" and pdry = :pdry";
 constexpr char16_t kLinesSql[] = uR"(select * from Dm_PanDianDanMx where djbh = :djbh order by itemid)";
+// Lines come from "计算" only: they are edited, never added or deleted one by one.
+constexpr forms::BillSpec kSpec{.listSql = kListSql,
+                                .textFilter = kPersonFilter,
+                                .textParam = u"pdry",
+                                .linesSql = kLinesSql,
+                                .key = u"djbh",
+                                .dateField = u"pdrq",
+                                .monthField = u"zzrq",
+                                .linesTable = u"Dm_PanDianDanMx",
+                                .deleteProc = u"PDm_PanDianDan_Delete",
+                                .deleteParam = u"@djbh",
+                                .stampOnAdd = false,
+                                .linesNeedHeader = false,
+                                .bandedLines = true,
+                                .keyOnNewLine = false,
+                                .listDays = 90};
 constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
 constexpr char16_t kWarehousesSql[] =
     uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
@@ -77,21 +89,16 @@ constexpr LineColumn kLineColumns[] = {
 }  // namespace
 
 TfrmDmPanDianZuoYe::TfrmDmPanDianZuoYe(QWidget* parent)
-    : forms::TfrmBaseGrid(parent),
-      qryDetail(this),
+    : forms::TfrmBaseGridBill(parent, kSpec),
       qryFactory(this),
       qryEmployee(this),
       qryMaterial(this),
       qryWarehouse(this),
       qryUnit(this),
       qryStore(this),
-      qryAuditResult(this),
       qryMethod(this) {
     setObjectName(QStringLiteral("frmDmPanDianZuoYe"));
     setWindowTitle(QStringLiteral("库存盘点作业"));
-    // The audit buttons follow the audit right.
-    spdAudit->setProperty("Tag", 0);
-    spdAntiAudit->setProperty("Tag", 0);
     gdtv->addColumns({{u"盘点单号", u"djbh", 110},
                       {u"盘点日期", u"pdrq", 90},
                       {u"帐载日期", u"zzrq", 90},
@@ -100,18 +107,9 @@ TfrmDmPanDianZuoYe::TfrmDmPanDianZuoYe(QWidget* parent)
                       {u"盘点人员", u"pdry", 70},
                       {u"审核结果", u"shjg", 60}});
 
-    auto* panel = new QVBoxLayout(pnlMain);
-    panel->setContentsMargins(0, 0, 0, 0);
-    auto* filterRow = new QHBoxLayout();
-    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("盘点日期"),
-                                 QStringLiteral("盘点人员工号"), QStringLiteral("edtPerson"));
-    filterRow->addStretch();
-    panel->addLayout(filterRow);
+    addFilter(QStringLiteral("盘点日期"), QStringLiteral("盘点人员工号"));
 
-    auto* editors = new QWidget(pnlMain);
-    auto* grid = new QGridLayout(editors);
-    grid->setContentsMargins(6, 6, 6, 6);
-    ui::EditorGrid block(grid, &dsMain, 3, QStringLiteral("edt"));
+    ui::EditorGrid block = addHeader(false);
     block.add<ui::DbEdit>(0, 0, QStringLiteral("盘点单号"), QStringLiteral("djbh"), true)->keepReadOnly =
         true;
     block.add<ui::DbDateEdit>(0, 1, QStringLiteral("盘点日期"), QStringLiteral("pdrq"));
@@ -135,10 +133,8 @@ TfrmDmPanDianZuoYe::TfrmDmPanDianZuoYe(QWidget* parent)
     block.stretchEditorColumns();
     connect(bwhidButton, &QToolButton::clicked, this,
             [this] { forms::runHandler([this] { bwhidPropertiesButtonClick(); }); });
-    panel->addWidget(editors);
 
-    auto* tabs = new QTabWidget(pnlMain);
-    auto* page = new QWidget(tabs);
+    auto* page = new QWidget(pnlMain);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     auto* tools = new QHBoxLayout();
@@ -159,15 +155,15 @@ TfrmDmPanDianZuoYe::TfrmDmPanDianZuoYe(QWidget* parent)
     }
     tools->addStretch();
     pageLayout->addLayout(tools);
-    gdtvDetail = new ui::GridBandedTableView();
-    auto* lines = new ui::Grid(gdtvDetail, page);
-    gdtvDetail->setObjectName(QStringLiteral("gdtvDetail"));
-    gdtvDetail->bands = {QStringLiteral("盘点明细"), QStringLiteral("帐载"), QStringLiteral("盘点"),
-                         QStringLiteral("调整")};
-    gdtvDetail->setDataset(&qryDetail);
+    auto* banded = new ui::GridBandedTableView();
+    auto* lines = new ui::Grid(banded, page);
+    banded->setObjectName(QStringLiteral("gdtvDetail"));
+    banded->bands = {QStringLiteral("盘点明细"), QStringLiteral("帐载"), QStringLiteral("盘点"),
+                     QStringLiteral("调整")};
+    banded->setDataset(&qryDetail);
     for (const LineColumn& c : kLineColumns) {
         ui::GridColumn& column =
-            gdtvDetail->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
+            banded->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
         column.editor = c.editor;
         column.readOnly = c.readOnly;
         column.band = c.band;
@@ -176,30 +172,21 @@ TfrmDmPanDianZuoYe::TfrmDmPanDianZuoYe(QWidget* parent)
             column.alignment = Qt::AlignRight | Qt::AlignVCenter;
         }
     }
-    gdtvDetail->applyColumns();
+    banded->applyColumns();
     pageLayout->addWidget(lines);
-    tabs->addTab(page, QStringLiteral("盘点明细"));
-    panel->addWidget(tabs, 1);
+    addLinesTab(page, QStringLiteral("盘点明细"), banded);
 
-    qryDetail.setConnection(&dmod().dbcon);
-    qryDetail.setSQL(QString::fromUtf16(kLinesSql));
-    qryDetail.setMaster(&qryMain, {{QStringLiteral("djbh"), QStringLiteral("djbh")}});
-    qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
-    for (db::Dataset* d : {&qryFactory, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit, &qryStore,
-                           &qryAuditResult, &qryMethod})
-        d->setConnection(&dmod().dbcon);
+    connectLists({&qryFactory, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit, &qryStore, &qryMethod});
 }
 
 void TfrmDmPanDianZuoYe::FormShow() {
-    forms::TfrmBaseGrid::FormShow();
+    forms::TfrmBaseGridBill::FormShow();
     const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadFactories(qryFactory);
     ui::showLookupItems(qryFactory, dblcbFactory, nullptr, QStringLiteral("factid"));
     lib::LoadEmployees(qryEmployee);
     ui::showLookupItems(qryEmployee, dblcbCounter, gdtv, QStringLiteral("pdry"));
     ui::showLookupItems(qryEmployee, dblcbSupervisor, nullptr, QStringLiteral("jdry"));
-    lib::LoadAuditResults(qryAuditResult);
-    ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
     lib::LoadBaseData(qryMethod, QStringLiteral("盘点方式"));
     ui::showLookupItems(qryMethod, dblcbMethod, gdtv, QStringLiteral("pdfs"));
     dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
@@ -207,86 +194,28 @@ void TfrmDmPanDianZuoYe::FormShow() {
     dmod().OpenBizQuery(QString::fromUtf16(kStoresSql), qryStore, company);
     ui::showLookupItems(qryWarehouse, dblcbWarehouse, nullptr, QStringLiteral("bwhid"));
     lib::LoadUnits(qryUnit);
-    const std::pair<const char16_t*, db::Dataset*> names[] = {
-        {u"物料名称", &qryMaterial}, {u"仓库名称", &qryWarehouse}, {u"单位", &qryUnit}};
-    for (const auto& [caption, list] : names)
-        ui::showLookupItems(*list, gdtvDetail, gdtvDetail->columnOfCaption(caption));
+    setLineLookups({{u"物料名称", &qryMaterial}, {u"仓库名称", &qryWarehouse}, {u"单位", &qryUnit}});
     for (int at = 0; at < gdtvDetail->columnCount(); ++at)
         if (gdtvDetail->column(at).fieldName == QLatin1String("storeid"))
             gdtvDetail->column(at).visible = dmod().DM_Store_Enable;
     gdtvDetail->applyColumns();
-    filter.lastDays(90);
 }
 
-void TfrmDmPanDianZuoYe::spdQueryClick() {
-    const QString person = filter.text->text().trimmed();
-    db::Params p = filter.params({{QStringLiteral("compid"), dmod().CompID}});
-    if (!person.isEmpty())
-        p.set(QStringLiteral("pdry"), person);
-    dmod().OpenBizQuery(
-        QString::fromUtf16(kListSql).arg(person.isEmpty() ? QString() : QString::fromUtf16(kPersonFilter)),
-        qryMain, p);
-    if (!qryMain.active())
-        return;
-    if (!qryDetail.active())
-        qryDetail.open();
-    dmod().ReadColWidths(*gdtv, windowTitle());
-    dmod().ReadBandedColWidths(*gdtvDetail, windowTitle());
-    SetBrowseButtons();
-    dsMain.setAutoEdit(false);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmPanDianZuoYe::spdAddClick() {
-    if (!qryMain.active())
-        spdQueryClick();
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
-    const QDateTime today(QDate::currentDate(), QTime(0, 0));
-    const QDateTime now = QDateTime::currentDateTime();
-    qryMain.setValue(QStringLiteral("pdrq"), today);
-    qryMain.setValue(QStringLiteral("zzrq"), today);
-    qryMain.setValue(QStringLiteral("djbh"), dmod().NewBillNo(windowTitle().trimmed(), dmod().FactID, now));
-    qryMain.setValue(QStringLiteral("factid"), dmod().FactID);
-    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
+void TfrmDmPanDianZuoYe::SetNewDefaults() {
     qryMain.setValue(QStringLiteral("pdry"), dmod().UserID);
 }
 
-void TfrmDmPanDianZuoYe::checkMonth() {
-    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
-}
-
-void TfrmDmPanDianZuoYe::spdEditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    checkMonth();
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    forms::TfrmBaseGrid::spdEditClick();
-}
-
-void TfrmDmPanDianZuoYe::spdDeleteClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    checkMonth();
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    if (lib::ConfirmExecProc(QStringLiteral("PDm_PanDianDan_Delete"), QStringLiteral("@djbh"),
-                             text(qryMain, "djbh")))
-        spdQueryClick();
-}
-
+// A warehouse of another factory stops the save before the guards (the check has said why).
 void TfrmDmPanDianZuoYe::spdSaveClick() {
     if (!qryMain.active())
         return;
     if (!lib::CheckWarehouseOfFactory(text(qryMain, "factid"), text(qryMain, "bwhid")))
         return;
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    checkMonth();
-    forms::TfrmBaseGrid::spdSaveClick();
+    forms::TfrmBaseGridBill::spdSaveClick();
 }
 
 void TfrmDmPanDianZuoYe::qryMainBeforePost() {
-    forms::TfrmBaseGrid::qryMainBeforePost();
+    forms::TfrmBaseGridBill::qryMainBeforePost();
     lib::CheckBillAudited(text(qryMain, "shjg"));
     const QString pdfs = text(qryMain, "pdfs");
     if (pdfs > QLatin1String("1"))
@@ -370,54 +299,6 @@ void TfrmDmPanDianZuoYe::dstDetailBeforePost() {
     qryDetail.setValue(QStringLiteral("tzamt"), zzamt - pdamt);
     if (pdqty > 0)
         qryDetail.setValue(QStringLiteral("price"), pdamt / pdqty);
-}
-
-void TfrmDmPanDianZuoYe::spdDEditClick() {
-    if (!qryMain.active() || !qryDetail.active() || qryDetail.isEmpty())
-        return;
-    lib::CheckHeaderSaved(qryMain);
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    checkMonth();
-    qryDetail.edit();
-}
-
-void TfrmDmPanDianZuoYe::spdDSaveClick() {
-    if (qryDetail.editing())
-        qryDetail.post();
-}
-
-void TfrmDmPanDianZuoYe::spdDCancelClick() {
-    if (qryDetail.editing())
-        qryDetail.cancel();
-}
-
-// Audit and un-audit change the stock of the posting month, so a closed month refuses both.
-void TfrmDmPanDianZuoYe::spdAuditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    checkMonth();
-    lib::AuditHeader(qryMain, true);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmPanDianZuoYe::spdAntiAuditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    checkMonth();
-    lib::AuditHeader(qryMain, false);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmPanDianZuoYe::gdtvCellClick() {
-    forms::TfrmBaseGrid::gdtvCellClick();
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmPanDianZuoYe::spdColWidthClick() {
-    if (gdtv->hasFocus())
-        forms::TfrmBaseGrid::spdColWidthClick();
-    else
-        dmod().SaveBandedColWidths(*gdtvDetail, windowTitle());
 }
 
 }  // namespace torva::stores

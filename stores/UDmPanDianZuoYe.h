@@ -4,7 +4,7 @@
 // @flag 2), the counter types the counted quantity and cost, and the audit books the difference
 // through PDm_StockAudit. A warehouse has at most one month-end count (盘点方式 '1' or below) per
 // month; spot checks may repeat.
-#include "framework/forms/UbaseGrid.h"
+#include "framework/forms/UbaseGridBill.h"
 
 class QToolButton;
 
@@ -15,42 +15,26 @@ class GridBandedTableView;
 
 namespace torva::stores {
 
-class TfrmDmPanDianZuoYe : public forms::TfrmBaseGrid {
+class TfrmDmPanDianZuoYe : public forms::TfrmBaseGridBill {
     Q_OBJECT
 public:
     explicit TfrmDmPanDianZuoYe(QWidget* parent = nullptr);
 
-    db::Dataset qryDetail;
-    db::Dataset qryFactory, qryEmployee, qryMaterial, qryWarehouse, qryUnit, qryStore, qryAuditResult,
-        qryMethod;
-    ui::GridBandedTableView* gdtvDetail = nullptr;
-    forms::DateRange filter;  // dtFrom, dtTo, edtPerson (盘点人员工号)
+    db::Dataset qryFactory, qryEmployee, qryMaterial, qryWarehouse, qryUnit, qryStore, qryMethod;
     ui::DbLookupCombo *dblcbFactory = nullptr, *dblcbWarehouse = nullptr, *dblcbMethod = nullptr,
                       *dblcbCounter = nullptr, *dblcbSupervisor = nullptr;
-    QToolButton *bwhidButton = nullptr, *SpeedButton1 = nullptr, *spdDEdit = nullptr, *spdDSave = nullptr,
-                *spdDCancel = nullptr;
+    QToolButton *bwhidButton = nullptr, *SpeedButton1 = nullptr;
 
     void FormShow() override;
-    void spdQueryClick() override;
-    void spdAddClick() override;
-    void spdEditClick() override;
+    void SetNewDefaults() override;
     void spdSaveClick() override;
-    void spdDeleteClick() override;
-    void spdAuditClick() override;
-    void spdAntiAuditClick() override;
-    void gdtvCellClick() override;
-    void spdColWidthClick() override;
     void qryMainBeforePost() override;
+    void dstDetailBeforePost() override;
     virtual void SpeedButton1Click();  // 计算
     virtual void bwhidPropertiesButtonClick();
     virtual void ewhidPropertiesButtonClick();
-    virtual void dstDetailBeforePost();
-    virtual void spdDEditClick();
-    virtual void spdDSaveClick();
-    virtual void spdDCancelClick();
 
 private:
-    void checkMonth();
     void pickWarehouse(const QString& field);
 };
 

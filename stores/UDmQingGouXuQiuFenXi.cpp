@@ -2,26 +2,19 @@
 
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
-#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/busycursor.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
-#include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 #include "stores/UDmChainOpen.h"
 #include "stores/UdmImportData.h"
 
 #include <QDate>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace torva::stores {
 
@@ -32,6 +25,25 @@ constexpr char16_t kListSql[] =
 constexpr char16_t kPersonFilter[] = u" and fxry = :fxry";
 constexpr char16_t kOneSql[] = uR"(select * from Dm_QGXuQiuFenXiZd where djbh = :djbh)";
 constexpr char16_t kLinesSql[] = uR"(select * from Dm_QGXuQiuFenXiMx where djbh = :djbh order by itemid)";
+constexpr char16_t kDetailKey[] = u"TDmQGXuQiuFXiDetail";
+// No posting month and no factory; lines come from the import and are deleted, saved or cancelled.
+constexpr forms::BillSpec kSpec{.listSql = kListSql,
+                                .textFilter = kPersonFilter,
+                                .textParam = u"fxry",
+                                .linesSql = kLinesSql,
+                                .key = u"djbh",
+                                .dateField = u"fxrq",
+                                .monthField = nullptr,
+                                .linesTable = u"Dm_QGXuQiuFenXiMx",
+                                .deleteProc = u"PDm_QGXuQiuFenXi_Delete",
+                                .deleteParam = u"@djbh",
+                                .widthsKey = kDetailKey,
+                                .zzrqOnAdd = false,
+                                .factoryOnAdd = false,
+                                .linesNeedHeader = false,
+                                .reopenLines = true,
+                                .keyOnNewLine = false,
+                                .lineTools = forms::kLineDelete | forms::kLineSave | forms::kLineCancel};
 constexpr char16_t kUsedSql[] = uR"(select count(*) from Dm_QGXunJiaDanMx where fxdh = :djbh)";
 constexpr char16_t kSuppliersSql[] =
     uR"(select vendid, shortname from scm_Supplyer where compid = :compid order by vendid)";
@@ -41,7 +53,6 @@ constexpr char16_t kWarehousesSql[] =
 constexpr char16_t kLocationsSql[] =
     uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
 
-const char16_t kDetailKey[] = u"TDmQGXuQiuFXiDetail";
 const char16_t kUsed[] = u"此需求分析单已经生成询价单，不能编辑！";
 const char16_t kLineUsed[] = u"此项已经生成询价单，不能再编辑！";
 const char16_t kSaveFirst[] = u"表单数据尚未保存，转入数据之前系统将会自动保存目前编辑的表单数据，是否保存？";
@@ -77,8 +88,7 @@ constexpr forms::LineColumn kLineColumns[] = {
 }  // namespace
 
 TfrmDmQingGouXuQiuFenXi::TfrmDmQingGouXuQiuFenXi(QWidget* parent)
-    : forms::TfrmBaseGrid(parent),
-      qryDetail(this),
+    : forms::TfrmBaseGridBill(parent, kSpec),
       qryEmployee(this),
       qryFactory(this),
       qryUnit(this),
@@ -86,13 +96,9 @@ TfrmDmQingGouXuQiuFenXi::TfrmDmQingGouXuQiuFenXi(QWidget* parent)
       qrySupplier(this),
       qryMaterial(this),
       qryWarehouse(this),
-      qryLocation(this),
-      qryAuditResult(this) {
+      qryLocation(this) {
     setObjectName(QStringLiteral("frmDmQingGouXuQiuFenXi"));
     setWindowTitle(QStringLiteral("请购需求分析"));
-    // The audit buttons follow the audit right.
-    spdAudit->setProperty("Tag", 0);
-    spdAntiAudit->setProperty("Tag", 0);
     gdtv->addColumns({{u"单据编号", u"djbh", 110},
                       {u"分析日期", u"fxrq", 90},
                       {u"分析部门", u"xqbm", 80},
@@ -104,11 +110,7 @@ TfrmDmQingGouXuQiuFenXi::TfrmDmQingGouXuQiuFenXi(QWidget* parent)
                       {u"更新日期", u"updtime", 120},
                       {u"备注信息", u"bzxx", 150}});
 
-    auto* panel = new QVBoxLayout(pnlMain);
-    panel->setContentsMargins(0, 0, 0, 0);
-    auto* filterRow = new QHBoxLayout();
-    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("分析日期"),
-                                 QStringLiteral("分析人员工号"), QStringLiteral("edtPerson"));
+    QHBoxLayout* filterRow = addFilter(QStringLiteral("分析日期"), QStringLiteral("分析人员工号"));
     const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmDmQingGouXuQiuFenXi::*)()>
         actions[] = {
             {&btnImport, u"btnImport", u"转入(&I)", &TfrmDmQingGouXuQiuFenXi::btnImportClick},
@@ -118,17 +120,12 @@ TfrmDmQingGouXuQiuFenXi::TfrmDmQingGouXuQiuFenXi(QWidget* parent)
         *button = new QToolButton(pnlMain);
         (*button)->setObjectName(QString::fromUtf16(name));
         (*button)->setText(QString::fromUtf16(caption));
-        filterRow->addWidget(*button);
+        filterRow->insertWidget(filterRow->count() - 1, *button);
         connect(*button, &QToolButton::clicked, this,
                 [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
     }
-    filterRow->addStretch();
-    panel->addLayout(filterRow);
 
-    auto* editors = new QWidget(pnlMain);
-    auto* grid = new QGridLayout(editors);
-    grid->setContentsMargins(6, 6, 6, 6);
-    ui::EditorGrid block(grid, &dsMain, 3, QStringLiteral("edt"));
+    ui::EditorGrid block = addHeader(false);
     block.add<ui::DbEdit>(0, 0, QStringLiteral("单据编号"), QStringLiteral("djbh"))->keepReadOnly = true;
     block.add<ui::DbDateEdit>(0, 1, QStringLiteral("分析日期"), QStringLiteral("fxrq"));
     dblcbDept = block.add<ui::DbLookupCombo>(0, 2, QStringLiteral("分析部门"), QStringLiteral("xqbm"), true);
@@ -139,31 +136,14 @@ TfrmDmQingGouXuQiuFenXi::TfrmDmQingGouXuQiuFenXi(QWidget* parent)
     block.add<ui::DbEdit>(2, 0, QStringLiteral("更新人员"), QStringLiteral("updid"))->keepReadOnly = true;
     block.add<ui::DbEdit>(2, 1, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
     block.stretchEditorColumns();
-    panel->addWidget(editors);
 
-    auto* tabs = new QTabWidget(pnlMain);
-    const forms::LinesPage lines =
-        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
-                             {{&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
-                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
-                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
-    gdtvDetail = lines.grid;
+    addLinesPage(QStringLiteral("需求分析明细"), kLineColumns);
     gdtvDetail->column(gdtvDetail->columnOfCaption(u"可用数量")).visible = false;
     gdtvDetail->applyColumns();
     gdtvDetail->setAutoEdit(true);
-    tabs->addTab(lines.page, QStringLiteral("需求分析明细"));
-    panel->addWidget(tabs, 1);
+    connectLists({&qryEmployee, &qryFactory, &qryUnit, &qryDept, &qrySupplier, &qryMaterial, &qryWarehouse,
+                  &qryLocation});
 
-    qryDetail.setConnection(&dmod().dbcon);
-    qryDetail.setSQL(QString::fromUtf16(kLinesSql));
-    qryDetail.setMaster(&qryMain, {{QStringLiteral("djbh"), QStringLiteral("djbh")}});
-    qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
-    for (db::Dataset* d : {&qryEmployee, &qryFactory, &qryUnit, &qryDept, &qrySupplier, &qryMaterial,
-                           &qryWarehouse, &qryLocation, &qryAuditResult})
-        d->setConnection(&dmod().dbcon);
-
-    connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this,
-            [this](int, int column) { forms::runHandler([this, column] { lineButton(column); }); });
     connect(gdtvDetail, &ui::GridTableView::cellDoubleClicked, this, [this](int, int column) {
         if (column == gdtvDetail->columnOfCaption(u"请购单号") ||
             column == gdtvDetail->columnOfCaption(u"询价单号"))
@@ -187,7 +167,7 @@ void TfrmDmQingGouXuQiuFenXi::lineButton(int column) {
 }
 
 void TfrmDmQingGouXuQiuFenXi::FormShow() {
-    forms::TfrmBaseGrid::FormShow();
+    forms::TfrmBaseGridBill::FormShow();
     const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadEmployees(qryEmployee);
     ui::showLookupItems(qryEmployee, dblcbPerson, gdtv, QStringLiteral("fxry"));
@@ -195,83 +175,56 @@ void TfrmDmQingGouXuQiuFenXi::FormShow() {
     lib::LoadUnits(qryUnit);
     lib::LoadDepartments(qryDept);
     ui::showLookupItems(qryDept, dblcbDept, gdtv, QStringLiteral("xqbm"));
-    lib::LoadAuditResults(qryAuditResult);
-    ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
     dmod().OpenBizQuery(QString::fromUtf16(kSuppliersSql), qrySupplier, company);
     dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
     dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
     dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
-    ui::showLookupItems(qryFactory, gdtvDetail, gdtvDetail->columnOfCaption(u"厂别名称"));
-    ui::showLookupItems(qryDept, gdtvDetail, gdtvDetail->columnOfCaption(u"请购部门"));
-    ui::showLookupItems(qryWarehouse, gdtvDetail, gdtvDetail->columnOfCaption(u"仓库名称"));
-    ui::showLookupItems(qryLocation, gdtvDetail, gdtvDetail->columnOfCaption(u"库位名称"));
-    ui::showLookupItems(qryMaterial, gdtvDetail, gdtvDetail->columnOfCaption(u"物料名称"));
-    ui::showLookupItems(qryUnit, gdtvDetail, gdtvDetail->columnOfCaption(u"单位"));
-    ui::showLookupItems(qrySupplier, gdtvDetail, gdtvDetail->columnOfCaption(u"厂商名称"));
-    filter.lastDays(30);
+    setLineLookups({{u"厂别名称", &qryFactory},
+                    {u"请购部门", &qryDept},
+                    {u"仓库名称", &qryWarehouse},
+                    {u"库位名称", &qryLocation},
+                    {u"物料名称", &qryMaterial},
+                    {u"单位", &qryUnit},
+                    {u"厂商名称", &qrySupplier}});
     for (const char16_t* caption : {u"库位编号", u"库位名称"})
         gdtvDetail->column(gdtvDetail->columnOfCaption(caption)).visible = dmod().DM_Store_Enable;
     gdtvDetail->applyColumns();
-}
-
-void TfrmDmQingGouXuQiuFenXi::openList(const QString& sql, const db::Params& params) {
-    dmod().OpenBizQuery(sql, qryMain, params);
-    if (!qryMain.active())
-        return;
-    qryDetail.close();
-    qryDetail.open();
-    dmod().ReadColWidths(*gdtv, windowTitle());
-    dmod().ReadColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
-    SetBrowseButtons();
-    dsMain.setAutoEdit(false);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
 }
 
 void TfrmDmQingGouXuQiuFenXi::ShowBill(const QString& number) {
     openList(QString::fromUtf16(kOneSql), {{QStringLiteral("djbh"), number.trimmed()}});
 }
 
-void TfrmDmQingGouXuQiuFenXi::spdQueryClick() {
-    const QString person = filter.text->text().trimmed();
-    db::Params p = filter.params({{QStringLiteral("compid"), dmod().CompID}});
-    if (!person.isEmpty())
-        p.set(QStringLiteral("fxry"), person);
-    openList(
-        QString::fromUtf16(kListSql).arg(person.isEmpty() ? QString() : QString::fromUtf16(kPersonFilter)),
-        p);
-}
-
-void TfrmDmQingGouXuQiuFenXi::spdAddClick() {
-    if (!qryMain.active())
-        spdQueryClick();
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
-    const QDateTime now = QDateTime::currentDateTime();
-    qryMain.setValue(QStringLiteral("djbh"), dmod().NewBillNo(windowTitle().trimmed(), dmod().FactID, now));
-    qryMain.setValue(QStringLiteral("fxrq"), QDateTime(QDate::currentDate(), QTime(0, 0)));
+void TfrmDmQingGouXuQiuFenXi::SetNewDefaults() {
     qryMain.setValue(QStringLiteral("fxry"), dmod().UserID);
-    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
-    qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
-    qryMain.setValue(QStringLiteral("updtime"), now);
 }
 
-void TfrmDmQingGouXuQiuFenXi::spdEditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    forms::TfrmBaseGrid::spdEditClick();
-}
-
-void TfrmDmQingGouXuQiuFenXi::spdSaveClick() {
-    if (!qryMain.active())
-        return;
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    if (qryMain.editing()) {
-        qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
-        qryMain.setValue(QStringLiteral("updtime"), QDateTime::currentDateTime());
+// The header: its audit, for a delete then the inquiries made from it; a save that passes stamps
+// the updater. The line delete: the line's inquiry, then the audit.
+void TfrmDmQingGouXuQiuFenXi::CheckEditFlag(forms::BillStep step) {
+    switch (step) {
+        case forms::BillStep::Edit:
+            lib::CheckBillAudited(text(qryMain, "shjg"));
+            break;
+        case forms::BillStep::Save:
+            lib::CheckBillAudited(text(qryMain, "shjg"));
+            if (qryMain.editing()) {
+                qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
+                qryMain.setValue(QStringLiteral("updtime"), QDateTime::currentDateTime());
+            }
+            break;
+        case forms::BillStep::Delete:
+            lib::CheckBillAudited(text(qryMain, "shjg"));
+            CheckDeleteFlag();
+            break;
+        case forms::BillStep::LineDelete:
+            lib::CheckHeaderSaved(qryMain);
+            CheckLineUsed();
+            lib::CheckBillAudited(text(qryMain, "shjg"));
+            break;
+        default:
+            break;
     }
-    forms::TfrmBaseGrid::spdSaveClick();
 }
 
 void TfrmDmQingGouXuQiuFenXi::CheckDeleteFlag() {
@@ -281,50 +234,9 @@ void TfrmDmQingGouXuQiuFenXi::CheckDeleteFlag() {
         throw db::RefusedError(QString::fromUtf16(kUsed));
 }
 
-void TfrmDmQingGouXuQiuFenXi::CheckEditFlag() {
+void TfrmDmQingGouXuQiuFenXi::CheckLineUsed() {
     if (!text(qryDetail, "xjdh").isEmpty())
         throw db::RefusedError(QString::fromUtf16(kLineUsed));
-}
-
-void TfrmDmQingGouXuQiuFenXi::spdDeleteClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    CheckDeleteFlag();
-    if (lib::ConfirmExecProc(QStringLiteral("PDm_QGXuQiuFenXi_Delete"), QStringLiteral("@djbh"),
-                             text(qryMain, "djbh")))
-        spdQueryClick();
-}
-
-void TfrmDmQingGouXuQiuFenXi::spdAuditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::AuditHeader(qryMain, true);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmQingGouXuQiuFenXi::spdAntiAuditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::AuditHeader(qryMain, false);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmQingGouXuQiuFenXi::gdtvCellClick() {
-    forms::TfrmBaseGrid::gdtvCellClick();
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmQingGouXuQiuFenXi::spdColWidthClick() {
-    if (gdtv->hasFocus())
-        forms::TfrmBaseGrid::spdColWidthClick();
-    else
-        dmod().SaveColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
-}
-
-void TfrmDmQingGouXuQiuFenXi::reopenLines() {
-    qryDetail.close();
-    qryDetail.open();
 }
 
 void TfrmDmQingGouXuQiuFenXi::btnImportClick() {
@@ -339,7 +251,7 @@ void TfrmDmQingGouXuQiuFenXi::btnImportClick() {
     if (qryDetail.active() && !qryDetail.isEmpty() && ui::question(QString::fromUtf16(kReplace)) != ui::mbYes)
         return;
     runImport(text(qryMain, "djbh"));
-    reopenLines();
+    qryDetail.reopen();
 }
 
 void TfrmDmQingGouXuQiuFenXi::SpeedButton1Click() {
@@ -352,7 +264,7 @@ void TfrmDmQingGouXuQiuFenXi::SpeedButton1Click() {
                       text(qryMain, "djbh"));
         proc.execute();
     }
-    reopenLines();
+    qryDetail.reopen();
 }
 
 void TfrmDmQingGouXuQiuFenXi::SpeedButton2Click() {
@@ -371,7 +283,7 @@ void TfrmDmQingGouXuQiuFenXi::SpeedButton2Click() {
         ui::errorBox(e.message());
         return;
     }
-    reopenLines();
+    qryDetail.reopen();
     ui::information(QString::fromUtf16(kTransferred));
 }
 
@@ -379,37 +291,15 @@ void TfrmDmQingGouXuQiuFenXi::SpeedButton2Click() {
 void TfrmDmQingGouXuQiuFenXi::dstDetailBeforePost() {
     lib::CheckHeaderSaved(qryMain);
     lib::CheckBillAudited(text(qryMain, "shjg"));
-    CheckEditFlag();
-    if (qryDetail.value(QStringLiteral("itemid")).toInt() == 0)
-        qryDetail.setValue(QStringLiteral("itemid"), qryDetail.recordCount());
-}
-
-void TfrmDmQingGouXuQiuFenXi::spdDDelClick() {
-    if (!qryMain.active() || !qryDetail.active() || qryDetail.isEmpty())
-        return;
-    lib::CheckHeaderSaved(qryMain);
-    CheckEditFlag();
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    lib::DeleteDetailLine(QStringLiteral("Dm_QGXuQiuFenXiMx"), QStringLiteral("djbh"),
-                          qryMain.value(QStringLiteral("djbh")), qryDetail.recNo() + 1);
-    reopenLines();
-}
-
-void TfrmDmQingGouXuQiuFenXi::spdDSaveClick() {
-    if (qryDetail.editing())
-        qryDetail.post();
-}
-
-void TfrmDmQingGouXuQiuFenXi::spdDCancelClick() {
-    if (qryDetail.editing())
-        qryDetail.cancel();
+    CheckLineUsed();
+    numberLine();
 }
 
 void TfrmDmQingGouXuQiuFenXi::csbmPropertiesButtonClick() {
     if (!qryDetail.active() || qryDetail.isEmpty())
         return;
     lib::CheckBillAudited(text(qryMain, "shjg"));
-    CheckEditFlag();
+    CheckLineUsed();
     lib::PickSupplierDS(qryDetail, QStringLiteral("csbm"));
 }
 

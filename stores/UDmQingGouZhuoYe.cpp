@@ -2,25 +2,17 @@
 
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
-#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/busycursor.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
-#include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 #include "stores/UDmChainOpen.h"
 
-#include <QDate>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace torva::stores {
 
@@ -31,6 +23,21 @@ constexpr char16_t kListSql[] =
 constexpr char16_t kPersonFilter[] = u" and qgry = :qgry";
 constexpr char16_t kOneSql[] = uR"(select * from Dm_QingGouZd where qgdh = :qgdh)";
 constexpr char16_t kLinesSql[] = uR"(select * from Dm_QingGouMx where qgdh = :qgdh order by itemid)";
+constexpr char16_t kDetailKey[] = u"frmQingGouDetail";
+constexpr forms::BillSpec kSpec{.listSql = kListSql,
+                                .textFilter = kPersonFilter,
+                                .textParam = u"qgry",
+                                .linesSql = kLinesSql,
+                                .key = u"qgdh",
+                                .dateField = u"qgrq",
+                                .monthField = u"qgrq",
+                                .linesTable = u"Dm_QingGouMx",
+                                .deleteProc = u"PDm_QingGouDan_Delete",
+                                .deleteParam = u"@qgdh",
+                                .widthsKey = kDetailKey,
+                                .zzrqOnAdd = false,
+                                .linesNeedHeader = false,
+                                .reopenLines = true};
 constexpr char16_t kUsedSql[] =
     uR"(select lydh from Dm_QGXuQiuFenXiMx where lydh = :no
 union select qgdh from Dm_PurchaseMx where qgdh = :no
@@ -43,7 +50,6 @@ constexpr char16_t kLocationsSql[] =
     uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
 
 const char16_t kCaption[] = u"请购作业";
-const char16_t kDetailKey[] = u"frmQingGouDetail";
 const char16_t kUsed[] = u"此请购单已经生成其他单据，不能再编辑！";
 const char16_t kDateOfUse[] = u"使用日期不能小于请购日期！";
 const char16_t kNoMaterial[] = u"请先选择物料！";
@@ -70,8 +76,7 @@ constexpr forms::LineColumn kLineColumns[] = {
 }  // namespace
 
 TfrmDmsQingGou::TfrmDmsQingGou(QWidget* parent)
-    : forms::TfrmBaseGrid(parent),
-      qryDetail(this),
+    : forms::TfrmBaseGridBill(parent, kSpec),
       qryFactory(this),
       qryDept(this),
       qryEmployee(this),
@@ -79,13 +84,9 @@ TfrmDmsQingGou::TfrmDmsQingGou(QWidget* parent)
       qryWarehouse(this),
       qryUnit(this),
       qryLocation(this),
-      qryType(this),
-      qryAuditResult(this) {
+      qryType(this) {
     setObjectName(QStringLiteral("frmDmsQingGou"));
     setWindowTitle(QString::fromUtf16(kCaption));
-    // The audit buttons follow the audit right.
-    spdAudit->setProperty("Tag", 0);
-    spdAntiAudit->setProperty("Tag", 0);
     gdtv->addColumns({{u"请购单号", u"qgdh", 110},
                       {u"请购日期", u"qgrq", 90},
                       {u"厂别代号", u"factid", 80},
@@ -105,23 +106,13 @@ TfrmDmsQingGou::TfrmDmsQingGou(QWidget* parent)
     if (const int at = gdtv->columnOfCaption(u"结案否"); at >= 0)
         gdtv->column(at).editor = ui::EditorKind::Check;
 
-    auto* panel = new QVBoxLayout(pnlMain);
-    panel->setContentsMargins(0, 0, 0, 0);
-    auto* filterRow = new QHBoxLayout();
-    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("请购日期"),
-                                 QStringLiteral("请购人员工号"), QStringLiteral("edtPerson"));
+    QHBoxLayout* filterRow = addFilter(QStringLiteral("请购日期"), QStringLiteral("请购人员工号"));
     btnXunJia = new QToolButton(pnlMain);
     btnXunJia->setObjectName(QStringLiteral("btnXunJia"));
     btnXunJia->setText(QStringLiteral("转询价单(&Q)"));
-    filterRow->addWidget(btnXunJia);
-    filterRow->addStretch();
-    panel->addLayout(filterRow);
+    filterRow->insertWidget(filterRow->count() - 1, btnXunJia);
 
-    auto* top = new QHBoxLayout();
-    auto* editors = new QWidget(pnlMain);
-    auto* grid = new QGridLayout(editors);
-    grid->setContentsMargins(6, 6, 6, 6);
-    ui::EditorGrid block(grid, &dsMain, 3, QStringLiteral("edt"));
+    ui::EditorGrid block = addHeader();
     block.add<ui::DbEdit>(0, 0, QStringLiteral("请购单号"), QStringLiteral("qgdh"))->keepReadOnly = true;
     block.add<ui::DbDateEdit>(0, 1, QStringLiteral("请购日期"), QStringLiteral("qgrq"));
     dblcbFactid =
@@ -144,52 +135,19 @@ TfrmDmsQingGou::TfrmDmsQingGou(QWidget* parent)
     block.addCheck(5, 0, QStringLiteral("结案否"), QStringLiteral("sfja"))->keepReadOnly = true;
     block.add<ui::DbEdit>(5, 1, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
     block.stretchEditorColumns();
-    top->addWidget(editors, 1);
-    matPhoto = new lib::MaterialPhoto(pnlMain);
-    connect(matPhoto, &lib::MaterialPhoto::doubleClicked, this,
-            [this] { forms::runHandler([this] { matPhotoDblClick(); }); });
-    top->addWidget(matPhoto);
-    panel->addLayout(top);
 
-    auto* tabs = new QTabWidget(pnlMain);
-    const forms::LinesPage lines =
-        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
-                             {{&spdDNew, u"spdDNew", u"新增", [this] { spdDNewClick(); }},
-                              {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
-                              {&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
-                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
-                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
-    gdtvDetail = lines.grid;
-    tabs->addTab(lines.page, QStringLiteral("物料请购明细"));
-    panel->addWidget(tabs, 1);
-
-    qryDetail.setConnection(&dmod().dbcon);
-    qryDetail.setSQL(QString::fromUtf16(kLinesSql));
-    qryDetail.setMaster(&qryMain, {{QStringLiteral("qgdh"), QStringLiteral("qgdh")}});
-    qryDetail.onNewRecord.add([this](db::Dataset& d) {
-        d.setValue(QStringLiteral("qgdh"), qryMain.value(QStringLiteral("qgdh")));
-        d.setValue(QStringLiteral("itemid"), 0);
-    });
-    qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
-    for (db::Dataset* d : {&qryFactory, &qryDept, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit,
-                           &qryLocation, &qryType, &qryAuditResult})
-        d->setConnection(&dmod().dbcon);
-    matPhoto->follow(qryDetail);
+    addLinesPage(QStringLiteral("物料请购明细"), kLineColumns);
+    connectLists(
+        {&qryFactory, &qryDept, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit, &qryLocation, &qryType});
 
     connect(btnXunJia, &QToolButton::clicked, this,
             [this] { forms::runHandler([this] { btnXunJiaClick(); }); });
     connect(btnWxdh, &QToolButton::clicked, this,
             [this] { forms::runHandler([this] { wxdhPropertiesButtonClick(); }); });
-    connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this,
-            [this](int, int column) { forms::runHandler([this, column] { lineButton(column); }); });
     connect(gdtvDetail, &ui::GridTableView::cellDoubleClicked, this, [this](int, int column) {
         if (column == gdtvDetail->columnOfCaption(u"采购单号"))
             forms::runHandler([this] { cgdhPropertiesButtonClick(); });
     });
-}
-
-void TfrmDmsQingGou::FormCreate() {
-    forms::TfrmBaseGrid::FormCreate();
 }
 
 void TfrmDmsQingGou::lineButton(int column) {
@@ -207,7 +165,7 @@ void TfrmDmsQingGou::lineButton(int column) {
 }
 
 void TfrmDmsQingGou::FormShow() {
-    forms::TfrmBaseGrid::FormShow();
+    forms::TfrmBaseGridBill::FormShow();
     const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadFactories(qryFactory);
     ui::showLookupItems(qryFactory, dblcbFactid, gdtv, QStringLiteral("factid"));
@@ -218,17 +176,14 @@ void TfrmDmsQingGou::FormShow() {
     ui::showLookupItems(qryEmployee, dblcbPerson, gdtv, QStringLiteral("qgry"));
     lib::LoadBaseData(qryType, QStringLiteral("请购类型设置"));
     ui::showLookupItems(qryType, dblcbType, gdtv, QStringLiteral("qglx"));
-    lib::LoadAuditResults(qryAuditResult);
-    ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
     dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
     dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
     dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
     lib::LoadUnits(qryUnit);
-    ui::showLookupItems(qryWarehouse, gdtvDetail, gdtvDetail->columnOfCaption(u"仓库名称"));
-    ui::showLookupItems(qryLocation, gdtvDetail, gdtvDetail->columnOfCaption(u"库位名称"));
-    ui::showLookupItems(qryMaterial, gdtvDetail, gdtvDetail->columnOfCaption(u"物料名称"));
-    ui::showLookupItems(qryUnit, gdtvDetail, gdtvDetail->columnOfCaption(u"单位名称"));
-    filter.lastDays(30);
+    setLineLookups({{u"仓库名称", &qryWarehouse},
+                    {u"库位名称", &qryLocation},
+                    {u"物料名称", &qryMaterial},
+                    {u"单位名称", &qryUnit}});
     for (const char16_t* caption : {u"库位编号", u"库位名称"})
         if (const int at = gdtvDetail->columnOfCaption(caption); at >= 0)
             gdtvDetail->column(at).visible = dmod().DM_Store_Enable;
@@ -243,51 +198,16 @@ void TfrmDmsQingGou::FormShow() {
     edtSbbm->setVisible(false);
 }
 
-void TfrmDmsQingGou::openList(const QString& sql, const db::Params& params) {
-    dmod().OpenBizQuery(sql, qryMain, params);
-    if (!qryMain.active())
-        return;
-    qryDetail.close();
-    qryDetail.open();
-    dmod().ReadColWidths(*gdtv, windowTitle());
-    dmod().ReadColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
-    SetBrowseButtons();
-    dsMain.setAutoEdit(false);
-    SetDetailEdit();
-}
-
 void TfrmDmsQingGou::ShowBill(const QString& number) {
     openList(QString::fromUtf16(kOneSql), {{QStringLiteral("qgdh"), number.trimmed()}});
 }
 
-void TfrmDmsQingGou::spdQueryClick() {
-    const QString person = filter.text->text().trimmed();
-    db::Params p = filter.params({{QStringLiteral("compid"), dmod().CompID}});
-    if (!person.isEmpty())
-        p.set(QStringLiteral("qgry"), person);
-    openList(
-        QString::fromUtf16(kListSql).arg(person.isEmpty() ? QString() : QString::fromUtf16(kPersonFilter)),
-        p);
-}
-
-void TfrmDmsQingGou::spdAddClick() {
-    if (!qryMain.active())
-        spdQueryClick();
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
-    const QDateTime now = QDateTime::currentDateTime();
-    qryMain.setValue(QStringLiteral("qgrq"), QDateTime(QDate::currentDate(), QTime(0, 0)));
-    qryMain.setValue(QStringLiteral("factid"), dmod().FactID);
-    qryMain.setValue(QStringLiteral("qgdh"), dmod().NewBillNo(windowTitle().trimmed(), dmod().FactID, now));
-    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
+void TfrmDmsQingGou::SetNewDefaults() {
     qryMain.setValue(QStringLiteral("sfja"), QStringLiteral("0"));
-    qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
-    qryMain.setValue(QStringLiteral("updtime"), now);
     gdtvDetail->setAutoEdit(true);
 }
 
-void TfrmDmsQingGou::CheckEditFlag() {
+void TfrmDmsQingGou::CheckReferenced() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
     const db::ResultSet rs =
@@ -304,47 +224,34 @@ void TfrmDmsQingGou::CheckDateFlag() {
         throw db::RefusedError(QString::fromUtf16(kDateOfUse));
 }
 
-void TfrmDmsQingGou::spdEditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    CheckEditFlag();
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    forms::TfrmBaseGrid::spdEditClick();
+// A requisition another document refers to is frozen; the month of the requisition date guards
+// the audit and the un-audit.
+void TfrmDmsQingGou::CheckEditFlag(forms::BillStep step) {
+    switch (step) {
+        case forms::BillStep::Edit:
+        case forms::BillStep::Delete:
+        case forms::BillStep::Save:
+            CheckReferenced();
+            lib::CheckBillAudited(text(qryMain, "shjg"));
+            if (step == forms::BillStep::Save)
+                CheckDateFlag();
+            break;
+        case forms::BillStep::AntiAudit:
+            CheckReferenced();
+            CheckPostingMonth();
+            break;
+        case forms::BillStep::Audit:
+            CheckPostingMonth();
+            break;
+        default:
+            lib::CheckHeaderSaved(qryMain);
+            lib::CheckBillAudited(text(qryMain, "shjg"));
+            CheckReferenced();
+            break;
+    }
 }
 
-void TfrmDmsQingGou::spdSaveClick() {
-    if (!qryMain.active())
-        return;
-    CheckEditFlag();
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    CheckDateFlag();
-    forms::TfrmBaseGrid::spdSaveClick();
-}
-
-void TfrmDmsQingGou::spdDeleteClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    CheckEditFlag();
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    if (lib::ConfirmExecProc(QStringLiteral("PDm_QingGouDan_Delete"), QStringLiteral("@qgdh"),
-                             text(qryMain, "qgdh")))
-        spdQueryClick();
-}
-
-void TfrmDmsQingGou::spdAuditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("qgrq")));
-    lib::AuditHeader(qryMain, true);
-    SetDetailEdit();
-}
-
-void TfrmDmsQingGou::spdAntiAuditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    CheckEditFlag();
-    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("qgrq")));
-    lib::AuditHeader(qryMain, false);
+void TfrmDmsQingGou::ShowAuditState() {
     SetDetailEdit();
 }
 
@@ -356,67 +263,15 @@ void TfrmDmsQingGou::SetDetailEdit() {
     gdtvDetail->setAutoEdit(!audited);
 }
 
-void TfrmDmsQingGou::gdtvCellClick() {
-    forms::TfrmBaseGrid::gdtvCellClick();
-    SetDetailEdit();
-}
-
-void TfrmDmsQingGou::spdColWidthClick() {
-    if (gdtv->hasFocus())
-        forms::TfrmBaseGrid::spdColWidthClick();
-    else
-        dmod().SaveColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
-}
-
-void TfrmDmsQingGou::spdDNewClick() {
-    if (!qryMain.active() || !qryDetail.active())
-        return;
-    lib::CheckHeaderSaved(qryMain);
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    CheckEditFlag();
-    qryDetail.append();
-}
-
-void TfrmDmsQingGou::spdDEditClick() {
-    if (!qryMain.active() || !qryDetail.active() || qryDetail.isEmpty())
-        return;
-    lib::CheckHeaderSaved(qryMain);
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    CheckEditFlag();
-    qryDetail.edit();
-}
-
-void TfrmDmsQingGou::spdDDelClick() {
-    if (!qryMain.active() || !qryDetail.active() || qryDetail.isEmpty())
-        return;
-    lib::CheckHeaderSaved(qryMain);
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    CheckEditFlag();
-    lib::DeleteDetailLine(QStringLiteral("Dm_QingGouMx"), QStringLiteral("qgdh"),
-                          qryMain.value(QStringLiteral("qgdh")), qryDetail.recNo() + 1);
-    qryDetail.reopen();
-}
-
-void TfrmDmsQingGou::spdDSaveClick() {
-    if (qryDetail.editing())
-        qryDetail.post();
-}
-
-void TfrmDmsQingGou::spdDCancelClick() {
-    if (qryDetail.editing())
-        qryDetail.cancel();
-}
-
 void TfrmDmsQingGou::dstDetailBeforePost() {
     lib::CheckHeaderSaved(qryMain);
-    CheckEditFlag();
+    CheckReferenced();
     const QString whid = text(qryDetail, "whid");
     if (!lib::CheckUnitConversion(text(qryDetail, "matid"), text(qryDetail, "unitid")) ||
         !lib::CheckWarehouseOfFactory(text(qryMain, "factid"), whid) ||
         !lib::CheckStorageLocation(whid, text(qryDetail, "storeid")))
         throw db::RefusedError(QStringLiteral("逻辑检查未通过，不能保存！"));
-    if (qryDetail.value(QStringLiteral("itemid")).toInt() == 0)
-        qryDetail.setValue(QStringLiteral("itemid"), qryDetail.recordCount());
+    numberLine();
 }
 
 void TfrmDmsQingGou::whidPropertiesButtonClick() {
@@ -456,15 +311,10 @@ void TfrmDmsQingGou::wxdhPropertiesButtonClick() {
     lib::PickRepairOrder(qryMain, QStringLiteral("wxdh"));
 }
 
-void TfrmDmsQingGou::matPhotoDblClick() {
-    if (!matPhoto->material().isEmpty())
-        lib::ShowMaterialCard(matPhoto->material());
-}
-
 void TfrmDmsQingGou::btnXunJiaClick() {
     if (!qryMain.active() || qryMain.isEmpty())
         return;
-    CheckEditFlag();
+    CheckReferenced();
     lib::CheckHeaderSaved(qryMain);
     if (text(qryMain, "sfja") == QLatin1String("1"))
         throw db::RefusedError(QString::fromUtf16(kClosed));

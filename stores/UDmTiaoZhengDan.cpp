@@ -1,24 +1,16 @@
 #include "stores/UDmTiaoZhengDan.h"
 
 #include "framework/core/Udm.h"
-#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/lib/stocklines.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
-#include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 
-#include <QDate>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace torva::stores {
 
@@ -29,6 +21,19 @@ constexpr char16_t kListSql[] =
 and llrq >= :bdate and llrq < :edate%1 order by djbh)";
 constexpr char16_t kPersonFilter[] = u" and llry = :llry";
 constexpr char16_t kLinesSql[] = uR"(select * from Dm_TiaoZhenDanMx where djbh = :djbh order by itemid)";
+constexpr forms::BillSpec kSpec{.listSql = kListSql,
+                                .textFilter = kPersonFilter,
+                                .textParam = u"llry",
+                                .linesSql = kLinesSql,
+                                .key = u"djbh",
+                                .dateField = u"llrq",
+                                .monthField = u"zzrq",
+                                .linesTable = u"Dm_TiaoZhenDanMx",
+                                .deleteProc = u"PDm_TiaoZhenDan_Delete",
+                                .deleteParam = u"@djbh",
+                                .byKind = true,
+                                .byFactory = true,
+                                .auditNeedsLines = true};
 constexpr char16_t kDeptSql[] =
     uR"(select deptid, name from pub_dept where compid = :compid order by deptid)";
 constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
@@ -72,8 +77,7 @@ constexpr forms::LineColumn kLineColumns[] = {
 }  // namespace
 
 TfrmDmTiaoZhengDan::TfrmDmTiaoZhengDan(QWidget* parent)
-    : forms::TfrmBaseGrid(parent),
-      qryDetail(this),
+    : forms::TfrmBaseGridBill(parent, kSpec),
       qryFactory(this),
       qryDept(this),
       qryEmployee(this),
@@ -82,31 +86,17 @@ TfrmDmTiaoZhengDan::TfrmDmTiaoZhengDan(QWidget* parent)
       qryMaterial(this),
       qryWarehouse(this),
       qryUnit(this),
-      qryLocation(this),
-      qryAuditResult(this) {
+      qryLocation(this) {
     setObjectName(QStringLiteral("frmDmTiaoZhengDan"));
     setWindowTitle(QStringLiteral("调整单"));
-    // The audit buttons follow the audit right.
-    spdAudit->setProperty("Tag", 0);
-    spdAntiAudit->setProperty("Tag", 0);
     gdtv->addColumns({{u"单据编号", u"djbh", 110},
                       {u"调整日期", u"llrq", 90},
                       {u"帐载日期", u"zzrq", 90},
                       {u"厂别代号", u"factid", 60},
                       {u"审核结果", u"shjg", 60}});
+    addFilter(QStringLiteral("日期"), QStringLiteral("人员工号"));
 
-    auto* panel = new QVBoxLayout(pnlMain);
-    panel->setContentsMargins(0, 0, 0, 0);
-    auto* filterRow = new QHBoxLayout();
-    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("日期"), QStringLiteral("人员工号"),
-                                 QStringLiteral("edtPerson"));
-    filterRow->addStretch();
-    panel->addLayout(filterRow);
-
-    auto* editors = new QWidget(pnlMain);
-    auto* grid = new QGridLayout(editors);
-    grid->setContentsMargins(6, 6, 6, 6);
-    ui::EditorGrid block(grid, &dsMain, 3, QStringLiteral("edt"));
+    ui::EditorGrid block = addHeader();
     block.add<ui::DbEdit>(0, 0, QStringLiteral("单据编号"), QStringLiteral("djbh"))->keepReadOnly = true;
     edtLlrq = block.add<ui::DbDateEdit>(0, 1, QStringLiteral("调整日期"), QStringLiteral("llrq"));
     block.add<ui::DbDateEdit>(0, 2, QStringLiteral("帐载日期"), QStringLiteral("zzrq"));
@@ -130,75 +120,35 @@ TfrmDmTiaoZhengDan::TfrmDmTiaoZhengDan(QWidget* parent)
     block.add<ui::DbEdit>(4, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"))->keepReadOnly = true;
     block.add<ui::DbEdit>(5, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 3);
     block.stretchEditorColumns();
-    auto* top = new QHBoxLayout();
-    top->addWidget(editors, 1);
-    matPhoto = new lib::MaterialPhoto(pnlMain);
-    connect(matPhoto, &lib::MaterialPhoto::doubleClicked, this,
-            [this] { forms::runHandler([this] { matPhotoDblClick(); }); });
-    top->addWidget(matPhoto);
-    panel->addLayout(top);
 
-    auto* tabs = new QTabWidget(pnlMain);
-    const forms::LinesPage lines =
-        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
-                             {{&spdDNew, u"spdDNew", u"新增", [this] { spdDNewClick(); }},
-                              {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
-                              {&spdDDel, u"spdDDel", u"删除", [this] { spdDDelClick(); }},
-                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
-                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
-    gdtvDetail = lines.grid;
-    tabs->addTab(lines.page, QStringLiteral("调整明细"));
-    panel->addWidget(tabs, 1);
-
-    qryDetail.setConnection(&dmod().dbcon);
-    qryDetail.setSQL(QString::fromUtf16(kLinesSql));
-    qryDetail.setMaster(&qryMain, {{QStringLiteral("djbh"), QStringLiteral("djbh")}});
-    qryDetail.onNewRecord.add([this](db::Dataset& d) {
-        d.setValue(QStringLiteral("djbh"), qryMain.value(QStringLiteral("djbh")));
-        d.setValue(QStringLiteral("itemid"), 0);
-    });
-    qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
+    addLinesPage(QStringLiteral("调整明细"), kLineColumns);
     qryDetail.afterEdit.add([this](db::Dataset& d) {
         storedLine_.clear();
         for (const char* field : {"whid", "storeid", "matid", "llxh", "unitid", "llqty"})
             storedLine_.insert(QString::fromLatin1(field), d.value(QString::fromLatin1(field)));
     });
     qryDetail.afterInsert.add([this](db::Dataset&) { storedLine_.clear(); });
-    matPhoto->follow(qryDetail);
-    for (db::Dataset* d : {&qryFactory, &qryDept, &qryEmployee, &qryReason, &qrySupplier, &qryMaterial,
-                           &qryWarehouse, &qryUnit, &qryLocation, &qryAuditResult})
-        d->setConnection(&dmod().dbcon);
-
+    connectLists({&qryFactory, &qryDept, &qryEmployee, &qryReason, &qrySupplier, &qryMaterial, &qryWarehouse,
+                  &qryUnit, &qryLocation});
+    setLineButtons({{QStringLiteral("whid"), [this] { whidPropertiesButtonClick(); }},
+                    {QStringLiteral("storeid"), [this] { storeidPropertiesButtonClick(); }},
+                    {QStringLiteral("matid"), [this] { matidPropertiesButtonClick(); }},
+                    {QStringLiteral("unitid"), [this] { unitidPropertiesButtonClick(); }},
+                    {QStringLiteral("llxh"), [this] { llxhPropertiesButtonClick(); }}});
     connect(btnLlph, &QToolButton::clicked, this,
             [this] { forms::runHandler([this] { llphPropertiesButtonClick(); }); });
     connect(btnWxdh, &QToolButton::clicked, this,
             [this] { forms::runHandler([this] { wxdhPropertiesButtonClick(); }); });
-    connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this,
-            [this](int, int column) { forms::runHandler([this, column] { lineButton(column); }); });
 }
 
 void TfrmDmTiaoZhengDan::FormCreate() {
-    forms::TfrmBaseGrid::FormCreate();
+    forms::TfrmBaseGridBill::FormCreate();
     Kind.clear();
     ReasonList = QStringLiteral("调整原因设置");
 }
 
-void TfrmDmTiaoZhengDan::lineButton(int column) {
-    const QString field = gdtvDetail->column(column).fieldName;
-    if (field == QLatin1String("whid"))
-        whidPropertiesButtonClick();
-    else if (field == QLatin1String("storeid"))
-        storeidPropertiesButtonClick();
-    else if (field == QLatin1String("matid"))
-        matidPropertiesButtonClick();
-    else if (field == QLatin1String("unitid"))
-        unitidPropertiesButtonClick();
-    else if (field == QLatin1String("llxh"))
-        llxhPropertiesButtonClick();
-}
-
 void TfrmDmTiaoZhengDan::FormShow() {
-    forms::TfrmBaseGrid::FormShow();
+    forms::TfrmBaseGridBill::FormShow();
     const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadFactories(qryFactory);
     ui::showLookupItems(qryFactory, dblcbFactid, nullptr, QStringLiteral("factid"));
@@ -210,19 +160,14 @@ void TfrmDmTiaoZhengDan::FormShow() {
     ui::showLookupItems(qryReason, dblcbReason, nullptr, QStringLiteral("llyy"));
     dmod().OpenBizQuery(QString::fromUtf16(kSuppliersSql), qrySupplier, company);
     ui::showLookupItems(qrySupplier, dblcbVendor, nullptr, QStringLiteral("csbm"));
-    lib::LoadAuditResults(qryAuditResult);
-    ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
     dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
     dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
     dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
     lib::LoadUnits(qryUnit);
-    const std::pair<const char16_t*, db::Dataset*> names[] = {{u"仓库名称", &qryWarehouse},
-                                                              {u"储位名称", &qryLocation},
-                                                              {u"物料名称", &qryMaterial},
-                                                              {u"单位名称", &qryUnit}};
-    for (const auto& [caption, list] : names)
-        ui::showLookupItems(*list, gdtvDetail, gdtvDetail->columnOfCaption(caption));
-    filter.lastDays(30);
+    setLineLookups({{u"仓库名称", &qryWarehouse},
+                    {u"储位名称", &qryLocation},
+                    {u"物料名称", &qryMaterial},
+                    {u"单位名称", &qryUnit}});
     const bool locations = dmod().DM_Store_Enable;
     for (const char16_t* caption : {u"储位编号", u"储位名称"})
         if (const int at = gdtvDetail->columnOfCaption(caption); at >= 0)
@@ -271,153 +216,26 @@ void TfrmDmTiaoZhengDan::showKindFields() {
             gdtvDetail->column(at).visible = isReturn();
 }
 
-void TfrmDmTiaoZhengDan::matPhotoDblClick() {
-    if (!matPhoto->material().isEmpty())
-        lib::ShowMaterialCard(matPhoto->material());
-}
-
-void TfrmDmTiaoZhengDan::spdQueryClick() {
-    const QString person = filter.text->text().trimmed();
-    db::Params p = filter.params({{QStringLiteral("djlx"), Kind},
-                                  {QStringLiteral("compid"), dmod().CompID},
-                                  {QStringLiteral("factid"), dmod().FactID}});
-    if (!person.isEmpty())
-        p.set(QStringLiteral("llry"), person);
-    dmod().OpenBizQuery(
-        QString::fromUtf16(kListSql).arg(person.isEmpty() ? QString() : QString::fromUtf16(kPersonFilter)),
-        qryMain, p);
-    if (!qryMain.active())
-        return;
-    if (!qryDetail.active())
-        qryDetail.open();
-    dmod().ReadColWidths(*gdtv, windowTitle());
-    dmod().ReadColWidths(*gdtvDetail, windowTitle());
-    SetBrowseButtons();
-    dsMain.setAutoEdit(false);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmTiaoZhengDan::spdAddClick() {
-    if (!qryMain.active())
-        spdQueryClick();
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
-    const QDateTime today(QDate::currentDate(), QTime(0, 0));
-    const QDateTime now = QDateTime::currentDateTime();
-    qryMain.setValue(QStringLiteral("llrq"), today);
-    qryMain.setValue(QStringLiteral("zzrq"), today);
-    qryMain.setValue(QStringLiteral("factid"), dmod().FactID);
-    qryMain.setValue(QStringLiteral("djbh"), dmod().NewBillNo(windowTitle().trimmed(), dmod().FactID, now));
-    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
-    qryMain.setValue(QStringLiteral("djlx"), Kind);
-    qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
-    qryMain.setValue(QStringLiteral("updtime"), now);
-}
-
-void TfrmDmTiaoZhengDan::spdEditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    forms::TfrmBaseGrid::spdEditClick();
-}
-
-void TfrmDmTiaoZhengDan::spdSaveClick() {
-    if (!qryMain.active())
-        return;
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
-    forms::TfrmBaseGrid::spdSaveClick();
-}
-
-void TfrmDmTiaoZhengDan::spdDeleteClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    if (lib::ConfirmExecProc(QStringLiteral("PDm_TiaoZhenDan_Delete"), QStringLiteral("@djbh"),
-                             text(qryMain, "djbh")))
-        spdQueryClick();
-}
-
 void TfrmDmTiaoZhengDan::qryMainBeforePost() {
     if (isIssue() && dmod().DV_Integer && qryMain.editing() &&
         (text(qryMain, "wxdh").isEmpty() || text(qryMain, "sbbm").isEmpty()))
         throw db::RefusedError(QString::fromUtf16(kNoRepairOrder));
-    forms::TfrmBaseGrid::qryMainBeforePost();
+    forms::TfrmBaseGridBill::qryMainBeforePost();
+}
+
+// Lines are changed only while the document is not audited and its month is open; the line checks
+// themselves tell an unsaved header.
+void TfrmDmTiaoZhengDan::CheckEditFlag(forms::BillStep step) {
+    if (!forms::isLineStep(step))
+        return forms::TfrmBaseGridBill::CheckEditFlag(step);
+    lib::CheckBillAudited(text(qryMain, "shjg"));
+    CheckPostingMonth();
 }
 
 // The audit checks every line against audited stock (an increase adds stock and is not checked);
 // the ledger then books the document whole or refuses it.
-void TfrmDmTiaoZhengDan::spdAuditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
-    if (!qryDetail.active() || qryDetail.isEmpty())
-        return;
+void TfrmDmTiaoZhengDan::CheckLineStock() {
     lib::CheckMovementStock(qryMain, qryDetail, Kind);
-    lib::AuditHeader(qryMain, true);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-// Un-auditing changes the stock of the posting month, so a closed month refuses it.
-void TfrmDmTiaoZhengDan::spdAntiAuditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
-    lib::AuditHeader(qryMain, false);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmTiaoZhengDan::gdtvCellClick() {
-    forms::TfrmBaseGrid::gdtvCellClick();
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmTiaoZhengDan::spdColWidthClick() {
-    if (gdtv->hasFocus())
-        forms::TfrmBaseGrid::spdColWidthClick();
-    else
-        dmod().SaveColWidths(*gdtvDetail, windowTitle());
-}
-
-void TfrmDmTiaoZhengDan::checkLineEditable() {
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    lib::CheckMonthClosed(text(qryMain, "factid"), qryMain.value(QStringLiteral("zzrq")));
-}
-
-void TfrmDmTiaoZhengDan::spdDNewClick() {
-    if (!qryMain.active() || qryMain.isEmpty() || !qryDetail.active())
-        return;
-    checkLineEditable();
-    qryDetail.append();
-}
-
-void TfrmDmTiaoZhengDan::spdDEditClick() {
-    if (!qryMain.active() || qryMain.isEmpty() || !qryDetail.active() || qryDetail.isEmpty())
-        return;
-    checkLineEditable();
-    qryDetail.edit();
-}
-
-void TfrmDmTiaoZhengDan::spdDDelClick() {
-    if (!qryMain.active() || qryMain.isEmpty() || !qryDetail.active() || qryDetail.isEmpty())
-        return;
-    checkLineEditable();
-    lib::DeleteDetailLine(QStringLiteral("Dm_TiaoZhenDanMx"), QStringLiteral("djbh"),
-                          qryMain.value(QStringLiteral("djbh")), qryDetail.recNo() + 1);
-    qryDetail.reopen();
-}
-
-void TfrmDmTiaoZhengDan::spdDSaveClick() {
-    if (qryDetail.editing())
-        qryDetail.post();
-}
-
-void TfrmDmTiaoZhengDan::spdDCancelClick() {
-    if (qryDetail.editing())
-        qryDetail.cancel();
 }
 
 void TfrmDmTiaoZhengDan::dstDetailBeforePost() {

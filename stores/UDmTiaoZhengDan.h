@@ -5,8 +5,7 @@
 // the stock counting unaudited documents, the audit against audited stock; the audit books the
 // stock ledger through PDm_StockAudit. A document is frozen while audited or while its posting
 // month is closed.
-#include "framework/forms/UbaseGrid.h"
-#include "framework/lib/matphoto.h"
+#include "framework/forms/UbaseGridBill.h"
 
 #include <QHash>
 
@@ -22,46 +21,27 @@ class GridTableView;
 
 namespace torva::stores {
 
-class TfrmDmTiaoZhengDan : public forms::TfrmBaseGrid {
+class TfrmDmTiaoZhengDan : public forms::TfrmBaseGridBill {
     Q_OBJECT
 public:
     explicit TfrmDmTiaoZhengDan(QWidget* parent = nullptr);
 
-    QString Kind;        // djlx of the documents listed
     QString ReasonList;  // pub_BaseData list of the reasons
 
-    db::Dataset qryDetail;  // lines of the current document
     db::Dataset qryFactory, qryDept, qryEmployee, qryReason, qrySupplier, qryMaterial, qryWarehouse, qryUnit,
-        qryLocation, qryAuditResult;
-    ui::GridTableView* gdtvDetail = nullptr;
-    forms::DateRange filter;  // dtFrom, dtTo, edtPerson
+        qryLocation;
     ui::DbLookupCombo *dblcbFactid = nullptr, *dblcbDept = nullptr, *dblcbPerson = nullptr,
                       *dblcbReason = nullptr, *dblcbVendor = nullptr;
     ui::DbDateEdit* edtLlrq = nullptr;
     ui::DbEdit *edtLlph = nullptr, *edtWxdh = nullptr, *edtSbbm = nullptr;
     QToolButton *btnLlph = nullptr, *btnWxdh = nullptr;
-    QToolButton *spdDNew = nullptr, *spdDEdit = nullptr, *spdDDel = nullptr, *spdDSave = nullptr,
-                *spdDCancel = nullptr;
-    lib::MaterialPhoto* matPhoto = nullptr;  // photo of the current line's material
 
     void FormCreate() override;
     void FormShow() override;
-    void spdQueryClick() override;
-    void spdAddClick() override;
-    void spdEditClick() override;
-    void spdSaveClick() override;
-    void spdDeleteClick() override;
-    void spdAuditClick() override;
-    void spdAntiAuditClick() override;
-    void gdtvCellClick() override;
-    void spdColWidthClick() override;
     void qryMainBeforePost() override;
-    virtual void spdDNewClick();
-    virtual void spdDEditClick();
-    virtual void spdDDelClick();
-    virtual void spdDSaveClick();
-    virtual void spdDCancelClick();
-    virtual void dstDetailBeforePost();
+    void dstDetailBeforePost() override;
+    void CheckEditFlag(forms::BillStep step) override;
+    void CheckLineStock() override;
     virtual void llphPropertiesButtonClick();
     virtual void wxdhPropertiesButtonClick();
     // The line pick buttons: 仓库编号, 储位编号, 物料编码, 单位, 批号.
@@ -70,7 +50,6 @@ public:
     virtual void matidPropertiesButtonClick();
     virtual void unitidPropertiesButtonClick();
     virtual void llxhPropertiesButtonClick();
-    virtual void matPhotoDblClick();
 
 protected:
     // The kind's own fields: the repair order, the return's vendor, price and amount.
@@ -82,10 +61,8 @@ protected:
     bool isReturn() const { return Kind == QLatin1String("2"); }
 
 private:
-    void checkLineEditable();
     // The stored values of the line being edited (key fields and quantity), taken when its edit began.
     QHash<QString, QVariant> storedLine_;
-    void lineButton(int column);
 };
 
 }  // namespace torva::stores

@@ -2,27 +2,19 @@
 
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
-#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/busycursor.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
-#include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 #include "stores/UDmChainOpen.h"
 #include "stores/UDmPurchaseGrid.h"
 
 #include <QDate>
-#include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace torva::stores {
 
@@ -33,13 +25,29 @@ constexpr char16_t kListSql[] =
 constexpr char16_t kPersonFilter[] = u" and xjry = :xjry";
 constexpr char16_t kOneSql[] = uR"(select * from Dm_QGXunJiaDanZd where djbh = :djbh)";
 constexpr char16_t kLinesSql[] = uR"(select * from Dm_QGXunJiaDanMx where djbh = :djbh order by itemid)";
+constexpr char16_t kCaption[] = u"询价(议比价)单";
+// No posting month; lines are added and changed in the grid only, never deleted one by one.
+constexpr forms::BillSpec kSpec{.listSql = kListSql,
+                                .textFilter = kPersonFilter,
+                                .textParam = u"xjry",
+                                .linesSql = kLinesSql,
+                                .key = u"djbh",
+                                .dateField = u"xjrq",
+                                .monthField = nullptr,
+                                .linesTable = u"Dm_QGXunJiaDanMx",
+                                .deleteProc = u"PDm_XunJiaDan_Delete",
+                                .deleteParam = u"@xjdh",
+                                .widthsKey = kCaption,
+                                .zzrqOnAdd = false,
+                                .factoryOnAdd = false,
+                                .reopenLines = true,
+                                .lineTools = forms::kAllLineTools & ~forms::kLineDelete};
 constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
 constexpr char16_t kWarehousesSql[] =
     uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
 constexpr char16_t kLocationsSql[] =
     uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
 
-const char16_t kCaption[] = u"询价(议比价)单";
 const char16_t kUsed[] = u"此项目已经生成采购单，不能编辑！";
 const char16_t kNoAdd[] = u"系统不允许在次作业中新增单据，只能从【询价单】中转入输入！";
 const char16_t kNotAudited[] = u"审核未通过，不能执行此操作！";
@@ -93,22 +101,17 @@ constexpr forms::LineColumn kLineColumns[] = {
 }  // namespace
 
 TfrmDmXunJiaDan::TfrmDmXunJiaDan(QWidget* parent)
-    : forms::TfrmBaseGrid(parent),
-      qryDetail(this),
+    : forms::TfrmBaseGridBill(parent, kSpec),
       qryEmployee(this),
       qryFactory(this),
       qryUnit(this),
       qryDept(this),
       qrySupplier(this),
       qryMaterial(this),
-      qryAuditResult(this),
       qryWarehouse(this),
       qryLocation(this) {
     setObjectName(QStringLiteral("frmDmXunJiaDan"));
     setWindowTitle(QString::fromUtf16(kCaption));
-    // The audit buttons follow the audit right.
-    spdAudit->setProperty("Tag", 0);
-    spdAntiAudit->setProperty("Tag", 0);
     gdtv->addColumns({{u"询价单号", u"djbh", 110},
                       {u"询价日期", u"xjrq", 90},
                       {u"询价人员", u"xjry", 70},
@@ -119,23 +122,13 @@ TfrmDmXunJiaDan::TfrmDmXunJiaDan(QWidget* parent)
                       {u"审核结果", u"shjg", 60},
                       {u"备注信息", u"bzxx", 150}});
 
-    auto* panel = new QVBoxLayout(pnlMain);
-    panel->setContentsMargins(0, 0, 0, 0);
-    auto* filterRow = new QHBoxLayout();
-    filter = forms::addDateRange(filterRow, pnlMain, QStringLiteral("询价日期"),
-                                 QStringLiteral("询价人员工号"), QStringLiteral("edtPerson"));
+    QHBoxLayout* filterRow = addFilter(QStringLiteral("询价日期"), QStringLiteral("询价人员工号"));
     SpeedButton2 = new QToolButton(pnlMain);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setText(QStringLiteral("转采购单(&P)"));
-    filterRow->addWidget(SpeedButton2);
-    filterRow->addStretch();
-    panel->addLayout(filterRow);
+    filterRow->insertWidget(filterRow->count() - 1, SpeedButton2);
 
-    auto* top = new QHBoxLayout();
-    auto* editors = new QWidget(pnlMain);
-    auto* grid = new QGridLayout(editors);
-    grid->setContentsMargins(6, 6, 6, 6);
-    ui::EditorGrid block(grid, &dsMain, 3, QStringLiteral("edt"));
+    ui::EditorGrid block = addHeader();
     block.add<ui::DbEdit>(0, 0, QStringLiteral("询价单号"), QStringLiteral("djbh"), true)->keepReadOnly =
         true;
     block.add<ui::DbDateEdit>(0, 1, QStringLiteral("询价日期"), QStringLiteral("xjrq"));
@@ -148,55 +141,19 @@ TfrmDmXunJiaDan::TfrmDmXunJiaDan(QWidget* parent)
     block.add<ui::DbEdit>(2, 1, QStringLiteral("审核结果"), QStringLiteral("shjg"))->keepReadOnly = true;
     block.add<ui::DbEdit>(2, 2, QStringLiteral("备注信息"), QStringLiteral("bzxx"));
     block.stretchEditorColumns();
-    top->addWidget(editors, 1);
-    matPhoto = new QLabel(pnlMain);
-    matPhoto->setObjectName(QStringLiteral("matPhoto"));
-    matPhoto->setFixedSize(160, 120);
-    matPhoto->setFrameShape(QFrame::Box);
-    matPhoto->setScaledContents(true);
-    matPhoto->installEventFilter(this);
-    top->addWidget(matPhoto);
-    panel->addLayout(top);
 
-    auto* tabs = new QTabWidget(pnlMain);
-    const forms::LinesPage lines =
-        forms::makeLinesPage(tabs, qryDetail, kLineColumns,
-                             {{&spdDNew, u"spdDNew", u"新增", [] {}},
-                              {&spdDEdit, u"spdDEdit", u"修改", [] {}},
-                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
-                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
-    gdtvDetail = lines.grid;
+    addLinesPage(QStringLiteral("询价明细"), kLineColumns);
     setPurchaseVisible(gdtvDetail, {u"可用数量"}, false);
-    tabs->addTab(lines.page, QStringLiteral("询价明细"));
-    panel->addWidget(tabs, 1);
-
-    qryDetail.setConnection(&dmod().dbcon);
-    qryDetail.setSQL(QString::fromUtf16(kLinesSql));
-    qryDetail.setMaster(&qryMain, {{QStringLiteral("djbh"), QStringLiteral("djbh")}});
-    qryDetail.onNewRecord.add([this](db::Dataset& d) {
-        d.setValue(QStringLiteral("djbh"), qryMain.value(QStringLiteral("djbh")));
-        d.setValue(QStringLiteral("itemid"), 0);
-    });
-    qryDetail.beforePost.add([this](db::Dataset&) { dstDetailBeforePost(); });
-    for (db::Dataset* d : {&qryEmployee, &qryFactory, &qryUnit, &qryDept, &qrySupplier, &qryMaterial,
-                           &qryAuditResult, &qryWarehouse, &qryLocation})
-        d->setConnection(&dmod().dbcon);
-    const auto photo = [this] {
-        showMaterialPhoto(matPhoto,
-                          qryDetail.active() && !qryDetail.isEmpty() ? text(qryDetail, "matid") : QString());
-    };
-    connect(&qryDetail, &db::Dataset::currentChanged, this, photo);
-    connect(&qryDetail, &db::Dataset::reset, this, photo);
+    connectLists({&qryEmployee, &qryFactory, &qryUnit, &qryDept, &qrySupplier, &qryMaterial, &qryWarehouse,
+                  &qryLocation});
     connect(SpeedButton2, &QToolButton::clicked, this,
             [this] { forms::runHandler([this] { SpeedButton2Click(); }); });
-    connect(gdtvDetail, &ui::GridTableView::editButtonClicked, this,
-            [this](int, int column) { forms::runHandler([this, column] { lineButton(column); }); });
     connect(gdtvDetail, &ui::GridTableView::cellDoubleClicked, this,
             [this](int, int column) { forms::runHandler([this, column] { linkClicked(column); }); });
 }
 
 void TfrmDmXunJiaDan::FormShow() {
-    forms::TfrmBaseGrid::FormShow();
+    forms::TfrmBaseGridBill::FormShow();
     const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadEmployees(qryEmployee);
     ui::showLookupItems(qryEmployee, dblcbPerson, gdtv, QStringLiteral("xjry"));
@@ -205,18 +162,16 @@ void TfrmDmXunJiaDan::FormShow() {
     lib::LoadDepartments(qryDept);
     lib::LoadSuppliers(qrySupplier);
     dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
-    lib::LoadAuditResults(qryAuditResult);
-    ui::showLookupItems(qryAuditResult, nullptr, gdtv, QStringLiteral("shjg"));
     dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
     dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
-    ui::showLookupItems(qryFactory, gdtvDetail, gdtvDetail->columnOfCaption(u"厂别名称"));
-    ui::showLookupItems(qryWarehouse, gdtvDetail, gdtvDetail->columnOfCaption(u"仓库名称"));
-    ui::showLookupItems(qryLocation, gdtvDetail, gdtvDetail->columnOfCaption(u"库位名称"));
-    ui::showLookupItems(qryMaterial, gdtvDetail, gdtvDetail->columnOfCaption(u"物料简称"));
-    ui::showLookupItems(qryDept, gdtvDetail, gdtvDetail->columnOfCaption(u"请购部门"));
-    for (const char16_t* caption : {u"厂商甲名称", u"厂商乙名称", u"厂商丙名称"})
-        ui::showLookupItems(qrySupplier, gdtvDetail, gdtvDetail->columnOfCaption(caption));
-    filter.lastDays(30);
+    setLineLookups({{u"厂别名称", &qryFactory},
+                    {u"仓库名称", &qryWarehouse},
+                    {u"库位名称", &qryLocation},
+                    {u"物料简称", &qryMaterial},
+                    {u"请购部门", &qryDept},
+                    {u"厂商甲名称", &qrySupplier},
+                    {u"厂商乙名称", &qrySupplier},
+                    {u"厂商丙名称", &qrySupplier}});
     manual_ = core::ReadParmBool(QStringLiteral("DM_XJD_NEW"));
     // The columns that only manual entry makes editable.
     setPurchaseReadOnly(gdtvDetail, {u"物料编码", u"采购数量", u"厂别代号", u"仓库编号", u"库位编码"},
@@ -226,23 +181,6 @@ void TfrmDmXunJiaDan::FormShow() {
     gdtvDetail->setAppendingAllowed(manual_);
     setPurchaseVisible(gdtvDetail, {u"库位编码", u"库位名称"}, dmod().DM_Store_Enable);
     gdtv->applyColumns();
-}
-
-void TfrmDmXunJiaDan::openList(const QString& sql, const db::Params& params) {
-    dmod().OpenBizQuery(sql, qryMain, params);
-    if (!qryMain.active())
-        return;
-    reopenLines();
-    dmod().ReadColWidths(*gdtv, windowTitle());
-    dmod().ReadColWidths(*gdtvDetail, QString::fromUtf16(kCaption));
-    SetBrowseButtons();
-    dsMain.setAutoEdit(false);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmXunJiaDan::reopenLines() {
-    qryDetail.close();
-    qryDetail.open();
 }
 
 void TfrmDmXunJiaDan::ShowBill(const QString& number) {
@@ -264,91 +202,33 @@ void TfrmDmXunJiaDan::ShowQingGouDan(const QString& number) {
         OpenChainDocument(this, QStringLiteral("请购作业"), number);
 }
 
-void TfrmDmXunJiaDan::spdQueryClick() {
-    const QString person = filter.text->text().trimmed();
-    db::Params p = filter.params({{QStringLiteral("compid"), dmod().CompID}});
-    if (!person.isEmpty())
-        p.set(QStringLiteral("xjry"), person);
-    openList(
-        QString::fromUtf16(kListSql).arg(person.isEmpty() ? QString() : QString::fromUtf16(kPersonFilter)),
-        p);
-}
-
 void TfrmDmXunJiaDan::spdAddClick() {
     if (!manual_)
         throw db::RefusedError(QString::fromUtf16(kNoAdd));
-    if (!qryMain.active())
-        spdQueryClick();
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime today(QDate::currentDate(), QTime(0, 0));
-    qryMain.setValue(QStringLiteral("xjrq"), today);
-    qryMain.setValue(QStringLiteral("zdrq"), today);
-    qryMain.setValue(QStringLiteral("djbh"), dmod().NewBillNo(windowTitle().trimmed(), dmod().FactID, now));
-    qryMain.setValue(QStringLiteral("compid"), dmod().CompID);
+    forms::TfrmBaseGridBill::spdAddClick();
+}
+
+void TfrmDmXunJiaDan::SetNewDefaults() {
+    qryMain.setValue(QStringLiteral("zdrq"), QDateTime(QDate::currentDate(), QTime(0, 0)));
     qryMain.setValue(QStringLiteral("xjry"), dmod().UserID);
     qryMain.setValue(QStringLiteral("shjg"), QStringLiteral("0"));
-    qryMain.setValue(QStringLiteral("updid"), dmod().UserID);
-    qryMain.setValue(QStringLiteral("updtime"), now);
 }
 
-void TfrmDmXunJiaDan::CheckEditFlag() {
+// The line tools 新增 and 修改 do nothing: lines are entered in the grid.
+void TfrmDmXunJiaDan::spdDNewClick() {}
+
+void TfrmDmXunJiaDan::spdDEditClick() {}
+
+// A line that went into an order freezes the delete and the un-audit.
+void TfrmDmXunJiaDan::CheckEditFlag(forms::BillStep step) {
+    forms::TfrmBaseGridBill::CheckEditFlag(step);
+    if (step == forms::BillStep::Delete || step == forms::BillStep::AntiAudit)
+        CheckLineOrdered();
+}
+
+void TfrmDmXunJiaDan::CheckLineOrdered() {
     if (qryDetail.active() && !qryDetail.isEmpty() && !text(qryDetail, "cgdh").isEmpty())
         throw db::RefusedError(QString::fromUtf16(kUsed));
-}
-
-void TfrmDmXunJiaDan::spdEditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    forms::TfrmBaseGrid::spdEditClick();
-}
-
-void TfrmDmXunJiaDan::spdSaveClick() {
-    if (!qryMain.active())
-        return;
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    forms::TfrmBaseGrid::spdSaveClick();
-}
-
-void TfrmDmXunJiaDan::spdDeleteClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::CheckBillAudited(text(qryMain, "shjg"));
-    CheckEditFlag();
-    if (lib::ConfirmExecProc(QStringLiteral("PDm_XunJiaDan_Delete"), QStringLiteral("@xjdh"),
-                             text(qryMain, "djbh")))
-        spdQueryClick();
-}
-
-// Inquiries are not booked to any month, so no closed-month guard applies.
-void TfrmDmXunJiaDan::spdAuditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    lib::AuditHeader(qryMain, true);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmXunJiaDan::spdAntiAuditClick() {
-    if (!qryMain.active() || qryMain.isEmpty())
-        return;
-    CheckEditFlag();
-    lib::AuditHeader(qryMain, false);
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmXunJiaDan::gdtvCellClick() {
-    forms::TfrmBaseGrid::gdtvCellClick();
-    lib::SetAuditButtons(spdAudit, spdAntiAudit, qryMain);
-}
-
-void TfrmDmXunJiaDan::spdColWidthClick() {
-    if (gdtv->hasFocus())
-        forms::TfrmBaseGrid::spdColWidthClick();
-    else
-        dmod().SaveColWidths(*gdtvDetail, QString::fromUtf16(kCaption));
 }
 
 void TfrmDmXunJiaDan::SpeedButton2Click() {
@@ -370,24 +250,13 @@ void TfrmDmXunJiaDan::SpeedButton2Click() {
         ui::warning(e.message());
         return;
     }
-    reopenLines();
+    qryDetail.reopen();
     ui::information(QStringLiteral("转单成功！"));
 }
 
-void TfrmDmXunJiaDan::spdDSaveClick() {
-    if (qryDetail.editing())
-        qryDetail.post();
-}
-
-void TfrmDmXunJiaDan::spdDCancelClick() {
-    if (qryDetail.editing())
-        qryDetail.cancel();
-}
-
 void TfrmDmXunJiaDan::dstDetailBeforePost() {
-    CheckEditFlag();
-    if (qryDetail.value(QStringLiteral("itemid")).toInt() == 0)
-        qryDetail.setValue(QStringLiteral("itemid"), qryDetail.recordCount());
+    CheckLineOrdered();
+    numberLine();
     lib::CheckBillAudited(text(qryMain, "shjg"));
 }
 
@@ -433,20 +302,6 @@ void TfrmDmXunJiaDan::linkClicked(int column) {
              caption == QStringLiteral("历史最高价采购单号") ||
              caption == QStringLiteral("历史最低价采购单号"))
         ShowCaiGouDan(number);
-}
-
-void TfrmDmXunJiaDan::matPhotoDblClick() {
-    if (!qryDetail.active() || qryDetail.isEmpty() || text(qryDetail, "matid").isEmpty())
-        return;
-    lib::ShowMaterialCard(text(qryDetail, "matid"));
-}
-
-bool TfrmDmXunJiaDan::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == matPhoto && event->type() == QEvent::MouseButtonDblClick) {
-        forms::runHandler([this] { matPhotoDblClick(); });
-        return true;
-    }
-    return forms::TfrmBaseGrid::eventFilter(watched, event);
 }
 
 }  // namespace torva::stores

@@ -3,9 +3,8 @@
 // each line with up to three vendor offers beside the quantity, the stock and the purchase history
 // of its material. The chosen offers become purchase orders (PDm_QZhuanCaiGouDan); a line that
 // went into an order is frozen. Entering inquiries by hand is the switch DM_XJD_NEW.
-#include "framework/forms/UbaseGrid.h"
+#include "framework/forms/UbaseGridBill.h"
 
-class QLabel;
 class QToolButton;
 
 namespace torva::ui {
@@ -15,20 +14,15 @@ class GridTableView;
 
 namespace torva::stores {
 
-class TfrmDmXunJiaDan : public forms::TfrmBaseGrid {
+class TfrmDmXunJiaDan : public forms::TfrmBaseGridBill {
     Q_OBJECT
 public:
     explicit TfrmDmXunJiaDan(QWidget* parent = nullptr);
 
-    db::Dataset qryDetail;
-    db::Dataset qryEmployee, qryFactory, qryUnit, qryDept, qrySupplier, qryMaterial, qryAuditResult,
-        qryWarehouse, qryLocation;
-    ui::GridTableView* gdtvDetail = nullptr;
-    forms::DateRange filter;  // dtFrom, dtTo, edtPerson
+    db::Dataset qryEmployee, qryFactory, qryUnit, qryDept, qrySupplier, qryMaterial, qryWarehouse,
+        qryLocation;
     ui::DbLookupCombo* dblcbPerson = nullptr;
     QToolButton* SpeedButton2 = nullptr;  // 转采购单(&P)
-    QToolButton *spdDNew = nullptr, *spdDEdit = nullptr, *spdDSave = nullptr, *spdDCancel = nullptr;
-    QLabel* matPhoto = nullptr;
 
     // Loads inquiry number alone with its lines, browsing.
     Q_INVOKABLE void ShowBill(const QString& number);
@@ -37,31 +31,21 @@ public:
     void ShowQingGouDan(const QString& number);
 
     void FormShow() override;
-    void spdQueryClick() override;
     void spdAddClick() override;
-    void spdEditClick() override;
-    void spdSaveClick() override;
-    void spdDeleteClick() override;
-    void spdAuditClick() override;
-    void spdAntiAuditClick() override;
-    void gdtvCellClick() override;
-    void spdColWidthClick() override;
-    virtual void SpeedButton2Click();
-    virtual void spdDSaveClick();
-    virtual void spdDCancelClick();
-    virtual void dstDetailBeforePost();
-    virtual void matPhotoDblClick();
+    void SetNewDefaults() override;
+    void spdDNewClick() override;
+    void spdDEditClick() override;
+    void CheckEditFlag(forms::BillStep step) override;
+    void dstDetailBeforePost() override;
+    // By caption: the three vendors, and by hand (DM_XJD_NEW) factory, warehouse, location and
+    // material; otherwise a chain link.
+    void lineButton(int column) override;
+    virtual void SpeedButton2Click();  // 转采购单(&P)
     // Raises "此项目已经生成采购单，不能编辑！" when the focused line has a purchase order.
-    void CheckEditFlag();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void CheckLineOrdered();
 
 private:
     bool manual_ = false;  // DM_XJD_NEW
-    void openList(const QString& sql, const db::Params& params);
-    void reopenLines();
-    void lineButton(int column);
     void linkClicked(int column);
 };
 

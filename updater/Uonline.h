@@ -1,6 +1,6 @@
 #pragma once
-// TFmCheckUpDate: the updater's one window. Once first shown it brings in the new main program: it
-// reads the system database link from sys.ini beside the updater, looks up the version record of
+// TFmCheckUpDate (unit Uonline): the updater's one window. Once first shown it brings in the new main
+// program: it reads the system database link from sys.ini beside the updater, looks up the version record of
 // "Torva" (SYS_Version: UpUrl names the shared folder holding the new file), waits for a running
 // Torva to end, replaces it atomically and starts it again; on any failure it starts the version
 // already in place. "退出程序" asks first and ends the program.

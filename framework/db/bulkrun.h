@@ -10,6 +10,11 @@ namespace torva::db {
 // import): no look-up by name, and text is bound from buffers the statement keeps between runs.
 // Returns the number of rows it changed; errors as Connection::exec.
 int execValues(Connection& con, const QString& sql, const std::vector<QVariant>& values);
+// As above, but a QByteArray value marked in textBytes (one mark per value) is text as UTF-8 bytes,
+// as selectEachUtf8 hands a String column's cells over, and is bound as that text (bytes that are
+// not valid UTF-8 as QString::fromUtf8 reads them); unmarked ones stay blobs.
+int execValues(Connection& con, const QString& sql, const std::vector<QVariant>& values,
+               const std::vector<bool>& textBytes);
 
 // As Connection::selectEach, but a text cell of a String column comes as its UTF-8 bytes (a
 // QByteArray pointing into the engine's result, valid only during the call) instead of a QString,

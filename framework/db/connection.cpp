@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -21,6 +22,7 @@
 #include <exception>
 #include <list>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -362,7 +364,9 @@ QByteArray pgText(const QVariant& v) {
         case QMetaType::QByteArray:
             return "\\x" + v.toByteArray().toHex();
         case QMetaType::Double:
-            return QByteArray::number(v.toDouble(), 'g', 17);
+            // The shortest text that reads back as the same double: the server reads an untyped
+            // value beside a numeric as numeric, where 0.9's seventeen digits would be above 0.9.
+            return QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
         default:
             return v.toString().toUtf8();
     }
@@ -403,7 +407,9 @@ public:
     virtual void* handle() const = 0;
     virtual void clearCache() = 0;
     // Runs a statement that returns no rows with its placeholders bound by position.
-    virtual int runValues(const QString& sql, const std::vector<QVariant>& values) = 0;
+    // textBytes, when given, marks the QByteArray values that are UTF-8 text (textInto).
+    virtual int runValues(const QString& sql, const std::vector<QVariant>& values,
+                          const std::vector<bool>* textBytes = nullptr) = 0;
     SqlTarget target;
     bool utf8Text = false;  // run() hands text cells of String columns over as UTF-8 bytes
 
@@ -454,6 +460,18 @@ void utf8Into(const QString& s, QByteArray& out) {
         }
     }
     out.resize(d - out.constData());
+}
+
+// Text handed over as UTF-8 bytes, bound as the bytes utf8Into would make of its QString: the same
+// bytes when they are valid UTF-8, else those of QString::fromUtf8's reading of them.
+void textInto(const QByteArray& bytes, QByteArray& out) {
+    if (!QByteArrayView(bytes).isValidUtf8()) {
+        out = QString::fromUtf8(bytes).toUtf8();
+        return;
+    }
+    out.resize(bytes.size());
+    if (!bytes.isEmpty())
+        std::memcpy(out.data(), bytes.constData(), size_t(bytes.size()));
 }
 
 void checkValueCount(size_t given, size_t placeholders, const QString& sql) {
@@ -541,7 +559,8 @@ public:
         return changed;
     }
 
-    int runValues(const QString& sql, const std::vector<QVariant>& values) override {
+    int runValues(const QString& sql, const std::vector<QVariant>& values,
+                  const std::vector<bool>* textBytes) override {
         // The statement run last is the same text, not only an equal one, when a caller runs
         // one statement row after row: it is found without hashing the text.
         const bool same = !cache_.empty() && cache_.front().sql.constData() == sql.constData() &&
@@ -568,13 +587,20 @@ public:
                     st.held[k] = QByteArray();
                     continue;
                 case QMetaType::QString:
+                    utf8Into(*static_cast<const QString*>(v.constData()), st.held[k]);
                     break;
+                case QMetaType::QByteArray:
+                    if (textBytes && (*textBytes)[k]) {
+                        textInto(*static_cast<const QByteArray*>(v.constData()), st.held[k]);
+                        break;
+                    }
+                    bind(stmt, at, v, st.held[k]);
+                    continue;
                 default:
                     bind(stmt, at, v, st.held[k]);
                     continue;
             }
-            QByteArray& held = st.held[k];
-            utf8Into(*static_cast<const QString*>(v.constData()), held);
+            const QByteArray& held = st.held[k];
             sqlite3_bind_text64(stmt, int(k + 1), held.isEmpty() ? "" : held.constData(),
                                 sqlite3_uint64(held.size()), SQLITE_STATIC, SQLITE_UTF8);
         }
@@ -848,7 +874,8 @@ public:
         return status == PGRES_COMMAND_OK ? QByteArray(PQcmdTuples(res)).toInt() : 0;
     }
 
-    int runValues(const QString& sql, const std::vector<QVariant>& values) override {
+    int runValues(const QString& sql, const std::vector<QVariant>& values,
+                  const std::vector<bool>* textBytes) override {
         Statement& st = prepare(sql);
         checkValueCount(values.size(), size_t(st.placeholders.size()), sql);
         // The texts are kept between runs, so their buffers are reused.
@@ -860,6 +887,8 @@ public:
                 continue;
             if (v.typeId() == QMetaType::QString)
                 utf8Into(*static_cast<const QString*>(v.constData()), texts_[k]);
+            else if (v.typeId() == QMetaType::QByteArray && textBytes && (*textBytes)[k])
+                textInto(*static_cast<const QByteArray*>(v.constData()), texts_[k]);
             else
                 texts_[k] = pgText(v);
             pointers[k] = texts_[k].constData();
@@ -1501,6 +1530,18 @@ int execValues(Connection& con, const QString& sql, const std::vector<QVariant>&
     Connection::Backend* backend = Connection::Backend::of(con);
     try {
         return backend->runValues(sql, values);
+    } catch (const DbError& e) {
+        Connection::Backend::fail(con, e);
+    }
+}
+
+int execValues(Connection& con, const QString& sql, const std::vector<QVariant>& values,
+               const std::vector<bool>& textBytes) {
+    if (textBytes.size() != values.size())
+        throw std::invalid_argument("execValues: one text mark per value");
+    Connection::Backend* backend = Connection::Backend::of(con);
+    try {
+        return backend->runValues(sql, values, &textBytes);
     } catch (const DbError& e) {
         Connection::Backend::fail(con, e);
     }

@@ -2,6 +2,7 @@
 
 #include "framework/db/dataset.h"
 #include "framework/forms/runhandler.h"
+#include "framework/ui/dbnavigator.h"
 #include "framework/ui/grid.h"
 
 #include <QHBoxLayout>
@@ -42,6 +43,23 @@ LinesPage makeLinesPage(QWidget* parent, db::Dataset& lines, std::span<const Lin
     }
     made.grid->applyColumns();
     layout->addWidget(grid);
+    return made;
+}
+
+LinesPage makeNavigatorPage(QWidget* parent, const QString& name, db::Dataset& lines) {
+    LinesPage made;
+    made.page = new QWidget(parent);
+    made.page->setObjectName(name);
+    auto* layout = new QVBoxLayout(made.page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    made.navigator = new ui::DbNavigator(made.page);
+    made.navigator->setDataset(&lines);
+    layout->addWidget(made.navigator);
+    auto* grid = new ui::Grid(made.page);
+    made.grid = grid->view();
+    made.grid->setDataset(&lines);
+    made.grid->setAutoEdit(true);
+    layout->addWidget(grid, 1);
     return made;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The lines page of a document screen: a row of line tools (新增, 修改, 删除, 保存, 取消 or the
 // screen's own) over the grid of the lines, its columns given as a table. Each tool runs its
-// handler through the handler guard, so a refusal shows as a message.
+// handler through the handler guard, so a refusal shows as a message. A navigator page puts the
+// lines' own navigator over a grid that edits as typed, its columns added by the screen.
 #include "framework/ui/gridview.h"
 
 #include <QString>
@@ -15,6 +16,10 @@ class QWidget;
 
 namespace torva::db {
 class Dataset;
+}
+
+namespace torva::ui {
+class DbNavigator;
 }
 
 namespace torva::forms {
@@ -37,10 +42,14 @@ struct LineTool {
 struct LinesPage {
     QWidget* page = nullptr;
     ui::GridTableView* grid = nullptr;
+    ui::DbNavigator* navigator = nullptr;  // a navigator page's only
 };
 
 LinesPage makeLinesPage(QWidget* parent, db::Dataset& lines, std::span<const LineColumn> columns,
                         std::initializer_list<LineTool> tools,
                         const QString& gridName = QStringLiteral("gdtvDetail"));
+
+// A page named name under parent: the navigator of lines over its grid, with no columns yet.
+LinesPage makeNavigatorPage(QWidget* parent, const QString& name, db::Dataset& lines);
 
 }  // namespace torva::forms

@@ -157,17 +157,15 @@ constexpr PickList kDepartmentList{
     u"部门编号",
     u"name",
     u"部门名称"};
-constexpr PickList kRepairItemList{
+// Both repair-item lists show the same columns: the item, its description, standard hours and level.
+constexpr PickList repairItemList(const char16_t* sql) {
+    return {sql, u"维修项目", u"项目描述", u"wxxm", u"维修项目", u"xmmc", u"项目描述"};
+}
+constexpr PickList kRepairItemList = repairItemList(
     uR"(select wxxm as 维修项目, xmmc as 项目描述, bzgs as 标准工时, xmjb as 项目级别 from vf_wxxm
 where compid = :compid
-order by wxxm)",
-    u"维修项目",
-    u"项目描述",
-    u"wxxm",
-    u"维修项目",
-    u"xmmc",
-    u"项目描述"};
-constexpr PickList kOrderRepairItemList{
+order by wxxm)");
+constexpr PickList kOrderRepairItemList = repairItemList(
     uR"(select wxxm as 维修项目, xmmc as 项目描述, bzgs as 标准工时, xmjb as 项目级别
 from (select u.wxxm, x.xmmc, x.bzgs, x.xmjb
       from (select wxxm from Vf_SbwxGsMx where wxdh = :wxdh
@@ -176,13 +174,7 @@ from (select u.wxxm, x.xmmc, x.bzgs, x.xmjb
       left join vf_wxxm x on x.wxxm = u.wxxm and x.compid = :compid
       where u.wxxm is not null) t
 where 1 = 1
-order by wxxm)",
-    u"维修项目",
-    u"项目描述",
-    u"wxxm",
-    u"维修项目",
-    u"xmmc",
-    u"项目描述"};
+order by wxxm)");
 constexpr PickList kRepairOrderList{
     uR"(select wxdh as 维修单号, sbbm as 设备编码, factid as 厂别代号, ctype as 单据类型
 from (select bxdh as wxdh, sbbm, factid, '设备报修单' as ctype
@@ -364,6 +356,14 @@ qlonglong count(const char16_t* sql, const db::Params& params) {
 // Quantities compared at 6 decimals, so sums of binary fractions (0.7 + 0.1) meet their total.
 qlonglong micros(double value) {
     return std::llround(value * 1e6);
+}
+
+// What a pick dialog gave, into the target's field, the target put into editing first; true.
+bool storePicked(db::Dataset& target, const QString& field, const QVariant& value) {
+    if (!target.editing())
+        target.edit();
+    target.fieldByName(field).setValue(value);
+    return true;
 }
 
 // Table and column names are pasted into statements, so only plain identifiers pass.
@@ -744,10 +744,7 @@ bool ShowSelectData(const QString& sql, const QString& keyField, const QString& 
     dialog.Caption2 = caption2;
     if (ui::runModal(dialog) != QDialog::Accepted || dialog.Cancelled)
         return false;
-    if (!target.editing())
-        target.edit();
-    target.fieldByName(targetField).setValue(dialog.ResultKey);
-    return true;
+    return storePicked(target, targetField, dialog.ResultKey);
 }
 
 bool Pick(const PickList& list, db::Dataset& target, const QString& targetField, const db::Params& params) {
@@ -839,10 +836,7 @@ bool PickDateDS(db::Dataset& target, const QString& field, const QString& format
     dialog.DateFormat = format;
     if (ui::runModal(dialog) != QDialog::Accepted || dialog.Cancelled)
         return false;
-    if (!target.editing())
-        target.edit();
-    target.fieldByName(field).setValue(dialog.ResultText);
-    return true;
+    return storePicked(target, field, dialog.ResultText);
 }
 
 QString RepairItemHours(const QString& wxxm) {

@@ -17,7 +17,7 @@ namespace torva::lib {
 
 class TfrmDmShowBigPhoto;
 
-// ---- guards. Each returns (true where it has a result) when its condition holds and otherwise
+// Guards. Each returns (true where it has a result) when its condition holds and otherwise
 // throws db::RefusedError with its message, so the post, edit or delete in progress stops and the
 // calling handler shows the message as it stands. A guard's own statement that fails throws its
 // db::DbError, which the handler shows as "产生异常:" + the server's message; it never counts as
@@ -48,7 +48,7 @@ bool CheckStockEnough(const QString& factId, const QString& whId, const QString&
 // Refuses "请先保存主表数据!" while the header is being edited or inserted.
 void CheckHeaderSaved(const db::Dataset& header);
 
-// ---- document actions. Procedure calls show the server's message as a warning where noted.
+// Document actions. Procedure calls show the server's message as a warning where noted.
 
 // Asks "确定要进行此操作吗？"; on 是 runs the procedure with its one text parameter (size 30) and
 // shows "操作成功!", or the server's message. False only when the user declines, so callers that
@@ -85,7 +85,7 @@ QString ProposeBatch(const QString& factId, const QString& whId, const QString& 
 double BatchPrice(const QString& factId, const QString& whId, const QString& storeId, const QString& matId,
                   const QString& bno);
 
-// ---- loaders. Each opens its list in the caller's query through Tdm::OpenBizQuery, so a failing
+// Loaders. Each opens its list in the caller's query through Tdm::OpenBizQuery, so a failing
 // statement shows "产生异常:" + the server's message and leaves the query closed.
 void LoadEmployees(db::Dataset& query);                            // empid, empname: employed, by empid
 void LoadFactories(db::Dataset& query);                            // factid, factname, by factid
@@ -108,7 +108,7 @@ void LoadAuditResults(db::Dataset& query);                    // code, codename
 void LoadBaseData(db::Dataset& query, const QString& ctype);  // code, codename
 void LoadMaterialClasses(db::Dataset& query);                 // id, clsno, clsName of every class, by clsNo
 
-// ---- pickers. One pick list: its statement (ending in a condition further filters can join),
+// Pickers. One pick list: its statement (ending in a condition further filters can join),
 // the key and name columns of the result, and the two filter columns with their captions.
 struct PickList {
     const char16_t* sql;
@@ -193,7 +193,7 @@ void OpenMaterialPhoto(db::Dataset& query, const QString& matId);
 // Opens the photo of a material of the login company in the photo dialog.
 void LoadMaterialPhoto(TfrmDmShowBigPhoto& dialog, const QString& matId);
 
-// ---- combo fillers. They take any combo box (plain or data-aware) and ignore other controls.
+// Combo fillers. They take any combo box (plain or data-aware) and ignore other controls.
 // Year-month items yyyyMM from the month after today's (December in December) back to January 2009.
 QStringList YearMonths(const QDate& today = QDate::currentDate());
 void FillYearMonthCombo(QWidget* combo, const QDate& today = QDate::currentDate());
@@ -215,7 +215,7 @@ inline void FillCxDBComboFromSQL(const QString& sql, QWidget* combo, const db::P
 void AddComboItem(const QString& text, QWidget* combo);
 void ClearComboItems(QWidget* combo);
 
-// ---- system parameters of VDv_parm by English name. ReadParmBool and ReadParmStr are the data
+// System parameters of VDv_parm by English name. ReadParmBool and ReadParmStr are the data
 // module's; ReadParmInt here reads 0 for a value that is not a whole number, as the start-up does.
 using core::ReadParmBool;
 using core::ReadParmStr;

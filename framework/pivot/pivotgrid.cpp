@@ -47,8 +47,6 @@ int areaIndex(Area a) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- the table's model
-
 class PivotModel : public QAbstractTableModel {
 public:
     PivotModel(const PivotEngine& engine, QObject* parent) : QAbstractTableModel(parent), engine_(engine) {}
@@ -114,8 +112,6 @@ public:
 private:
     const PivotEngine& engine_;
 };
-
-// ---------------------------------------------------------------- field headers and strips
 
 FieldHeader::FieldHeader(PivotGrid* grid, const PivotField& field, QWidget* parent)
     : QFrame(parent), grid_(grid), name_(field.name) {
@@ -226,8 +222,6 @@ void FieldArea::dropField(const QString& name, int x) {
     grid_->moveField(name, area_, position);
 }
 
-// ---------------------------------------------------------------- value list
-
 ValueList::ValueList(PivotGrid* grid, const QString& field, QWidget* parent)
     : QFrame(parent, Qt::Popup), grid_(grid), field_(field) {
     setObjectName(QStringLiteral("pivotValueList"));
@@ -281,8 +275,6 @@ void ValueList::apply() {
     close();
     grid_->setExcluded(field_, excluded);
 }
-
-// ---------------------------------------------------------------- the grid
 
 PivotGrid::PivotGrid(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);

@@ -120,7 +120,6 @@ public:
     }
 
 private:
-    // ---------------------------------------------------------------- set-up
     int termOf(const Expr& e) {
         const QString key = QString::number(int(e.aggregate)) + QLatin1Char('|') + e.ref.dataset.toLower() +
                             QLatin1Char('|') + e.ref.field.toLower();
@@ -199,7 +198,6 @@ private:
         groupAcc_.assign(groupHeaders_.size(), {});
     }
 
-    // ---------------------------------------------------------------- data
     db::Dataset* datasetOf(const QString& lowerName) const { return report_.dataset(lowerName); }
 
     int currentRow(const QString& lowerName, db::Dataset* ds) const {
@@ -360,7 +358,6 @@ private:
         return s;
     }
 
-    // ---------------------------------------------------------------- pages
     double contentBottom() const { return out_.page.pageHeight() - out_.page.bottom - footerHeight_; }
 
     void newPage(bool first) {
@@ -572,7 +569,6 @@ private:
         }
     }
 
-    // ---------------------------------------------------------------- data bands
     // Puts cursors back and lets views follow again, however rendering ends.
     struct CursorGuard {
         std::vector<std::pair<QPointer<db::Dataset>, int>> held;

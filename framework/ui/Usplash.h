@@ -1,5 +1,5 @@
 #pragma once
-// The start-up splash: borderless, centred, white, hourglass cursor, the picture
+// Tfsplash (unit Usplash): the start-up splash: borderless, centred, white, hourglass cursor, the picture
 // img/splash.jpg of the current folder when it exists, progress texts at its bottom.
 #include <QWidget>
 

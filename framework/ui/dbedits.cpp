@@ -103,8 +103,6 @@ bool FieldLink::write(const QVariant& value) {
     return true;
 }
 
-// ---------------------------------------------------------------- editors
-
 DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!write(text))

@@ -171,8 +171,6 @@ db::FieldType GridDelegate::fieldType(const QModelIndex& index) const {
     return view_->dataset()->fieldDefs()[size_t(field)].type;
 }
 
-// ---------------------------------------------------------------- painting
-
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     const GridModel* model = view_->model_;
@@ -314,8 +312,6 @@ void GridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewItem& 
     painter->setPen(lineColor_);
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
 }
-
-// ---------------------------------------------------------------- editors
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                     const QModelIndex& index) const {

@@ -46,8 +46,6 @@ void drawTriangle(QPainter* painter, const QRect& box, bool up, const QColor& co
 
 }  // namespace
 
-// ---------------------------------------------------------------- column headers
-
 GridHeader::GridHeader(GridTableView* view) : QHeaderView(Qt::Horizontal, view), view_(view) {
     setSectionsClickable(true);
     setHighlightSections(false);
@@ -363,8 +361,6 @@ void GridHeader::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     view_->ungroup(column);
 }
-
-// ---------------------------------------------------------------- row indicator
 
 GridIndicator::GridIndicator(GridTableView* view) : QHeaderView(Qt::Vertical, view), view_(view) {
     setSectionsClickable(true);

@@ -84,8 +84,6 @@ int GridModel::fieldOf(int column) const {
     return field;
 }
 
-// ---------------------------------------------------------------- building the index
-
 std::vector<GridModel::Key> GridModel::keysOf(int column) const {
     const db::Dataset* d = view_->dataset_;
     std::vector<Key> keys(size_t(d->recordCount()));
@@ -328,8 +326,6 @@ void GridModel::columnsReset() {
     }
 }
 
-// ---------------------------------------------------------------- rows
-
 GridModel::RowKind GridModel::kindOf(int modelRow) const {
     if (view_->newItemRow_ && modelRow == 0)
         return RowKind::NewItem;
@@ -441,8 +437,6 @@ void GridModel::setAllExpanded(bool expanded) {
     Q_EMIT rebuilt();
 }
 
-// ---------------------------------------------------------------- following the dataset
-
 void GridModel::recordInserted(int record) {
     const int before = record < int(rowOf_.size()) ? rowOf_[size_t(record)] : -1;
     for (int& r : order_)
@@ -542,8 +536,6 @@ void GridModel::stateChanged() {
     endInsertRows();
 }
 
-// ---------------------------------------------------------------- footer
-
 void GridModel::invalidateSummaries() {
     summariesValid_ = false;
     Q_EMIT view_->summariesChanged();
@@ -590,8 +582,6 @@ QVariant GridModel::summary(int column) const {
     }
     return summaries_[size_t(column)];
 }
-
-// ---------------------------------------------------------------- QAbstractTableModel
 
 int GridModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid())

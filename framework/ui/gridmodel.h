@@ -32,7 +32,6 @@ public:
     void rebuild();
     void columnsReset();
 
-    // ---- rows
     int firstDataRow() const { return view_->newItemRow_ ? 1 : 0; }
     RowKind kindOf(int modelRow) const;
     int recordAt(int modelRow) const;
@@ -48,7 +47,6 @@ public:
     void setExpanded(int modelRow, bool expanded);
     void setAllExpanded(bool expanded);
 
-    // ---- settings
     struct GroupKey {
         int column;
         Qt::SortOrder order;
@@ -59,11 +57,9 @@ public:
     std::vector<std::pair<int, GridFilter>> filters;  // per column
     bool filterActive = true;
 
-    // ---- footer
     QVariant summary(int column) const;
     void invalidateSummaries();
 
-    // ---- QAbstractTableModel
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

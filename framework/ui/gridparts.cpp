@@ -39,8 +39,6 @@ int dropColumn(const GridTableView* view, const QMimeData* mime, bool* isGroup) 
 
 }  // namespace
 
-// ---------------------------------------------------------------- group box
-
 GridGroupBox::GridGroupBox(GridTableView* view, QWidget* parent) : QWidget(parent), view_(view) {
     setAcceptDrops(true);
     connect(view, &GridTableView::groupingChanged, this, qOverload<>(&QWidget::update));
@@ -179,8 +177,6 @@ void GridGroupBox::dropEvent(QDropEvent* event) {
     view_->groupBy(column, level);
 }
 
-// ---------------------------------------------------------------- footer
-
 GridFooter::GridFooter(GridTableView* view, QWidget* parent) : QWidget(parent), view_(view) {
     auto repaint = [this] { update(); };
     connect(view, &GridTableView::summariesChanged, this, repaint);
@@ -241,8 +237,6 @@ void GridFooter::paintEvent(QPaintEvent*) {
     painter.drawLine(0, 0, width(), 0);
 }
 
-// ---------------------------------------------------------------- filter box
-
 GridFilterBox::GridFilterBox(GridTableView* view, QWidget* parent) : QWidget(parent), view_(view) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 2, 2);
@@ -270,8 +264,6 @@ void GridFilterBox::refresh() {
     chkActive->setChecked(view_->filterActive());
     lblFilter->setText(view_->filterText());
 }
-
-// ---------------------------------------------------------------- filter drop-down
 
 GridFilterPopup::GridFilterPopup(GridTableView* view, int column)
     : QFrame(view, Qt::Popup), view_(view), column_(column) {

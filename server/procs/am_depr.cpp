@@ -250,8 +250,6 @@ void calcDepreciation(ProcContext& c) {
     chargeMonth(c, run);
 }
 
-// ---------------------------------------------------------------- card query
-
 constexpr char16_t kConditions[] =
     uR"(select compid, bClsID, mClsID, sClsID, FACode, FAName, Fowner, Fuser, Admin, DeptID, Djny, rzny,
   isList, isListOnly, isDelete, isDeleteOnly

@@ -161,7 +161,6 @@ void registerDm() {
 
 }  // namespace torva::server::procs
 
-// ============================================================================ requisitions
 // The purchasing chain's first steps: requisitions (Dm_QingGouZd/Mx), demand analyses
 // (Dm_QGXuQiuFenXiZd/Mx) filled from requisition lines through the scratch rows Dm_QGXuQiuTempMx
 // of a workstation address and user, and the inquiries (Dm_QGXunJiaDanZd/Mx) made from either.

@@ -80,8 +80,6 @@ QString parm(ProcContext& c, const QString& name, const QString& compid, const Q
                                                {QStringLiteral("factid"), factid}}));
 }
 
-// ---------------------------------------------------------------- order lines and receipts
-
 // Adds delta to the received quantity of order line (purid, itemid), an empty one counting as 0,
 // and recomputes the order's closed flag.
 void addReceived(ProcContext& c, const QString& purid, const QVariant& itemid, double delta) {
@@ -293,8 +291,6 @@ void receiptPick(ProcContext& c) {
         addReceived(c, trimmedOf(r[0]), r[1], iqty);
     }
 }
-
-// ---------------------------------------------------------------- inquiries and orders
 
 constexpr auto kInquiryLines =
     R"(select itemid, factid, whid, storeid, matid, unitid, cgqty, qgbm, lydh, qgxc, csbma, pricea, jhrqa, chka,

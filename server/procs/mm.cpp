@@ -92,8 +92,6 @@ void stockRefresh(ProcContext& c) {
     refreshSilo(c.db(), stkid);
 }
 
-// ---- intake confirmation
-
 constexpr auto kIntakeSql = R"(select factid, IMPdate from MM_IMP where IMPid = :impid)";
 constexpr auto kLinesWithoutOrderSql =
     R"(select count(*) from MM_IMPb where impid = :impid and coalesce(trim(priorId), '') = '')";

@@ -243,8 +243,6 @@ void monthCalc(ProcContext& c) {
     c.db().exec(QString::fromUtf8(kCalcDoneSql), {{QStringLiteral("calcid"), calcid}});
 }
 
-// ---- yearly table
-
 constexpr auto kYearRoutineSql =
     R"(select calcyymm, calcid from MM_Calc
 where factid = :factid and calcyymm >= :from and calcyymm <= :to and coalesce(CalcType, '') <> :extra

@@ -21,8 +21,6 @@ double round3(double qty) {
     return std::round(qty * 1000.0) / 1000.0;
 }
 
-// ---- stock counts
-
 constexpr auto kCountSql = R"(select ChkYYMM, Chkdate, empid, compid from MM_StkChkH where Chkid = :chkid)";
 constexpr auto kAdjustedSilosSql =
     R"(select distinct stkid from MM_StkChkB where Chkid = :chkid and coalesce(adqty, 0) <> 0)";
@@ -83,8 +81,6 @@ void calcChkQty(ProcContext& c) {
     }
     for (const QString& stkid : adjusted) refreshSilo(c.db(), stkid);
 }
-
-// ---- requirements plans
 
 constexpr auto kPreQtySql =
     R"(select coalesce(sum(preQty), 0) from pd_shiph

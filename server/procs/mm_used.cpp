@@ -448,8 +448,6 @@ void importUseMaterialData(ProcContext& c) {
     for (const QString& stkid : silos) refreshSilo(c.db(), stkid);
 }
 
-// ---- hand lines
-
 constexpr auto kSiloSql = R"(select matid, matName, matSpec, curqty from MM_Stock where stkid = :stkid)";
 constexpr auto kHandLineSql =
     R"(select ID from MM_UsedB where Useid = :useid and stkid = :stkid and matid = :matid and cType = :ctype)";
@@ -515,8 +513,6 @@ void usedBEditData(ProcContext& c) {
     }
     refreshSilo(c.db(), stkid);
 }
-
-// ---- delete
 
 constexpr auto kDeleteAllLinesSql = R"(delete from MM_UsedB where Useid = :useid)";
 constexpr auto kDeleteAllMixRowsSql = R"(delete from MM_UsedBF where useid = :useid)";

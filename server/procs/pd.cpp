@@ -202,8 +202,6 @@ std::vector<db::ParamSpec> sheetParams() {
             {QStringLiteral("@shipid"), ParamType::Text, 20, ParamDir::Input}};
 }
 
-// ---------------------------------------------------------------- shipping and sales confirmation
-
 constexpr auto kConfirmSheet =
     R"(select compid, factid, chk1, chk2, saletype, sumqty, stgid, ph28, ordh39date,
   relshipid, shipdate
@@ -408,8 +406,6 @@ void divideSheet(ProcContext& c) {
     c.db().exec(QString::fromUtf8(kCopyCharges),
                 {{QStringLiteral("newid"), newid}, {QStringLiteral("shipid"), s.shipid}});
 }
-
-// ---------------------------------------------------------------- truck states
 
 constexpr auto kSendTruckIfIn = R"(update pub_car set car16 = 'U', shipid = :shipid, shipfactid = :factid,
   shippb12 = :shiptime

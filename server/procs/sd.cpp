@@ -5,6 +5,7 @@
 // change history (vrt_gentxid), closing (AuditBill "合同结案") and shipping forecast
 // (sd_batPreShip) of the confirmed contracts, and the payment plans of the cases (PSd_CopyPayMx).
 #include "server/procs/sd.h"
+#include "framework/db/bulkrun.h"
 #include "framework/db/exchangesql.h"
 #include "framework/db/storedproc.h"
 #include "server/procs/audit.h"
@@ -14,7 +15,9 @@
 #include <QDateTime>
 #include <QSet>
 #include <cmath>
+#include <exception>
 #include <map>
+#include <optional>
 
 namespace torva::server::procs {
 
@@ -151,70 +154,100 @@ void importData(ProcContext& c) {
     const QDate begin = c.date(QStringLiteral("@bdate")).date();
     const QDate end = c.date(QStringLiteral("@edate")).date();
     const db::ExchangeStatement select = db::bindExchangeStatement(row.tsql, factId, begin, end);
-    const db::ResultSet rows = remote.select(select.sql, select.params);
-
-    const db::TableInfo& target = local.tableInfo(row.tabName);
-    QStringList columns;
-    for (const db::Column& col : rows.columns) {
-        bool found = false;
-        for (const QString& name : target.columns)
-            found = found || name.compare(col.name, Qt::CaseInsensitive) == 0;
-        if (!found)
-            throw RefusedError(QStringLiteral("本地数据表%1没有字段%2！").arg(row.tabName, col.name));
-        columns << col.name;
-    }
-
-    if (!row.dsql.trimmed().isEmpty()) {
-        const db::ExchangeStatement del = db::bindExchangeStatement(row.dsql, factId, begin, end);
-        local.exec(del.sql, del.params);
-    }
-    QStringList placeholders;
-    for (int i = 0; i < columns.size(); ++i) placeholders << QStringLiteral(":c%1").arg(i);
-    const QString insert =
-        QStringLiteral("insert into %1 (%2) values (%3)")
-            .arg(row.tabName, columnList(columns), placeholders.join(QStringLiteral(", ")));
-    // The key columns the result carries, by their position in it.
-    std::vector<std::pair<QString, int>> keys;
-    for (const QString& key : row.pkName.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const int at = rows.indexOf(key.trimmed());
-        if (at >= 0)
-            keys.emplace_back(key.trimmed(), at);
-    }
-    QStringList keyTerms;
-    for (size_t i = 0; i < keys.size(); ++i)
-        keyTerms << QStringLiteral("%1 = :k%2").arg(keys[i].first).arg(i);
-    const QString replace = keys.empty() ? QString()
-                                         : QStringLiteral("delete from %1 where %2")
-                                               .arg(row.tabName, keyTerms.join(QStringLiteral(" and ")));
-    std::vector<QString> names;
-    for (int i = 0; i < columns.size(); ++i) names.push_back(QStringLiteral("c%1").arg(i));
+    // The plant's rows are inserted as they are read, text going over as the engine's UTF-8 bytes:
+    // the copy is not held whole, nor each text made a QString on its way. The checks and the delete
+    // come before the first row (or after the last, when there is none), as when the rows were read
+    // first: the plant's query reads the plant's database as it stood before the delete.
+    struct Copy {
+        QString insert, replace;
+        std::vector<std::pair<QString, int>> keys;  // the key columns by their position in a row
+        std::vector<bool> text;                     // the String columns
+        QSet<QString> present;
+    };
+    std::optional<Copy> copy;
     // The keys still present here, read once, so only rows that meet one pay for a delete.
-    const auto keyText = [&keys](const db::Row& r, bool byPosition) {
+    const auto keyText = [&copy](const db::Row& r, bool byPosition) {
         QString text;
-        for (size_t i = 0; i < keys.size(); ++i)
-            text += r[byPosition ? size_t(keys[i].second) : i].toString().trimmed() + QChar(0x1f);
+        for (size_t i = 0; i < copy->keys.size(); ++i)
+            text += r[byPosition ? size_t(copy->keys[i].second) : i].toString().trimmed() + QChar(0x1f);
         return text;
     };
-    QSet<QString> present;
-    if (!keys.empty()) {
-        QStringList keyColumns;
-        for (const auto& key : keys) keyColumns << key.first;
-        for (const db::Row& r :
-             local.select(QStringLiteral("select %1 from %2").arg(columnList(keyColumns), row.tabName)).rows)
-            present.insert(keyText(r, false));
-    }
-    for (const db::Row& r : rows.rows) {
-        if (!replace.isEmpty() && present.contains(keyText(r, true))) {
-            Params key;
-            for (size_t i = 0; i < keys.size(); ++i)
-                key.add(QStringLiteral("k%1").arg(i), r[size_t(keys[i].second)]);
-            local.exec(replace, key);
+    const auto start = [&](const std::vector<db::Column>& result) {
+        const db::TableInfo& target = local.tableInfo(row.tabName);
+        QStringList columns;
+        for (const db::Column& col : result) {
+            bool found = false;
+            for (const QString& name : target.columns)
+                found = found || name.compare(col.name, Qt::CaseInsensitive) == 0;
+            if (!found)
+                throw RefusedError(QStringLiteral("本地数据表%1没有字段%2！").arg(row.tabName, col.name));
+            columns << col.name;
         }
-        Params values;
-        values.reserve(r.size());
-        for (size_t i = 0; i < r.size(); ++i) values.add(names[i], r[i]);
-        local.exec(insert, values);
-    }
+        if (!row.dsql.trimmed().isEmpty()) {
+            const db::ExchangeStatement del = db::bindExchangeStatement(row.dsql, factId, begin, end);
+            local.exec(del.sql, del.params);
+        }
+        Copy& k = copy.emplace();
+        QStringList placeholders;
+        for (int i = 0; i < columns.size(); ++i) placeholders << QStringLiteral(":c%1").arg(i);
+        k.insert = QStringLiteral("insert into %1 (%2) values (%3)")
+                       .arg(row.tabName, columnList(columns), placeholders.join(QStringLiteral(", ")));
+        for (const db::Column& col : result) k.text.push_back(col.type == db::FieldType::String);
+        db::ResultSet shape;
+        shape.columns = result;
+        for (const QString& key : row.pkName.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const int at = shape.indexOf(key.trimmed());
+            if (at >= 0)
+                k.keys.emplace_back(key.trimmed(), at);
+        }
+        QStringList keyTerms;
+        for (size_t i = 0; i < k.keys.size(); ++i)
+            keyTerms << QStringLiteral("%1 = :k%2").arg(k.keys[i].first).arg(i);
+        k.replace = k.keys.empty() ? QString()
+                                   : QStringLiteral("delete from %1 where %2")
+                                         .arg(row.tabName, keyTerms.join(QStringLiteral(" and ")));
+        if (!k.keys.empty()) {
+            QStringList keyColumns;
+            for (const auto& key : k.keys) keyColumns << key.first;
+            for (const db::Row& r :
+                 local.select(QStringLiteral("select %1 from %2").arg(columnList(keyColumns), row.tabName))
+                     .rows)
+                k.present.insert(keyText(r, false));
+        }
+    };
+    // Each row is bound by position (the placeholders are distinct and in column order), one
+    // prepared insert for all rows. A failure here is kept until the plant's rows have been read and
+    // then thrown as it is, not as an error of the plant's connection; an error of the plant's
+    // query itself still comes first, as when it was read before anything was written.
+    std::exception_ptr failed;
+    const db::ResultSet shape = db::selectEachUtf8(
+        remote, select.sql, select.params, [&](const std::vector<db::Column>& result, const db::Row& r) {
+            if (failed)
+                return;
+            try {
+                if (!copy)
+                    start(result);
+                if (!copy->present.isEmpty() && copy->present.contains(keyText(r, true))) {
+                    Params key;
+                    for (size_t i = 0; i < copy->keys.size(); ++i) {
+                        const size_t at = size_t(copy->keys[i].second);
+                        const QVariant& v = r[at];
+                        key.add(QStringLiteral("k%1").arg(i),
+                                copy->text[at] && v.typeId() == QMetaType::QByteArray
+                                    ? QVariant(QString::fromUtf8(v.toByteArray()))
+                                    : v);
+                    }
+                    local.exec(copy->replace, key);
+                }
+                db::execValues(local, copy->insert, r, copy->text);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+    if (failed)
+        std::rethrow_exception(failed);
+    if (!copy)
+        start(shape.columns);
 }
 
 // Each change of a contract's confirmation is one conditional statement, so two workstations
@@ -272,7 +305,7 @@ void registerSd() {
     registerSdCaseProfit();
 }
 
-// ---- customer evaluation: the lines of an evaluation and its audit.
+// Customer evaluation: the lines of an evaluation and its audit.
 
 namespace {
 
@@ -338,7 +371,7 @@ void registerCustomerEvaluation() {
         registerAuditAction(caption, auditEvaluation);
 }
 
-// ---- Work on contracts after their confirmation, and the payment plans of the cases.
+// Work on contracts after their confirmation, and the payment plans of the cases.
 
 namespace {
 
@@ -624,7 +657,7 @@ void registerSdContractWork() {
 
 }  // namespace torva::server::procs
 
-// ---- receivables: the customer's monthly figures, the opening rows, the audits of receipts and
+// Receivables: the customer's monthly figures, the opening rows, the audits of receipts and
 // invoices, the month freeze and the statement of a contract.
 
 namespace torva::server::procs {

@@ -81,7 +81,7 @@ constexpr char16_t kInsertCardLine[] =
     uR"(insert into Vf_WorkCardMx (gkbh, itemid, wxdh, sbbm, wxxm, bzgs, gzzy, zcgz)
 values (:gkbh, :itemid, :wxdh, :sbbm, :wxxm, :bzgs, :gzzy, :zcgz))";
 
-// ---- passing an order on. %1 the new order's table and columns, %2 the copied source columns.
+// Passing an order on. %1 the new order's table and columns, %2 the copied source columns.
 constexpr char16_t kReadOnward[] = uR"(select factid, cwzdbh from Vf_SbwxZd where wxdh = :wxdh)";
 constexpr char16_t kCopyToWorks[] =
     uR"(insert into Vf_SbwxZd (wxdh, djlx, jaf, bxdh, bxrq, factid, sscb, sbbm, sjgh, sblx, gzss, ssfl, xslc,
@@ -106,7 +106,7 @@ constexpr char16_t kDeleteOutside[] = uR"(delete from Vf_SbwwZd where wxdh = :wx
 constexpr char16_t kCloseInHouse[] = uR"(update Vf_SbwxZd set jaf = :jaf where wxdh = :wxdh)";
 constexpr char16_t kCloseOutside[] = uR"(update Vf_SbwwZd set jaf = :jaf where wxdh = :wxdh)";
 
-// ---- the stores issue of an order's materials
+// The stores issue of an order's materials.
 constexpr char16_t kLockIssue[] = uR"(update Dm_TiaoZhenDanZd set djbh = djbh where djbh = :lldh)";
 constexpr char16_t kReadIssue[] =
     uR"(select factid, zzrq, llph, shjg, compid from Dm_TiaoZhenDanZd where djbh = :lldh)";
@@ -513,7 +513,7 @@ void issueOrderMaterial(ProcContext& c) {
     }
 }
 
-// ---- work cards, maintenance plans and the requisition of a plan's materials
+// Work cards, maintenance plans and the requisition of a plan's materials
 constexpr char16_t kCardExists[] = uR"(select count(*) from Vf_WorkCardZd where gkbh = :gkbh)";
 constexpr char16_t kDeleteCardLines[] = uR"(delete from Vf_WorkCardMx where gkbh = :gkbh)";
 constexpr char16_t kDeleteCard[] = uR"(delete from Vf_WorkCardZd where gkbh = :gkbh)";

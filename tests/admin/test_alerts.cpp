@@ -62,8 +62,6 @@ protected:
     }
 };
 
-// ---------------------------------------------------------------- categories and items
-
 TEST_F(AlertsTest, CategoryQueryComparesTheCodeWholeAndTheNameAsContained) {
     auto f = open<admin::TfrmWnYjxmlb>(QStringLiteral("预警项目类别设置"));
     ASSERT_TRUE(f);
@@ -137,8 +135,6 @@ TEST_F(AlertsTest, WarningDisplayShowsItsTwelvePagesEmpty) {
     EXPECT_EQ(f->pgcWarning->tabText(11), QStringLiteral("应收预警"));
     EXPECT_EQ(f->gdtvWarning->columnCount(), 3);
 }
-
-// ---------------------------------------------------------------- about box
 
 TEST(WorkstationFacts, KernelReleaseAndMemoryAreWrittenAsTheBoxShowsThem) {
     const std::pair<const char*, const char*> releases[] = {{"6.1.0-18-amd64", "6.1 (Build 0: 18-amd64)"},

@@ -116,8 +116,6 @@ protected:
     }
 };
 
-// ---------------------------------------------------------------- menu
-
 TEST_F(PeriodsTest, MenuNodesOpenTheirScreensUnderTheirBranches) {
     struct Case {
         int node;
@@ -153,8 +151,6 @@ TEST_F(PeriodsTest, MenuNodesOpenTheirScreensUnderTheirBranches) {
             .toInt(),
         6);
 }
-
-// ---------------------------------------------------------------- numbering rules
 
 TEST_F(PeriodsTest, FormatListFollowsDateFactoryAndPrefix) {
     const struct Case {
@@ -300,8 +296,6 @@ TEST_F(PeriodsTest, QueryListsTheRulesWhoseKeyHoldsTheText) {
     EXPECT_FALSE(f->spdSave->isEnabled());
 }
 
-// ---------------------------------------------------------------- periods
-
 TEST_F(PeriodsTest, PeriodListShowsTheMonthsAndAddsOneForTheLoginFactory) {
     auto f = open<admin::TfrmSYSyyyymm>(1051);
     ASSERT_TRUE(f);
@@ -325,8 +319,6 @@ TEST_F(PeriodsTest, PeriodListShowsTheMonthsAndAddsOneForTheLoginFactory) {
     EXPECT_EQ(rs.rows[0][2].toString(), QStringLiteral("1"));
     EXPECT_EQ(rs.rows[0][3].toString(), QStringLiteral("01"));
 }
-
-// ---------------------------------------------------------------- month close and re-open
 
 TEST_F(PeriodsTest, MonthCloseClosesOnceAndRefusesAnEmptyOrClosedMonth) {
     auto f = open<admin::TfrmMMClose>(5990);
@@ -458,8 +450,6 @@ TEST_F(PeriodsTest, ClosedLoginMonthRefusesDatedNumbersUntilReopenedAndLoggedInA
     EXPECT_EQ(dm->NewBillNo(QStringLiteral("请购作业"), dm->FactID, today), stem + QStringLiteral("001"));
     EXPECT_TRUE(user->messages.empty());
 }
-
-// ---------------------------------------------------------------- account sets
 
 TEST_F(PeriodsTest, AccountSetIsTheBusinessDatabaseOfTheLoginCompany) {
     EXPECT_DB(

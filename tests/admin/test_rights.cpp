@@ -90,8 +90,6 @@ protected:
     }
 };
 
-// ---------------------------------------------------------------- schema and procedure
-
 TEST_F(RightsTest, UpgradeFillsTheNewColumnsOfExistingRows) {
     EXPECT_EQ(sysValue(QStringLiteral("select Description from SYS_Roles where RoleID = 1")).toString(),
               QStringLiteral("系统管理员"));
@@ -167,8 +165,6 @@ TEST_F(RightsTest, PermissionListAddsKeepsAndDropsRows) {
         EXPECT_EQ(e.message(), QStringLiteral("角色 42 不存在"));
     }
 }
-
-// ---------------------------------------------------------------- menu editor
 
 TEST_F(RightsTest, MenuEditorNumbersDeletesAndSwitchesNodes) {
     EXPECT_DB(dm->conSys.execScript(QString::fromUtf16(kMenuRows)));
@@ -277,8 +273,6 @@ TEST_F(RightsTest, TemplatesAreStoredUnderTheirBaseNameOnlyWhenValid) {
     EXPECT_FALSE(stored.rows[0][3].isNull());
 }
 
-// ---------------------------------------------------------------- users
-
 TEST_F(RightsTest, UsersComeFromEmployeesAndKeepTheirPasswordHashed) {
     EXPECT_DB(dm->dbcon.execScript(QString::fromUtf16(kEmployees)));
     EXPECT_DB(
@@ -351,8 +345,6 @@ TEST_F(RightsTest, UsersComeFromEmployeesAndKeepTheirPasswordHashed) {
     EXPECT_EQ(sysValue(QStringLiteral("select count(*) from SYS_users where userid like 'E0123%'")).toInt(),
               0);
 }
-
-// ---------------------------------------------------------------- roles and level flags
 
 TEST_F(RightsTest, RightsTicksAreStoredAndGoWithTheirRole) {
     auto f = open<admin::TfrmRolePermissions>(QStringLiteral("角色权限管理"));
@@ -435,8 +427,6 @@ TEST_F(RightsTest, ClearedBranchExecuteFlagRefusesChangesAtBranchPlants) {
     EXPECT_FALSE(list->qryMain.editing());
 }
 
-// ---------------------------------------------------------------- pick lists and workflows
-
 TEST_F(RightsTest, PickListsAndWorkflowSteps) {
     dm->CompID = QStringLiteral("02");
     auto lists = open<admin::TfrmSysDownList>(QStringLiteral("系统下拉列表设置"));
@@ -482,8 +472,6 @@ TEST_F(RightsTest, PickListsAndWorkflowSteps) {
         bizValue(QStringLiteral("select count(*) from SYS_WorkFlowSetupA where FlowTypeNO = 'B1'")).toInt(),
         2);
 }
-
-// ---------------------------------------------------------------- backup and restore
 
 class BackupTest : public RightsTest {
 protected:
@@ -603,8 +591,11 @@ TEST_F(BackupTest, ThePasswordReachesTheToolsOnlyThroughTheirEnvironment) {
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     admin::backup::toolFolder() = tools;
+    // A server that asks for a password gets its own; one that does not, any password.
     db::ConnectionSettings s = dm->dbcon.settings();
-    s.password = QStringLiteral("pw-Secret-42");
+    if (s.password.isEmpty())
+        s.password = QStringLiteral("pw-Secret-42");
+    const QByteArray password = s.password.toUtf8();
     dm->dbcon.close();
     EXPECT_DB(dm->dbcon.open(s));
 
@@ -625,9 +616,9 @@ TEST_F(BackupTest, ThePasswordReachesTheToolsOnlyThroughTheirEnvironment) {
     for (const QString& tool : {QStringLiteral("pg_dump"), QStringLiteral("pg_restore")}) {
         const QByteArray cmdline = read(tool + QStringLiteral(".cmdline"));
         EXPECT_FALSE(cmdline.isEmpty());
-        EXPECT_FALSE(cmdline.contains("pw-Secret-42")) << tool.toStdString();
+        EXPECT_FALSE(cmdline.contains(password)) << tool.toStdString();
         const QList<QByteArray> env = read(tool + QStringLiteral(".environ")).split('\0');
-        EXPECT_TRUE(env.contains("PGPASSWORD=pw-Secret-42")) << tool.toStdString();
+        EXPECT_TRUE(env.contains("PGPASSWORD=" + password)) << tool.toStdString();
         EXPECT_TRUE(env.contains("PGCONNECT_TIMEOUT=15")) << tool.toStdString();
     }
     EXPECT_TRUE(read(QStringLiteral("pg_dump.cmdline")).contains(QByteArray("-Fc\0-n\0", 7)));

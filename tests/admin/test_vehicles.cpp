@@ -124,8 +124,6 @@ protected:
     QVariant scalar(const QString& sql) { return dm->dbcon.scalar(sql); }
 };
 
-// ---------------------------------------------------------------- vehicles
-
 TEST_F(VehiclesTest, VehicleWithoutModelIsRefusedAndWithOneIsStampedAndSaved) {
     auto f = vehicles();
     QStringList labels;
@@ -300,8 +298,6 @@ TEST_F(VehiclesTest, RepairPageListsTheVehiclesRepairOrdersOfTheDays) {
     EXPECT_EQ(column(f->qryRepair, QStringLiteral("wxdh")), QStringList({"WX1", "WX2"}));
 }
 
-// ---------------------------------------------------------------- cards
-
 TEST_F(VehiclesTest, CardsNeedADriverChosenAmongEmployedDrivers) {
     auto f = open<admin::TfrmPubCard>(1142);
     f->spdQuery->click();
@@ -327,8 +323,6 @@ TEST_F(VehiclesTest, CardsNeedADriverChosenAmongEmployedDrivers) {
     EXPECT_EQ(scalar(QStringLiteral("select cardid from pub_card where empid = 'D002'")).toString(),
               QStringLiteral("IC05"));
 }
-
-// ---------------------------------------------------------------- standard mixes
 
 TEST_F(VehiclesTest, MixFilterByFactoryAndCode) {
     auto f = open<admin::TfrmPubBom>(1143);

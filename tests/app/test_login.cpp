@@ -127,8 +127,9 @@ TEST_F(LoginTest, ShowSelectsTheRememberedFactoryAndListsTheMonths) {
         EXPECT_EQ(f.edtPwd->echoMode(), QLineEdit::Password);
         EXPECT_EQ(f.dtpDate->date(), QDate::currentDate());
         EXPECT_EQ(f.focusWidget(), f.edtUser);
-        ASSERT_EQ(f.cbxAccount->count(),
-                  dm->dbcon.scalar(QStringLiteral("select count(distinct cayymm) from SYS_CloseAccount")).toInt());
+        ASSERT_EQ(
+            f.cbxAccount->count(),
+            dm->dbcon.scalar(QStringLiteral("select count(distinct cayymm) from SYS_CloseAccount")).toInt());
         EXPECT_FALSE(f.cbxAccount->isVisible());
         const int year = QDate::currentDate().year();
         EXPECT_EQ(f.cbxAccount->itemText(0), QString::number(year) + QStringLiteral("12"));
@@ -378,8 +379,6 @@ TEST_F(LoginTest, SeededPeriodsCoverEveryFactoryOnceAndKeepExistingRows) {
         }
     }
 }
-
-// ---- the password change
 
 class PasswordTest : public LoginTest {
 protected:

@@ -392,10 +392,11 @@ TEST_F(AssetMovesTest, StockTakeNamedByAReductionIsNotDeleted) {
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from Am_Reduce")).toInt(), 2);
 }
 
-// A disposal record saved through the dialog of its list; the refusal shown, or empty.
+// A disposal record saved through the dialog that `open` shows; the refusal shown, or empty. The
+// dialog's script uses `fill` and `message`, so it runs before they go.
 template <class Dialog>
 QString saveDisposal(test::ScriptedUser& user, const QString& dialogName,
-                     std::function<void(db::Dataset&)> fill) {
+                     const std::function<void(db::Dataset&)>& fill, const std::function<void()>& open) {
     QString message;
     user.onDialog(dialogName, [&](QDialog& d) {
         auto& dialog = static_cast<Dialog&>(d);
@@ -404,6 +405,7 @@ QString saveDisposal(test::ScriptedUser& user, const QString& dialogName,
         if (!message.isEmpty())
             dialog.btnCancelClick();
     });
+    open();
     return message;
 }
 
@@ -417,10 +419,8 @@ TEST_F(AssetMovesTest, ReductionsDisposeAndRestoreCards) {
     ASSERT_TRUE(form);
     EXPECT_DB(form->spdQueryClick());
     const auto add = [&](std::function<void(db::Dataset&)> fill) {
-        const QString message =
-            saveDisposal<assets::TfrmReduceDlg>(*user, QStringLiteral("frmReduceDlg"), std::move(fill));
-        EXPECT_DB(form->spdAddClick());
-        return u8(message);
+        return u8(saveDisposal<assets::TfrmReduceDlg>(*user, QStringLiteral("frmReduceDlg"), fill,
+                                                      [&] { EXPECT_DB(form->spdAddClick()); }));
     };
     const auto loss = [](const char* facode, const char* djbh) {
         return [=](db::Dataset& row) {
@@ -473,15 +473,15 @@ TEST_F(AssetMovesTest, ScrappingAndSales) {
         };
     };
     for (const char* facode : {"M1", "M2", "M3"}) {
-        EXPECT_EQ(u8(saveDisposal<assets::TfrmAmScrapDlg>(*user, QStringLiteral("frmAmScrapDlg"),
-                                                          fillCard(facode))),
-                  "");
-        EXPECT_DB(scrap->spdAddClick());
+        EXPECT_EQ(
+            u8(saveDisposal<assets::TfrmAmScrapDlg>(*user, QStringLiteral("frmAmScrapDlg"), fillCard(facode),
+                                                    [&] { EXPECT_DB(scrap->spdAddClick()); })),
+            "");
     }
-    EXPECT_EQ(u8(saveDisposal<assets::TfrmAmForSalesDlg>(*user, QStringLiteral("frmAmForSalesDlg"),
-                                                         fillCard("L1"))),
-              "");
-    EXPECT_DB(sales->spdAddClick());
+    EXPECT_EQ(
+        u8(saveDisposal<assets::TfrmAmForSalesDlg>(*user, QStringLiteral("frmAmForSalesDlg"), fillCard("L1"),
+                                                   [&] { EXPECT_DB(sales->spdAddClick()); })),
+        "");
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from Am_Reduce where OptType = '报废'")).toInt(), 3);
     EXPECT_EQ(u8(text(QStringLiteral("select OptType from Am_Reduce where FaCode = 'L1'"))), "出售");
 

@@ -127,8 +127,6 @@ protected:
     }
 };
 
-// ---------------------------------------------------------------- dispatch screen
-
 TEST(BoardRules, MixedQuantityIsTheShippedLessLossLeftoverReturnAdjustmentAndOther) {
     double mix = 0;
     ASSERT_TRUE(lib::PmShipGoodsMixQty(QStringLiteral("9"), QStringLiteral("0.5"), QStringLiteral("1"), {},
@@ -373,8 +371,6 @@ TEST_F(BoardTest, ColumnWidthsSavedPerGridAreTakenAgainAtOpening) {
     EXPECT_EQ(again->gdtvDetail->columnWidth(1), 123);
 }
 
-// ---------------------------------------------------------------- board
-
 TEST_F(BoardTest, BoardShowsTheDaysSheetsSixToAPageWithTheirTripsNewestFirst) {
     for (int k = 1; k <= 14; ++k)
         addSheet(QStringLiteral("PH%1").arg(k, 2, 10, QLatin1Char('0')),
@@ -485,8 +481,6 @@ TEST_F(BoardTest, BoardHidesTheMenuPanelWhileShownAndReportsAFailedQuery) {
     EXPECT_TRUE(panel);
 }
 
-// ---------------------------------------------------------------- reports
-
 TEST_F(BoardTest, DispatchCentreSheetPreviewsTheRangesSheetsAndNothingForAnEmptyRange) {
     ASSERT_TRUE(QFile::copy(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("report/ShipCenter.rmf")),
@@ -550,8 +544,6 @@ TEST_F(BoardTest, ForecastListRunsTheMenuQueryAndPreviewsTheShippedTemplate) {
     f->spdQueryClick();
     EXPECT_EQ(f->qryMain.recordCount(), 2);
 }
-
-// ---------------------------------------------------------------- demo
 
 TEST_F(BoardTest, DemoDayFillsTheBoardWithTripsAtEveryStageAndTrucksOutAndIn) {
     EXPECT_DB(dm->conSys.exec(QStringLiteral("delete from SYS_Parm where ParmNo = 9901")));

@@ -272,6 +272,38 @@ TEST_F(ExchangeTest, RowsThatDoNotFitOrABadRowLeaveTheTableAsItWas) {
     EXPECT_EQ(sheets(), QStringList{"03/PH8/20261216/"});
 }
 
+// The plant's rows go in as they are read: a column missing here is refused by its own message
+// before the delete runs, and a row the table refuses part way undoes the rows and the delete.
+TEST_F(ExchangeTest, ACopyRefusedPartWayLeavesTheTableAsItWasWithItsOwnMessage) {
+    auto plant =
+        plantServer(R"(create table VuzDb.pd_shiph (compid varchar(2), factid varchar(2), shipid varchar(20),
+      shipdate varchar(8), nosuchcolumn varchar(10)))");
+    plant->exec(QStringLiteral("insert into pd_shiph values ('01', '03', 'PH1', '20261216', 'x')"));
+    dm->dbcon.exec(
+        QStringLiteral("insert into pd_shiph (compid, factid, shipid, shipdate) values ('01', '03', 'PH8', "
+                       "'20261216')"));
+    catalogue(QStringLiteral("pd_shiph"), kSheetSelect, kSheetDelete);
+    try {
+        importTable(QStringLiteral("pd_shiph"), QDate(2026, 12, 16));
+        ADD_FAILURE() << "a column missing here was copied";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("本地数据表pd_shiph没有字段nosuchcolumn！"));
+    }
+    EXPECT_EQ(sheets(), QStringList{"03/PH8/20261216/"});
+
+    // Two plant rows of one key: the second fails in the insert after the first went in.
+    plant->exec(QStringLiteral("drop table VuzDb.pd_shiph"));
+    plant->exec(
+        QStringLiteral("create table VuzDb.pd_shiph (compid varchar(2), factid varchar(2), shipid "
+                       "varchar(20), shipdate varchar(8), custName varchar(40))"));
+    plant->execScript(
+        QStringLiteral("insert into pd_shiph values ('01', '03', 'PH1', '20261216', '甲');"
+                       "insert into pd_shiph values ('01', '03', 'PH2', '20261216', '乙');"
+                       "insert into pd_shiph values ('01', '03', 'PH2', '20261216', '丙')"));
+    EXPECT_THROW(importTable(QStringLiteral("pd_shiph"), QDate(2026, 12, 16)), db::DbError);
+    EXPECT_EQ(sheets(), QStringList{"03/PH8/20261216/"});
+}
+
 class TransferScreenTest : public ExchangeTest {
 protected:
     // Four tables in the import list of plant 03: a, b (pd_shiph), c, d (crm_customer), in name order.

@@ -5,6 +5,7 @@
 #include "dispatch/USdImportDataFTP.h"
 #include "framework/core/secrets.h"
 #include "framework/platform/adtg.h"
+#include "framework/platform/exchangefile.h"
 #include "framework/ui/dateedit.h"
 #include "tests/framework/platform/ftpserver.h"
 #include "tests/support/testdb.h"
@@ -283,7 +284,7 @@ TEST_F(FtpExchangeTest, ImportRolledBackByALaterRow) {
     for (const Case& c : cases) {
         platform::TablegramReader file(platform::writeTablegram({}, cols, c.rows));
         QStringList log;
-        EXPECT_THROW(dispatch::importRowsToTable(dm->dbcon, file, QStringLiteral("crm_customer"), tsql, {},
+        EXPECT_THROW(platform::importRowsToTable(dm->dbcon, file, QStringLiteral("crm_customer"), tsql, {},
                                                  dsql, {}, [&log](const QString& line) { log << line; }),
                      std::exception)
             << c.what;
@@ -300,14 +301,14 @@ TEST_F(FtpExchangeTest, ExportStoppedByARowLeavesNoFile) {
                              (pg ? QStringLiteral("'infinity'") : QStringLiteral("'bad'")) +
                              QStringLiteral(" where custid = 'C302'")));
     const QString path = folder() + QStringLiteral("/stopped.TXT");
-    EXPECT_THROW(dispatch::exportQueryToFile(
+    EXPECT_THROW(platform::exportQueryToFile(
                      dm->dbcon, QStringLiteral("select custid, updtime from crm_customer order by custid"),
                      {}, QStringLiteral("crm_customer"), path),
                  platform::AdtgError);
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(rows(QStringLiteral("select custid from crm_customer where factid = '05'")),
               QStringList{"C501"});
-    EXPECT_EQ(dispatch::exportQueryToFile(dm->dbcon,
+    EXPECT_EQ(platform::exportQueryToFile(dm->dbcon,
                                           QStringLiteral("select custid from crm_customer order by custid"),
                                           {}, QStringLiteral("crm_customer"), path),
               3);

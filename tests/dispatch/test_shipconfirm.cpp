@@ -301,8 +301,6 @@ TEST_F(ConfirmTest, TripSaveRacingAConfirmationIsRefusedOrCounted) {
                      16.5);
 }
 
-// ---------------------------------------------------------------- screens
-
 TEST_F(ConfirmTest, LeftoverScreenEditsOnlyTheLeftoverPartsOfExistingTripsAndKeepsTheBalance) {
     addSheet(QStringLiteral("PH1"));
     EXPECT_DB(dm->dbcon.exec(

@@ -218,8 +218,6 @@ protected:
     }
 };
 
-// ---------------------------------------------------------------- rules
-
 TEST(ShippingRules, TripQuantityBalancesAsTypedDecimals) {
     struct Case {
         dispatch::TripQuantities q;
@@ -282,8 +280,6 @@ TEST_F(ShippingTest, DriversOfATruckAreItsActiveCardHoldersAndMainDriver) {
               << r[0].toString());
     EXPECT_EQ(drivers, (QStringList{"D001", "D004"}));
 }
-
-// ---------------------------------------------------------------- trip procedures
 
 TEST_F(ShippingTest, TripSaveNumbersAboveCounterAndStoredTripsAndKeepsTheTotals) {
     addSheet(QStringLiteral("PH1"));
@@ -366,8 +362,6 @@ TEST_F(ShippingTest, TwoProcessesSaveFourHundredTripsOnOneSheet) {
     EXPECT_NEAR(stored(QStringLiteral("select sum(shipqty) from pd_shipb where shipid = 'PH1'")).toDouble(),
                 580, 1e-6);
 }
-
-// ---------------------------------------------------------------- task-sheet screen
 
 TEST_F(ShippingTest, SheetQueryAddAndNumbering) {
     addSheet(QStringLiteral("PH0001"));
@@ -590,8 +584,6 @@ TEST_F(ShippingTest, SheetListPrintsThroughTheNodesTemplateWithTheHeader) {
     for (const char* text : {"总部", "PH0001", "一号工程", "C30-180-20", "甲建设"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(text))) << text << ": " << printed.toStdString();
 }
-
-// ---------------------------------------------------------------- trip screen
 
 TEST_F(ShippingTest, TripQueryFollowsContractAndBothDates) {
     addSheet(QStringLiteral("PH0001"));
@@ -861,8 +853,6 @@ TEST_F(ShippingTest, ConfirmedSheetRefusesTripsAndTicketsAndAnOpenSheetPrintsIts
     EXPECT_EQ(f->qryHead.value(QStringLiteral("当前总车次")).toString(), QStringLiteral("1"));
     EXPECT_EQ(f->qryHead.value(QStringLiteral("砼标号")).toString(), QStringLiteral("C30-180-20"));
 }
-
-// ---------------------------------------------------------------- schema and demo
 
 TEST_F(ShippingTest, UpgradeCompletesOlderSheetAndTripTablesWithTheirTotals) {
     db::Connection& biz = dm->dbcon;

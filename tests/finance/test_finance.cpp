@@ -81,8 +81,6 @@ protected:
     }
 };
 
-// ---------------------------------------------------------------- chart of accounts
-
 TEST_F(FinanceTest, AccountPagesShowTheLoginCompanysAccountsOfTheirTypeAsATree) {
     auto f = open<finance::TfrmFIAccountItems>(QStringLiteral("会计科目"));
     ASSERT_TRUE(f);
@@ -165,8 +163,6 @@ TEST_F(FinanceTest, AccountWithSubAccountsOrNamedByAVoucherRuleIsNotDeleted) {
         3);
     EXPECT_EQ(columnValues(f->qryMain, QStringLiteral("acid")), (QStringList{"1001", "1002", "100201"}));
 }
-
-// ---------------------------------------------------------------- check items
 
 TEST_F(FinanceTest, CheckItemClassesTakeSubClassesOnlyWithoutItems) {
     auto f = open<finance::TfrmFICheckItem>(QStringLiteral("核算项目"));
@@ -276,8 +272,6 @@ TEST_F(FinanceTest, CheckItemsGoOnlyUnderTheLowestClasses) {
     EXPECT_EQ(stored(QStringLiteral("select count(*) from FI_CheckItemCls where clsID = '03'")).toInt(), 0);
 }
 
-// ---------------------------------------------------------------- voucher words and texts
-
 TEST_F(FinanceTest, VoucherWordsAreEditedButNeitherAddedNorDeleted) {
     auto f = open<finance::TfrmFIVoucherNumber>(QStringLiteral("凭证字号"));
     ASSERT_TRUE(f);
@@ -328,8 +322,6 @@ TEST_F(FinanceTest, StandardTextsAreKeptWithTheirCategory) {
                   .toString(),
               QStringLiteral("支付材料款/02/01"));
 }
-
-// ---------------------------------------------------------------- vouchers and opening balances
 
 TEST_F(FinanceTest, VoucherScreenBehavesByItsMenuText) {
     struct Case {

@@ -48,15 +48,15 @@ TEST_F(AdmixtureTest, FlyAshPresetsLossOnIgnitionAndItsComputations) {
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->qryMain.value(QStringLiteral("SYBH")).toString().startsWith(QStringLiteral("01FM")));
     EXPECT_EQ(f->SHIYZ->text(), QStringLiteral("10"));
-    EXPECT_EQ(f->SSL_SYZ1->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->loss.mass1->text(), QStringLiteral("1"));
     EXPECT_EQ(f->W1->text(), QStringLiteral("0"));  // a missing parameter presets 0
 
-    typeEnter(f.get(), f->SSL_SHZ1, QStringLiteral("0.9725"));
-    EXPECT_EQ(f->SSL1->text(), QStringLiteral("2.8"));
-    EXPECT_EQ(QApplication::focusWidget(), f->SSL_SHZ2);
-    typeEnter(f.get(), f->SSL_SHZ2, QStringLiteral("0.9765"));
-    EXPECT_EQ(f->SSL2->text(), QStringLiteral("2.4"));
-    EXPECT_EQ(f->SSL_JG->text(), QStringLiteral("2.6"));
+    typeEnter(f.get(), f->loss.ignited1, QStringLiteral("0.9725"));
+    EXPECT_EQ(f->loss.result1->text(), QStringLiteral("2.8"));
+    EXPECT_EQ(QApplication::focusWidget(), f->loss.ignited2);
+    typeEnter(f.get(), f->loss.ignited2, QStringLiteral("0.9765"));
+    EXPECT_EQ(f->loss.result2->text(), QStringLiteral("2.4"));
+    EXPECT_EQ(f->loss.mean->text(), QStringLiteral("2.6"));
 
     type(f->SHAYZ, QStringLiteral("1.25"));
     enter(f->JZXX, QStringLiteral("1.2"));
@@ -96,9 +96,9 @@ TEST_F(AdmixtureTest, LossOnIgnitionRunsThatDifferByHalfAPercentFail) {
     };
     for (const Case& c : {Case{"0.976", "0.971", true}, Case{"0.976", "0.9715", false}}) {
         user->clear();
-        type(f->SSL_SHZ1, QString::fromLatin1(c.ignited1));
+        type(f->loss.ignited1, QString::fromLatin1(c.ignited1));
         f->SSL_SHZ1KeyDown();
-        type(f->SSL_SHZ2, QString::fromLatin1(c.ignited2));
+        type(f->loss.ignited2, QString::fromLatin1(c.ignited2));
         f->SSL_SHZ2KeyDown();
         EXPECT_EQ(user->texts().size(), c.fails ? 1 : 0) << c.ignited2;
         if (c.fails) {
@@ -106,19 +106,19 @@ TEST_F(AdmixtureTest, LossOnIgnitionRunsThatDifferByHalfAPercentFail) {
             EXPECT_EQ(user->messages[0].kind, ui::MsgKind::Warning);
         }
     }
-    EXPECT_EQ(f->SSL1->text(), QStringLiteral("2.4"));
-    EXPECT_EQ(f->SSL2->text(), QStringLiteral("2.8"));
-    EXPECT_EQ(f->SSL_JG->text(), QStringLiteral("2.6"));
+    EXPECT_EQ(f->loss.result1->text(), QStringLiteral("2.4"));
+    EXPECT_EQ(f->loss.result2->text(), QStringLiteral("2.8"));
+    EXPECT_EQ(f->loss.mean->text(), QStringLiteral("2.6"));
     // 2.4 and 2.9 fail and leave the mean as it was.
-    type(f->SSL_SHZ2, QStringLiteral("0.971"));
+    type(f->loss.ignited2, QStringLiteral("0.971"));
     user->clear();
     f->SSL_SHZ2KeyDown();
-    EXPECT_EQ(f->SSL2->text(), QStringLiteral("2.9"));
+    EXPECT_EQ(f->loss.result2->text(), QStringLiteral("2.9"));
     EXPECT_EQ(user->texts(), QStringList{QString::fromUtf16(kLossApart)});
     // A zero specimen mass is the division message.
-    type(f->SSL_SYZ1, QStringLiteral("0"));
+    type(f->loss.mass1, QStringLiteral("0"));
     user->clear();
-    typeEnter(f.get(), f->SSL_SHZ1, QStringLiteral("0.9"));
+    typeEnter(f.get(), f->loss.ignited1, QStringLiteral("0.9"));
     EXPECT_EQ(user->texts(), QStringList{QStringLiteral("浮点数除数为零")});
 }
 
@@ -127,7 +127,7 @@ TEST_F(AdmixtureTest, SlagPowderStrengthsDensitySurfaceAndFlow) {
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->qryMain.value(QStringLiteral("SYBH")).toString().startsWith(QStringLiteral("01KF")));
     EXPECT_EQ(f->MD_SYZ1->text(), QStringLiteral("60"));
-    EXPECT_EQ(f->SSL_SYZ2->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->loss.mass2->text(), QStringLiteral("1"));
     // Every load writes the strength of its set and place; the sixth 28-day reference load is KN0286.
     ASSERT_EQ(f->activity[2].loads[5]->fieldName(), QStringLiteral("KN0286"));
     for (const auto& [set, place, load, strength] :

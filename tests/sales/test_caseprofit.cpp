@@ -383,8 +383,6 @@ TEST_F(CaseProfitTest, CustomerViews) {
         QStringLiteral("付款信誉/信誉良好"));
 }
 
-// ---- the screens.
-
 class CaseScreensTest : public CaseProfitTest {
 protected:
     void SetUp() override {

@@ -113,8 +113,6 @@ protected:
     std::function<bool(const QString&)> savedOpener_ = sales::TfrmCrmCustComplain::attachmentOpener();
 };
 
-// ---------------------------------------------------------------- sign-off flows
-
 TEST_F(ComplaintsTest, FlowIsNumberedAndItsStepsAndPersonsCountOnFromTheRowsShown) {
     auto f = open<sales::TfrmCrmSignFlow>(QStringLiteral("客诉签核设置"));
     ASSERT_TRUE(f);
@@ -202,8 +200,6 @@ TEST_F(ComplaintsTest, DeletingANotifiedPersonMovesTheLaterOnesOfItsStepDown) {
     EXPECT_EQ(persons(), (QStringList{"1.1:B1", "2.1:B2", "3.1:A1", "3.2:A2"}));
     EXPECT_EQ(columnValues(f->qryMxA, QStringLiteral("ItemIDA")), (QStringList{"1", "2"}));
 }
-
-// ---------------------------------------------------------------- complaints
 
 TEST_F(ComplaintsTest, QueryTakesTheAcceptanceDatesAndTheCustomerAsValues) {
     struct Case {

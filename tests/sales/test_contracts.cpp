@@ -169,8 +169,6 @@ protected:
     }
 };
 
-// ---------------------------------------------------------------- query panel
-
 TEST_F(ContractsTest, QueryPanelSelectsByNumberOrByTheBeginningOfTheDate) {
     EXPECT_DB(dm->dbcon.execScript(QString::fromUtf16(kQueryRows)));
     struct Case {
@@ -234,8 +232,6 @@ TEST_F(ContractsTest, QueryPanelRefusesEmptyEditsAndCashDatesOfAnotherLength) {
         user->clear();
     }
 }
-
-// ---------------------------------------------------------------- add
 
 TEST_F(ContractsTest, NewContractTakesItsDefaultsAndNumberThenSavesWithTheRequiredFields) {
     auto f = open<sales::TfrmSDorder>(QStringLiteral("签约合同管理"));
@@ -361,8 +357,6 @@ TEST_F(ContractsTest, AddingFollowsTheTransferParameterAndTheScreensNumberingRul
     EXPECT_TRUE(confirm->edtordid->styleSheet().contains(QStringLiteral("red")));
 }
 
-// ---------------------------------------------------------------- edit guard and delete
-
 TEST_F(ContractsTest, EditGuardHoldsOnEditDeleteAndEveryLinePath) {
     struct Case {
         const char* ordchk;
@@ -480,8 +474,6 @@ TEST_F(ContractsTest, ContractNamedByATaskSheetIsNotDeleted) {
     EXPECT_EQ(stored(QStringLiteral("select count(*) from SD_Ordh")).toInt(), 2);
 }
 
-// ---------------------------------------------------------------- confirmation
-
 TEST_F(ContractsTest, ConfirmationScreenConfirmsAndTakesBackThroughAuditBill) {
     addContract(QStringLiteral("HT01"), QStringLiteral("01"), QStringLiteral("N"), QStringLiteral("0"));
     auto f = openContract<sales::TfrmSDorder>(QStringLiteral("合同确认作业"), QStringLiteral("HT01"));
@@ -561,8 +553,6 @@ TEST_F(ContractsTest, AuditBillSetsOnlyTheConfirmationAndRefusesWhatDoesNotFit) 
               before);
 }
 
-// ---------------------------------------------------------------- pickers
-
 TEST_F(ContractsTest, PickersWriteTheCustomerAndAppendGradeAndSurchargeLines) {
     addContract(QStringLiteral("HT01"), QStringLiteral("01"), QStringLiteral("N"), QStringLiteral("0"));
     EXPECT_DB(dm->dbcon.exec(QStringLiteral("update SD_Ordh set Custid = null, custName = null")));
@@ -635,8 +625,6 @@ TEST_F(ContractsTest, PickersWriteTheCustomerAndAppendGradeAndSurchargeLines) {
     EXPECT_EQ(refusal([&] { f->colStgidPropertiesButtonClick(); }), QStringLiteral("请先保存!"));
 }
 
-// ---------------------------------------------------------------- navigator on the lines
-
 TEST_F(ContractsTest, LineNavigatorsFollowTheContractAndItsGuard) {
     addContract(QStringLiteral("HT01"), QStringLiteral("01"), QStringLiteral("N"), QStringLiteral("0"));
     auto f = openContract<sales::TfrmSDorder>(QStringLiteral("签约合同管理"), QStringLiteral("HT01"));
@@ -658,8 +646,6 @@ TEST_F(ContractsTest, LineNavigatorsFollowTheContractAndItsGuard) {
     EXPECT_EQ(f->lblStrOrdChk->text(), QStringLiteral("已确认"));
     EXPECT_EQ(f->lblStrClosed->text(), QStringLiteral("未结案"));
 }
-
-// ---------------------------------------------------------------- schema and demo
 
 TEST_F(ContractsTest, UpgradeCompletesAnOlderContractTableAndKeepsItsRows) {
     db::Connection& biz = dm->dbcon;

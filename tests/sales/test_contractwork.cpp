@@ -205,8 +205,6 @@ protected:
     }
 };
 
-// ---------------------------------------------------------------- server procedures
-
 TEST_F(ContractWorkTest, ChangeRecordsAreNumberedPerContractAndCopyTheHeader) {
     addContract(QStringLiteral("HT01"), QStringLiteral("Y"), QStringLiteral("0"));
     addContract(QStringLiteral("HT02"), QStringLiteral("Y"), QStringLiteral("0"));
@@ -403,8 +401,6 @@ TEST_F(ContractWorkTest, TwoWorkstationsDrawDistinctChangeNumbersAndOneForecast)
     EXPECT_EQ(count(QStringLiteral("SD_ords")), 4);
 }
 
-// ---------------------------------------------------------------- change and history
-
 TEST_F(ContractWorkTest, ChangeScreenListsConfirmedContractsOfThePlantAndRecordsSavedChanges) {
     addContract(QStringLiteral("HT01"), QStringLiteral("Y"), QStringLiteral("0"), QStringLiteral("20261105"));
     addContract(QStringLiteral("HT02"), QStringLiteral("N"), QStringLiteral("0"), QStringLiteral("20261106"));
@@ -522,8 +518,6 @@ TEST_F(ContractWorkTest, HistoryScreenListsTheRecordsOfThePlantReadOnly) {
     EXPECT_EQ(count(QStringLiteral("sd_Ordhtx")), 3);
 }
 
-// ---------------------------------------------------------------- closing
-
 TEST_F(ContractWorkTest, ClosingScreenClosesAndReopensAListedContract) {
     addContract(QStringLiteral("HT01"), QStringLiteral("Y"), QStringLiteral("0"));
     addContract(QStringLiteral("HT02"), QStringLiteral("N"), QStringLiteral("0"));
@@ -579,8 +573,6 @@ TEST_F(ContractWorkTest, ClosingScreenNumbersAContractFromThePlantMonthAndListed
     EXPECT_EQ(f->qryMain.value(QStringLiteral("ordfactid")).toString(), QStringLiteral("03"));
     f->spdCancelClick();
 }
-
-// ---------------------------------------------------------------- bans and forecast
 
 TEST_F(ContractWorkTest, BanListOffersOpenConfirmedContractsAndKeepsRowsWithoutStamps) {
     addContract(QStringLiteral("HT01"), QStringLiteral("Y"), QStringLiteral("0"));
@@ -654,8 +646,6 @@ TEST_F(ContractWorkTest, ForecastScreenGeneratesTheMonthsAndTakesTheGradesPrice)
     f->btnBatAddClick();
     EXPECT_EQ(user->texts(), QStringList{QStringLiteral("产生异常:此合同不是本厂合同，不能生成！")});
 }
-
-// ---------------------------------------------------------------- cases
 
 class CaseTest : public ContractWorkTest {
 protected:
@@ -906,8 +896,6 @@ TEST_F(CaseTest, PickListsFillTheCustomerTheGradeAndTheSubmissionStates) {
     EXPECT_EQ(f->qryGoods.value(QStringLiteral("tqd")).toString(), QStringLiteral("C40"));
     f->LineCancel(f->qryGoods);
 }
-
-// ---------------------------------------------------------------- demo
 
 TEST_F(ContractWorkTest, DemoRowsOpenInTheirScreens) {
     server::BuildOptions options;

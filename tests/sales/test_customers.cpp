@@ -117,8 +117,6 @@ protected:
     }
 };
 
-// ---------------------------------------------------------------- customers
-
 TEST(CustomerShortName, KeepsAtMostEightGbkBytesAndWholeCharacters) {
     const std::pair<const char16_t*, const char16_t*> cases[] = {
         {u"上海建工集团", u"上海建工"},  // six Chinese characters: the first four
@@ -195,8 +193,6 @@ TEST_F(CustomersTest, AccountLinesFollowTheCurrentCustomer) {
     EXPECT_TRUE(f->qryCustA.readOnly());
 }
 
-// ---------------------------------------------------------------- contacts
-
 TEST_F(CustomersTest, ContactIsKeptOnItsPagesWithTheDateAsDigits) {
     auto f = open<sales::TfrmCrmContacter>(QStringLiteral("联系人管理"));
     ASSERT_TRUE(f);
@@ -260,8 +256,6 @@ TEST_F(CustomersTest, RelativesBelongToTheCurrentSavedContact) {
     EXPECT_EQ(f->qryMain.value(QStringLiteral("CtNo")).toString(), QStringLiteral("K02"));
 }
 
-// ---------------------------------------------------------------- prospects
-
 TEST_F(CustomersTest, ProspectPickersWriteOnlyIntoTheRowBeingEdited) {
     auto f = open<sales::TfrmCrmPotential>(QStringLiteral("潜在客户"));
     ASSERT_TRUE(f);
@@ -305,8 +299,6 @@ TEST_F(CustomersTest, ProspectPickersWriteOnlyIntoTheRowBeingEdited) {
     EXPECT_EQ(stored(QStringLiteral("select shortname from CRM_PreCust where custid = 'P02'")).toString(),
               QStringLiteral("丁投资控"));
 }
-
-// ---------------------------------------------------------------- visits
 
 TEST_F(CustomersTest, VisitListShowsCustomersOrProspectsByItsMenuText) {
     struct Case {

@@ -107,8 +107,6 @@ protected:
     }
 };
 
-// ---------------------------------------------------------------- the procedure and the audit
-
 TEST_F(EvaluationTest, LinesProcedureAddsMissingItemsOfTheClassAndDropsOrphans) {
     struct Case {
         const char* djbh;
@@ -178,8 +176,6 @@ TEST_F(EvaluationTest, AuditOfBothKindsSetsTheFlagAndRefusesAStateThatHolds) {
         }
     }
 }
-
-// ---------------------------------------------------------------- scoring items
 
 TEST_F(EvaluationTest, ItemsAreNumberedFromZeroAndTheSummaryFollowsEveryPost) {
     EXPECT_DB(dm->dbcon.exec(QStringLiteral("delete from CRM_EvaluateMx")));
@@ -274,8 +270,6 @@ TEST_F(EvaluationTest, ItemNumberTakenByAnotherStationIsDrawnAgainOnTheNextSave)
     EXPECT_EQ(user->texts(), QStringList{QStringLiteral("保存成功！")});
     EXPECT_EQ(stored(QStringLiteral("select IDNO from CRM_EvaluateZd where IDDesc = '配合'")).toInt(), 5);
 }
-
-// ---------------------------------------------------------------- evaluations
 
 TEST_F(EvaluationTest, NewInitialEvaluationGetsItsLinesOnceAndCancelLeavesNone) {
     auto f = open<sales::TfrmCrmEvaluate>(QStringLiteral("客户初评表"));

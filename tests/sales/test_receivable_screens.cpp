@@ -105,8 +105,6 @@ protected:
     QString lastMessage() const { return user->messages.empty() ? QString() : user->messages.back().text; }
 };
 
-// ---------------------------------------------------------------- receipts
-
 TEST_F(ReceivableScreensTest, AReceiptPicksItsCustomerThenOneOfItsContractsAndItsAuditBooksIt) {
     auto screen = test::openMenuScreen<TfrmARrec>(*dm, QStringLiteral("收款作业"));
     ASSERT_TRUE(screen);
@@ -171,8 +169,6 @@ TEST_F(ReceivableScreensTest, AReceiptPicksItsCustomerThenOneOfItsContractsAndIt
                   .toString(),
               QStringLiteral("1"));
 }
-
-// ---------------------------------------------------------------- invoices
 
 TEST_F(ReceivableScreensTest, TheRequestTypesAmountsTheInvoiceScreenNumbersAndOnlyNumberedAmountsCount) {
     struct Case {
@@ -267,8 +263,6 @@ TEST_F(ReceivableScreensTest, TheRequestTypesAmountsTheInvoiceScreenNumbersAndOn
               QStringLiteral("业务发票申请"))
         << "numbering keeps the request a request";
 }
-
-// ---------------------------------------------------------------- opening receivables
 
 TEST_F(ReceivableScreensTest, AnOpeningRowGoesIntoTheCustomersFiguresWithItsSaveEditAndDelete) {
     EXPECT_DB(dm->dbcon.exec(QStringLiteral(
@@ -374,8 +368,6 @@ TEST_F(ReceivableScreensTest, TheDuplicateCheckRunsAgainBeforeTheNewRowIsSaved) 
     EXPECT_EQ(stored(QStringLiteral("select saleamt from sd_ordAmt where ordid = 'O2'")).toDouble(), 1);
 }
 
-// ---------------------------------------------------------------- statement
-
 TEST_F(ReceivableScreensTest, TheStatementListsTheContractsOfThePeriodAndShowsTheChosenTemplate) {
     const char* sheets[][4] = {{"PH01", "20261003", "C30", "16"},
                                {"PH02", "20261008", "C30", "8.5"},
@@ -454,8 +446,6 @@ TEST_F(ReceivableScreensTest, TheStatementListsTheContractsOfThePeriodAndShowsTh
     screen->spdQueryClick();
     EXPECT_EQ(lastMessage(), QStringLiteral("请选择对账起止日期！"));
 }
-
-// ---------------------------------------------------------------- screens defined by their form
 
 TEST_F(ReceivableScreensTest, ThePaymentScreensShowTheirFormOverTheMenuRowsStatement) {
     EXPECT_DB(dm->dbcon.exec(

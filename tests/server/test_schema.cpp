@@ -179,6 +179,9 @@ TEST(TorvaDbProgram, InitCreatesDatabasesAndSysIni) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TORVA_ADMIN_PASSWORD"), QStringLiteral("first-Pass"));
+    // The server's password, when it asks for one, reaches the program as a real site's would.
+    if (test::onPostgres() && !pg.password.isEmpty())
+        env.insert(QStringLiteral("TORVA_DB_PASSWORD"), pg.password);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.path());
     p.start(dir.filePath(QStringLiteral("torva-db")), args);

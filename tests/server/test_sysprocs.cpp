@@ -358,8 +358,6 @@ TEST_F(ColWidthTest, WidthThatIsNotAWholeNumberIsRefused) {
     EXPECT_EQ(dm->dbcon.scalar(QStringLiteral("select count(*) from Sys_ColumnWidth")).toInt(), 0);
 }
 
-// ---------------------------------------------------------------- month close and re-open
-
 class PeriodProcTest : public test::DbTest {
 protected:
     void run(const char* procedure, const QString& month, const QString& factid = QStringLiteral("01"),

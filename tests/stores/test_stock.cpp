@@ -287,6 +287,26 @@ TEST_F(StockTest, RefusedAuditsBookNothingAndRepeatsBookOnce) {
     expectBalancesAreLedgerSums();
 }
 
+// Issuing the whole balance of a batch books it, whatever the quantity's nearest double is.
+TEST_F(StockTest, AnIssueOfTheWholeBalanceIsBooked) {
+    const struct {
+        const char* bno;
+        double qty;
+    } cases[] = {{"B1", 0.9}, {"B2", 0.4}, {"B3", 1.1}, {"B4", 3.6}, {"B5", 0.7}, {"B6", 12.3}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString no = QString::number(++n);
+        receipt(QStringLiteral("JH") + no, QStringLiteral("2026-11-03"),
+                {{"M2", "W1", c.bno, c.qty, "L", 10}});
+        EXPECT_DB(audit(QStringLiteral("JH"), QStringLiteral("JH") + no));
+        movement(QStringLiteral("LL") + no, QStringLiteral("1"), QStringLiteral("2026-11-04"),
+                 {{"M2", "W1", c.bno, c.qty, "L", 0}});
+        EXPECT_EQ(refusal(QStringLiteral("TZ"), QStringLiteral("LL") + no), "booked") << c.qty;
+        EXPECT_EQ(balance("W1", "M2", QString::fromUtf8(c.bno)), "0|0") << c.qty;
+    }
+    expectBalancesAreLedgerSums();
+}
+
 TEST_F(StockTest, NegativeStockWhenAllowed) {
     EXPECT_DB(
         dm->conSys.exec(QStringLiteral("update SYS_Parm set pValue1 = '1' where pEnName = 'DM_YXFKC'")));

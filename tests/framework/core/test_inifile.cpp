@@ -4,11 +4,13 @@
 #include "framework/core/inifile.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <limits>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -48,9 +50,6 @@ private:
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// GBK
-
 TEST(Gbk, ConvertsBothWays) {
     EXPECT_EQ(toGbk(u("树形")), QByteArray("\xCA\xF7\xD0\xCE"));
     EXPECT_EQ(toGbk(QStringLiteral("sa 01")), QByteArray("sa 01"));
@@ -80,8 +79,82 @@ TEST(Gbk, InvalidBytesBecomeReplacementCharacters) {
               fffd + u(" x树"));
 }
 
-// ---------------------------------------------------------------------------------------------
-// Cipher
+namespace {
+
+// iconv's own answer for one whole input, the reference the tables must match: nullopt where iconv
+// refuses any of it.
+std::optional<QByteArray> iconvWhole(const char* to, const char* from, const QByteArray& in) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("no GBK converter");
+    QByteArray out(in.size() * 4 + 8, Qt::Uninitialized);
+    char* src = const_cast<char*>(in.constData());
+    char* dst = out.data();
+    size_t left = size_t(in.size()), room = size_t(out.size());
+    const bool ok = iconv(cd, &src, &left, &dst, &room) != size_t(-1) &&
+                    iconv(cd, nullptr, nullptr, &dst, &room) != size_t(-1);
+    iconv_close(cd);
+    if (!ok)
+        return std::nullopt;
+    out.truncate(out.size() - qsizetype(room));
+    return out;
+}
+
+}  // namespace
+
+// The tables are the fast path of toGbk and fromGbk and the codec's only path, so they must give
+// what iconv gives: every character of the basic plane one way, every one- and two-byte code the
+// other, including which characters and codes are refused.
+TEST(Gbk, TablesAgreeWithIconvOnEveryCode) {
+    const GbkTable& table = GbkTable::instance();
+    int encodable = 0;
+    for (char32_t cp = 0x01; cp <= 0xFFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            continue;
+        const QString s{QChar(char16_t(cp))};
+        char buf[2];
+        const char* end = table.encode(s, buf);
+        const auto ref =
+            iconvWhole("GBK", "UTF-16LE", QByteArray(reinterpret_cast<const char*>(s.utf16()), 2));
+        ASSERT_EQ(end != nullptr, ref.has_value()) << "U+" << std::hex << unsigned(cp);
+        if (!end)
+            continue;
+        ++encodable;
+        ASSERT_EQ(QByteArray(buf, end - buf), *ref) << "U+" << std::hex << unsigned(cp);
+        ASSERT_EQ(toGbk(s), *ref) << "U+" << std::hex << unsigned(cp);
+        const QByteArray utf8 = s.toUtf8();
+        char out[4];
+        size_t chars = 0;
+        const char* end8 = table.encodeUtf8(utf8.constData(), size_t(utf8.size()), out, chars);
+        ASSERT_NE(end8, nullptr) << "U+" << std::hex << unsigned(cp);
+        EXPECT_EQ(QByteArray(out, end8 - out), *ref);
+        EXPECT_EQ(chars, 1u);
+    }
+    EXPECT_GT(encodable, 20000);
+
+    int decodable = 0;
+    auto decodeBoth = [&](const QByteArray& code) {
+        QString text;
+        const bool ok = table.decode(code.constData(), size_t(code.size()), text);
+        const auto ref = iconvWhole("UTF-16LE", "GBK", code);
+        // A code iconv reads as anything but one character of the basic plane is refused by the table.
+        const bool single = ref && ref->size() == 2;
+        ASSERT_EQ(ok, single) << code.toHex().constData();
+        if (!ok)
+            return;
+        ++decodable;
+        const QString expected = QString::fromUtf16(reinterpret_cast<const char16_t*>(ref->constData()), 1);
+        ASSERT_EQ(text, expected) << code.toHex().constData();
+        ASSERT_EQ(fromGbk(code), expected) << code.toHex().constData();
+    };
+    for (int b = 0x80; b <= 0xFF; ++b) decodeBoth(QByteArray(1, char(b)));
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            const char code[2] = {char(lead), char(trail)};
+            decodeBoth(QByteArray(code, 2));
+        }
+    EXPECT_GT(decodable, 20000);
+}
 
 TEST(IniCipher, KeySetting) {
     EXPECT_EQ(defaultIniCipherKey(), QStringLiteral("Derud   Zirav"));
@@ -206,9 +279,6 @@ TEST(IniCipher, KeyUse) {
     EXPECT_EQ(decryptIniText(withKey, QStringLiteral("ab")), text);
     EXPECT_NE(decryptIniText(withKey, {}), text);
 }
-
-// ---------------------------------------------------------------------------------------------
-// IniFile
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -392,9 +462,6 @@ TEST_F(IniFileTest, WriteFailuresThrow) {
         std::runtime_error);
     EXPECT_TRUE(QFileInfo(path("dir.ini")).isDir());
 }
-
-// ---------------------------------------------------------------------------------------------
-// Colours
 
 TEST(ColorText, RoundTrips) {
     struct Case {

@@ -156,8 +156,6 @@ protected:
     }
 };
 
-// ---------------------------------------------------------------- start-up from a sys.ini
-
 TEST_F(StartupTest, StartsFromSysIniAndCachesTheSeededParameters) {
     writeSysIni(settings);
     core::Tdm& d = start();
@@ -265,8 +263,6 @@ TEST_F(StartupTest, SplashStaysTwoSecondsFromTheStart) {
     EXPECT_LT(elapsed, 10000);
 }
 
-// ---------------------------------------------------------------- start-up without a sys.ini
-
 TEST_F(StartupTest, MissingSysIniAsksForTheLinkAndStartsWithIt) {
     QStringList shownEdits;
     QString splashAtDialog;
@@ -304,8 +300,6 @@ TEST_F(StartupTest, MissingSysIniAndCancelStopsBeforeAnyConnection) {
     EXPECT_FALSE(QFileInfo::exists(iniPath()));
     EXPECT_EQ(s8(d.lastSplashText()), s8(kSplashNoIni));
 }
-
-// ---------------------------------------------------------------- failed connections
 
 TEST_F(StartupTest, FailedSystemConnectionShowsTheErrorAndAsksOnce) {
     enum class Reply { Fix, KeepBad, Cancel };
@@ -398,8 +392,6 @@ TEST_F(StartupTest, FailedBusinessConnectionStopsWithoutTheDialog) {
     EXPECT_EQ(s8(d.lastSplashText()), s8(kSplashBiz));
     EXPECT_FALSE(d.DM_XJD_SH) << "the parameters are read after a failed start";
 }
-
-// ---------------------------------------------------------------- the connection dialog
 
 TEST_F(StartupTest, DialogShowsTheLinkAndCancelWritesNothing) {
     const struct {
@@ -520,8 +512,6 @@ TEST_F(StartupTest, DialogTestTriesTheSystemDatabaseAndWritesNothing) {
     EXPECT_FALSE(QFileInfo::exists(iniPath()));
     EXPECT_FALSE(dialog.Confirmed);
 }
-
-// ---------------------------------------------------------------- sys.ini settings
 
 TEST_F(StartupTest, ReadSettingsTakesStoredColoursAndFallsBackToDefaults) {
     struct Colour {

@@ -96,6 +96,56 @@ TEST_F(ConnectionTest, ValuesBoundByPositionAreStoredAsNamedOnes) {
     EXPECT_EQ(rs.rows[2][2].toLongLong(), 7);
 }
 
+// A bound double meets a numeric column as the decimal it was typed as, not as the seventeen
+// digits of its nearest double (0.9 would be above 0.9).
+TEST_F(ConnectionTest, BoundDoublesCompareWithNumericsAsTheirDecimals) {
+    for (const double qty : {0.9, 0.4, 1.1, 3.6, 0.7, 12.3}) {
+        biz().exec(QStringLiteral("delete from t_conn"));
+        biz().exec(QStringLiteral("insert into t_conn (code, qty) values ('q', :q)"),
+                   Params{{QStringLiteral("q"), qty}});
+        const Params p{{QStringLiteral("q"), qty}, {QStringLiteral("d"), -qty}};
+        EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from t_conn where qty = :q"), p).toInt(), 1)
+            << qty;
+        EXPECT_EQ(biz().scalar(QStringLiteral("select count(*) from t_conn where qty + :d >= 0"), p).toInt(),
+                  1)
+            << qty;
+    }
+}
+
+// Text handed over as UTF-8 bytes (as selectEachUtf8 reads a text column) and bound as marked is
+// stored as the same text bound as a QString is; bytes that are not UTF-8 as QString reads them;
+// an unmarked array stays a blob.
+TEST_F(ConnectionTest, TextBoundAsItsBytesIsStoredAsTheSameText) {
+    EXPECT_DB(biz().exec(server::portableTypes(
+        QStringLiteral("create table VuzDb.t_bytes (id integer, code varchar(20), pic @BLOB)"),
+        biz().engine())));
+    const QString insert = QStringLiteral("insert into t_bytes (id, code, pic) values (:i, :c, :p)");
+    const QByteArray bad("A\xff\xfe" "B");
+    const QByteArray picture("\x00\x01\xff", 3);
+    const std::vector<std::vector<QVariant>> rows = {
+        {qlonglong(1), QStringLiteral("混凝土C30").toUtf8(), picture},
+        {qlonglong(2), QByteArray(""), QVariant()},
+        {qlonglong(3), bad, QVariant()}};
+    for (const auto& row : rows) EXPECT_DB(db::execValues(biz(), insert, row, {false, true, false}));
+    EXPECT_DB(db::execValues(biz(), insert, {qlonglong(4), QStringLiteral("混凝土C30"), QVariant()},
+                             {false, false, false}));
+    EXPECT_THROW(db::execValues(biz(), insert, {qlonglong(5), QVariant(), QVariant()}, {false}),
+                 std::invalid_argument);
+    const db::ResultSet rs = biz().select(QStringLiteral("select code, pic from t_bytes order by id"));
+    ASSERT_EQ(rs.rows.size(), 4u);
+    EXPECT_EQ(rs.rows[0][0], QVariant(QStringLiteral("混凝土C30")));
+    EXPECT_EQ(rs.rows[0][1].toByteArray(), picture);
+    EXPECT_EQ(rs.rows[1][0].toString(), QString());
+    EXPECT_FALSE(rs.rows[1][0].isNull());
+    EXPECT_EQ(rs.rows[2][0].toString(), QString::fromUtf8(bad));
+    EXPECT_EQ(rs.rows[3][0], rs.rows[0][0]);
+    EXPECT_EQ(biz()
+                  .scalar(QStringLiteral("select count(*) from t_bytes where code = :c"),
+                          {{QStringLiteral("c"), QStringLiteral("混凝土C30")}})
+                  .toInt(),
+              2);
+}
+
 // Local date-times are built from the day's zone offset; around a change of the zone's offset
 // they must still be the local time the text names, as Qt builds it from the wall time.
 TEST_F(ConnectionTest, DateTimesAreTheLocalTimeTheTextNamesAcrossZoneChanges) {
@@ -212,7 +262,7 @@ TEST_F(ConnectionTest, ReusedStatementsStoreEachRunsOwnValues) {
     const std::vector<std::pair<QVariant, QVariant>> values = {
         {QStringLiteral("第一行"), large},
         {QString(), QByteArray()},
-        {QStringLiteral("short"), QByteArray("\0\1", 4)},
+        {QStringLiteral("short"), QByteArray("\0\1\0\2", 4)},
         {QVariant(), QVariant()},
         {QString(150, QChar(0x6c34)), QByteArray(large + "y")},
         {42, QByteArray("z")},

@@ -163,8 +163,6 @@ protected:
     }
 };
 
-// ---------------------------------------------------------------- guards
-
 struct GuardCase {
     const char* name;
     bool storeEnable;
@@ -377,8 +375,6 @@ TEST_F(GuardTest, ProposedBatchesAndBatchPrices) {
     }
 }
 
-// ---------------------------------------------------------------- audit stamps
-
 TEST_F(GuardTest, AuditStampsAndRefusals) {
     db::Dataset header;
     lib::AuditHeader(header, true);
@@ -428,8 +424,6 @@ TEST_F(GuardTest, AuditStampsAndRefusals) {
     EXPECT_FALSE(unaudit.isEnabled());
 }
 
-// ---------------------------------------------------------------- line deletion
-
 TEST_F(GuardTest, DeletingALineRenumbersTheLaterOnesOfItsDocumentOnly) {
     user->answer(ui::mbYes);
     lib::DeleteDetailLine(QStringLiteral("t_lines"), QStringLiteral("djbh"), QStringLiteral("D1"), 2);
@@ -466,8 +460,6 @@ TEST_F(GuardTest, LineDeletionRefusesNamesThatAreNoPlainIdentifiers) {
     EXPECT_TRUE(user->messages.empty());
     EXPECT_EQ(lines(QStringLiteral("D1")).size(), 4);
 }
-
-// ---------------------------------------------------------------- procedure actions
 
 TEST_F(GuardTest, ConfirmExecProcRunsTheProcedureOnlyAfterYes) {
     ProcOverride proc(loggingProc(QStringLiteral("t_DeleteDoc"), {QStringLiteral("@djbh")}));

@@ -146,8 +146,6 @@ protected:
     db::Dataset target;
 };
 
-// ---------------------------------------------------------------- pickers
-
 struct PickCase {
     const char* name;
     std::function<bool(db::Dataset&)> pick;
@@ -374,8 +372,6 @@ TEST_F(LibTest, DatePickWritesTheFormattedDayAndCancelKeepsTheState) {
               QDate::currentDate().toString(QStringLiteral("yyyyMM")));
 }
 
-// ---------------------------------------------------------------- loaders
-
 TEST_F(LibTest, LoadersOpenTheirListsOfTheLoginCompany) {
     struct LoadCase {
         const char* name;
@@ -466,8 +462,6 @@ TEST_F(LibTest, RepairItemHoursOfTheLoginCompany) {
     EXPECT_EQ(lib::RepairItemHours(QStringLiteral("none")), QString());
 }
 
-// ---------------------------------------------------------------- combo fillers
-
 TEST_F(LibTest, YearMonthItemsRunFromNextMonthBackToJanuary2009) {
     QComboBox combo;
     combo.addItem(QStringLiteral("old"));
@@ -504,8 +498,6 @@ TEST_F(LibTest, ComboFromStatementReplacesItemsAndReportsErrors) {
     EXPECT_EQ(combo.count(), 0);
 }
 
-// ---------------------------------------------------------------- system parameters
-
 TEST_F(LibTest, ParameterReadersTakeTheValueThatUseValNames) {
     const char16_t* insert =
         uR"(insert into SYS_Parm (compid, factid, pEnName, pType, pValue1, pValue3, pUseVal) values ('01', '01', :n, 1, :v1, :v3, :use))";
@@ -535,8 +527,6 @@ TEST_F(LibTest, ParameterReadersTakeTheValueThatUseValNames) {
     EXPECT_EQ(query.value(QStringLiteral("pValue")).toString(), QStringLiteral("1"));
     EXPECT_EQ(query.value(QStringLiteral("pType")).toInt(), 1);
 }
-
-// ---------------------------------------------------------------- material card and photos
 
 TEST_F(LibTest, MaterialCardShowsTheMaterialItsUnitsConversionsAndPhoto) {
     QString matid, unitName, requisitionUnit, emptyUnit;
@@ -591,8 +581,6 @@ TEST_F(LibTest, PhotoDialogShowsMaterialAndAssetPhotosOfTheLoginCompany) {
     ASSERT_FALSE(dialog.mPhoto->pixmap().isNull());
     EXPECT_GT(dialog.mPhoto->pixmap().toImage().pixelColor(8, 8).red(), 200);
 }
-
-// ---------------------------------------------------------------- generated controls
 
 TEST_F(LibTest, GeneratedControlsFollowTheirDefinitions) {
     QWidget panel;

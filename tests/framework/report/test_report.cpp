@@ -161,8 +161,6 @@ protected:
     }
 };
 
-// ---------------------------------------------------------------- templates
-
 TEST_F(ReportTest, InvalidTemplatesAreRefusedWithTheirReason) {
     const struct {
         const char* json;
@@ -280,8 +278,6 @@ TEST_F(ReportTest, DesignerAsksBeforeDroppingChanges) {
     EXPECT_EQ(user->texts(), QStringList{QStringLiteral("数据已有修改，是否保存？")});
     EXPECT_EQ(ReportTemplate::fromFile(path(QStringLiteral("new.rls"))), d.reportTemplate());
 }
-
-// ---------------------------------------------------------------- rendering
 
 TEST_F(ReportTest, DeliveryTicketRendersToPdfWithItsValuesAndBarcode) {
     db::Dataset main(nullptr, &dm->dbcon), lines(nullptr, &dm->dbcon);
@@ -522,8 +518,6 @@ TEST(ReportExpressions, ValuesShowInTheirFormats) {
     EXPECT_EQ(parts[4].text, QStringLiteral(" [open"));
 }
 
-// ---------------------------------------------------------------- preview
-
 TEST_F(ReportTest, PreviewFindsSavesLoadsAndSetsUpThePage) {
     db::Dataset all(nullptr, &dm->dbcon);
     all.setSQL(QString::fromUtf16(kAllLinesSql));
@@ -562,8 +556,6 @@ TEST_F(ReportTest, PreviewFindsSavesLoadsAndSetsUpThePage) {
     EXPECT_TRUE(other.report().page.landscape);
     EXPECT_FALSE(other.btnPageSetup->isEnabled());  // nothing to render again from
 }
-
-// ---------------------------------------------------------------- list screens
 
 class GridReportTest : public ReportTest {
 protected:
