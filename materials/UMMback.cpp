@@ -44,17 +44,7 @@ TfrmMMback::TfrmMMback(QWidget* parent)
     setObjectName(QStringLiteral("frmMMback"));
     setWindowTitle(QStringLiteral("退料作业"));
 
-    auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtpBegin = new ui::DateEdit(pnlQry);
-    dtpBegin->setObjectName(QStringLiteral("dtpBegin"));
-    dtpEnd = new ui::DateEdit(pnlQry);
-    dtpEnd->setObjectName(QStringLiteral("dtpEnd"));
-    for (ui::DateEdit* date : {dtpBegin, dtpEnd}) date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    int at = 0;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{new QLabel(QStringLiteral("退料日期"), pnlQry), dtpBegin,
-                                         new QLabel(QStringLiteral("至"), pnlQry), dtpEnd})
-        query->insertWidget(at++, w);
+    addDatePair(pnlQry, QStringLiteral("退料日期"), dtpBegin, dtpEnd);
 
     gdtv->addColumns({{u"退料单号", u"BAKid", 110},
                       {u"退料日期", u"BakDate", 80},
@@ -130,19 +120,7 @@ TfrmMMback::TfrmMMback(QWidget* parent)
         if (column == 0)
             forms::runHandler([this] { colStkidPropertiesInitPopup(); });
     });
-    connect(&qryBAKb, &db::Dataset::stateChanged, this,
-            [this] { seenStkid_ = qryBAKb.editing() ? qryBAKb.value(QStringLiteral("stkid")) : QVariant(); });
-    connect(&qryBAKb, &db::Dataset::rowChanged, this, [this] {
-        if (changing_ || !qryBAKb.editing())
-            return;
-        const QVariant now = qryBAKb.value(QStringLiteral("stkid"));
-        if (now.toString().trimmed() == seenStkid_.toString().trimmed())
-            return;
-        seenStkid_ = now;
-        changing_ = true;
-        forms::runHandler([this] { colStkidPropertiesChange(); });
-        changing_ = false;
-    });
+    watchField(this, qryBAKb, QStringLiteral("stkid"), [this] { colStkidPropertiesChange(); });
 }
 
 void TfrmMMback::FormShow() {

@@ -43,8 +43,6 @@ public:
 private:
     void guardLine();
     StoredRow storedLine_{qryBAKb};
-    QVariant seenStkid_;
-    bool changing_ = false;
     QStringList touched_;  // the silos of the line being posted, as stored and as edited
 };
 

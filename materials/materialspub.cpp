@@ -2,6 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
+#include "framework/forms/runhandler.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbnavigator.h"
 #include "framework/ui/grid.h"
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace torva::materials {
 
@@ -32,6 +34,42 @@ ui::EditorGrid editorBlock(QWidget* page, ui::DataSource& source, int pairsPerRo
     ui::EditorGrid block(grid, &source, pairsPerRow);
     block.setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return block;
+}
+
+int addDatePair(QWidget* pnlQry, const QString& caption, ui::DateEdit*& begin, ui::DateEdit*& end) {
+    begin = new ui::DateEdit(pnlQry);
+    begin->setObjectName(QStringLiteral("dtpBegin"));
+    end = new ui::DateEdit(pnlQry);
+    end->setObjectName(QStringLiteral("dtpEnd"));
+    for (ui::DateEdit* date : {begin, end}) date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
+    int at = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{new QLabel(caption, pnlQry), begin,
+                                                      new QLabel(QStringLiteral("至"), pnlQry), end})
+        query->insertWidget(at++, w);
+    return at;
+}
+
+void watchField(QObject* owner, db::Dataset& lines, const QString& field, std::function<void()> handler) {
+    struct Watch {
+        QVariant seen;
+        bool changing = false;
+    };
+    auto watch = std::make_shared<Watch>();
+    QObject::connect(&lines, &db::Dataset::stateChanged, owner, [watch, &lines, field] {
+        watch->seen = lines.editing() ? lines.value(field) : QVariant();
+    });
+    QObject::connect(&lines, &db::Dataset::rowChanged, owner, [watch, &lines, field, handler] {
+        if (watch->changing || !lines.editing())
+            return;
+        const QVariant now = lines.value(field);
+        if (now.toString().trimmed() == watch->seen.toString().trimmed())
+            return;
+        watch->seen = now;
+        watch->changing = true;
+        forms::runHandler(handler);
+        watch->changing = false;
+    });
 }
 
 bool monthClosed(const QString& factid, const QDateTime& date) {

@@ -25,6 +25,15 @@ namespace torva::materials {
 // Labelled editors of source in rows of pairsPerRow label-editor pairs on page.
 ui::EditorGrid editorBlock(QWidget* page, ui::DataSource& source, int pairsPerRow = 2);
 
+// The date range above a list: "<caption> [dtpBegin] 至 [dtpEnd]" (yyyy/MM/dd) at the front of the
+// query panel; returns the index the screen's further filters go in from.
+int addDatePair(QWidget* pnlQry, const QString& caption, ui::DateEdit*& begin, ui::DateEdit*& end);
+
+// Runs handler, through the handler guard, when the text of field changes in the row of lines being
+// edited (the cell's change event); typing a value back to what it was does not count, and what the
+// handler sets does not run it again. The watch lives as long as owner.
+void watchField(QObject* owner, db::Dataset& lines, const QString& field, std::function<void()> handler);
+
 // The refusal of a change to a stock document of a closed month.
 inline constexpr char16_t kMonthClosed[] = u"已经关帐，不允许再编辑！";
 
