@@ -30,8 +30,8 @@ public:
     QPushButton* BitBtn1 = nullptr;  // 列宽(&U)
 
     virtual void FormShow();
-    void btnOKClick() override;  // 查询(&Q)
-    virtual void BitBtn1Click();
+    void btnOKClick() override;   // 查询(&Q)
+    virtual void BitBtn1Click();  // 列宽(&U)
 
 protected:
     void showEvent(QShowEvent* event) override;

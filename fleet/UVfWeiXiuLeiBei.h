@@ -18,8 +18,8 @@ public:
     ui::DbEdit *edtlbdm = nullptr, *edtlbmc = nullptr;
 
     void qryMainBeforePost() override;
-    void N4Click() override;
-    void N2Click() override;
+    void N4Click() override;  // 添加子节点
+    void N2Click() override;  // 删除节点
     void spdSaveClick() override;
     void spdDeleteClick() override;
 

@@ -40,7 +40,7 @@ public:
     void spdSaveClick() override;
     void spdCancelClick() override;
     void spdColWidthClick() override;
-    virtual void BitBtn1Click();
+    virtual void BitBtn1Click();  // 复制油耗标准(&C)
 
 private:
     bool standardsOpen() const;

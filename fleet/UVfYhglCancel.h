@@ -19,7 +19,7 @@ public:
 
     virtual void FormShow();
     void btnOKClick() override;
-    virtual void BitBtn1Click();
+    virtual void BitBtn1Click();  // 取消结算(&X)
     // Asks, then runs PVf_CalcOilBouns with the chosen factory and month and the flag.
     void ExecOperator(int flag);
 

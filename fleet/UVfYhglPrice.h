@@ -33,7 +33,7 @@ public:
 
     // Published handlers.
     void FormShow();
-    void SpeedButton1Click();
+    void SpeedButton1Click();  // 查询(&Q)
     void qryPriceBeforePost();
     void qryYpbmBeforePost();
     void qryJygBeforePost();

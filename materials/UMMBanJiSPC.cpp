@@ -2,7 +2,7 @@
 
 #include "framework/lib/UAmPub.h"
 #include "framework/lib/UDm_Vf_Pub.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include <QVBoxLayout>
 

@@ -4,7 +4,7 @@
 #include "framework/db/storedproc.h"
 #include "framework/forms/runhandler.h"
 #include "framework/ui/messages.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include <QVBoxLayout>
 
@@ -73,14 +73,8 @@ void TfrmMMBeginAccount::spdQueryClick() {
 }
 
 void TfrmMMBeginAccount::spdAddClick() {
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
     const QDateTime now = QDateTime::currentDateTime();
-    qryMain.setValue(QStringLiteral("factid"), dm().FactID);
-    qryMain.setValue(QStringLiteral("initStkdate"), now);
-    qryMain.setValue(QStringLiteral("empid"), dm().UserID);
-    qryMain.setValue(QStringLiteral("initstkid"), dm().NewBillNo(windowTitle().trimmed(), dm().FactID, now));
+    addDocument(now, {{"factid", dm().FactID}, {"initStkdate", now}, {"empid", dm().UserID}});
 }
 
 // Only a new opening picks its silo: a saved one stays with the silo it enabled.

@@ -3,7 +3,7 @@
 // Saving a new opening enables the silo (MM_Stock.onoff 'Y') and refreshes its book quantity
 // (MM_StockRefresh) in the same transaction; deleting it disables the silo again. Openings dated
 // in a closed month are neither saved nor deleted.
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 class QToolButton;
 

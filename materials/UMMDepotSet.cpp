@@ -4,7 +4,7 @@
 #include "framework/forms/runhandler.h"
 #include "framework/ui/chart.h"
 #include "framework/ui/messages.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "materials/UMMPoundSet.h"
 
 #include "framework/core/Udm.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include <QVBoxLayout>
 

@@ -9,7 +9,7 @@
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +33,10 @@ constexpr char16_t kAdjustedSilosSql[] =
 constexpr char16_t kDeleteLinesSql[] = uR"(delete from MM_StkChkB where Chkid = :key)";
 constexpr char16_t kStoredCountSql[] = uR"(select count(*) from MM_StkChkH where Chkid = :key)";
 
+constexpr MonthDocSpec kMonthDoc{u"盘点年月", u"盘点单号",   u"Chkid",       u"盘点年月",
+                                 u"ChkYYMM",  u"盘点日期",   u"Chkdate",     u"盘点类型",
+                                 u"chktype",  u"例行盘点",   u"临时盘点",    u"取账面值",
+                                 kLinesSql,   u"navStkChkB", u"gdtvStkChkB", kSaveCountFirst};
 constexpr StockDocSpec kSpec{u"Chkid",        u"factid",         u"ChkYYMM",
                              kStoredCountSql, kAdjustedSilosSql, kDeleteLinesSql};
 
@@ -43,12 +47,17 @@ TfrmMMStockChk::TfrmMMStockChk(QWidget* parent)
     setObjectName(QStringLiteral("frmMMStockChk"));
     setWindowTitle(QStringLiteral("盘点作业"));
 
-    auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtpMonth = new ui::DateEdit(pnlQry);
-    dtpMonth->setObjectName(QStringLiteral("dtpMonth"));
-    dtpMonth->setDisplayFormat(QStringLiteral("yyyyMM"));
-    query->insertWidget(0, new QLabel(QStringLiteral("盘点年月"), pnlQry));
-    query->insertWidget(1, dtpMonth);
+    const MonthDocument made = addMonthDocument(kMonthDoc, qryStkChkB);
+    dtpMonth = made.month;
+    dbedtChkid = made.key;
+    dbedtChkYYMM = made.yymm;
+    dbdtChkdate = made.date;
+    dbcbChktype = made.kind;
+    dblcbEmpid = made.empid;
+    dbedtMemo = made.memo;
+    btn2 = made.run;
+    navStkChkB = made.navigator;
+    gdtvStkChkB = made.grid;
 
     gdtv->addColumns({{u"盘点单号", u"Chkid", 110},
                       {u"盘点年月", u"ChkYYMM", 70},
@@ -60,40 +69,6 @@ TfrmMMStockChk::TfrmMMStockChk(QWidget* parent)
         QStringLiteral("yyyy-MM-dd hh:mm");
     gdtv->applyColumns();
 
-    auto* panel = new QVBoxLayout(pnlMain);
-    panel->setContentsMargins(0, 0, 0, 0);
-    auto* editors = new QWidget(pnlMain);
-    ui::EditorGrid block = editorBlock(editors, dsMain);
-    dbedtChkid = block.add<ui::DbEdit>(0, 0, QStringLiteral("盘点单号"), QStringLiteral("Chkid"));
-    dbedtChkYYMM = block.add<ui::DbEdit>(0, 1, QStringLiteral("盘点年月"), QStringLiteral("ChkYYMM"));
-    dbdtChkdate = block.add<ui::DbDateEdit>(1, 0, QStringLiteral("盘点日期"), QStringLiteral("Chkdate"));
-    dbdtChkdate->setDisplayFormat(QStringLiteral("yyyy/MM/dd HH:mm"));
-    dbcbChktype = block.add<ui::DbComboBox>(1, 1, QStringLiteral("盘点类型"), QStringLiteral("chktype"));
-    dbcbChktype->addItems({QStringLiteral("例行盘点"), QStringLiteral("临时盘点")});
-    dblcbEmpid = block.add<ui::DbLookupCombo>(2, 0, QStringLiteral("制单人"), QStringLiteral("empid"));
-    dbedtMemo = block.add<ui::DbEdit>(3, 0, QStringLiteral("备注"), QStringLiteral("memo"), false, 2);
-    for (ui::DbEdit* shown : {dbedtChkid, dbedtChkYYMM}) shown->keepReadOnly = true;
-    panel->addWidget(editors);
-
-    btn2 = new QPushButton(QStringLiteral("取账面值"), pnlMain);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btn2);
-    buttons->addStretch(1);
-    panel->addLayout(buttons);
-
-    // The lines come from the server alone: their navigator edits, saves and cancels.
-    navStkChkB = new ui::DbNavigator(pnlMain);
-    navStkChkB->setObjectName(QStringLiteral("navStkChkB"));
-    navStkChkB->setVisibleButtons(ui::DbNavigator::Edit | ui::DbNavigator::Post | ui::DbNavigator::Cancel);
-    navStkChkB->setDataset(&qryStkChkB);
-    panel->addWidget(navStkChkB);
-    auto* grid = new ui::Grid(pnlMain);
-    gdtvStkChkB = grid->view();
-    gdtvStkChkB->setObjectName(QStringLiteral("gdtvStkChkB"));
-    gdtvStkChkB->setDataset(&qryStkChkB);
-    gdtvStkChkB->setAutoEdit(true);
-    gdtvStkChkB->setFooterVisible(true);
     gdtvStkChkB->addColumns({{u"库别代号", u"stkid", 70},
                              {u"材料编号", u"matid", 70},
                              {u"材料名称", u"matName", 110},
@@ -114,16 +89,8 @@ TfrmMMStockChk::TfrmMMStockChk(QWidget* parent)
         c.alignment = Qt::AlignRight | Qt::AlignVCenter;
     }
     gdtvStkChkB->applyColumns();
-    panel->addWidget(grid, 1);
 
     setLines(qryStkChkB);
-    qryStkChkB.setConnection(&dm().dbcon);
-    qryStkChkB.setSQL(QString::fromUtf16(kLinesSql));
-    qryStkChkB.setMaster(&qryMain, {{QStringLiteral("Chkid"), QStringLiteral("Chkid")}});
-    qryStkChkB.beforeInsert.add(
-        [](db::Dataset&) { throw db::RefusedError(QString::fromUtf16(kSaveCountFirst)); });
-    qryStkChkB.beforeDelete.add(
-        [](db::Dataset&) { throw db::RefusedError(QString::fromUtf16(kSaveCountFirst)); });
     qryStkChkB.beforePost.add([this](db::Dataset& d) {
         guardLine();
         calc();
@@ -157,14 +124,8 @@ void TfrmMMStockChk::FormShow() {
 }
 
 void TfrmMMStockChk::spdQueryClick() {
-    if (dtpMonth->isEmpty())
+    if (!openMonth(kCountsSql, qryStkChkB))
         return;
-    dm().OpenBizQuery(QString::fromUtf16(kCountsSql), qryMain,
-                      {{QStringLiteral("yymm"), dtpMonth->value().toString(QStringLiteral("yyyyMM"))}});
-    if (!qryMain.active())
-        return;
-    if (!qryStkChkB.active())
-        qryStkChkB.open();
     if (!qryEmployee.active()) {
         dm().OpenBizQuery(QString::fromUtf16(kEmployeesSql), qryEmployee,
                           {{QStringLiteral("deptid"), dm().DeptID}});
@@ -175,17 +136,13 @@ void TfrmMMStockChk::spdQueryClick() {
 }
 
 void TfrmMMStockChk::spdAddClick() {
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime month = dtpMonth->isEmpty() ? now : dtpMonth->value();
-    qryMain.setValue(QStringLiteral("factid"), dm().FactID);
-    qryMain.setValue(QStringLiteral("Chkdate"), now);
-    qryMain.setValue(QStringLiteral("empid"), dm().UserID);
-    qryMain.setValue(QStringLiteral("chktype"), QStringLiteral("例行盘点"));
-    qryMain.setValue(QStringLiteral("ChkYYMM"), month.toString(QStringLiteral("yyyyMM")));
-    qryMain.setValue(QStringLiteral("Chkid"), dm().NewBillNo(windowTitle().trimmed(), dm().FactID, now));
+    addDocument(now, {{"factid", dm().FactID},
+                      {"Chkdate", now},
+                      {"empid", dm().UserID},
+                      {"chktype", QStringLiteral("例行盘点")},
+                      {"ChkYYMM", month.toString(QStringLiteral("yyyyMM"))}});
 }
 
 void TfrmMMStockChk::guardLine() {

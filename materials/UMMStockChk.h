@@ -5,7 +5,7 @@
 // counts in the silo's stock on the count's day, so every line save refreshes its silo in the same
 // transaction. Nothing of a count of a closed month is saved or deleted; deleting a header deletes
 // its lines.
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 class QPushButton;
 
@@ -41,7 +41,7 @@ public:
     void FormShow() override;
     void spdQueryClick() override;
     void spdAddClick() override;
-    void btn2Click();
+    void btn2Click();  // 取账面值
     void calc();
 
 protected:

@@ -5,7 +5,7 @@
 #include "framework/lib/UAmPub.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

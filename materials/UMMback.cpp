@@ -8,7 +8,7 @@
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,17 +44,7 @@ TfrmMMback::TfrmMMback(QWidget* parent)
     setObjectName(QStringLiteral("frmMMback"));
     setWindowTitle(QStringLiteral("退料作业"));
 
-    auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtpBegin = new ui::DateEdit(pnlQry);
-    dtpBegin->setObjectName(QStringLiteral("dtpBegin"));
-    dtpEnd = new ui::DateEdit(pnlQry);
-    dtpEnd->setObjectName(QStringLiteral("dtpEnd"));
-    for (ui::DateEdit* date : {dtpBegin, dtpEnd}) date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    int at = 0;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{new QLabel(QStringLiteral("退料日期"), pnlQry), dtpBegin,
-                                         new QLabel(QStringLiteral("至"), pnlQry), dtpEnd})
-        query->insertWidget(at++, w);
+    addDatePair(pnlQry, QStringLiteral("退料日期"), dtpBegin, dtpEnd);
 
     gdtv->addColumns({{u"退料单号", u"BAKid", 110},
                       {u"退料日期", u"BakDate", 80},
@@ -130,19 +120,7 @@ TfrmMMback::TfrmMMback(QWidget* parent)
         if (column == 0)
             forms::runHandler([this] { colStkidPropertiesInitPopup(); });
     });
-    connect(&qryBAKb, &db::Dataset::stateChanged, this,
-            [this] { seenStkid_ = qryBAKb.editing() ? qryBAKb.value(QStringLiteral("stkid")) : QVariant(); });
-    connect(&qryBAKb, &db::Dataset::rowChanged, this, [this] {
-        if (changing_ || !qryBAKb.editing())
-            return;
-        const QVariant now = qryBAKb.value(QStringLiteral("stkid"));
-        if (now.toString().trimmed() == seenStkid_.toString().trimmed())
-            return;
-        seenStkid_ = now;
-        changing_ = true;
-        forms::runHandler([this] { colStkidPropertiesChange(); });
-        changing_ = false;
-    });
+    watchField(this, qryBAKb, QStringLiteral("stkid"), [this] { colStkidPropertiesChange(); });
 }
 
 void TfrmMMback::FormShow() {
@@ -177,17 +155,12 @@ void TfrmMMback::spdQueryClick() {
 }
 
 void TfrmMMback::spdAddClick() {
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
     const QDateTime day = dtpEnd->isEmpty() ? QDateTime::currentDateTime() : dtpEnd->value();
-    const std::pair<const char*, QVariant> defaults[] = {{"bakempid", dm().UserID},
-                                                         {"factid", dm().FactID},
-                                                         {"BakDate", day},
-                                                         {"Baktype", QStringLiteral("01")},
-                                                         {"DeliverType", QStringLiteral("01")}};
-    for (const auto& [field, value] : defaults) qryMain.setValue(QString::fromLatin1(field), value);
-    qryMain.setValue(QStringLiteral("BAKid"), dm().NewBillNo(windowTitle().trimmed(), dm().FactID, day));
+    addDocument(day, {{"bakempid", dm().UserID},
+                      {"factid", dm().FactID},
+                      {"BakDate", day},
+                      {"Baktype", QStringLiteral("01")},
+                      {"DeliverType", QStringLiteral("01")}});
 }
 
 void TfrmMMback::gdtvCellClick() {

@@ -5,7 +5,7 @@
 // document refreshes the silos touched (MM_StockRefresh) in the same transaction. Nothing of a
 // return dated in a closed month of its plant is saved or deleted. Deleting a header deletes its
 // lines.
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 namespace torva::ui {
 class DateEdit;
@@ -43,8 +43,6 @@ public:
 private:
     void guardLine();
     StoredRow storedLine_{qryBAKb};
-    QVariant seenStkid_;
-    bool changing_ = false;
     QStringList touched_;  // the silos of the line being posted, as stored and as edited
 };
 

@@ -4,7 +4,7 @@
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/messages.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,17 +49,7 @@ TfrmMMbuyApply::TfrmMMbuyApply(QWidget* parent)
     setObjectName(QStringLiteral("frmMMbuyApply"));
     setWindowTitle(QStringLiteral("采购单"));
 
-    auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtpBegin = new ui::DateEdit(pnlQry);
-    dtpBegin->setObjectName(QStringLiteral("dtpBegin"));
-    dtpEnd = new ui::DateEdit(pnlQry);
-    dtpEnd->setObjectName(QStringLiteral("dtpEnd"));
-    for (ui::DateEdit* date : {dtpBegin, dtpEnd}) date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    int at = 0;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{new QLabel(QStringLiteral("采购日期"), pnlQry), dtpBegin,
-                                         new QLabel(QStringLiteral("至"), pnlQry), dtpEnd})
-        query->insertWidget(at++, w);
+    addDatePair(pnlQry, QStringLiteral("采购日期"), dtpBegin, dtpEnd);
 
     gdtv->addColumns({{u"采购单号", u"Buyid", 110},
                       {u"采购日期", u"Buydate", 80},

@@ -5,7 +5,7 @@
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/messages.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -30,21 +30,14 @@ constexpr char16_t kSuppliersSql[] =
 
 TfrmMMbuyFlags::TfrmMMbuyFlags(QWidget* parent, const QString& flagField, const QString& filterCaption)
     : forms::TfrmBaseGrid(parent), qryEmployee(this), qrySupplier(this), flagField_(flagField) {
-    auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtpBegin = new ui::DateEdit(pnlQry);
-    dtpBegin->setObjectName(QStringLiteral("dtpBegin"));
-    dtpEnd = new ui::DateEdit(pnlQry);
-    dtpEnd->setObjectName(QStringLiteral("dtpEnd"));
-    for (ui::DateEdit* date : {dtpBegin, dtpEnd}) date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    const int at = addDatePair(pnlQry, QStringLiteral("采购日期"), dtpBegin, dtpEnd);
     cbbFlag = new QComboBox(pnlQry);
     cbbFlag->setObjectName(QStringLiteral("cbbFlag"));
     cbbFlag->addItem(QStringLiteral("是"), 1);
     cbbFlag->addItem(QStringLiteral("否"), 0);
-    int at = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{new QLabel(QStringLiteral("采购日期"), pnlQry),
-                                                      dtpBegin, new QLabel(QStringLiteral("至"), pnlQry),
-                                                      dtpEnd, new QLabel(filterCaption, pnlQry), cbbFlag})
-        query->insertWidget(at++, w);
+    auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
+    query->insertWidget(at, new QLabel(filterCaption, pnlQry));
+    query->insertWidget(at + 1, cbbFlag);
 
     gdtv->addColumns({{u"审核", u"chk", 40},
                       {u"结案", u"closed", 40},

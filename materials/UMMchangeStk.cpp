@@ -5,7 +5,7 @@
 #include "framework/forms/runhandler.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -96,14 +96,8 @@ void TfrmMMchangeStk::spdQueryClick() {
 }
 
 void TfrmMMchangeStk::spdAddClick() {
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
     const QDateTime now = QDateTime::currentDateTime();
-    qryMain.setValue(QStringLiteral("factid"), dm().FactID);
-    qryMain.setValue(QStringLiteral("ChgStkdate"), now);
-    qryMain.setValue(QStringLiteral("empid"), dm().UserID);
-    qryMain.setValue(QStringLiteral("ChgStkid"), dm().NewBillNo(windowTitle().trimmed(), dm().FactID, now));
+    addDocument(now, {{"factid", dm().FactID}, {"ChgStkdate", now}, {"empid", dm().UserID}});
 }
 
 // A new source silo drops a target chosen for the previous one.

@@ -4,7 +4,7 @@
 // the transfer date): its save and its delete refresh the silos it names, as stored and as
 // edited, in the same transaction. Transfers dated in a closed month are neither saved nor
 // deleted.
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 class QToolButton;
 

@@ -7,7 +7,7 @@
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 #include "materials/UMMbuyApply.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include <QVBoxLayout>
 

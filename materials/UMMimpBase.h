@@ -5,7 +5,7 @@
 // month. A confirmed document (chk 'Y') is neither edited nor deleted; nothing of a document dated
 // in a closed month of its plant is saved or deleted, header or line. Deleting a header deletes
 // its lines in the same transaction. Lines belong to a saved header.
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 class QToolButton;
 

@@ -5,7 +5,7 @@
 #include "framework/ui/dateedit.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,17 +17,7 @@ TfrmMMinBoat::TfrmMMinBoat(QWidget* parent) : TfrmMMimpBase(parent, QStringLiter
     setObjectName(QStringLiteral("frmMMinBoat"));
     setWindowTitle(QStringLiteral("船运进货作业"));
 
-    auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtpBegin = new ui::DateEdit(pnlQry);
-    dtpBegin->setObjectName(QStringLiteral("dtpBegin"));
-    dtpEnd = new ui::DateEdit(pnlQry);
-    dtpEnd->setObjectName(QStringLiteral("dtpEnd"));
-    for (ui::DateEdit* date : {dtpBegin, dtpEnd}) date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    int at = 0;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{new QLabel(QStringLiteral("进货日期"), pnlQry), dtpBegin,
-                                         new QLabel(QStringLiteral("至"), pnlQry), dtpEnd})
-        query->insertWidget(at++, w);
+    addDatePair(pnlQry, QStringLiteral("进货日期"), dtpBegin, dtpEnd);
 
     const std::tuple<const char16_t*, const char16_t*, int, ui::EditorKind> lines[] = {
         {u"库别代号", u"stkid", 110, ui::EditorKind::LookupCombo},
@@ -63,19 +53,7 @@ TfrmMMinBoat::TfrmMMinBoat(QWidget* parent) : TfrmMMimpBase(parent, QStringLiter
     gdtvIMPb->column(gdtvIMPb->columnOfField(QStringLiteral("priorId"))).visible = false;
     gdtvIMPb->applyColumns();
 
-    connect(&qryIMPb, &db::Dataset::stateChanged, this,
-            [this] { seenStkid_ = qryIMPb.editing() ? qryIMPb.value(QStringLiteral("stkid")) : QVariant(); });
-    connect(&qryIMPb, &db::Dataset::rowChanged, this, [this] {
-        if (changing_ || !qryIMPb.editing())
-            return;
-        const QVariant now = qryIMPb.value(QStringLiteral("stkid"));
-        if (now.toString().trimmed() == seenStkid_.toString().trimmed())
-            return;
-        seenStkid_ = now;
-        changing_ = true;
-        forms::runHandler([this] { colStkidPropertiesChange(); });
-        changing_ = false;
-    });
+    watchField(this, qryIMPb, QStringLiteral("stkid"), [this] { colStkidPropertiesChange(); });
 }
 
 void TfrmMMinBoat::FormShow() {

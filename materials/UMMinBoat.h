@@ -28,8 +28,6 @@ protected:
     void lineBeforePost() override;
 
 private:
-    QVariant seenStkid_;
-    bool changing_ = false;
 };
 
 }  // namespace torva::materials

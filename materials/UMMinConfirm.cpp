@@ -11,7 +11,7 @@
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 #include "materials/UMMimpBase.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -50,22 +50,14 @@ TfrmMMinConfirm::TfrmMMinConfirm(QWidget* parent)
       qryOrder(this) {
     setObjectName(QStringLiteral("frmMMinConfirm"));
     setWindowTitle(QStringLiteral("进货确认作业"));
-    auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtpBegin = new ui::DateEdit(pnlQry);
-    dtpBegin->setObjectName(QStringLiteral("dtpBegin"));
-    dtpEnd = new ui::DateEdit(pnlQry);
-    dtpEnd->setObjectName(QStringLiteral("dtpEnd"));
-    for (ui::DateEdit* date : {dtpBegin, dtpEnd}) date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    const int at = addDatePair(pnlQry, QStringLiteral("进货日期"), dtpBegin, dtpEnd);
     cbbType = new QComboBox(pnlQry);
     cbbType->setObjectName(QStringLiteral("cbbType"));
     cbbType->addItem(QStringLiteral("车运"), QStringLiteral("01"));
     cbbType->addItem(QStringLiteral("船运"), QStringLiteral("02"));
-    int at = 0;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{new QLabel(QStringLiteral("进货日期"), pnlQry), dtpBegin,
-                                         new QLabel(QStringLiteral("至"), pnlQry), dtpEnd,
-                                         new QLabel(QStringLiteral("进货方式"), pnlQry), cbbType})
-        query->insertWidget(at++, w);
+    auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
+    query->insertWidget(at, new QLabel(QStringLiteral("进货方式"), pnlQry));
+    query->insertWidget(at + 1, cbbType);
 
     gdtv->addColumns({{u"确认", u"chk", 40},
                       {u"进货单号", u"IMPid", 110},

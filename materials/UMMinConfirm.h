@@ -35,7 +35,7 @@ public:
     void gdtvCellClick() override;
     void gdtvInitEdit();
     void colChkPropertiesEditValueChanged();
-    void N2Click() override;
+    void N2Click() override;  // 允许分组
 
 private:
     void guardLine();

@@ -33,6 +33,10 @@ constexpr char16_t kLaterRoutineSql[] =
   and calcdone is not null)";
 
 // Not a stock document itself, but kept by the same closed-month rule and deleted with its lines.
+constexpr MonthDocSpec kMonthDoc{u"结算年月", u"结算单号", u"Calcid",    u"结算年月",
+                                 u"CalcYYMM", u"结算日期", u"Calcdate",  u"结算类型",
+                                 u"CalcType", u"例行结算", u"临时结算",  u"结算",
+                                 kLinesSql,   u"navCalcb", u"gdtvCalcb", kSaveCalcFirst};
 constexpr StockDocSpec kSpec{u"Calcid", u"factid", u"CalcYYMM", kStoredCalcSql, nullptr, kDeleteLinesSql};
 
 }  // namespace
@@ -42,12 +46,17 @@ TfrmMMmatCalc::TfrmMMmatCalc(QWidget* parent)
     setObjectName(QStringLiteral("frmMMmatCalc"));
     setWindowTitle(QStringLiteral("原材费用结算作业"));
 
-    auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtpMonth = new ui::DateEdit(pnlQry);
-    dtpMonth->setObjectName(QStringLiteral("dtpMonth"));
-    dtpMonth->setDisplayFormat(QStringLiteral("yyyyMM"));
-    query->insertWidget(0, new QLabel(QStringLiteral("结算年月"), pnlQry));
-    query->insertWidget(1, dtpMonth);
+    const MonthDocument made = addMonthDocument(kMonthDoc, qryCalcb);
+    dtpMonth = made.month;
+    dbedtCalcid = made.key;
+    dbedtCalcYYMM = made.yymm;
+    dbdtCalcdate = made.date;
+    dbcbCalcType = made.kind;
+    dblcbEmpid = made.empid;
+    dbedtMemo = made.memo;
+    btn2 = made.run;
+    navCalcb = made.navigator;
+    gdtvCalcb = made.grid;
 
     gdtv->addColumns({{u"结算单号", u"Calcid", 110},
                       {u"结算年月", u"CalcYYMM", 70},
@@ -60,39 +69,6 @@ TfrmMMmatCalc::TfrmMMmatCalc(QWidget* parent)
         QStringLiteral("yyyy-MM-dd hh:mm");
     gdtv->applyColumns();
 
-    auto* panel = new QVBoxLayout(pnlMain);
-    panel->setContentsMargins(0, 0, 0, 0);
-    auto* editors = new QWidget(pnlMain);
-    ui::EditorGrid block = editorBlock(editors, dsMain);
-    dbedtCalcid = block.add<ui::DbEdit>(0, 0, QStringLiteral("结算单号"), QStringLiteral("Calcid"));
-    dbedtCalcYYMM = block.add<ui::DbEdit>(0, 1, QStringLiteral("结算年月"), QStringLiteral("CalcYYMM"));
-    dbdtCalcdate = block.add<ui::DbDateEdit>(1, 0, QStringLiteral("结算日期"), QStringLiteral("Calcdate"));
-    dbdtCalcdate->setDisplayFormat(QStringLiteral("yyyy/MM/dd HH:mm"));
-    dbcbCalcType = block.add<ui::DbComboBox>(1, 1, QStringLiteral("结算类型"), QStringLiteral("CalcType"));
-    dbcbCalcType->addItems({QStringLiteral("例行结算"), QStringLiteral("临时结算")});
-    dblcbEmpid = block.add<ui::DbLookupCombo>(2, 0, QStringLiteral("制单人"), QStringLiteral("empid"));
-    dbedtMemo = block.add<ui::DbEdit>(3, 0, QStringLiteral("备注"), QStringLiteral("memo"), false, 2);
-    for (ui::DbEdit* shown : {dbedtCalcid, dbedtCalcYYMM}) shown->keepReadOnly = true;
-    panel->addWidget(editors);
-
-    btn2 = new QPushButton(QStringLiteral("结算"), pnlMain);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btn2);
-    buttons->addStretch(1);
-    panel->addLayout(buttons);
-
-    navCalcb = new ui::DbNavigator(pnlMain);
-    navCalcb->setObjectName(QStringLiteral("navCalcb"));
-    navCalcb->setVisibleButtons(ui::DbNavigator::Edit | ui::DbNavigator::Post | ui::DbNavigator::Cancel);
-    navCalcb->setDataset(&qryCalcb);
-    panel->addWidget(navCalcb);
-
-    auto* grid = new ui::Grid(pnlMain);
-    gdtvCalcb = grid->view();
-    gdtvCalcb->setObjectName(QStringLiteral("gdtvCalcb"));
-    gdtvCalcb->setDataset(&qryCalcb);
-    gdtvCalcb->setFooterVisible(true);
     gdtvCalcb->addColumns({{u"原料代号", u"matid", 70},
                            {u"原料名称", u"matname", 100},
                            {u"原料规格", u"matspec", 90},
@@ -120,17 +96,8 @@ TfrmMMmatCalc::TfrmMMmatCalc(QWidget* parent)
         }
     }
     gdtvCalcb->applyColumns();
-    gdtvCalcb->setAutoEdit(true);
-    panel->addWidget(grid, 1);
 
     setLines(qryCalcb, false);
-    qryCalcb.setConnection(&dm().dbcon);
-    qryCalcb.setSQL(QString::fromUtf16(kLinesSql));
-    qryCalcb.setMaster(&qryMain, {{QStringLiteral("Calcid"), QStringLiteral("Calcid")}});
-    qryCalcb.beforeInsert.add(
-        [](db::Dataset&) { throw db::RefusedError(QString::fromUtf16(kSaveCalcFirst)); });
-    qryCalcb.beforeDelete.add(
-        [](db::Dataset&) { throw db::RefusedError(QString::fromUtf16(kSaveCalcFirst)); });
     qryCalcb.beforeEdit.add([this](db::Dataset&) {
         if (monthClosed(stored_.value(QStringLiteral("factid")).toString(),
                         monthDate(stored_.value(QStringLiteral("CalcYYMM")))))
@@ -146,14 +113,8 @@ void TfrmMMmatCalc::FormShow() {
 }
 
 void TfrmMMmatCalc::spdQueryClick() {
-    if (dtpMonth->isEmpty())
+    if (!openMonth(kCalcsSql, qryCalcb))
         return;
-    dm().OpenBizQuery(QString::fromUtf16(kCalcsSql), qryMain,
-                      {{QStringLiteral("yymm"), dtpMonth->value().toString(QStringLiteral("yyyyMM"))}});
-    if (!qryMain.active())
-        return;
-    if (!qryCalcb.active())
-        qryCalcb.open();
     if (!qryEmployee.active()) {
         dm().OpenBizQuery(QString::fromUtf16(kEmployeesSql), qryEmployee,
                           {{QStringLiteral("deptid"), dm().DeptID}});
@@ -163,17 +124,13 @@ void TfrmMMmatCalc::spdQueryClick() {
 }
 
 void TfrmMMmatCalc::spdAddClick() {
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime month = dtpMonth->isEmpty() ? now : dtpMonth->value();
-    qryMain.setValue(QStringLiteral("factid"), dm().FactID);
-    qryMain.setValue(QStringLiteral("Calcdate"), now);
-    qryMain.setValue(QStringLiteral("empid"), dm().UserID);
-    qryMain.setValue(QStringLiteral("CalcType"), QStringLiteral("例行结算"));
-    qryMain.setValue(QStringLiteral("CalcYYMM"), month.toString(QStringLiteral("yyyyMM")));
-    qryMain.setValue(QStringLiteral("Calcid"), dm().NewBillNo(windowTitle().trimmed(), dm().FactID, now));
+    addDocument(now, {{"factid", dm().FactID},
+                      {"Calcdate", now},
+                      {"empid", dm().UserID},
+                      {"CalcType", QStringLiteral("例行结算")},
+                      {"CalcYYMM", month.toString(QStringLiteral("yyyyMM"))}});
 }
 
 bool TfrmMMmatCalc::refusedByClosedMonth() {

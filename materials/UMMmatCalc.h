@@ -4,7 +4,7 @@
 // settlement of a closed month, or of a month before a settled one, is neither saved nor
 // deleted; deleting a header deletes its lines. A line's figures may be corrected through the
 // lines' navigator (edit, save, cancel) while the settlement's month is open for its plant.
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 class QPushButton;
 
@@ -41,7 +41,7 @@ public:
     void FormShow() override;
     void spdQueryClick() override;
     void spdAddClick() override;
-    void btn2Click();
+    void btn2Click();  // 结算
 
 protected:
     // A stored settlement is frozen in a closed month and, when routine, once a later month is

@@ -3,7 +3,7 @@
 #include "framework/core/Udm.h"
 #include "framework/ui/chart.h"
 #include "framework/ui/grid.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>

@@ -37,8 +37,8 @@ public:
     void spdAddClick() override;
     void spdSaveClick() override;
     void spdDeleteClick() override;
-    void btn2Click();
-    void btn3Click();
+    void btn2Click();  // 计算
+    void btn3Click();  // MRP运算
 };
 
 }  // namespace torva::materials

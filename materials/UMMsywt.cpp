@@ -5,7 +5,7 @@
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -110,22 +110,14 @@ TfrmMMused::TfrmMMused(QWidget* parent)
     setObjectName(QStringLiteral("frmMMused"));
     setWindowTitle(QStringLiteral("耗用作业"));
 
-    auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
-    dtpBegin = new ui::DateEdit(pnlQry);
-    dtpBegin->setObjectName(QStringLiteral("dtpBegin"));
-    dtpEnd = new ui::DateEdit(pnlQry);
-    dtpEnd->setObjectName(QStringLiteral("dtpEnd"));
-    for (ui::DateEdit* date : {dtpBegin, dtpEnd}) date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    const int at = addDatePair(pnlQry, QStringLiteral("耗用日期"), dtpBegin, dtpEnd);
     cbFactory = new QComboBox(pnlQry);
     cbFactory->setObjectName(QStringLiteral("cbFactory"));
     cbFactory->setMinimumWidth(140);
     cbFactory->setEditable(true);
-    int at = 0;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{new QLabel(QStringLiteral("耗用日期"), pnlQry), dtpBegin,
-                                         new QLabel(QStringLiteral("至"), pnlQry), dtpEnd,
-                                         new QLabel(QStringLiteral("厂别"), pnlQry), cbFactory})
-        query->insertWidget(at++, w);
+    auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
+    query->insertWidget(at, new QLabel(QStringLiteral("厂别"), pnlQry));
+    query->insertWidget(at + 1, cbFactory);
 
     gdtv->addColumns({{u"耗用编号", u"Useid", 110},
                       {u"耗用日期", u"Usedate", 80},
@@ -316,14 +308,8 @@ void TfrmMMused::spdColWidthClick() {
 }
 
 void TfrmMMused::spdAddClick() {
-    forms::TfrmBaseGrid::spdAddClick();
-    if (qryMain.state() != db::Dataset::State::Insert)
-        return;
     const QDateTime day(dtpEnd->isEmpty() ? QDate::currentDate() : dtpEnd->value().date(), QTime(0, 0));
-    qryMain.setValue(QStringLiteral("Empid"), dm().UserID);
-    qryMain.setValue(QStringLiteral("Factid"), dm().FactID);
-    qryMain.setValue(QStringLiteral("Usedate"), day);
-    qryMain.setValue(QStringLiteral("Useid"), dm().NewBillNo(windowTitle().trimmed(), dm().FactID, day));
+    addDocument(day, {{"Empid", dm().UserID}, {"Factid", dm().FactID}, {"Usedate", day}});
 }
 
 void TfrmMMused::spdSaveClick() {

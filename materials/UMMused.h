@@ -7,7 +7,7 @@
 // is logged, the others run, and then nothing is kept. "手工补录数据" opens the hand lines
 // (TfrmMMUsedEdit). Nothing of a document of a closed month is imported, changed or deleted; a
 // line counts in its silo's stock once saved.
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 class QComboBox;
 class QPlainTextEdit;

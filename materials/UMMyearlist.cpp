@@ -5,7 +5,7 @@
 #include "framework/forms/runhandler.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include <QBoxLayout>
 #include <QLabel>

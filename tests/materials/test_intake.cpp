@@ -9,8 +9,8 @@
 #include "materials/UMMimpPond.h"
 #include "materials/UMMinBoat.h"
 #include "materials/UMMinConfirm.h"
-#include "materials/UMMpub.h"
 #include "materials/UMMsywt.h"
+#include "materials/materialspub.h"
 #include "tests/materials/materialstest.h"
 #include "tests/support/indicator.h"
 

@@ -12,7 +12,7 @@
 #include "materials/UMMbuyClose.h"
 #include "materials/UMMbuyConfirm.h"
 #include "materials/UMMmaterial.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 #include "server/procs/mm.h"
 #include "tests/materials/materialstest.h"
 
@@ -77,8 +77,6 @@ TEST_F(MastersTest, EveryScreenOpensFromItsMenuRowUnderTheRawMaterialBranch) {
     EXPECT_TRUE(user->texts().isEmpty()) << user->texts().join(QLatin1Char('|')).toStdString();
 }
 
-// ---------------------------------------------------------------- stock ledger
-
 TEST_F(MastersTest, StockRefreshWritesTheSumOfTheSilosMovements) {
     const QDate today = QDate::currentDate();
     run(QStringLiteral("insert into MM_StkInit (initstkid, factid, stkid, initqty, initStkdate) values "
@@ -107,8 +105,6 @@ TEST_F(MastersTest, StockRefreshWritesTheSumOfTheSilosMovements) {
         }
     }
 }
-
-// ---------------------------------------------------------------- materials
 
 TEST_F(MastersTest, MaterialIsAddedInUseWithTonnesAndEveryFieldRequired) {
     auto f = open<materials::TfrmMMmaterial>(QStringLiteral("原料设定"));
@@ -156,8 +152,6 @@ TEST_F(MastersTest, ClickedMaterialShowsItsSettlementsByMonthAndChartsThem) {
     EXPECT_EQ(f->qryHistory.recordCount(), 0);
     EXPECT_TRUE(f->chtHistory->categories().isEmpty());
 }
-
-// ---------------------------------------------------------------- silos
 
 TEST_F(MastersTest, SiloListFiltersByPlantAndEnabledStateAndChartsTheStock) {
     auto f = open<materials::TfrmMMDepotSet>(QStringLiteral("库别资料设定"));
@@ -244,8 +238,6 @@ TEST_F(MastersTest, SiloWithStockKeepsItsMaterialAndCannotBeDeleted) {
             .toString(),
         QStringLiteral("01NC1水泥"));
 }
-
-// ---------------------------------------------------------------- opening stock
 
 TEST_F(MastersTest, OpeningStockEnablesExactlyItsSiloWithTheQuantity) {
     auto f = open<materials::TfrmMMBeginAccount>(QStringLiteral("库别期初作业"));
@@ -344,8 +336,6 @@ TEST_F(MastersTest, OpeningOfAClosedMonthIsNeitherSavedNorDeleted) {
         stored(QStringLiteral("select initqty from MM_StkInit where initstkid = 'Q9'")).toDouble(), 12.5);
     EXPECT_EQ(f->qryMain.state(), db::Dataset::State::Edit);
 }
-
-// ---------------------------------------------------------------- weighbridges and mixer map
 
 TEST_F(MastersTest, WeighbridgeAndMixerMapRowsAreKeptPerPlant) {
     auto pond = open<materials::TfrmMMPoundSet>(QStringLiteral("地磅资料设定"));

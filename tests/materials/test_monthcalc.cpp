@@ -5,8 +5,8 @@
 #include "framework/ui/dbnavigator.h"
 #include "framework/ui/gridview.h"
 #include "materials/UMMmatCalc.h"
-#include "materials/UMMpub.h"
 #include "materials/UMMyearlist.h"
+#include "materials/materialspub.h"
 #include "server/server.h"
 #include "tests/materials/materialstest.h"
 

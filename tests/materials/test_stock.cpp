@@ -3,11 +3,12 @@
 #include "framework/db/storedproc.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/gridview.h"
+#include "materials/UMMBeginAccount.h"
 #include "materials/UMMStockChk.h"
 #include "materials/UMMback.h"
 #include "materials/UMMchangeStk.h"
 #include "materials/UMMmrp.h"
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 #include "tests/materials/materialstest.h"
 
 #include <QPushButton>
@@ -392,6 +393,48 @@ TEST_F(StockTest, TransferNeedsAQuantityAboveZeroAndMovesBothSilosOfOnePlant) {
     f->spdDeleteClick();
     EXPECT_EQ(user->texts(), QStringList{QString::fromUtf16(materials::kMonthClosed)});
     EXPECT_EQ(stored(QStringLiteral("select count(*) from MM_StkChg")).toInt(), 1);
+}
+
+// The stock documents' delete, one case a kind: a closed month refuses it and leaves the document
+// and its silos; in an open month the document, its lines and its silos' stock go together.
+TEST_F(StockTest, StockDocumentDeleteRefusesAClosedMonthAndTakesLinesAndSilosTogether) {
+    struct Case {
+        const char16_t* screen;
+        const char *keyField, *key, *countSql;
+        const char* silo;
+        double before, after;
+    };
+    const Case cases[] = {{u"退料作业", "BAKid", "R1",
+                           "select count(*) from MM_BACK where BAKid = 'R1') + (select count(*) from "
+                           "MM_BACKb where bakid = 'R1'",
+                           "S01", 142, 147},
+                          {u"调拨换库作业", "ChgStkid", "T1",
+                           "select count(*) from MM_StkChg where ChgStkid = 'T1'", "S02", 10, 0},
+                          // S01 has had the return and the transfer back by now.
+                          {u"库别期初作业", "initstkid", "Q1",
+                           "select count(*) from MM_StkInit where initstkid = 'Q1'", "S01", 157, 57}};
+    for (const Case& c : cases) {
+        const QString count = QStringLiteral("select (") + QLatin1String(c.countSql) + QLatin1Char(')');
+        const int rows = stored(count).toInt();
+        auto f = open<materials::TfrmMMStockDoc>(QString::fromUtf16(c.screen));
+        ASSERT_TRUE(f) << c.key;
+        f->spdQueryClick();
+        closeMonth("202605");
+        ASSERT_TRUE(f->qryMain.locate({QString::fromLatin1(c.keyField)}, {QString::fromLatin1(c.key)}))
+            << c.key;
+        user->clear();
+        f->spdDeleteClick();
+        EXPECT_EQ(user->texts(), QStringList{QString::fromUtf16(materials::kMonthClosed)}) << c.key;
+        EXPECT_EQ(stored(count).toInt(), rows) << c.key;
+        EXPECT_NEAR(silo(c.silo), c.before, 1e-9) << c.key;
+
+        run(QStringLiteral("delete from SYS_CloseAccount;"));
+        user->clear();
+        user->answer(ui::mbOK);
+        f->spdDeleteClick();
+        EXPECT_EQ(stored(count).toInt(), 0) << c.key << qPrintable(user->texts().join(QLatin1Char('|')));
+        EXPECT_NEAR(silo(c.silo), c.after, 1e-9) << c.key;
+    }
 }
 
 // A mix of plant 01 for 1000 m³ against cement 120 t, sand 900 t, stone 0 and no water silo.

@@ -10,11 +10,29 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
+
+class QPushButton;
+
+namespace torva::ui {
+class DateEdit;
+class DbNavigator;
+class GridTableView;
+}  // namespace torva::ui
 
 namespace torva::materials {
 
 // Labelled editors of source in rows of pairsPerRow label-editor pairs on page.
 ui::EditorGrid editorBlock(QWidget* page, ui::DataSource& source, int pairsPerRow = 2);
+
+// The date range above a list: "<caption> [dtpBegin] 至 [dtpEnd]" (yyyy/MM/dd) at the front of the
+// query panel; returns the index the screen's further filters go in from.
+int addDatePair(QWidget* pnlQry, const QString& caption, ui::DateEdit*& begin, ui::DateEdit*& end);
+
+// Runs handler, through the handler guard, when the text of field changes in the row of lines being
+// edited (the cell's change event); typing a value back to what it was does not count, and what the
+// handler sets does not run it again. The watch lives as long as owner.
+void watchField(QObject* owner, db::Dataset& lines, const QString& field, std::function<void()> handler);
 
 // The refusal of a change to a stock document of a closed month.
 inline constexpr char16_t kMonthClosed[] = u"已经关帐，不允许再编辑！";
@@ -53,6 +71,31 @@ struct StockDocSpec {
     const char16_t* deleteLinesSql;  // deletes its lines
 };
 
+// A month document (the stock count, the settlement): what its layout names.
+struct MonthDocSpec {
+    const char16_t* monthCaption;  // the month above the list
+    const char16_t *keyCaption, *key;
+    const char16_t *monthFieldCaption, *monthField;  // yyyyMM
+    const char16_t *dateCaption, *dateField;         // day and time
+    const char16_t *kindCaption, *kindField, *routine, *interim;
+    const char16_t* run;  // the button that makes the lines, btn2
+    const char16_t* linesSql;
+    const char16_t *navigator, *grid;  // the object names of the lines' navigator and grid
+    const char16_t* saveFirst;         // the refusal of a line added or deleted by hand
+};
+
+// The editors and widgets addMonthDocument made.
+struct MonthDocument {
+    ui::DateEdit* month = nullptr;
+    ui::DbEdit *key = nullptr, *yymm = nullptr, *memo = nullptr;
+    ui::DbDateEdit* date = nullptr;
+    ui::DbComboBox* kind = nullptr;
+    ui::DbLookupCombo* empid = nullptr;
+    QPushButton* run = nullptr;
+    ui::DbNavigator* navigator = nullptr;
+    ui::GridTableView* grid = nullptr;  // the screen adds its columns
+};
+
 // A raw-material stock document: a header (and lines) counted in the silos' stock on its posting
 // date. Nothing of a document whose month is closed for its plant, as stored or as edited, is
 // saved or deleted; the header's delete takes its lines and refreshes their silos in one
@@ -76,6 +119,15 @@ protected:
     virtual QDateTime postingDate(const QVariant& value) { return value.toDateTime(); }
     // The list holds a stored document at its cursor.
     bool storedDocument();
+    // After the base add: the new document's values, then its key numbered on day under the
+    // window's title.
+    void addDocument(const QDateTime& day, std::initializer_list<std::pair<const char*, QVariant>> values);
+    // The layout of a month document: the month above the list; number, month, date, kind, maker and
+    // remark; the run button; the lines, which only the server adds and deletes, with a navigator
+    // of edit, save and cancel over their grid.
+    MonthDocument addMonthDocument(const MonthDocSpec& spec, db::Dataset& lines);
+    // The documents of the month chosen, then their lines; false when the list did not open.
+    bool openMonth(const char16_t* listSql, db::Dataset& lines);
     // The delete of a one-row document: asks, then removes the row, runs extra and refreshes the
     // silos, in one transaction.
     void deleteRow(const QStringList& silos, const std::function<void()>& extra = {});
@@ -87,6 +139,7 @@ private:
     const StockDocSpec& spec_;
     db::Dataset* lines_ = nullptr;
     bool linesFollow_ = false;
+    ui::DateEdit* month_ = nullptr;
 };
 
 // Nothing typed: NULL, or only blanks.

@@ -1,10 +1,21 @@
-#include "materials/UMMpub.h"
+#include "materials/materialspub.h"
 
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
+#include "framework/forms/runhandler.h"
+#include "framework/ui/dateedit.h"
+#include "framework/ui/dbnavigator.h"
+#include "framework/ui/grid.h"
+#include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include <cmath>
+#include <memory>
 
 namespace torva::materials {
 
@@ -23,6 +34,42 @@ ui::EditorGrid editorBlock(QWidget* page, ui::DataSource& source, int pairsPerRo
     ui::EditorGrid block(grid, &source, pairsPerRow);
     block.setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return block;
+}
+
+int addDatePair(QWidget* pnlQry, const QString& caption, ui::DateEdit*& begin, ui::DateEdit*& end) {
+    begin = new ui::DateEdit(pnlQry);
+    begin->setObjectName(QStringLiteral("dtpBegin"));
+    end = new ui::DateEdit(pnlQry);
+    end->setObjectName(QStringLiteral("dtpEnd"));
+    for (ui::DateEdit* date : {begin, end}) date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
+    int at = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{new QLabel(caption, pnlQry), begin,
+                                                      new QLabel(QStringLiteral("至"), pnlQry), end})
+        query->insertWidget(at++, w);
+    return at;
+}
+
+void watchField(QObject* owner, db::Dataset& lines, const QString& field, std::function<void()> handler) {
+    struct Watch {
+        QVariant seen;
+        bool changing = false;
+    };
+    auto watch = std::make_shared<Watch>();
+    QObject::connect(&lines, &db::Dataset::stateChanged, owner, [watch, &lines, field] {
+        watch->seen = lines.editing() ? lines.value(field) : QVariant();
+    });
+    QObject::connect(&lines, &db::Dataset::rowChanged, owner, [watch, &lines, field, handler] {
+        if (watch->changing || !lines.editing())
+            return;
+        const QVariant now = lines.value(field);
+        if (now.toString().trimmed() == watch->seen.toString().trimmed())
+            return;
+        watch->seen = now;
+        watch->changing = true;
+        forms::runHandler(handler);
+        watch->changing = false;
+    });
 }
 
 bool monthClosed(const QString& factid, const QDateTime& date) {
@@ -128,6 +175,84 @@ void TfrmMMStockDoc::spdDeleteClick() {
     }
     if (lines_)
         lines_->refresh();
+}
+
+void TfrmMMStockDoc::addDocument(const QDateTime& day,
+                                 std::initializer_list<std::pair<const char*, QVariant>> values) {
+    forms::TfrmBaseGrid::spdAddClick();
+    if (qryMain.state() != db::Dataset::State::Insert)
+        return;
+    for (const auto& [field, value] : values) qryMain.setValue(QString::fromLatin1(field), value);
+    qryMain.setValue(QString::fromUtf16(spec_.key),
+                     dmod().NewBillNo(windowTitle().trimmed(), dmod().FactID, day));
+}
+
+MonthDocument TfrmMMStockDoc::addMonthDocument(const MonthDocSpec& spec, db::Dataset& lines) {
+    MonthDocument made;
+    auto* query = static_cast<QHBoxLayout*>(pnlQry->layout());
+    made.month = new ui::DateEdit(pnlQry);
+    made.month->setObjectName(QStringLiteral("dtpMonth"));
+    made.month->setDisplayFormat(QStringLiteral("yyyyMM"));
+    query->insertWidget(0, new QLabel(QString::fromUtf16(spec.monthCaption), pnlQry));
+    query->insertWidget(1, made.month);
+    month_ = made.month;
+
+    auto* panel = new QVBoxLayout(pnlMain);
+    panel->setContentsMargins(0, 0, 0, 0);
+    auto* editors = new QWidget(pnlMain);
+    ui::EditorGrid block = editorBlock(editors, dsMain);
+    const auto text = [](const char16_t* s) { return QString::fromUtf16(s); };
+    made.key = block.add<ui::DbEdit>(0, 0, text(spec.keyCaption), text(spec.key));
+    made.yymm = block.add<ui::DbEdit>(0, 1, text(spec.monthFieldCaption), text(spec.monthField));
+    made.date = block.add<ui::DbDateEdit>(1, 0, text(spec.dateCaption), text(spec.dateField));
+    made.date->setDisplayFormat(QStringLiteral("yyyy/MM/dd HH:mm"));
+    made.kind = block.add<ui::DbComboBox>(1, 1, text(spec.kindCaption), text(spec.kindField));
+    made.kind->addItems({text(spec.routine), text(spec.interim)});
+    made.empid = block.add<ui::DbLookupCombo>(2, 0, QStringLiteral("制单人"), QStringLiteral("empid"));
+    made.memo = block.add<ui::DbEdit>(3, 0, QStringLiteral("备注"), QStringLiteral("memo"), false, 2);
+    for (ui::DbEdit* shown : {made.key, made.yymm}) shown->keepReadOnly = true;
+    panel->addWidget(editors);
+
+    made.run = new QPushButton(text(spec.run), pnlMain);
+    made.run->setObjectName(QStringLiteral("btn2"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(made.run);
+    buttons->addStretch(1);
+    panel->addLayout(buttons);
+
+    made.navigator = new ui::DbNavigator(pnlMain);
+    made.navigator->setObjectName(text(spec.navigator));
+    made.navigator->setVisibleButtons(ui::DbNavigator::Edit | ui::DbNavigator::Post |
+                                      ui::DbNavigator::Cancel);
+    made.navigator->setDataset(&lines);
+    panel->addWidget(made.navigator);
+    auto* grid = new ui::Grid(pnlMain);
+    made.grid = grid->view();
+    made.grid->setObjectName(text(spec.grid));
+    made.grid->setDataset(&lines);
+    made.grid->setAutoEdit(true);
+    made.grid->setFooterVisible(true);
+    panel->addWidget(grid, 1);
+
+    lines.setConnection(&dmod().dbcon);
+    lines.setSQL(text(spec.linesSql));
+    lines.setMaster(&qryMain, {{text(spec.key), text(spec.key)}});
+    const QString refusal = text(spec.saveFirst);
+    lines.beforeInsert.add([refusal](db::Dataset&) { throw db::RefusedError(refusal); });
+    lines.beforeDelete.add([refusal](db::Dataset&) { throw db::RefusedError(refusal); });
+    return made;
+}
+
+bool TfrmMMStockDoc::openMonth(const char16_t* listSql, db::Dataset& lines) {
+    if (month_->isEmpty())
+        return false;
+    dmod().OpenBizQuery(QString::fromUtf16(listSql), qryMain,
+                        {{QStringLiteral("yymm"), month_->value().toString(QStringLiteral("yyyyMM"))}});
+    if (!qryMain.active())
+        return false;
+    if (!lines.active())
+        lines.open();
+    return true;
 }
 
 // The rollback took the delete back: the list shows the stored rows again and the user why.
