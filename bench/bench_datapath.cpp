@@ -7,11 +7,13 @@
 //
 // Both sides read and write the same tables through their own connection; SQLite files live in a
 // temporary folder (WAL, synchronous NORMAL on both sides), PostgreSQL uses a throw-away database.
-// At the end a table of ours/raw ratios (median wall time) follows the usual output.
+// At the end the ratio tables (median wall time) and the bound lines follow the usual output: reads
+// and refreshes within 1.3 times the raw engine.
 //
 // Every date-time cell becomes a local QDateTime on our side when it is first read (the checks read
 // a few; a dataset keeps the others as parsed wall times until then), and with TZ unset glibc looks
 // at /etc/localtime at each such conversion: the figures depend on TZ, which the context shows.
+#include "bench/benchmain.h"
 #include "framework/db/connection.h"
 #include "framework/db/dataset.h"
 
@@ -65,7 +67,7 @@ std::string columnsDdl(bool postgres) {
            (postgres ? "timestamp(3)" : "datetime");
 }
 
-// ---------------------------------------------------------------- the data, the same on every engine
+// The data, the same on every engine.
 
 struct SourceRow {
     std::int64_t id = 0;
@@ -148,7 +150,7 @@ const QStringList& columnNames() {
     return names;
 }
 
-// ---------------------------------------------------------------- the raw side's rows
+// The raw side's rows.
 
 using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
 using RawRow = std::vector<Value>;
@@ -186,7 +188,7 @@ Kind kindOfOid(Oid oid) {
     }
 }
 
-// ---------------------------------------------------------------- SQLite, raw
+// SQLite, raw.
 
 class SqliteRaw {
 public:
@@ -301,7 +303,7 @@ std::string insertSql(const char* table, bool postgres) {
     return sql + ")";
 }
 
-// ---------------------------------------------------------------- PostgreSQL, raw
+// PostgreSQL, raw.
 
 struct PgTarget {
     std::string host;
@@ -470,7 +472,7 @@ void pgFill(PGconn* conn, const std::string& table, int count) {
         throw std::runtime_error("copy: " + message);
 }
 
-// ---------------------------------------------------------------- the two environments
+// The two environments.
 
 ConnectionSettings baseSettings() {
     ConnectionSettings s;
@@ -647,7 +649,7 @@ void expectRows(std::size_t have, int want) {
         throw std::runtime_error("read " + std::to_string(have) + " rows, expected " + std::to_string(want));
 }
 
-// ---------------------------------------------------------------- what was read is what was written
+// What was read is what was written.
 
 // The stamp as written, whatever trailing zeros of the fraction the engine left out.
 std::string fullStamp(std::string s) {
@@ -729,7 +731,7 @@ void checkOurs(const Dataset& ds) {
     }
 }
 
-// ---------------------------------------------------------------- ours, engine-independent
+// Ours, engine-independent.
 
 void oursRead(benchmark::State& state, Connection& connection, const QString& sql, int rows) {
     {
@@ -785,9 +787,9 @@ void oursPost(benchmark::State& state, Env& env) {
     state.SetItemsProcessed(state.iterations() * kPostRows);
 }
 
-// ---------------------------------------------------------------- SQLite
+// SQLite.
 
-void BM_Sqlite_Read100k_Dataset(benchmark::State& state) {
+void BM_SQLite_Read100k_Ours(benchmark::State& state) {
     guarded(state,
             [&] { oursRead(state, *sqliteEnv.get().ours, QStringLiteral("select * from t"), kReadRows); });
 }
@@ -803,15 +805,15 @@ void sqliteRawRead(benchmark::State& state, const char* sql, int rows) {
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
-void BM_Sqlite_Read100k_Raw(benchmark::State& state) {
+void BM_SQLite_Read100k_Raw(benchmark::State& state) {
     guarded(state, [&] { sqliteRawRead(state, "select * from t", kReadRows); });
 }
 
-void BM_Sqlite_Post10k_Dataset(benchmark::State& state) {
+void BM_SQLite_Post10k_Ours(benchmark::State& state) {
     guarded(state, [&] { oursPost(state, sqliteEnv.get()); });
 }
 
-void BM_Sqlite_Post10k_Raw(benchmark::State& state) {
+void BM_SQLite_Post10k_Raw(benchmark::State& state) {
     guarded(state, [&] {
         SqliteEnv& env = sqliteEnv.get();
         sqlite3_stmt* stmt = env.raw->prepare(insertSql("t2", false));
@@ -830,13 +832,13 @@ void BM_Sqlite_Post10k_Raw(benchmark::State& state) {
     });
 }
 
-void BM_Sqlite_Refresh10k_Dataset(benchmark::State& state) {
+void BM_SQLite_Refresh10k_Ours(benchmark::State& state) {
     guarded(state, [&] {
         oursRefresh(state, *sqliteEnv.get().ours, QStringLiteral("select * from t10k"), kRefreshRows);
     });
 }
 
-void BM_Sqlite_Refresh10k_Raw(benchmark::State& state) {
+void BM_SQLite_Refresh10k_Raw(benchmark::State& state) {
     guarded(state, [&] {
         SqliteEnv& env = sqliteEnv.get();
         sqlite3_stmt* stmt = env.raw->prepare("select * from t10k");
@@ -850,9 +852,9 @@ void BM_Sqlite_Refresh10k_Raw(benchmark::State& state) {
     });
 }
 
-// ---------------------------------------------------------------- PostgreSQL
+// PostgreSQL.
 
-void BM_Pg_Read100k_Dataset(benchmark::State& state) {
+void BM_PostgreSQL_Read100k_Ours(benchmark::State& state) {
     guarded(state, [&] { oursRead(state, *pgEnv.get().ours, QStringLiteral("select * from t"), kReadRows); });
 }
 
@@ -867,15 +869,15 @@ void pgRawRead(benchmark::State& state, const char* name, const char* sql, int r
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
-void BM_Pg_Read100k_Raw(benchmark::State& state) {
+void BM_PostgreSQL_Read100k_Raw(benchmark::State& state) {
     guarded(state, [&] { pgRawRead(state, "bench_read", "select * from t", kReadRows); });
 }
 
-void BM_Pg_Post10k_Dataset(benchmark::State& state) {
+void BM_PostgreSQL_Post10k_Ours(benchmark::State& state) {
     guarded(state, [&] { oursPost(state, pgEnv.get()); });
 }
 
-void BM_Pg_Post10k_Raw(benchmark::State& state) {
+void BM_PostgreSQL_Post10k_Raw(benchmark::State& state) {
     guarded(state, [&] {
         PgEnv& env = pgEnv.get();
         env.prepare("bench_insert", insertSql("t2", true), kColumnCount);
@@ -890,13 +892,13 @@ void BM_Pg_Post10k_Raw(benchmark::State& state) {
     });
 }
 
-void BM_Pg_Refresh10k_Dataset(benchmark::State& state) {
+void BM_PostgreSQL_Refresh10k_Ours(benchmark::State& state) {
     guarded(state, [&] {
         oursRefresh(state, *pgEnv.get().ours, QStringLiteral("select * from t10k"), kRefreshRows);
     });
 }
 
-void BM_Pg_Refresh10k_Raw(benchmark::State& state) {
+void BM_PostgreSQL_Refresh10k_Raw(benchmark::State& state) {
     guarded(state, [&] {
         PgEnv& env = pgEnv.get();
         env.prepare("bench_refresh", "select * from t10k", 0);
@@ -910,7 +912,7 @@ void BM_Pg_Refresh10k_Raw(benchmark::State& state) {
     });
 }
 
-// ---------------------------------------------------------------- registration and the ratio table
+// Registration and the ratio table.
 
 // Three repetitions, interleaved at random with the other benchmarks (see main), so a slow spell
 // of the machine does not fall on one side of a pair only; the table uses their median.
@@ -924,82 +926,23 @@ void add(const char* name, void (*fn)(benchmark::State&), benchmark::IterationCo
 }
 
 void registerBenchmarks() {
-    add("BM_Sqlite_Read100k_Dataset", BM_Sqlite_Read100k_Dataset, 5);
-    add("BM_Sqlite_Read100k_Raw", BM_Sqlite_Read100k_Raw, 5);
-    add("BM_Sqlite_Post10k_Dataset", BM_Sqlite_Post10k_Dataset, 3);
-    add("BM_Sqlite_Post10k_Raw", BM_Sqlite_Post10k_Raw, 3);
-    add("BM_Sqlite_Refresh10k_Dataset", BM_Sqlite_Refresh10k_Dataset, 20);
-    add("BM_Sqlite_Refresh10k_Raw", BM_Sqlite_Refresh10k_Raw, 20);
+    add("BM_SQLite_Read100k_Ours", BM_SQLite_Read100k_Ours, 5);
+    add("BM_SQLite_Read100k_Raw", BM_SQLite_Read100k_Raw, 5);
+    add("BM_SQLite_Post10k_Ours", BM_SQLite_Post10k_Ours, 3);
+    add("BM_SQLite_Post10k_Raw", BM_SQLite_Post10k_Raw, 3);
+    add("BM_SQLite_Refresh10k_Ours", BM_SQLite_Refresh10k_Ours, 20);
+    add("BM_SQLite_Refresh10k_Raw", BM_SQLite_Refresh10k_Raw, 20);
     if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
         std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
         return;
     }
-    add("BM_Pg_Read100k_Dataset", BM_Pg_Read100k_Dataset, 5);
-    add("BM_Pg_Read100k_Raw", BM_Pg_Read100k_Raw, 5);
-    add("BM_Pg_Post10k_Dataset", BM_Pg_Post10k_Dataset, 2);
-    add("BM_Pg_Post10k_Raw", BM_Pg_Post10k_Raw, 2);
-    add("BM_Pg_Refresh10k_Dataset", BM_Pg_Refresh10k_Dataset, 20);
-    add("BM_Pg_Refresh10k_Raw", BM_Pg_Refresh10k_Raw, 20);
+    add("BM_PostgreSQL_Read100k_Ours", BM_PostgreSQL_Read100k_Ours, 5);
+    add("BM_PostgreSQL_Read100k_Raw", BM_PostgreSQL_Read100k_Raw, 5);
+    add("BM_PostgreSQL_Post10k_Ours", BM_PostgreSQL_Post10k_Ours, 2);
+    add("BM_PostgreSQL_Post10k_Raw", BM_PostgreSQL_Post10k_Raw, 2);
+    add("BM_PostgreSQL_Refresh10k_Ours", BM_PostgreSQL_Refresh10k_Ours, 20);
+    add("BM_PostgreSQL_Refresh10k_Raw", BM_PostgreSQL_Refresh10k_Raw, 20);
 }
-
-// The console output, followed by ours/raw for every pair that ran (median over repetitions).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Iteration)
-                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-            else if (run.aggregate_name == "median")
-                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::set<std::string> names;
-        for (const auto& entry : times_) names.insert(entry.first);
-        for (const auto& entry : medians_) names.insert(entry.first);
-        const std::string suffix = "_Dataset";
-        bool header = false;
-        for (const std::string& name : names) {
-            if (name.size() <= suffix.size() ||
-                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-                continue;
-            const std::string work = name.substr(0, name.size() - suffix.size());
-            if (!has(work + "_Raw"))
-                continue;
-            if (!header) {
-                GetOutputStream() << "\nours / raw (median wall time)\n";
-                header = true;
-            }
-            char line[160];
-            const double o = median(name), r = median(work + "_Raw");
-            std::snprintf(line, sizeof line, "%-24s %10.2f ms %10.2f ms %7.2fx\n", work.c_str() + 3, o, r,
-                          o / r);
-            GetOutputStream() << line;
-        }
-    }
-
-private:
-    static double median(std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    }
-
-    double median(const std::string& name) const {
-        if (const auto m = medians_.find(name); m != medians_.end())
-            return m->second;
-        return median(times_.at(name));
-    }
-
-    bool has(const std::string& name) const { return medians_.count(name) || times_.count(name); }
-
-    std::map<std::string, std::vector<double>> times_;
-    std::map<std::string, double> medians_;
-};
 
 }  // namespace
 
@@ -1017,11 +960,21 @@ int main(int argc, char** argv) {
     const QByteArray tz = qgetenv("TZ");
     benchmark::AddCustomContext("TZ", qEnvironmentVariableIsSet("TZ") ? tz.toStdString() : "(unset)");
     registerBenchmarks();
-    RatioReporter reporter;
+    // The benchmarks above are registered here with their own environments; the pairs only give the
+    // harness's report its tables and bounds (a pair with another side needs a body to say so).
+    using torva::bench::BenchDb;
+    torva::bench::BenchRun<BenchDb> run;
+    run.decimals = 2;
+    const torva::bench::Body<BenchDb> registered([](BenchDb&) {});
+    const std::vector<torva::bench::BenchPair<BenchDb>> pairs = {
+        {"Read100k", "Dataset::open, 100,000 rows", registered, registered, {torva::bench::atMost(1.3)}},
+        {"Post10k", "10,000 appends and posts", registered, registered, {}},
+        {"Refresh10k", "Dataset::refresh, 10,000 rows", registered, registered, {torva::bench::atMost(1.3)}}};
+    torva::bench::harness::Reporter<BenchDb> reporter("bench_datapath", run, pairs);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // The connections close before the application object goes.
     sqliteEnv.env.reset();
     pgEnv.env.reset();
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

@@ -7,9 +7,9 @@
 //   included), beside inserting rows already in memory with one prepared statement;
 // - the transfer-file codec alone, each way, and the upload and download of the file over loopback
 //   (pyftpdlib under /usr/bin/python3), reported on their own.
-// Each run first empties the target, on both sides. A table of ours/raw ratios (median wall time)
-// and the other figures end the output.
-#include "bench/benchraw.h"
+// Each run first empties the target, on both sides. The ratio tables (median wall time) and the
+// bound lines end the output: the direct transfer within 2 times the raw engine.
+#include "bench/benchmain.h"
 #include "dispatch/USdImportDataFTP.h"
 #include "framework/db/connection.h"
 #include "framework/db/storedproc.h"
@@ -151,7 +151,7 @@ void importOurs(Connection& biz, const QString& path) {
         throw std::runtime_error("import logged the wrong number of lines");
 }
 
-// ---------------------------------------------------------------- SQLite
+// SQLite.
 
 struct SqliteEnv {
     QTemporaryDir dir;
@@ -373,7 +373,7 @@ void BM_Ftp_Download100k(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * codec().file.size());
 }
 
-// ---------------------------------------------------------------- PostgreSQL
+// PostgreSQL.
 
 struct PgEnv {
     Site site;
@@ -516,38 +516,6 @@ void BM_PostgreSQL_Import100k_Raw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// Prints ours/raw of the medians once the runs are reported.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-32s %12s %12s %8s\n", "100,000 rows", "ours (ms)", "raw (ms)", "ratio");
-        for (const char* kind : {"Transfer", "Export", "Import"})
-            for (const char* engine : {"SQLite", "PostgreSQL"}) {
-                const std::string base = std::string("BM_") + engine + "_" + kind + "100k_";
-                if (!medians_.count(base + "Ours") || !medians_.count(base + "Raw"))
-                    continue;
-                const double ours = medians_[base + "Ours"], raw = medians_[base + "Raw"];
-                const std::string label = std::string(kind) + " " + engine;
-                std::printf("%-32s %12.1f %12.1f %7.2fx\n", label.c_str(), ours, raw, ours / raw);
-            }
-        std::printf("\n%-32s %12s\n", "transfer file", "ours (ms)");
-        for (const char* name :
-             {"BM_Codec_Write100k", "BM_Codec_Read100k", "BM_Ftp_Upload100k", "BM_Ftp_Download100k"})
-            if (medians_.count(name))
-                std::printf("%-32s %12.1f\n", name + 3, medians_[name]);
-    }
-
-private:
-    std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -581,11 +549,21 @@ int main(int argc, char** argv) {
         add("BM_PostgreSQL_Import100k_Ours", BM_PostgreSQL_Import100k_Ours);
         add("BM_PostgreSQL_Import100k_Raw", BM_PostgreSQL_Import100k_Raw);
     }
-    RatioReporter reporter;
+    // The benchmarks above are registered here with their own environments; the pairs only give the
+    // harness's report its tables and bounds (a pair with another side needs a body to say so). The
+    // codec's and the FTP transfer's figures stand in the console output above the tables.
+    using torva::bench::BenchDb;
+    torva::bench::BenchRun<BenchDb> run;
+    const torva::bench::Body<BenchDb> registered([](BenchDb&) {});
+    const std::vector<torva::bench::BenchPair<BenchDb>> pairs = {
+        {"Transfer100k", "direct transfer, 100,000 rows", registered, registered, {torva::bench::atMost(2)}},
+        {"Export100k", "file export, 100,000 rows", registered, registered, {}},
+        {"Import100k", "file import, 100,000 rows", registered, registered, {}}};
+    torva::bench::harness::Reporter<BenchDb> reporter("bench_exchange", run, pairs);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     ftpEnv.reset();
     sqliteEnv.reset();
     pgEnv.reset();
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

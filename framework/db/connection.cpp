@@ -32,7 +32,7 @@
 
 namespace torva::db {
 
-// ---------------------------------------------------------------- settings
+// Settings.
 
 Engine ConnectionSettings::engine() const {
     const QString s = server.trimmed();
@@ -56,7 +56,7 @@ QString ConnectionSettings::schemaName(Database db) const {
     return (db == Database::System ? sysDb : bizDb).trimmed().toLower();
 }
 
-// ---------------------------------------------------------------- value conversion
+// Value conversion.
 
 namespace {
 
@@ -372,7 +372,7 @@ QByteArray pgText(const QVariant& v) {
     }
 }
 
-// ---------------------------------------------------------------- portable functions for SQLite
+// Portable functions for SQLite.
 
 void sqlGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
     const QByteArray now = isoText(QDateTime::currentDateTime()).toUtf8();
@@ -393,7 +393,7 @@ void sqlLeftRight(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- backends
+// Backends.
 
 class Connection::Backend {
 public:
@@ -1176,7 +1176,7 @@ private:
 
 }  // namespace
 
-// ---------------------------------------------------------------- connection
+// Connection.
 
 Connection::Connection(Database own) : own_(own) {}
 
@@ -1524,7 +1524,7 @@ void Transaction::commit() {
     done_ = true;
 }
 
-// ---------------------------------------------------------------- bulkrun.h
+// The functions of bulkrun.h.
 
 int execValues(Connection& con, const QString& sql, const std::vector<QVariant>& values) {
     Connection::Backend* backend = Connection::Backend::of(con);

@@ -43,7 +43,7 @@ int ResultSet::indexOf(const QString& name) const {
     return -1;
 }
 
-// ---------------------------------------------------------------- local times
+// Local times.
 
 namespace {
 constexpr qint64 kEpochJulian = 2440588;  // 1970-01-01
