@@ -7,14 +7,6 @@
 // its lines.
 #include "materials/materialspub.h"
 
-class QPushButton;
-
-namespace torva::ui {
-class DateEdit;
-class DbNavigator;
-class GridTableView;
-}  // namespace torva::ui
-
 namespace torva::materials {
 
 inline constexpr char16_t kCountKeysMissing[] = u"盘点关键栏位不应为空！";

@@ -6,14 +6,6 @@
 // lines' navigator (edit, save, cancel) while the settlement's month is open for its plant.
 #include "materials/materialspub.h"
 
-class QPushButton;
-
-namespace torva::ui {
-class DateEdit;
-class DbNavigator;
-class GridTableView;
-}  // namespace torva::ui
-
 namespace torva::materials {
 
 inline constexpr char16_t kCalcKeysMissing[] = u"结算关键栏位不应为空！";
