@@ -6,11 +6,9 @@
 #include "framework/forms/UbaseGridBill.h"
 
 class QPushButton;
-class QToolButton;
 
 namespace torva::ui {
 class DbLookupCombo;
-class GridTableView;
 }  // namespace torva::ui
 
 namespace torva::assets {

@@ -4,12 +4,6 @@
 // transfer is a record of the change: neither saving nor auditing it changes the card.
 #include "framework/forms/UbaseGridBill.h"
 
-class QToolButton;
-
-namespace torva::ui {
-class GridTableView;
-}  // namespace torva::ui
-
 namespace torva::assets {
 
 class AmCardPanel;

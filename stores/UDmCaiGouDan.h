@@ -5,11 +5,8 @@
 // jaf; a received line and a closed order are frozen. The two change screens derive from it.
 #include "framework/forms/UbaseGridBill.h"
 
-class QToolButton;
-
 namespace torva::ui {
 class DbLookupCombo;
-class GridTableView;
 }  // namespace torva::ui
 
 namespace torva::stores {

@@ -10,7 +10,6 @@ class QToolButton;
 namespace torva::ui {
 class DbComboBox;
 class DbLookupCombo;
-class GridBandedTableView;
 }  // namespace torva::ui
 
 namespace torva::stores {

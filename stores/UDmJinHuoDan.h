@@ -13,7 +13,6 @@ class QToolButton;
 
 namespace torva::ui {
 class DbLookupCombo;
-class GridTableView;
 }  // namespace torva::ui
 
 namespace torva::stores {

@@ -11,7 +11,6 @@ class QToolButton;
 
 namespace torva::ui {
 class DbLookupCombo;
-class GridTableView;
 }  // namespace torva::ui
 
 namespace torva::stores {

@@ -12,11 +12,9 @@
 class QToolButton;
 
 namespace torva::ui {
-class DateEdit;
 class DbDateEdit;
 class DbEdit;
 class DbLookupCombo;
-class GridTableView;
 }  // namespace torva::ui
 
 namespace torva::stores {

@@ -6,7 +6,7 @@
 //
 // TfrmBaseGridBill: the header-and-lines document of the stores and assets wings on the list screen.
 // A list filtered by a date range and one text field, a header editor block with the photo of the
-// current line's material, a lines page with five tools (新增, 修改, 删除, 保存, 取消), the number
+// current line's material, a lines page with the line tools (新增, 修改, 删除, 保存, 取消), the number
 // drawn on add, the audit and posting-month guards before every change, audit and un-audit through
 // lib::AuditHeader, line deletion that renumbers the lines behind, and column widths of both grids.
 // A screen describes its tables in a BillSpec beside its SQL and keeps its own rules in the hooks.
@@ -80,6 +80,7 @@ inline bool isLineStep(BillStep step) {
 class TfrmBaseGridBill : public TfrmBaseGrid {
     Q_OBJECT
 public:
+    // The spec is a screen's constant and outlives it; it is kept by reference.
     TfrmBaseGridBill(QWidget* parent, const BillSpec& spec);
 
     QString Kind;                // djlx of the documents listed, where the spec has kinds
@@ -139,7 +140,7 @@ public:
 
 protected:
     // The layout, in screen order: the filter row, the header block (with the photo), the lines page.
-    // The filter row, to which a screen may add its own tools before the stretch at its end.
+    // The filter row is returned so a screen may add its own tools before the stretch at its end.
     QHBoxLayout* addFilter(const QString& dateCaption, const QString& textCaption,
                            const QString& textName = QStringLiteral("edtPerson"));
     ui::EditorGrid addHeader(bool withPhoto = true, int pairsPerRow = 3);
