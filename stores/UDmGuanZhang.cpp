@@ -44,11 +44,6 @@ constexpr forms::BillSpec kSpec{.listSql = kListSql,
                                 .bandedLines = true,
                                 .listDays = 60};
 constexpr char16_t kCompaniesSql[] = uR"(select compid, shortname from pub_company order by compid)";
-constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
-constexpr char16_t kWarehousesSql[] =
-    uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
-constexpr char16_t kStoresSql[] =
-    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by whid, areaid)";
 
 const char16_t kRecompute[] = u"已经存在明细数据，重新计算会覆盖原有明细数据，是否继续？";
 const char16_t kNoBatch[] = u"物料：%1 未设置批号，不能保存！";
@@ -255,16 +250,15 @@ void TfrmDmGuanZhang::applyKind() {
 
 void TfrmDmGuanZhang::FormShow() {
     forms::TfrmBaseGridBill::FormShow();
-    const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     dmod().OpenBizQuery(QString::fromUtf16(kCompaniesSql), qryCompany);
     ui::showLookupItems(qryCompany, dblcbCompany, nullptr, QStringLiteral("compid"));
     lib::LoadFactories(qryFactory);
     ui::showLookupItems(qryFactory, dblcbFactory, gdtv, QStringLiteral("factid"));
     lib::LoadEmployees(qryEmployee);
     ui::showLookupItems(qryEmployee, dblcbPerson, gdtv, QStringLiteral("gzry"));
-    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
-    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
-    dmod().OpenBizQuery(QString::fromUtf16(kStoresSql), qryStore, company);
+    lib::LoadMaterialNames(qryMaterial);
+    lib::LoadWarehouseNames(qryWarehouse);
+    lib::LoadLocationNames(qryStore, true);
     lib::LoadUnits(qryUnit);
     lib::FillYearMonthCombo(cbYymm);
     setLineLookups({{u"物料名称", &qryMaterial},

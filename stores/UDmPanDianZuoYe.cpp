@@ -40,11 +40,6 @@ constexpr forms::BillSpec kSpec{.listSql = kListSql,
                                 .bandedLines = true,
                                 .keyOnNewLine = false,
                                 .listDays = 90};
-constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
-constexpr char16_t kWarehousesSql[] =
-    uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
-constexpr char16_t kStoresSql[] =
-    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by whid, areaid)";
 // Another month-end count of the company, factory and warehouse posted in the same month.
 constexpr char16_t kOtherMonthEndSql[] =
     uR"(select djbh from Dm_PanDianDanZd where compid = :compid and factid = :factid and bwhid = :bwhid
@@ -181,7 +176,6 @@ TfrmDmPanDianZuoYe::TfrmDmPanDianZuoYe(QWidget* parent)
 
 void TfrmDmPanDianZuoYe::FormShow() {
     forms::TfrmBaseGridBill::FormShow();
-    const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadFactories(qryFactory);
     ui::showLookupItems(qryFactory, dblcbFactory, nullptr, QStringLiteral("factid"));
     lib::LoadEmployees(qryEmployee);
@@ -189,9 +183,9 @@ void TfrmDmPanDianZuoYe::FormShow() {
     ui::showLookupItems(qryEmployee, dblcbSupervisor, nullptr, QStringLiteral("jdry"));
     lib::LoadBaseData(qryMethod, QStringLiteral("盘点方式"));
     ui::showLookupItems(qryMethod, dblcbMethod, gdtv, QStringLiteral("pdfs"));
-    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
-    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
-    dmod().OpenBizQuery(QString::fromUtf16(kStoresSql), qryStore, company);
+    lib::LoadMaterialNames(qryMaterial);
+    lib::LoadWarehouseNames(qryWarehouse);
+    lib::LoadLocationNames(qryStore, true);
     ui::showLookupItems(qryWarehouse, dblcbWarehouse, nullptr, QStringLiteral("bwhid"));
     lib::LoadUnits(qryUnit);
     setLineLookups({{u"物料名称", &qryMaterial}, {u"仓库名称", &qryWarehouse}, {u"单位", &qryUnit}});
