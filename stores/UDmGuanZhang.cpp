@@ -2,18 +2,15 @@
 
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
-#include "framework/forms/runhandler.h"
+#include "framework/forms/linespage.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
-#include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 
 #include <QDate>
-#include <QHBoxLayout>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace torva::stores {
 
@@ -138,29 +135,14 @@ TfrmDmGuanZhang::TfrmDmGuanZhang(QWidget* parent)
     block.add<ui::DbEdit>(3, 1, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
     block.stretchEditorColumns();
 
-    auto* page = new QWidget(pnlMain);
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QHBoxLayout();
-    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmDmGuanZhang::*)()> buttons[] =
-        {{&SpeedButton1, u"SpeedButton1", u"计算(&A)", &TfrmDmGuanZhang::SpeedButton1Click},
-         {&spdDNew, u"spdDNew", u"新增", &TfrmDmGuanZhang::spdDNewClick},
-         {&spdDEdit, u"spdDEdit", u"修改", &TfrmDmGuanZhang::spdDEditClick},
-         {&spdDSave, u"spdDSave", u"保存", &TfrmDmGuanZhang::spdDSaveClick},
-         {&spdDCancel, u"spdDCancel", u"取消", &TfrmDmGuanZhang::spdDCancelClick}};
-    for (const auto& [button, name, caption, handler] : buttons) {
-        *button = new QToolButton(page);
-        (*button)->setObjectName(QString::fromUtf16(name));
-        (*button)->setText(QString::fromUtf16(caption));
-        (*button)->setAutoRaise(true);
-        tools->addWidget(*button);
-        connect(*button, &QToolButton::clicked, this,
-                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
-    }
-    tools->addStretch();
-    pageLayout->addLayout(tools);
     auto* banded = new ui::GridBandedTableView();
-    auto* lines = new ui::Grid(banded, page);
+    const forms::LinesPage lines =
+        forms::makeLinesPage(pnlMain, banded,
+                             {{&SpeedButton1, u"SpeedButton1", u"计算(&A)", [this] { SpeedButton1Click(); }},
+                              {&spdDNew, u"spdDNew", u"新增", [this] { spdDNewClick(); }},
+                              {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
+                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
     banded->setObjectName(QStringLiteral("gdtvDetail"));
     banded->setDataset(&qryDetail);
     for (const LineColumn& c : kLineColumns) {
@@ -172,8 +154,7 @@ TfrmDmGuanZhang::TfrmDmGuanZhang(QWidget* parent)
             column.alignment = Qt::AlignRight | Qt::AlignVCenter;
         }
     }
-    pageLayout->addWidget(lines);
-    addLinesTab(page, QStringLiteral("关帐明细"), banded);
+    addLinesTab(lines.page, QStringLiteral("关帐明细"), banded);
 
     connectLists({&qryCompany, &qryFactory, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit, &qryStore});
     setLineButtons({{QStringLiteral("matid"), [this] { matidPropertiesButtonClick(); }},

@@ -13,6 +13,20 @@ namespace torva::forms {
 
 LinesPage makeLinesPage(QWidget* parent, db::Dataset& lines, std::span<const LineColumn> columns,
                         std::initializer_list<LineTool> tools, const QString& gridName) {
+    LinesPage made = makeLinesPage(parent, new ui::GridTableView, tools);
+    made.grid->setObjectName(gridName);
+    made.grid->setDataset(&lines);
+    for (const LineColumn& c : columns) {
+        ui::GridColumn& column =
+            made.grid->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
+        column.editor = c.editor;
+        column.readOnly = c.readOnly;
+    }
+    made.grid->applyColumns();
+    return made;
+}
+
+LinesPage makeLinesPage(QWidget* parent, ui::GridTableView* view, std::initializer_list<LineTool> tools) {
     LinesPage made;
     made.page = new QWidget(parent);
     auto* layout = new QVBoxLayout(made.page);
@@ -31,17 +45,8 @@ LinesPage makeLinesPage(QWidget* parent, db::Dataset& lines, std::span<const Lin
     }
     bar->addStretch();
     layout->addLayout(bar);
-    auto* grid = new ui::Grid(made.page);
-    made.grid = grid->view();
-    made.grid->setObjectName(gridName);
-    made.grid->setDataset(&lines);
-    for (const LineColumn& c : columns) {
-        ui::GridColumn& column =
-            made.grid->addColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.field), c.width);
-        column.editor = c.editor;
-        column.readOnly = c.readOnly;
-    }
-    made.grid->applyColumns();
+    auto* grid = new ui::Grid(view, made.page);
+    made.grid = view;
     layout->addWidget(grid);
     return made;
 }

@@ -49,6 +49,10 @@ LinesPage makeLinesPage(QWidget* parent, db::Dataset& lines, std::span<const Lin
                         std::initializer_list<LineTool> tools,
                         const QString& gridName = QStringLiteral("gdtvDetail"));
 
+// The same page over a grid showing view (a banded one, say), which it takes; the screen names
+// the view, gives it its dataset and columns.
+LinesPage makeLinesPage(QWidget* parent, ui::GridTableView* view, std::initializer_list<LineTool> tools);
+
 // A page named name under parent: the navigator of lines over its grid, with no columns yet.
 LinesPage makeNavigatorPage(QWidget* parent, const QString& name, db::Dataset& lines);
 
