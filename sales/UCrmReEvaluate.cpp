@@ -190,30 +190,23 @@ void TfrmCrmReEvaluate::qryMainAfterPost() {
 }
 
 void TfrmCrmReEvaluate::spdDNewClick() {
-    if (qryMx.active())
-        qryMx.append();
+    forms::appendLine(qryMx);
 }
 
 void TfrmCrmReEvaluate::spdDEditClick() {
-    if (qryMx.active() && !qryMx.isEmpty())
-        qryMx.edit();
+    forms::editLine(qryMx);
 }
 
 void TfrmCrmReEvaluate::spdDDelClick() {
-    if (!qryMx.active() || qryMx.isEmpty())
-        return;
-    if (ui::question(QString::fromUtf16(kAskDelete)) == ui::mbYes)
-        qryMx.remove();
+    forms::removeLineAsking(qryMx, QString::fromUtf16(kAskDelete));
 }
 
 void TfrmCrmReEvaluate::spdDSaveClick() {
-    if (qryMx.editing())
-        qryMx.post();
+    forms::postLine(qryMx);
 }
 
 void TfrmCrmReEvaluate::spdDCancelClick() {
-    if (qryMx.editing())
-        qryMx.cancel();
+    forms::cancelLine(qryMx);
 }
 
 }  // namespace torva::sales

@@ -152,30 +152,23 @@ void TfrmDmsWarehouse::spdColWidthClick() {
 }
 
 void TfrmDmsWarehouse::spdDNewClick() {
-    if (qryArea.active())
-        qryArea.append();
+    forms::appendLine(qryArea);
 }
 
 void TfrmDmsWarehouse::spdDEditClick() {
-    if (qryArea.active() && !qryArea.isEmpty())
-        qryArea.edit();
+    forms::editLine(qryArea);
 }
 
 void TfrmDmsWarehouse::spdDDelClick() {
-    if (!qryArea.active() || qryArea.isEmpty())
-        return;
-    if (ui::question(QString::fromUtf16(kAskDelete)) == ui::mbYes)
-        qryArea.remove();
+    forms::removeLineAsking(qryArea, QString::fromUtf16(kAskDelete));
 }
 
 void TfrmDmsWarehouse::spdDSaveClick() {
-    if (qryArea.editing())
-        qryArea.post();
+    forms::postLine(qryArea);
 }
 
 void TfrmDmsWarehouse::spdDCancelClick() {
-    if (qryArea.editing())
-        qryArea.cancel();
+    forms::cancelLine(qryArea);
 }
 
 }  // namespace torva::stores

@@ -4,6 +4,7 @@
 #include "framework/forms/runhandler.h"
 #include "framework/ui/dbnavigator.h"
 #include "framework/ui/grid.h"
+#include "framework/ui/messages.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -66,6 +67,33 @@ LinesPage makeNavigatorPage(QWidget* parent, const QString& name, db::Dataset& l
     made.grid->setAutoEdit(true);
     layout->addWidget(grid, 1);
     return made;
+}
+
+void appendLine(db::Dataset& lines) {
+    if (lines.active())
+        lines.append();
+}
+
+void editLine(db::Dataset& lines) {
+    if (lines.active() && !lines.isEmpty())
+        lines.edit();
+}
+
+void removeLineAsking(db::Dataset& lines, const QString& ask) {
+    if (!lines.active() || lines.isEmpty())
+        return;
+    if (ui::question(ask) == ui::mbYes)
+        lines.remove();
+}
+
+void postLine(db::Dataset& lines) {
+    if (lines.editing())
+        lines.post();
+}
+
+void cancelLine(db::Dataset& lines) {
+    if (lines.editing())
+        lines.cancel();
 }
 
 }  // namespace torva::forms
