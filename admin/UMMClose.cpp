@@ -104,13 +104,7 @@ bool TfrmMMClose::runPeriodProc(const QString& procedure, const QString& sysCode
     proc.addParam(QStringLiteral("@cayymm"), ParamType::Text, 6, ParamDir::Input, month);
     proc.addParam(QStringLiteral("@compid"), ParamType::Text, 2, ParamDir::Input, dm.CompID);
     proc.addParam(QStringLiteral("@updid"), ParamType::Text, 10, ParamDir::Input, dm.UserID);
-    try {
-        proc.execute();
-    } catch (const db::DbError& e) {
-        ui::warning(QStringLiteral("产生异常:") + e.message());
-        return false;
-    }
-    return true;
+    return dm.RunShowingErrors(proc);
 }
 
 void TfrmMMClose::btnokClick() {

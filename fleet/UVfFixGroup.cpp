@@ -285,8 +285,7 @@ void TfrmVfFixGroup::spdDNewClick() {
 }
 
 void TfrmVfFixGroup::spdDEditClick() {
-    if (dstWxxmMx.active() && !dstWxxmMx.isEmpty())
-        dstWxxmMx.edit();
+    forms::editLine(dstWxxmMx);
 }
 
 void TfrmVfFixGroup::deleteLine(db::Dataset& lines) {
@@ -301,13 +300,11 @@ void TfrmVfFixGroup::spdDDelClick() {
 }
 
 void TfrmVfFixGroup::spdDSaveClick() {
-    if (dstWxxmMx.editing())
-        dstWxxmMx.post();
+    forms::postLine(dstWxxmMx);
 }
 
 void TfrmVfFixGroup::spdDCancelClick() {
-    if (dstWxxmMx.editing())
-        dstWxxmMx.cancel();
+    forms::cancelLine(dstWxxmMx);
 }
 
 void TfrmVfFixGroup::SpeedButton5Click() {
@@ -316,8 +313,7 @@ void TfrmVfFixGroup::SpeedButton5Click() {
 }
 
 void TfrmVfFixGroup::SpeedButton1Click() {
-    if (dstMatMx.active() && !dstMatMx.isEmpty())
-        dstMatMx.edit();
+    forms::editLine(dstMatMx);
 }
 
 void TfrmVfFixGroup::SpeedButton2Click() {
@@ -325,13 +321,11 @@ void TfrmVfFixGroup::SpeedButton2Click() {
 }
 
 void TfrmVfFixGroup::SpeedButton3Click() {
-    if (dstMatMx.editing())
-        dstMatMx.post();
+    forms::postLine(dstMatMx);
 }
 
 void TfrmVfFixGroup::SpeedButton4Click() {
-    if (dstMatMx.editing())
-        dstMatMx.cancel();
+    forms::cancelLine(dstMatMx);
 }
 
 }  // namespace torva::fleet

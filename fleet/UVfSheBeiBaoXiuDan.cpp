@@ -505,8 +505,7 @@ void TfrmVfSheBeiBaoXiuDan::spdDSaveClick() {
 }
 
 void TfrmVfSheBeiBaoXiuDan::spdDCancelClick() {
-    if (qryDetail.editing())
-        qryDetail.cancel();
+    forms::cancelLine(qryDetail);
 }
 
 }  // namespace torva::fleet

@@ -15,21 +15,16 @@ namespace {
 constexpr char16_t kUsedCodesSql[] =
     uR"(select lbdm from vf_wxlb where compid = :compid and coalesce(pid, '') = :pid and length(lbdm) = :len)";
 
-const char16_t kTooDeep[] = u"维修类别最多只能设3级！";
-const char16_t kHasChildren[] = u"该类别下有子类别，不能删除！";
+constexpr char16_t kTooDeep[] = u"维修类别最多只能设3级！";
+constexpr char16_t kHasChildren[] = u"该类别下有子类别，不能删除！";
 
 constexpr int kLevels = 3;
+constexpr forms::ClassTreeRules kRules{kLevels, kTooDeep, kHasChildren};
 constexpr int kDigits = 2;
-
-int itemLevel(const QTreeWidgetItem* item) {
-    int level = 0;
-    for (const QTreeWidgetItem* p = item ? item->parent() : nullptr; p; p = p->parent()) ++level;
-    return level;
-}
 
 }  // namespace
 
-TfrmVfWeiXiuLeiBei::TfrmVfWeiXiuLeiBei(QWidget* parent) : forms::TfrmBaseTree(parent) {
+TfrmVfWeiXiuLeiBei::TfrmVfWeiXiuLeiBei(QWidget* parent) : forms::TfrmBaseClassTree(parent, kRules) {
     setObjectName(QStringLiteral("frmVfWeiXiuLeiBei"));
     setWindowTitle(QStringLiteral("维修类别设置"));
     SetTreeFields(QStringLiteral("lbdm"), QStringLiteral("pid"), QStringLiteral("lbmc"));
@@ -47,7 +42,7 @@ TfrmVfWeiXiuLeiBei::TfrmVfWeiXiuLeiBei(QWidget* parent) : forms::TfrmBaseTree(pa
 // The code is drawn when the category is first saved: its parent's code and the next two digits
 // after the highest one used under that parent.
 void TfrmVfWeiXiuLeiBei::qryMainBeforePost() {
-    forms::TfrmBaseTree::qryMainBeforePost();
+    forms::TfrmBaseClassTree::qryMainBeforePost();
     if (qryMain.state() != db::Dataset::State::Insert)
         return;
     const QString parent = qryMain.value(QStringLiteral("pid")).toString().trimmed();
@@ -70,52 +65,6 @@ void TfrmVfWeiXiuLeiBei::qryMainBeforePost() {
     qryMain.setValue(QStringLiteral("compid"), dm().CompID);
     qryMain.setValue(QStringLiteral("updid"), dm().UserID);
     qryMain.setValue(QStringLiteral("updtime"), QDateTime::currentDateTime());
-}
-
-void TfrmVfWeiXiuLeiBei::N4Click() {
-    if (itemLevel(tvLeft->currentItem()) >= kLevels - 1) {
-        ui::warning(QString::fromUtf16(kTooDeep));
-        if (qryMain.editing())
-            qryMain.cancel();
-        return;
-    }
-    forms::TfrmBaseTree::N4Click();
-}
-
-void TfrmVfWeiXiuLeiBei::spdSaveClick() {
-    try {
-        forms::TfrmBaseTree::spdSaveClick();
-    } catch (const db::RefusedError& e) {
-        ui::warning(e.message());
-        qryMain.cancel();
-        SetBrowseButtons();
-        return;
-    }
-    if (qryMain.editing())
-        return;
-    spdQueryClick();
-    tvLeft->expandAll();
-}
-
-bool TfrmVfWeiXiuLeiBei::refuseWithChildren() {
-    const QTreeWidgetItem* selected = tvLeft->currentItem();
-    if (selected && selected->childCount() > 0) {
-        ui::warning(QString::fromUtf16(kHasChildren));
-        return true;
-    }
-    return false;
-}
-
-void TfrmVfWeiXiuLeiBei::spdDeleteClick() {
-    if (refuseWithChildren())
-        return;
-    forms::TfrmBaseTree::spdDeleteClick();
-}
-
-void TfrmVfWeiXiuLeiBei::N2Click() {
-    if (refuseWithChildren())
-        return;
-    forms::TfrmBaseTree::N2Click();
 }
 
 }  // namespace torva::fleet

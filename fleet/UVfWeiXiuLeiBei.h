@@ -10,7 +10,7 @@ class DbEdit;
 
 namespace torva::fleet {
 
-class TfrmVfWeiXiuLeiBei : public forms::TfrmBaseTree {
+class TfrmVfWeiXiuLeiBei : public forms::TfrmBaseClassTree {
     Q_OBJECT
 public:
     explicit TfrmVfWeiXiuLeiBei(QWidget* parent = nullptr);
@@ -18,13 +18,6 @@ public:
     ui::DbEdit *edtlbdm = nullptr, *edtlbmc = nullptr;
 
     void qryMainBeforePost() override;
-    void N4Click() override;  // 添加子节点
-    void N2Click() override;  // 删除节点
-    void spdSaveClick() override;
-    void spdDeleteClick() override;
-
-private:
-    bool refuseWithChildren();
 };
 
 }  // namespace torva::fleet

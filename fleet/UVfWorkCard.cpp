@@ -258,8 +258,7 @@ void TfrmVfWorkCard::btvDetailColumn15PropertiesButtonClick() {
 }
 
 void TfrmVfWorkCard::spdDEditClick() {
-    if (dstDetail.active() && !dstDetail.isEmpty())
-        dstDetail.edit();
+    forms::editLine(dstDetail);
 }
 
 void TfrmVfWorkCard::spdDSaveClick() {
@@ -267,8 +266,7 @@ void TfrmVfWorkCard::spdDSaveClick() {
 }
 
 void TfrmVfWorkCard::spdDCancelClick() {
-    if (dstDetail.editing())
-        dstDetail.cancel();
+    forms::cancelLine(dstDetail);
 }
 
 // The focused line's own number is deleted, so a sorted grid never deletes another line.

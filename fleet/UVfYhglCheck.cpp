@@ -1,6 +1,7 @@
 #include "fleet/UVfYhglCheck.h"
 
 #include "framework/core/Udm.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/messages.h"
@@ -90,13 +91,11 @@ void TfrmVfYhglCheck::SpeedButton3Click() {
 }
 
 void TfrmVfYhglCheck::BitBtnCancelClick() {
-    if (dstDetail.editing())
-        dstDetail.post();
+    forms::postLine(dstDetail);
 }
 
 void TfrmVfYhglCheck::BitBtn1Click() {
-    if (dstDetail.editing())
-        dstDetail.cancel();
+    forms::cancelLine(dstDetail);
 }
 
 void TfrmVfYhglCheck::dstDetailBeforePost() {

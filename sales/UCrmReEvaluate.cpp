@@ -1,10 +1,10 @@
 #include "sales/UCrmReEvaluate.h"
 
 #include "framework/core/Udm.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/dbform.h"
-#include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 #include "sales/UCRMcust.h"
@@ -93,30 +93,16 @@ TfrmCrmReEvaluate::TfrmCrmReEvaluate(QWidget* parent)
 
     pgcDetail = new QTabWidget(pnlMain);
     pgcDetail->setObjectName(QStringLiteral("pgcDetail"));
-    tsMx = new QWidget(pgcDetail);
+    const forms::LinesPage lines =
+        forms::makeLinesPage(pgcDetail, new ui::GridTableView,
+                             {{&spdDNew, u"spdDNew", u"新增(&A)", [this] { spdDNewClick(); }},
+                              {&spdDEdit, u"spdDEdit", u"修改(&E)", [this] { spdDEditClick(); }},
+                              {&spdDDel, u"spdDDel", u"删除(&D)", [this] { spdDDelClick(); }},
+                              {&spdDSave, u"spdDSave", u"保存(&S)", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消(&C)", [this] { spdDCancelClick(); }}});
+    tsMx = lines.page;
     tsMx->setObjectName(QStringLiteral("tsMx"));
-    auto* page = new QVBoxLayout(tsMx);
-    page->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QHBoxLayout();
-    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmCrmReEvaluate::*)()>
-        buttons[] = {{&spdDNew, u"spdDNew", u"新增(&A)", &TfrmCrmReEvaluate::spdDNewClick},
-                     {&spdDEdit, u"spdDEdit", u"修改(&E)", &TfrmCrmReEvaluate::spdDEditClick},
-                     {&spdDDel, u"spdDDel", u"删除(&D)", &TfrmCrmReEvaluate::spdDDelClick},
-                     {&spdDSave, u"spdDSave", u"保存(&S)", &TfrmCrmReEvaluate::spdDSaveClick},
-                     {&spdDCancel, u"spdDCancel", u"取消(&C)", &TfrmCrmReEvaluate::spdDCancelClick}};
-    for (const auto& [button, name, text, handler] : buttons) {
-        *button = new QToolButton(tsMx);
-        (*button)->setObjectName(QString::fromUtf16(name));
-        (*button)->setText(QString::fromUtf16(text));
-        (*button)->setAutoRaise(true);
-        tools->addWidget(*button);
-        connect(*button, &QToolButton::clicked, this,
-                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
-    }
-    tools->addStretch();
-    page->addLayout(tools);
-    auto* grid = new ui::Grid(tsMx);
-    gdtvMx = grid->view();
+    gdtvMx = lines.grid;
     gdtvMx->setObjectName(QStringLiteral("gdtvMx"));
     gdtvMx->setDataset(&qryMx);
     gdtvMx->setAutoEdit(true);
@@ -124,7 +110,6 @@ TfrmCrmReEvaluate::TfrmCrmReEvaluate(QWidget* parent)
     gdtvMx->addColumn(QStringLiteral("项目得分描述"), QStringLiteral("SIDDesc"), 240);
     gdtvMx->addColumn(QStringLiteral("得分"), QStringLiteral("SMark"), 70).alignment =
         Qt::AlignRight | Qt::AlignVCenter;
-    page->addWidget(grid);
     pgcDetail->addTab(tsMx, QStringLiteral("评分项目得分明细"));
     panel->addWidget(pgcDetail, 1);
 
@@ -205,30 +190,23 @@ void TfrmCrmReEvaluate::qryMainAfterPost() {
 }
 
 void TfrmCrmReEvaluate::spdDNewClick() {
-    if (qryMx.active())
-        qryMx.append();
+    forms::appendLine(qryMx);
 }
 
 void TfrmCrmReEvaluate::spdDEditClick() {
-    if (qryMx.active() && !qryMx.isEmpty())
-        qryMx.edit();
+    forms::editLine(qryMx);
 }
 
 void TfrmCrmReEvaluate::spdDDelClick() {
-    if (!qryMx.active() || qryMx.isEmpty())
-        return;
-    if (ui::question(QString::fromUtf16(kAskDelete)) == ui::mbYes)
-        qryMx.remove();
+    forms::removeLineAsking(qryMx, QString::fromUtf16(kAskDelete));
 }
 
 void TfrmCrmReEvaluate::spdDSaveClick() {
-    if (qryMx.editing())
-        qryMx.post();
+    forms::postLine(qryMx);
 }
 
 void TfrmCrmReEvaluate::spdDCancelClick() {
-    if (qryMx.editing())
-        qryMx.cancel();
+    forms::cancelLine(qryMx);
 }
 
 }  // namespace torva::sales

@@ -2,6 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/core/texts.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/dateedit.h"
@@ -241,13 +242,11 @@ void TfrmCrmSignFlow::pickEmployee(db::Dataset& lines, const QString& field) {
 }
 
 void TfrmCrmSignFlow::spdMxNewClick() {
-    if (qryMx.active())
-        qryMx.append();
+    forms::appendLine(qryMx);
 }
 
 void TfrmCrmSignFlow::spdMxEditClick() {
-    if (qryMx.active() && !qryMx.isEmpty())
-        qryMx.edit();
+    forms::editLine(qryMx);
 }
 
 // Step N goes with its notified persons; the later steps and their persons move down by one.
@@ -282,13 +281,11 @@ void TfrmCrmSignFlow::spdMxDelClick() {
 }
 
 void TfrmCrmSignFlow::spdMxSaveClick() {
-    if (qryMx.editing())
-        qryMx.post();
+    forms::postLine(qryMx);
 }
 
 void TfrmCrmSignFlow::spdMxCancelClick() {
-    if (qryMx.editing())
-        qryMx.cancel();
+    forms::cancelLine(qryMx);
 }
 
 void TfrmCrmSignFlow::spdMxANewClick() {
@@ -297,8 +294,7 @@ void TfrmCrmSignFlow::spdMxANewClick() {
 }
 
 void TfrmCrmSignFlow::spdMxAEditClick() {
-    if (qryMxA.active() && !qryMxA.isEmpty())
-        qryMxA.edit();
+    forms::editLine(qryMxA);
 }
 
 void TfrmCrmSignFlow::spdMxADelClick() {
@@ -330,13 +326,11 @@ void TfrmCrmSignFlow::spdMxADelClick() {
 }
 
 void TfrmCrmSignFlow::spdMxASaveClick() {
-    if (qryMxA.editing())
-        qryMxA.post();
+    forms::postLine(qryMxA);
 }
 
 void TfrmCrmSignFlow::spdMxACancelClick() {
-    if (qryMxA.editing())
-        qryMxA.cancel();
+    forms::cancelLine(qryMxA);
 }
 
 }  // namespace torva::sales

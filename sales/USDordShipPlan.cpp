@@ -160,7 +160,7 @@ void TfrmSDordShipPlan::btnBatAddClick() {
                   qryMain.value(QStringLiteral("ordid")).toString().trimmed());
     proc.addParam(QStringLiteral("@validdate"), db::ParamType::Text, 8, db::ParamDir::Input,
                   qryMain.value(QStringLiteral("ordh38")).toString().trimmed());
-    if (!RunShowingErrors(proc))
+    if (!dm().RunShowingErrors(proc))
         return;
     ui::information(QStringLiteral("生成成功！"));
     qryOrds.close();

@@ -2,7 +2,6 @@
 
 #include "framework/core/Udm.h"
 #include "framework/db/dberror.h"
-#include "framework/db/storedproc.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbedits.h"
 #include "framework/ui/grid.h"
@@ -122,16 +121,6 @@ void SetNewContractDefaults(db::Dataset& contract, const QString& caption, const
         contract.setValue(QStringLiteral("sured"), QStringLiteral("0"));
     contract.setValue(QStringLiteral("ordchk"), QStringLiteral("N"));
     contract.setValue(QStringLiteral("closed"), QStringLiteral("0"));
-}
-
-bool RunShowingErrors(db::StoredProc& proc) {
-    try {
-        proc.execute();
-    } catch (const db::DbError& e) {
-        ui::warning(QStringLiteral("产生异常:") + e.message());
-        return false;
-    }
-    return true;
 }
 
 namespace {

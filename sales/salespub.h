@@ -21,9 +21,6 @@ class QWidget;
 namespace torva::core {
 class Tdm;
 }
-namespace torva::db {
-class StoredProc;
-}
 namespace torva::ui {
 class DateEdit;
 class DbLookupCombo;
@@ -60,10 +57,6 @@ std::vector<std::pair<QVariant, QString>> siteTypeItems();
 // caption has none: the user types the number). EvFlag is the caller's.
 void SetNewContractDefaults(db::Dataset& contract, const QString& caption, const QString& ordtype,
                             const QDateTime& now);
-
-// Runs the procedure; an error, a refusal included, is shown as "产生异常:" and the server's
-// message, as the data module shows the errors of the server. Returns whether it ran.
-bool RunShowingErrors(db::StoredProc& proc);
 
 // Case evaluation.
 

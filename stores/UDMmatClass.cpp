@@ -14,20 +14,15 @@ namespace {
 
 constexpr char16_t kNextIdSql[] = uR"(select coalesce(max(id), 0) + 1 as idno from DM_MatClass)";
 
-const char16_t kTooDeep[] = u"物料类别层级最多只能设3级！";
-const char16_t kHasChildren[] = u"存在子节点，不能删除！";
+constexpr char16_t kTooDeep[] = u"物料类别层级最多只能设3级！";
+constexpr char16_t kHasChildren[] = u"存在子节点，不能删除！";
 
 constexpr int kLevels = 3;
-
-int itemLevel(const QTreeWidgetItem* item) {
-    int level = 0;
-    for (const QTreeWidgetItem* p = item ? item->parent() : nullptr; p; p = p->parent()) ++level;
-    return level;
-}
+constexpr forms::ClassTreeRules kRules{kLevels, kTooDeep, kHasChildren};
 
 }  // namespace
 
-TfrmDMmatClass::TfrmDMmatClass(QWidget* parent) : forms::TfrmBaseTree(parent) {
+TfrmDMmatClass::TfrmDMmatClass(QWidget* parent) : forms::TfrmBaseClassTree(parent, kRules) {
     setObjectName(QStringLiteral("frmDMmatClass"));
     setWindowTitle(QStringLiteral("物料类别设置"));
     SetTreeFields(QStringLiteral("id"), QStringLiteral("pid"), QStringLiteral("clsNO"));
@@ -60,61 +55,13 @@ int TfrmDMmatClass::currentRowLevel() {
 }
 
 void TfrmDMmatClass::qryMainBeforePost() {
-    forms::TfrmBaseTree::qryMainBeforePost();
+    forms::TfrmBaseClassTree::qryMainBeforePost();
     if (qryMain.state() == db::Dataset::State::Insert)
         qryMain.setValue(QStringLiteral("id"), dm().dbcon.scalar(QString::fromUtf16(kNextIdSql)));
     const int level = currentRowLevel();
     if (level >= kLevels)
         throw db::RefusedError(QString::fromUtf16(kTooDeep));
     qryMain.setValue(QStringLiteral("clsLevel"), level);
-}
-
-void TfrmDMmatClass::N4Click() {
-    if (itemLevel(tvLeft->currentItem()) >= kLevels - 1) {
-        ui::warning(QString::fromUtf16(kTooDeep));
-        if (qryMain.editing())
-            qryMain.cancel();
-        return;
-    }
-    forms::TfrmBaseTree::N4Click();
-}
-
-void TfrmDMmatClass::spdSaveClick() {
-    try {
-        forms::TfrmBaseTree::spdSaveClick();
-    } catch (const db::RefusedError& e) {
-        ui::warning(e.message());
-        qryMain.cancel();
-        SetBrowseButtons();
-        return;
-    }
-    // A save that failed keeps the row in edit; it draws its number again at the next save.
-    if (qryMain.editing())
-        return;
-    spdQueryClick();
-    tvLeft->expandAll();
-}
-
-bool TfrmDMmatClass::refuseClassWithChildren() {
-    const QTreeWidgetItem* selected = tvLeft->currentItem();
-    if (selected && selected->childCount() > 0) {
-        ui::warning(QString::fromUtf16(kHasChildren));
-        return true;
-    }
-    return false;
-}
-
-void TfrmDMmatClass::spdDeleteClick() {
-    if (refuseClassWithChildren())
-        return;
-    forms::TfrmBaseTree::spdDeleteClick();
-}
-
-// The tree's own 删除节点 keeps the same rule: sub-classes never lose their parent.
-void TfrmDMmatClass::N2Click() {
-    if (refuseClassWithChildren())
-        return;
-    forms::TfrmBaseTree::N2Click();
 }
 
 }  // namespace torva::stores

@@ -11,7 +11,7 @@ class DbEdit;
 
 namespace torva::stores {
 
-class TfrmDMmatClass : public forms::TfrmBaseTree {
+class TfrmDMmatClass : public forms::TfrmBaseClassTree {
     Q_OBJECT
 public:
     explicit TfrmDMmatClass(QWidget* parent = nullptr);
@@ -20,16 +20,10 @@ public:
     ui::DbCheckBox* chkenable = nullptr;
 
     void qryMainBeforePost() override;
-    void N4Click() override;  // 允许过滤
-    void N2Click() override;  // 允许分组
-    void spdSaveClick() override;
-    void spdDeleteClick() override;
 
 private:
     // Tree level of the current row from its parents: 0 for a class without a parent.
     int currentRowLevel();
-    // Refuses, with its message, a selected node that has sub-classes.
-    bool refuseClassWithChildren();
 };
 
 }  // namespace torva::stores

@@ -49,11 +49,6 @@ constexpr forms::BillSpec kSpec{.listSql = kListSql,
 constexpr char16_t kCloseSql[] =
     uR"(update Dm_PurchaseZd set jaf = case when exists (select 1 from Dm_PurchaseMx d
 where d.purid = :purid and coalesce(d.cgqty, 0) > coalesce(d.yjsl, 0)) then '0' else '1' end where purid = :purid)";
-constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
-constexpr char16_t kWarehousesSql[] =
-    uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
-constexpr char16_t kLocationsSql[] =
-    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
 
 const char16_t kNoAdd[] = u"系统不允许在次作业中新增单据，只能从【询价单】中转入输入！";
 const char16_t kClosed[] = u"此采购单已经结案，不能再次编辑！";
@@ -166,7 +161,6 @@ TfrmDmCaiGouDan::TfrmDmCaiGouDan(QWidget* parent)
 
 void TfrmDmCaiGouDan::FormShow() {
     forms::TfrmBaseGridBill::FormShow();
-    const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadFactories(qryFactory);
     ui::showLookupItems(qryFactory, dblcbFactid, gdtv, QStringLiteral("factid"));
     lib::LoadDepartments(qryDept);
@@ -186,9 +180,9 @@ void TfrmDmCaiGouDan::FormShow() {
         lib::LoadBaseData(*query, QString::fromUtf16(list));
         ui::showLookupItems(*query, editor, gdtv, QString::fromUtf16(field));
     }
-    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
-    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
-    dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
+    lib::LoadMaterialNames(qryMaterial);
+    lib::LoadWarehouseNames(qryWarehouse);
+    lib::LoadLocationNames(qryLocation);
     lib::LoadUnits(qryUnit);
     setLineLookups({{u"厂别名称", &qryFactory},
                     {u"仓库名称", &qryWarehouse},

@@ -31,9 +31,6 @@ constexpr forms::BillSpec kSpec{.listSql = kListSql,
                                 .kindRequired = true,
                                 .linesNeedHeader = false,
                                 .auditNeedsLines = true};
-constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
-constexpr char16_t kWarehousesSql[] =
-    uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
 
 const char16_t kNoOutFactory[] = u"请先选择拨出厂别！";
 const char16_t kNoInFactory[] = u"请先选择拨入厂别！";
@@ -116,14 +113,13 @@ void TfrmDmDiaoBoDan::FormCreate() {
 
 void TfrmDmDiaoBoDan::FormShow() {
     forms::TfrmBaseGridBill::FormShow();
-    const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadFactories(qryFactory);
     ui::showLookupItems(qryFactory, dblcbOut, nullptr, QStringLiteral("bcfactid"));
     ui::showLookupItems(qryFactory, dblcbIn, nullptr, QStringLiteral("brfactid"));
     lib::LoadEmployees(qryEmployee);
     ui::showLookupItems(qryEmployee, dblcbPerson, nullptr, QStringLiteral("dbry"));
-    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
-    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
+    lib::LoadMaterialNames(qryMaterial);
+    lib::LoadWarehouseNames(qryWarehouse);
     lib::LoadUnits(qryUnit);
     setLineLookups({{u"拨出仓库名称", &qryWarehouse},
                     {u"拨入仓库名称", &qryWarehouse},

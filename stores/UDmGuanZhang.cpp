@@ -2,18 +2,15 @@
 
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
-#include "framework/forms/runhandler.h"
+#include "framework/forms/linespage.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
-#include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 
 #include <QDate>
-#include <QHBoxLayout>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace torva::stores {
 
@@ -44,11 +41,6 @@ constexpr forms::BillSpec kSpec{.listSql = kListSql,
                                 .bandedLines = true,
                                 .listDays = 60};
 constexpr char16_t kCompaniesSql[] = uR"(select compid, shortname from pub_company order by compid)";
-constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
-constexpr char16_t kWarehousesSql[] =
-    uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
-constexpr char16_t kStoresSql[] =
-    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by whid, areaid)";
 
 const char16_t kRecompute[] = u"已经存在明细数据，重新计算会覆盖原有明细数据，是否继续？";
 const char16_t kNoBatch[] = u"物料：%1 未设置批号，不能保存！";
@@ -143,29 +135,14 @@ TfrmDmGuanZhang::TfrmDmGuanZhang(QWidget* parent)
     block.add<ui::DbEdit>(3, 1, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
     block.stretchEditorColumns();
 
-    auto* page = new QWidget(pnlMain);
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QHBoxLayout();
-    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmDmGuanZhang::*)()> buttons[] =
-        {{&SpeedButton1, u"SpeedButton1", u"计算(&A)", &TfrmDmGuanZhang::SpeedButton1Click},
-         {&spdDNew, u"spdDNew", u"新增", &TfrmDmGuanZhang::spdDNewClick},
-         {&spdDEdit, u"spdDEdit", u"修改", &TfrmDmGuanZhang::spdDEditClick},
-         {&spdDSave, u"spdDSave", u"保存", &TfrmDmGuanZhang::spdDSaveClick},
-         {&spdDCancel, u"spdDCancel", u"取消", &TfrmDmGuanZhang::spdDCancelClick}};
-    for (const auto& [button, name, caption, handler] : buttons) {
-        *button = new QToolButton(page);
-        (*button)->setObjectName(QString::fromUtf16(name));
-        (*button)->setText(QString::fromUtf16(caption));
-        (*button)->setAutoRaise(true);
-        tools->addWidget(*button);
-        connect(*button, &QToolButton::clicked, this,
-                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
-    }
-    tools->addStretch();
-    pageLayout->addLayout(tools);
     auto* banded = new ui::GridBandedTableView();
-    auto* lines = new ui::Grid(banded, page);
+    const forms::LinesPage lines =
+        forms::makeLinesPage(pnlMain, banded,
+                             {{&SpeedButton1, u"SpeedButton1", u"计算(&A)", [this] { SpeedButton1Click(); }},
+                              {&spdDNew, u"spdDNew", u"新增", [this] { spdDNewClick(); }},
+                              {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
+                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
     banded->setObjectName(QStringLiteral("gdtvDetail"));
     banded->setDataset(&qryDetail);
     for (const LineColumn& c : kLineColumns) {
@@ -177,8 +154,7 @@ TfrmDmGuanZhang::TfrmDmGuanZhang(QWidget* parent)
             column.alignment = Qt::AlignRight | Qt::AlignVCenter;
         }
     }
-    pageLayout->addWidget(lines);
-    addLinesTab(page, QStringLiteral("关帐明细"), banded);
+    addLinesTab(lines.page, QStringLiteral("关帐明细"), banded);
 
     connectLists({&qryCompany, &qryFactory, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit, &qryStore});
     setLineButtons({{QStringLiteral("matid"), [this] { matidPropertiesButtonClick(); }},
@@ -255,16 +231,15 @@ void TfrmDmGuanZhang::applyKind() {
 
 void TfrmDmGuanZhang::FormShow() {
     forms::TfrmBaseGridBill::FormShow();
-    const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     dmod().OpenBizQuery(QString::fromUtf16(kCompaniesSql), qryCompany);
     ui::showLookupItems(qryCompany, dblcbCompany, nullptr, QStringLiteral("compid"));
     lib::LoadFactories(qryFactory);
     ui::showLookupItems(qryFactory, dblcbFactory, gdtv, QStringLiteral("factid"));
     lib::LoadEmployees(qryEmployee);
     ui::showLookupItems(qryEmployee, dblcbPerson, gdtv, QStringLiteral("gzry"));
-    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
-    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
-    dmod().OpenBizQuery(QString::fromUtf16(kStoresSql), qryStore, company);
+    lib::LoadMaterialNames(qryMaterial);
+    lib::LoadWarehouseNames(qryWarehouse);
+    lib::LoadLocationNames(qryStore, true);
     lib::LoadUnits(qryUnit);
     lib::FillYearMonthCombo(cbYymm);
     setLineLookups({{u"物料名称", &qryMaterial},

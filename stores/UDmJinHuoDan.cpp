@@ -37,11 +37,6 @@ constexpr forms::BillSpec kSpec{.listSql = kListSql,
                                 .widthsKey = kDetailKey,
                                 .stampOnAdd = false,
                                 .reopenLines = true};
-constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
-constexpr char16_t kWarehousesSql[] =
-    uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
-constexpr char16_t kLocationsSql[] =
-    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
 const char16_t kCaption[] = u"进货单";
 const char16_t kBatchKind[] = u"进货批号";
 const char16_t kNoReceipt[] = u"请先选择进货单！";
@@ -164,7 +159,6 @@ TfrmDmJinHuoDan::TfrmDmJinHuoDan(QWidget* parent)
 
 void TfrmDmJinHuoDan::FormShow() {
     forms::TfrmBaseGridBill::FormShow();
-    const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadFactories(qryFactory);
     ui::showLookupItems(qryFactory, dblcbFactid, gdtv, QStringLiteral("factid"));
     lib::LoadDepartments(qryDept);
@@ -173,9 +167,9 @@ void TfrmDmJinHuoDan::FormShow() {
     ui::showLookupItems(qryEmployee, dblcbJhry, gdtv, QStringLiteral("jhry"));
     lib::LoadSuppliers(qrySupplier);
     ui::showLookupItems(qrySupplier, dblcbCsbm, gdtv, QStringLiteral("csbm"));
-    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
-    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
-    dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
+    lib::LoadMaterialNames(qryMaterial);
+    lib::LoadWarehouseNames(qryWarehouse);
+    lib::LoadLocationNames(qryLocation);
     lib::LoadUnits(qryUnit);
     setLineLookups({{u"物料名称", &qryMaterial},
                     {u"单位", &qryUnit},

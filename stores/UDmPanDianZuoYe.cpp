@@ -2,18 +2,16 @@
 
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
-#include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 
 #include <QDate>
-#include <QHBoxLayout>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace torva::stores {
 
@@ -40,11 +38,6 @@ constexpr forms::BillSpec kSpec{.listSql = kListSql,
                                 .bandedLines = true,
                                 .keyOnNewLine = false,
                                 .listDays = 90};
-constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
-constexpr char16_t kWarehousesSql[] =
-    uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
-constexpr char16_t kStoresSql[] =
-    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by whid, areaid)";
 // Another month-end count of the company, factory and warehouse posted in the same month.
 constexpr char16_t kOtherMonthEndSql[] =
     uR"(select djbh from Dm_PanDianDanZd where compid = :compid and factid = :factid and bwhid = :bwhid
@@ -134,29 +127,14 @@ TfrmDmPanDianZuoYe::TfrmDmPanDianZuoYe(QWidget* parent)
     connect(bwhidButton, &QToolButton::clicked, this,
             [this] { forms::runHandler([this] { bwhidPropertiesButtonClick(); }); });
 
-    auto* page = new QWidget(pnlMain);
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QHBoxLayout();
-    // Lines come from "计算" only and are not deleted one by one.
-    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmDmPanDianZuoYe::*)()>
-        buttons[] = {{&SpeedButton1, u"SpeedButton1", u"计算", &TfrmDmPanDianZuoYe::SpeedButton1Click},
-                     {&spdDEdit, u"spdDEdit", u"修改", &TfrmDmPanDianZuoYe::spdDEditClick},
-                     {&spdDSave, u"spdDSave", u"保存", &TfrmDmPanDianZuoYe::spdDSaveClick},
-                     {&spdDCancel, u"spdDCancel", u"取消", &TfrmDmPanDianZuoYe::spdDCancelClick}};
-    for (const auto& [button, name, caption, handler] : buttons) {
-        *button = new QToolButton(page);
-        (*button)->setObjectName(QString::fromUtf16(name));
-        (*button)->setText(QString::fromUtf16(caption));
-        (*button)->setAutoRaise(true);
-        tools->addWidget(*button);
-        connect(*button, &QToolButton::clicked, this,
-                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
-    }
-    tools->addStretch();
-    pageLayout->addLayout(tools);
     auto* banded = new ui::GridBandedTableView();
-    auto* lines = new ui::Grid(banded, page);
+    // Lines come from "计算" only and are not deleted one by one.
+    const forms::LinesPage lines =
+        forms::makeLinesPage(pnlMain, banded,
+                             {{&SpeedButton1, u"SpeedButton1", u"计算", [this] { SpeedButton1Click(); }},
+                              {&spdDEdit, u"spdDEdit", u"修改", [this] { spdDEditClick(); }},
+                              {&spdDSave, u"spdDSave", u"保存", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消", [this] { spdDCancelClick(); }}});
     banded->setObjectName(QStringLiteral("gdtvDetail"));
     banded->bands = {QStringLiteral("盘点明细"), QStringLiteral("帐载"), QStringLiteral("盘点"),
                      QStringLiteral("调整")};
@@ -173,15 +151,13 @@ TfrmDmPanDianZuoYe::TfrmDmPanDianZuoYe(QWidget* parent)
         }
     }
     banded->applyColumns();
-    pageLayout->addWidget(lines);
-    addLinesTab(page, QStringLiteral("盘点明细"), banded);
+    addLinesTab(lines.page, QStringLiteral("盘点明细"), banded);
 
     connectLists({&qryFactory, &qryEmployee, &qryMaterial, &qryWarehouse, &qryUnit, &qryStore, &qryMethod});
 }
 
 void TfrmDmPanDianZuoYe::FormShow() {
     forms::TfrmBaseGridBill::FormShow();
-    const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadFactories(qryFactory);
     ui::showLookupItems(qryFactory, dblcbFactory, nullptr, QStringLiteral("factid"));
     lib::LoadEmployees(qryEmployee);
@@ -189,9 +165,9 @@ void TfrmDmPanDianZuoYe::FormShow() {
     ui::showLookupItems(qryEmployee, dblcbSupervisor, nullptr, QStringLiteral("jdry"));
     lib::LoadBaseData(qryMethod, QStringLiteral("盘点方式"));
     ui::showLookupItems(qryMethod, dblcbMethod, gdtv, QStringLiteral("pdfs"));
-    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
-    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
-    dmod().OpenBizQuery(QString::fromUtf16(kStoresSql), qryStore, company);
+    lib::LoadMaterialNames(qryMaterial);
+    lib::LoadWarehouseNames(qryWarehouse);
+    lib::LoadLocationNames(qryStore, true);
     ui::showLookupItems(qryWarehouse, dblcbWarehouse, nullptr, QStringLiteral("bwhid"));
     lib::LoadUnits(qryUnit);
     setLineLookups({{u"物料名称", &qryMaterial}, {u"仓库名称", &qryWarehouse}, {u"单位", &qryUnit}});

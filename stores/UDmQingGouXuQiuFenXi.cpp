@@ -47,11 +47,6 @@ constexpr forms::BillSpec kSpec{.listSql = kListSql,
 constexpr char16_t kUsedSql[] = uR"(select count(*) from Dm_QGXunJiaDanMx where fxdh = :djbh)";
 constexpr char16_t kSuppliersSql[] =
     uR"(select vendid, shortname from scm_Supplyer where compid = :compid order by vendid)";
-constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
-constexpr char16_t kWarehousesSql[] =
-    uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
-constexpr char16_t kLocationsSql[] =
-    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
 
 const char16_t kUsed[] = u"此需求分析单已经生成询价单，不能编辑！";
 const char16_t kLineUsed[] = u"此项已经生成询价单，不能再编辑！";
@@ -176,9 +171,9 @@ void TfrmDmQingGouXuQiuFenXi::FormShow() {
     lib::LoadDepartments(qryDept);
     ui::showLookupItems(qryDept, dblcbDept, gdtv, QStringLiteral("xqbm"));
     dmod().OpenBizQuery(QString::fromUtf16(kSuppliersSql), qrySupplier, company);
-    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
-    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
-    dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
+    lib::LoadMaterialNames(qryMaterial);
+    lib::LoadWarehouseNames(qryWarehouse);
+    lib::LoadLocationNames(qryLocation);
     setLineLookups({{u"厂别名称", &qryFactory},
                     {u"请购部门", &qryDept},
                     {u"仓库名称", &qryWarehouse},

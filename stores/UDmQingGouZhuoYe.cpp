@@ -42,12 +42,6 @@ constexpr char16_t kUsedSql[] =
     uR"(select lydh from Dm_QGXuQiuFenXiMx where lydh = :no
 union select qgdh from Dm_PurchaseMx where qgdh = :no
 union select lydh from Dm_QGXunJiaDanMx where lydh = :no)";
-constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
-constexpr char16_t kWarehousesSql[] =
-    uR"(select w.whid, w.whname || ' ' || coalesce(f.factname, '') from DM_WareHouseZd w
-left join pub_factory f on f.compid = w.compid and f.factid = w.factid where w.compid = :compid order by w.whid)";
-constexpr char16_t kLocationsSql[] =
-    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
 
 const char16_t kCaption[] = u"请购作业";
 const char16_t kUsed[] = u"此请购单已经生成其他单据，不能再编辑！";
@@ -166,7 +160,6 @@ void TfrmDmsQingGou::lineButton(int column) {
 
 void TfrmDmsQingGou::FormShow() {
     forms::TfrmBaseGridBill::FormShow();
-    const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadFactories(qryFactory);
     ui::showLookupItems(qryFactory, dblcbFactid, gdtv, QStringLiteral("factid"));
     lib::LoadDepartments(qryDept);
@@ -176,9 +169,9 @@ void TfrmDmsQingGou::FormShow() {
     ui::showLookupItems(qryEmployee, dblcbPerson, gdtv, QStringLiteral("qgry"));
     lib::LoadBaseData(qryType, QStringLiteral("请购类型设置"));
     ui::showLookupItems(qryType, dblcbType, gdtv, QStringLiteral("qglx"));
-    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
-    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
-    dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
+    lib::LoadMaterialNames(qryMaterial);
+    lib::LoadWarehouseNames(qryWarehouse, true);
+    lib::LoadLocationNames(qryLocation);
     lib::LoadUnits(qryUnit);
     setLineLookups({{u"仓库名称", &qryWarehouse},
                     {u"库位名称", &qryLocation},

@@ -36,11 +36,6 @@ constexpr forms::BillSpec kSpec{.listSql = kListSql,
                                 .auditNeedsLines = true};
 constexpr char16_t kDeptSql[] =
     uR"(select deptid, name from pub_dept where compid = :compid order by deptid)";
-constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
-constexpr char16_t kWarehousesSql[] =
-    uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
-constexpr char16_t kLocationsSql[] =
-    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
 constexpr char16_t kSuppliersSql[] =
     uR"(select vendid, shortname from scm_Supplyer where compid = :compid order by vendid)";
 constexpr char16_t kEquipmentSql[] =
@@ -160,9 +155,9 @@ void TfrmDmTiaoZhengDan::FormShow() {
     ui::showLookupItems(qryReason, dblcbReason, nullptr, QStringLiteral("llyy"));
     dmod().OpenBizQuery(QString::fromUtf16(kSuppliersSql), qrySupplier, company);
     ui::showLookupItems(qrySupplier, dblcbVendor, nullptr, QStringLiteral("csbm"));
-    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
-    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
-    dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
+    lib::LoadMaterialNames(qryMaterial);
+    lib::LoadWarehouseNames(qryWarehouse);
+    lib::LoadLocationNames(qryLocation);
     lib::LoadUnits(qryUnit);
     setLineLookups({{u"仓库名称", &qryWarehouse},
                     {u"储位名称", &qryLocation},

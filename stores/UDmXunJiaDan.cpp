@@ -42,11 +42,6 @@ constexpr forms::BillSpec kSpec{.listSql = kListSql,
                                 .factoryOnAdd = false,
                                 .reopenLines = true,
                                 .lineTools = forms::kAllLineTools & ~forms::kLineDelete};
-constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
-constexpr char16_t kWarehousesSql[] =
-    uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
-constexpr char16_t kLocationsSql[] =
-    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
 
 const char16_t kUsed[] = u"此项目已经生成采购单，不能编辑！";
 const char16_t kNoAdd[] = u"系统不允许在次作业中新增单据，只能从【询价单】中转入输入！";
@@ -154,16 +149,15 @@ TfrmDmXunJiaDan::TfrmDmXunJiaDan(QWidget* parent)
 
 void TfrmDmXunJiaDan::FormShow() {
     forms::TfrmBaseGridBill::FormShow();
-    const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadEmployees(qryEmployee);
     ui::showLookupItems(qryEmployee, dblcbPerson, gdtv, QStringLiteral("xjry"));
     lib::LoadFactories(qryFactory);
     lib::LoadUnits(qryUnit);
     lib::LoadDepartments(qryDept);
     lib::LoadSuppliers(qrySupplier);
-    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
-    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
-    dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
+    lib::LoadMaterialNames(qryMaterial);
+    lib::LoadWarehouseNames(qryWarehouse);
+    lib::LoadLocationNames(qryLocation);
     setLineLookups({{u"厂别名称", &qryFactory},
                     {u"仓库名称", &qryWarehouse},
                     {u"库位名称", &qryLocation},

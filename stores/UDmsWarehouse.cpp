@@ -1,10 +1,10 @@
 #include "stores/UDmsWarehouse.h"
 
 #include "framework/core/Udm.h"
+#include "framework/forms/linespage.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/ui/dbform.h"
-#include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 
@@ -65,36 +65,21 @@ TfrmDmsWarehouse::TfrmDmsWarehouse(QWidget* parent)
 
     pgcDetail = new QTabWidget(pnlMain);
     pgcDetail->setObjectName(QStringLiteral("pgcDetail"));
-    tsArea = new QWidget(pgcDetail);
+    const forms::LinesPage lines =
+        forms::makeLinesPage(pgcDetail, new ui::GridTableView,
+                             {{&spdDNew, u"spdDNew", u"新增(&A)", [this] { spdDNewClick(); }},
+                              {&spdDEdit, u"spdDEdit", u"修改(&E)", [this] { spdDEditClick(); }},
+                              {&spdDDel, u"spdDDel", u"删除(&D)", [this] { spdDDelClick(); }},
+                              {&spdDSave, u"spdDSave", u"保存(&S)", [this] { spdDSaveClick(); }},
+                              {&spdDCancel, u"spdDCancel", u"取消(&C)", [this] { spdDCancelClick(); }}});
+    tsArea = lines.page;
     tsArea->setObjectName(QStringLiteral("tsArea"));
-    auto* page = new QVBoxLayout(tsArea);
-    page->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QHBoxLayout();
-    const std::tuple<QToolButton**, const char16_t*, const char16_t*, void (TfrmDmsWarehouse::*)()>
-        buttons[] = {{&spdDNew, u"spdDNew", u"新增(&A)", &TfrmDmsWarehouse::spdDNewClick},
-                     {&spdDEdit, u"spdDEdit", u"修改(&E)", &TfrmDmsWarehouse::spdDEditClick},
-                     {&spdDDel, u"spdDDel", u"删除(&D)", &TfrmDmsWarehouse::spdDDelClick},
-                     {&spdDSave, u"spdDSave", u"保存(&S)", &TfrmDmsWarehouse::spdDSaveClick},
-                     {&spdDCancel, u"spdDCancel", u"取消(&C)", &TfrmDmsWarehouse::spdDCancelClick}};
-    for (const auto& [button, name, text, handler] : buttons) {
-        *button = new QToolButton(tsArea);
-        (*button)->setObjectName(QString::fromUtf16(name));
-        (*button)->setText(QString::fromUtf16(text));
-        (*button)->setAutoRaise(true);
-        tools->addWidget(*button);
-        connect(*button, &QToolButton::clicked, this,
-                [this, h = handler] { forms::runHandler([&] { (this->*h)(); }); });
-    }
-    tools->addStretch();
-    page->addLayout(tools);
-    auto* areaGrid = new ui::Grid(tsArea);
-    gdtvArea = areaGrid->view();
+    gdtvArea = lines.grid;
     gdtvArea->setObjectName(QStringLiteral("gdtvArea"));
     gdtvArea->setDataset(&qryArea);
     gdtvArea->addColumn(QStringLiteral("库位编号"), QStringLiteral("areaid"), 80);
     gdtvArea->addColumn(QStringLiteral("库位名称"), QStringLiteral("aname"), 140);
     gdtvArea->addColumn(QStringLiteral("备注信息"), QStringLiteral("remark"), 200);
-    page->addWidget(areaGrid);
     pgcDetail->addTab(tsArea, QStringLiteral("库位明细"));
     panel->addWidget(pgcDetail, 1);
 
@@ -167,30 +152,23 @@ void TfrmDmsWarehouse::spdColWidthClick() {
 }
 
 void TfrmDmsWarehouse::spdDNewClick() {
-    if (qryArea.active())
-        qryArea.append();
+    forms::appendLine(qryArea);
 }
 
 void TfrmDmsWarehouse::spdDEditClick() {
-    if (qryArea.active() && !qryArea.isEmpty())
-        qryArea.edit();
+    forms::editLine(qryArea);
 }
 
 void TfrmDmsWarehouse::spdDDelClick() {
-    if (!qryArea.active() || qryArea.isEmpty())
-        return;
-    if (ui::question(QString::fromUtf16(kAskDelete)) == ui::mbYes)
-        qryArea.remove();
+    forms::removeLineAsking(qryArea, QString::fromUtf16(kAskDelete));
 }
 
 void TfrmDmsWarehouse::spdDSaveClick() {
-    if (qryArea.editing())
-        qryArea.post();
+    forms::postLine(qryArea);
 }
 
 void TfrmDmsWarehouse::spdDCancelClick() {
-    if (qryArea.editing())
-        qryArea.cancel();
+    forms::cancelLine(qryArea);
 }
 
 }  // namespace torva::stores

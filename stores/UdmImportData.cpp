@@ -27,11 +27,8 @@ constexpr char16_t kFactoriesSql[] =
     uR"(select factid, factname from pub_factory where compid = :compid order by factid)";
 constexpr char16_t kScratchSql[] =
     uR"(select * from Dm_QGXuQiuTempMx where ipid = :ipid and userid = :userid and qgdh = :qgdh order by itemid)";
-constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
 constexpr char16_t kWarehousesSql[] =
     uR"(select w.whid, w.whname from DM_WareHouseZd w where w.compid = :compid order by w.factid, w.whid)";
-constexpr char16_t kLocationsSql[] =
-    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
 const char16_t kMasterKey[] = u"frmQingGouMaterImport";
 const char16_t kDetailKey[] = u"frmQingGouDetailImport";
 const QString kGap = QStringLiteral("   ");
@@ -151,9 +148,9 @@ void TfrmDmImportData::FormShow() {
     cbbFactory->setCurrentIndex(own >= 0 ? own : 0);
     ui::BusyCursor busy;
     const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
-    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
+    lib::LoadMaterialNames(qryMaterial);
     dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
-    dmod().OpenBizQuery(QString::fromUtf16(kLocationsSql), qryLocation, company);
+    lib::LoadLocationNames(qryLocation);
     lib::LoadUnits(qryUnit);
     lib::LoadDepartments(qryDept);
     lib::LoadEmployees(qryEmployee);

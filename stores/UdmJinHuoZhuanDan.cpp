@@ -26,10 +26,6 @@ constexpr char16_t kScratchSql[] =
     uR"(select * from Dm_JinHuoTempMx where ip = :ip and userid = :userid and purid = :purid order by itemid)";
 constexpr char16_t kDeptSql[] =
     uR"(select deptid, name from pub_dept where compid = :compid order by deptid)";
-constexpr char16_t kMaterialsSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
-constexpr char16_t kWarehousesSql[] =
-    uR"(select w.whid, w.whname || ' ' || coalesce(f.factname, '') from DM_WareHouseZd w
-left join pub_factory f on f.compid = w.compid and f.factid = w.factid where w.compid = :compid order by w.whid)";
 const char16_t kMasterKey[] = u"frmJinHuoMasterImport";
 const char16_t kDetailKey[] = u"frmJinHuoDetailImport";
 
@@ -135,8 +131,8 @@ void TfrmDmJinHuoZhuanDan::FormShow() {
     const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadFactories(qryFactory);
     dmod().OpenBizQuery(QString::fromUtf16(kDeptSql), qryDept, company);
-    dmod().OpenBizQuery(QString::fromUtf16(kMaterialsSql), qryMaterial);
-    dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
+    lib::LoadMaterialNames(qryMaterial);
+    lib::LoadWarehouseNames(qryWarehouse, true);
     lib::LoadUnits(qryUnit);
     ui::showLookupItems(qryDept, gdtvMaster, gdtvMaster->columnOfCaption(u"采购部门"));
     ui::showLookupItems(qryDept, gdtvMaster, gdtvMaster->columnOfCaption(u"使用部门"));

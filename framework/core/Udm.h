@@ -27,6 +27,10 @@ namespace torva::report {
 class Dictionary;
 }
 
+namespace torva::db {
+class StoredProc;
+}
+
 namespace torva::core {
 
 class Tdm : public QObject {
@@ -111,6 +115,8 @@ public:
     void OpenBizQuery(const QString& sql, db::Dataset& query, const db::Params& params = {});
     void OpenSysQuery(const QString& sql, db::Dataset& query, const db::Params& params = {});
     void ExecBizSQL(const QString& sql, const db::Params& params = {});
+    // Runs the procedure; an error, a refusal included, shows as above. Returns whether it ran.
+    bool RunShowingErrors(db::StoredProc& proc);
     void ShowFieldByHint(const QString& sql, QWidget* control, const db::Params& params = {});
     void FillComboItems(const QString& sql, QComboBox* combo, const db::Params& params = {});
     void FillCxDBComboItems(const QString& sql, QComboBox* combo, const db::Params& params = {});

@@ -87,6 +87,16 @@ void Tdm::ExecBizSQL(const QString& sql, const db::Params& params) {
     }
 }
 
+bool Tdm::RunShowingErrors(db::StoredProc& proc) {
+    try {
+        proc.execute();
+    } catch (const db::DbError& e) {
+        showException(e);
+        return false;
+    }
+    return true;
+}
+
 void Tdm::ShowFieldByHint(const QString& sql, QWidget* control, const db::Params& params) {
     OpenBizQuery(sql, tempqry, params);
     if (tempqry.active() && control) {

@@ -338,13 +338,11 @@ void TfrmBaseGridBill::spdDDelClick() {
 }
 
 void TfrmBaseGridBill::spdDSaveClick() {
-    if (qryDetail.editing())
-        qryDetail.post();
+    postLine(qryDetail);
 }
 
 void TfrmBaseGridBill::spdDCancelClick() {
-    if (qryDetail.editing())
-        qryDetail.cancel();
+    cancelLine(qryDetail);
 }
 
 void TfrmBaseGridBill::numberLine() {

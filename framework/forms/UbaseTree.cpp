@@ -1,5 +1,6 @@
 #include "framework/forms/UbaseTree.h"
 
+#include "framework/db/dberror.h"
 #include "framework/forms/UBaseSDI.h"
 #include "framework/ui/messages.h"
 #include "framework/ui/treeview.h"
@@ -149,6 +150,60 @@ void TfrmBaseTree::N2Click() {
         return;
     if (moveToNode(tvLeft->currentItem()))
         qryMain.remove();
+}
+
+TfrmBaseClassTree::TfrmBaseClassTree(QWidget* parent, const ClassTreeRules& rules)
+    : TfrmBaseTree(parent), rules_(rules) {}
+
+void TfrmBaseClassTree::N4Click() {
+    int level = 0;
+    const QTreeWidgetItem* item = tvLeft->currentItem();
+    for (const QTreeWidgetItem* p = item ? item->parent() : nullptr; p; p = p->parent()) ++level;
+    if (level >= rules_.levels - 1) {
+        ui::warning(QString::fromUtf16(rules_.tooDeep));
+        if (qryMain.editing())
+            qryMain.cancel();
+        return;
+    }
+    TfrmBaseTree::N4Click();
+}
+
+void TfrmBaseClassTree::spdSaveClick() {
+    try {
+        TfrmBaseTree::spdSaveClick();
+    } catch (const db::RefusedError& e) {
+        ui::warning(e.message());
+        qryMain.cancel();
+        SetBrowseButtons();
+        return;
+    }
+    // A save that failed keeps the row in edit; it draws its number again at the next save.
+    if (qryMain.editing())
+        return;
+    spdQueryClick();
+    tvLeft->expandAll();
+}
+
+bool TfrmBaseClassTree::refuseWithChildren() {
+    const QTreeWidgetItem* selected = tvLeft->currentItem();
+    if (selected && selected->childCount() > 0) {
+        ui::warning(QString::fromUtf16(rules_.hasChildren));
+        return true;
+    }
+    return false;
+}
+
+void TfrmBaseClassTree::spdDeleteClick() {
+    if (refuseWithChildren())
+        return;
+    TfrmBaseTree::spdDeleteClick();
+}
+
+// The tree's own 删除节点 keeps the same rule: sub-classes never lose their parent.
+void TfrmBaseClassTree::N2Click() {
+    if (refuseWithChildren())
+        return;
+    TfrmBaseTree::N2Click();
 }
 
 }  // namespace torva::forms

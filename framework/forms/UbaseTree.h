@@ -50,4 +50,30 @@ private:
     QTreeWidgetItem* editedItem_ = nullptr;
 };
 
+// The rules of a class tree, a code table of at most levels levels (big, middle and small classes).
+struct ClassTreeRules {
+    int levels;
+    const char16_t* tooDeep;      // refuses a child below the last level
+    const char16_t* hasChildren;  // refuses deleting a class with sub-classes
+};
+
+// A class tree: no child is added below the last level, a class with sub-classes is not deleted
+// (by the toolbar or the popup), and a save the rules refuse shows its message and drops the
+// edit; a save that went through reads the tree again, opened out.
+class TfrmBaseClassTree : public TfrmBaseTree {
+    Q_OBJECT
+public:
+    TfrmBaseClassTree(QWidget* parent, const ClassTreeRules& rules);
+
+    void N4Click() override;  // 添加子节点
+    void N2Click() override;  // 删除节点
+    void spdSaveClick() override;
+    void spdDeleteClick() override;
+
+private:
+    // Refuses, with its message, a selected class that has sub-classes.
+    bool refuseWithChildren();
+    ClassTreeRules rules_;
+};
+
 }  // namespace torva::forms

@@ -49,7 +49,19 @@ LinesPage makeLinesPage(QWidget* parent, db::Dataset& lines, std::span<const Lin
                         std::initializer_list<LineTool> tools,
                         const QString& gridName = QStringLiteral("gdtvDetail"));
 
+// The same page over a grid showing view (a banded one, say), which it takes; the screen names
+// the view, gives it its dataset and columns.
+LinesPage makeLinesPage(QWidget* parent, ui::GridTableView* view, std::initializer_list<LineTool> tools);
+
 // A page named name under parent: the navigator of lines over its grid, with no columns yet.
 LinesPage makeNavigatorPage(QWidget* parent, const QString& name, db::Dataset& lines);
+
+// The plain line tools over lines: 新增 appends to an open set, 修改 edits the current line, 删除
+// removes it once the user says yes to ask, 保存 posts and 取消 drops the line being edited.
+void appendLine(db::Dataset& lines);
+void editLine(db::Dataset& lines);
+void removeLineAsking(db::Dataset& lines, const QString& ask);
+void postLine(db::Dataset& lines);
+void cancelLine(db::Dataset& lines);
 
 }  // namespace torva::forms

@@ -56,6 +56,17 @@ constexpr char16_t kStorageLocationsSql[] =
 from DM_WareHouseMx m
 left join DM_WareHouseZd z on z.compid = m.compid and z.whid = m.whid
 where m.compid = :compid)";
+// The code-and-name lists the document screens' line grids look up.
+constexpr char16_t kMaterialNamesSql[] = uR"(select matid, mCnName from Dm_Material order by matid)";
+constexpr char16_t kWarehouseNamesSql[] =
+    uR"(select whid, whname from DM_WareHouseZd where compid = :compid order by whid)";
+constexpr char16_t kWarehouseFactoryNamesSql[] =
+    uR"(select w.whid, w.whname || ' ' || coalesce(f.factname, '') from DM_WareHouseZd w
+left join pub_factory f on f.compid = w.compid and f.factid = w.factid where w.compid = :compid order by w.whid)";
+constexpr char16_t kLocationNamesSql[] =
+    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by areaid)";
+constexpr char16_t kLocationNamesByWarehouseSql[] =
+    uR"(select areaid, aname from DM_WareHouseMx where compid = :compid order by whid, areaid)";
 constexpr char16_t kRepairItemsSql[] = uR"(select wxxm, xmmc, bzgs from vf_wxxm where compid = :compid)";
 constexpr char16_t kRepairCategoriesSql[] = uR"(select lbdm, lbmc from vf_wxlb where compid = :compid)";
 constexpr char16_t kVehiclesSql[] = uR"(select carid, cphm from pub_car where compid = :compid)";
@@ -683,6 +694,18 @@ void LoadWarehouses(db::Dataset& query) {
 
 void LoadStorageLocations(db::Dataset& query) {
     load(kStorageLocationsSql, query, company());
+}
+
+void LoadMaterialNames(db::Dataset& query) {
+    load(kMaterialNamesSql, query, {});
+}
+
+void LoadWarehouseNames(db::Dataset& query, bool withFactory) {
+    load(withFactory ? kWarehouseFactoryNamesSql : kWarehouseNamesSql, query, company());
+}
+
+void LoadLocationNames(db::Dataset& query, bool byWarehouse) {
+    load(byWarehouse ? kLocationNamesByWarehouseSql : kLocationNamesSql, query, company());
 }
 
 void LoadRepairItems(db::Dataset& query) {

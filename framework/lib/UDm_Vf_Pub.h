@@ -95,6 +95,11 @@ void LoadSuppliers(db::Dataset& query, const QString& kind = {});  // vendid, vn
 void LoadMaterials(db::Dataset& query);         // class names, matid, msname, mcnname, matsp
 void LoadWarehouses(db::Dataset& query);        // factname, whid, whname
 void LoadStorageLocations(db::Dataset& query);  // whid, whname, areaid, aname
+// The line grids' lookups: matid, mCnName by matid; whid, whname (followed by the factory's name
+// when withFactory) by whid; areaid, aname by areaid (by whid, areaid when byWarehouse).
+void LoadMaterialNames(db::Dataset& query);
+void LoadWarehouseNames(db::Dataset& query, bool withFactory = false);
+void LoadLocationNames(db::Dataset& query, bool byWarehouse = false);
 void LoadRepairItems(db::Dataset& query);       // wxxm, xmmc, bzgs
 void LoadRepairCategories(db::Dataset& query);  // lbdm, lbmc
 void LoadVehicles(db::Dataset& query);          // carid, cphm
