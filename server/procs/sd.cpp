@@ -154,8 +154,8 @@ void importData(ProcContext& c) {
     const QDate begin = c.date(QStringLiteral("@bdate")).date();
     const QDate end = c.date(QStringLiteral("@edate")).date();
     const db::ExchangeStatement select = db::bindExchangeStatement(row.tsql, factId, begin, end);
-    // The plant's rows are inserted as they are read, text going over as the engine's UTF-8 bytes:
-    // the copy is not held whole, nor each text made a QString on its way. The checks and the delete
+    // A plant's rows on SQLite are inserted as they are read, text going over as the engine's UTF-8
+    // bytes: the copy is not held whole, nor each text made a QString on its way. The checks and the delete
     // come before the first row (or after the last, when there is none), as when the rows were read
     // first: the plant's query reads the plant's database as it stood before the delete.
     struct Copy {
@@ -219,6 +219,28 @@ void importData(ProcContext& c) {
     // prepared insert for all rows. A failure here is kept until the plant's rows have been read and
     // then thrown as it is, not as an error of the plant's connection; an error of the plant's
     // query itself still comes first, as when it was read before anything was written.
+    const auto copyRow = [&](const db::Row& r) {
+        if (!copy->present.isEmpty() && copy->present.contains(keyText(r, true))) {
+            Params key;
+            for (size_t i = 0; i < copy->keys.size(); ++i) {
+                const size_t at = size_t(copy->keys[i].second);
+                const QVariant& v = r[at];
+                key.add(QStringLiteral("k%1").arg(i), copy->text[at] && v.typeId() == QMetaType::QByteArray
+                                                          ? QVariant(QString::fromUtf8(v.toByteArray()))
+                                                          : v);
+            }
+            local.exec(copy->replace, key);
+        }
+        db::execValues(local, copy->insert, r, copy->text);
+    };
+    if (remote.engine() == db::Engine::PostgreSQL) {
+        // A plant on PostgreSQL is read whole first: streamed, its rows would come one result a row,
+        // which measured no faster than holding them.
+        const db::ResultSet rows = remote.select(select.sql, select.params);
+        start(rows.columns);
+        for (const db::Row& r : rows.rows) copyRow(r);
+        return;
+    }
     std::exception_ptr failed;
     const db::ResultSet shape = db::selectEachUtf8(
         remote, select.sql, select.params, [&](const std::vector<db::Column>& result, const db::Row& r) {
@@ -227,19 +249,7 @@ void importData(ProcContext& c) {
             try {
                 if (!copy)
                     start(result);
-                if (!copy->present.isEmpty() && copy->present.contains(keyText(r, true))) {
-                    Params key;
-                    for (size_t i = 0; i < copy->keys.size(); ++i) {
-                        const size_t at = size_t(copy->keys[i].second);
-                        const QVariant& v = r[at];
-                        key.add(QStringLiteral("k%1").arg(i),
-                                copy->text[at] && v.typeId() == QMetaType::QByteArray
-                                    ? QVariant(QString::fromUtf8(v.toByteArray()))
-                                    : v);
-                    }
-                    local.exec(copy->replace, key);
-                }
-                db::execValues(local, copy->insert, r, copy->text);
+                copyRow(r);
             } catch (...) {
                 failed = std::current_exception();
             }
