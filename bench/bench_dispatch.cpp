@@ -6,10 +6,13 @@
 // 60-trip sheet. Beside the history, a dispatch day of 200 sheets, 150 trucks and 3,000 trips: the
 // dispatch board's query with its first page, a page turn, the dispatch screen's sheet list, a
 // sheet's trips, the truck states and the rota, each beside the raw engine running the same
-// statements (TORVA_BENCH_SCALE multiplies the day's sheets and trips). A table of ours/raw ratios
-// (median wall time) ends the output.
+// statements (TORVA_BENCH_SCALE multiplies the day's sheets and trips). Each of the day's
+// statements is opened on our side as its screen opens it, in a dataset; the raw side reads every
+// cell into the type the dataset holds it in, and both sides' rows are compared before either is
+// timed. A table of ours/raw ratios (median wall time) ends the output.
 #include "bench/benchmain.h"
 #include "framework/db/connection.h"
+#include "framework/db/dataset.h"
 #include "framework/db/storedproc.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +21,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -482,23 +488,161 @@ void pageTurnRaw(benchmark::State& state, Env& env) {
     }
 }
 
+// Our side of a day's statement as its screen runs it: the screen's dataset closed and opened
+// again with the statement and its values.
+void openDay(torva::db::Dataset& ds, Connection& biz, const DayPath& path) {
+    ds.setConnection(&biz);
+    ds.close();
+    ds.setSQL(oursSql(path.pattern, "", int(path.values.size()), path.schemas));
+    ds.params() = oursParams(path.values);
+    ds.open();
+}
+
 torva::bench::Body<Env> dayOurs(const DayPath& path) {
     return [&path](benchmark::State& state, Env& env) {
-        const QString sql = oursSql(path.pattern, "", int(path.values.size()), path.schemas);
-        const torva::db::Params params = oursParams(path.values);
-        for (auto _ : state) benchmark::DoNotOptimize(env.biz->select(sql, params));
+        torva::db::Dataset ds;
+        ds.setReadOnly(true);
+        for (auto _ : state) {
+            openDay(ds, *env.biz, path);
+            benchmark::DoNotOptimize(ds.recordCount());
+        }
     };
+}
+
+// The raw side reads every cell into the type the dataset holds it in: integers as qlonglong,
+// figures as double, texts as QString; a date-time stays its text, as the dataset keeps it
+// unconverted until a cell of it is read.
+enum class Kind { Integer, Real, Text };
+using Table = std::vector<std::vector<QVariant>>;
+
+Kind kindOfDeclaration(const char* decl) {
+    std::string d = decl ? decl : "";
+    std::transform(d.begin(), d.end(), d.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+    if (d.find("INT") != std::string::npos)
+        return Kind::Integer;
+    for (const char* real : {"NUM", "DEC", "REAL", "FLOA", "DOUB"})
+        if (d.find(real) != std::string::npos)
+            return Kind::Real;
+    return Kind::Text;
+}
+
+Kind kindOfOid(Oid oid) {
+    switch (oid) {
+        case 20:
+        case 21:
+        case 23:
+            return Kind::Integer;
+        case 700:
+        case 701:
+        case 1700:
+            return Kind::Real;
+        default:
+            return Kind::Text;
+    }
+}
+
+Table sqliteTable(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string(sqlite3_errmsg(db)) + ": " + sql);
+    const int columns = sqlite3_column_count(s);
+    std::vector<Kind> kinds;
+    for (int c = 0; c < columns; ++c) kinds.push_back(kindOfDeclaration(sqlite3_column_decltype(s, c)));
+    Table table;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        row.reserve(size_t(columns));
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(s, c) == SQLITE_NULL)
+                row.emplace_back();
+            else if (kinds[size_t(c)] == Kind::Integer)
+                row.emplace_back(qlonglong(sqlite3_column_int64(s, c)));
+            else if (kinds[size_t(c)] == Kind::Real)
+                row.emplace_back(sqlite3_column_double(s, c));
+            else
+                row.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                                                   sqlite3_column_bytes(s, c)));
+        }
+        table.push_back(std::move(row));
+    }
+    sqlite3_finalize(s);
+    return table;
+}
+
+Table pgTable(PGconn* conn, const std::string& sql) {
+    PGresult* r = PQexec(conn, sql.c_str());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const std::string message = PQresultErrorMessage(r);
+        PQclear(r);
+        throw std::runtime_error(message + ": " + sql);
+    }
+    const int columns = PQnfields(r);
+    std::vector<Kind> kinds;
+    for (int c = 0; c < columns; ++c) kinds.push_back(kindOfOid(PQftype(r, c)));
+    Table table;
+    for (int i = 0; i < PQntuples(r); ++i) {
+        std::vector<QVariant> row;
+        row.reserve(size_t(columns));
+        for (int c = 0; c < columns; ++c) {
+            const char* text = PQgetvalue(r, i, c);
+            if (PQgetisnull(r, i, c))
+                row.emplace_back();
+            else if (kinds[size_t(c)] == Kind::Integer)
+                row.emplace_back(qlonglong(std::strtoll(text, nullptr, 10)));
+            else if (kinds[size_t(c)] == Kind::Real)
+                row.emplace_back(std::strtod(text, nullptr));
+            else
+                row.emplace_back(QString::fromUtf8(text, PQgetlength(r, i, c)));
+        }
+        table.push_back(std::move(row));
+    }
+    PQclear(r);
+    return table;
+}
+
+bool isNullCell(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
+
+// The raw cell as the value the screen reads from the dataset's cell.
+bool sameCell(const QVariant& ours, const QVariant& raw) {
+    if (isNullCell(ours) || isNullCell(raw))
+        return isNullCell(ours) && isNullCell(raw);
+    if (ours.typeId() == QMetaType::QDateTime) {
+        QString text = raw.toString();
+        if (text.size() > 10 && text.at(10) == QLatin1Char(' '))
+            text[10] = QLatin1Char('T');
+        return ours.toDateTime() == QDateTime::fromString(text, Qt::ISODateWithMs);
+    }
+    if (raw.typeId() == QMetaType::Double || raw.typeId() == QMetaType::LongLong)
+        return ours.toDouble() == raw.toDouble();
+    return ours.toString() == raw.toString();
+}
+
+// Both sides give the same rows and cells, or the bench stops before timing either.
+void checkSame(torva::db::Dataset& ours, const Table& raw, const char* name) {
+    bool same = ours.recordCount() == int(raw.size()) && !raw.empty();
+    for (int r = 0; same && r < ours.recordCount(); ++r) {
+        same = ours.fieldCount() == int(raw[size_t(r)].size());
+        for (int c = 0; same && c < ours.fieldCount(); ++c)
+            same = sameCell(ours.cell(r, c), raw[size_t(r)][size_t(c)]);
+    }
+    if (!same)
+        throw std::runtime_error(std::string(name) + ": ours and the raw engine give different rows");
 }
 
 torva::bench::Body<Env> dayRaw(const DayPath& path) {
     return [&path](benchmark::State& state, Env& env) {
-        if (env.engine == Engine::SQLite) {
-            const std::string sql = rawSql(path.pattern, "", path.values, path.schemas);
-            for (auto _ : state) sqliteRows(env.sqliteRaw, sql);
-        } else {
-            const std::string sql = rawSql(path.pattern, kPgSchema, path.values, path.schemas);
-            for (auto _ : state) pgRows(env.pgRaw, sql);
+        const bool sqlite = env.engine == Engine::SQLite;
+        const std::string sql = rawSql(path.pattern, sqlite ? "" : kPgSchema, path.values, path.schemas);
+        const auto read = [&] { return sqlite ? sqliteTable(env.sqliteRaw, sql) : pgTable(env.pgRaw, sql); };
+        {
+            torva::db::Dataset ours;
+            ours.setReadOnly(true);
+            openDay(ours, *env.biz, path);
+            checkSame(ours, read(), path.name);
         }
+        for (auto _ : state) benchmark::DoNotOptimize(read());
     };
 }
 

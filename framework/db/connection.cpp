@@ -147,6 +147,15 @@ public:
         if (entries_.size() < kKept && 2 * entries_.size() >= slots_.size())
             grow();
         ++lookups_;
+        // A list sorted by its key repeats a text row after row: the last one is tried first.
+        if (last_ >= 0) {
+            const Entry& e = entries_[size_t(last_)];
+            if (e.size == n && std::memcmp(bytes_.data() + e.offset, s, size_t(n)) == 0) {
+                ++hits_;
+                row.emplace_back(e.text);
+                return;
+            }
+        }
         const quint64 h = hashOf(s, n);
         const size_t mask = slots_.size() - 1;
         size_t at = size_t(h) & mask;
@@ -154,12 +163,14 @@ public:
             const Entry& e = entries_[size_t(slots_[at])];
             if (e.hash == h && e.size == n && std::memcmp(bytes_.data() + e.offset, s, size_t(n)) == 0) {
                 ++hits_;
+                last_ = slots_[at];
                 row.emplace_back(e.text);
                 return;
             }
         }
         QString text = QString::fromUtf8(s, n);
         if (entries_.size() < kKept) {
+            last_ = int(entries_.size());
             slots_[at] = int(entries_.size());
             entries_.push_back({h, bytes_.size(), n, text});
             bytes_.append(s, size_t(n));
@@ -210,6 +221,7 @@ private:
     std::vector<Entry> entries_;
     std::string bytes_;  // the texts kept, one after the other
     size_t lookups_ = 0, hits_ = 0;
+    int last_ = -1;  // the entry met or kept last, -1 before the first
     bool off_ = false;
 };
 

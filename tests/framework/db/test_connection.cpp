@@ -238,6 +238,35 @@ TEST_F(ConnectionTest, TextsComeBackAsStoredHoweverOftenTheyRepeat) {
     }
 }
 
+// A list sorted by its key repeats a text row after row; the next run may be a text of the same
+// length that differs in one character, or one met runs before.
+TEST_F(ConnectionTest, TextsInRunsComeBackAsStored) {
+    EXPECT_DB(biz().exec(QStringLiteral("create table VuzDb.t_runs (n integer, code varchar(20))")));
+    const auto codeOf = [](int i) {
+        const int run = i / 4;
+        return run % 5 == 4 ? QString() : QStringLiteral("客户%1").arg(run % 3);
+    };
+    const int rows = 200;
+    {
+        db::Transaction t(biz());
+        for (int i = 0; i < rows; ++i) {
+            const QString code = codeOf(i);
+            biz().exec(QStringLiteral("insert into t_runs (n, code) values (:n, :c)"),
+                       Params{{QStringLiteral("n"), i},
+                              {QStringLiteral("c"), code.isNull() ? QVariant() : QVariant(code)}});
+        }
+        t.commit();
+    }
+    const db::ResultSet rs = biz().select(QStringLiteral("select code from t_runs order by n"));
+    ASSERT_EQ(rs.rows.size(), size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        if (codeOf(i).isNull())
+            ASSERT_TRUE(rs.rows[size_t(i)][0].isNull()) << i;
+        else
+            ASSERT_EQ(rs.rows[size_t(i)][0].toString(), codeOf(i)) << i;
+    }
+}
+
 TEST_F(ConnectionTest, BlobsComeBackByteForByte) {
     EXPECT_DB(biz().exec(server::portableTypes(
         QStringLiteral("create table VuzDb.t_blob (id integer, body @BLOB)"), biz().engine())));
