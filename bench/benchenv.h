@@ -39,8 +39,9 @@ struct BenchSetup {
     std::function<void(db::Connection&)> fill;
     // False: bare database files without the schema (a bench over tables of its own, SQLite only).
     bool schema = true;
-    // Run on the raw SQLite handle once it is open (e.g. the journal settings our layer uses).
-    std::string sqlitePragmas;
+    // Run on the raw SQLite handle once it is open. The default is the durability our connection
+    // layer opens its files with, so neither side syncs the disk more often than the other.
+    std::string sqlitePragmas = "pragma journal_mode=wal; pragma synchronous=normal";
 };
 
 class BenchDb {
