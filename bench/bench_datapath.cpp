@@ -160,33 +160,9 @@ struct RawResult {
     std::vector<RawRow> rows;
 };
 
-enum class Kind { Integer, Real, Text };
-
-Kind kindOfDeclaration(const char* decl) {
-    std::string d = decl ? decl : "";
-    std::transform(d.begin(), d.end(), d.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
-    if (d.find("INT") != std::string::npos)
-        return Kind::Integer;
-    for (const char* real : {"NUM", "DEC", "REAL", "FLOA", "DOUB"})
-        if (d.find(real) != std::string::npos)
-            return Kind::Real;
-    return Kind::Text;
-}
-
-Kind kindOfOid(Oid oid) {
-    switch (oid) {
-        case 20:
-        case 21:
-        case 23:
-            return Kind::Integer;
-        case 700:
-        case 701:
-        case 1700:
-            return Kind::Real;
-        default:
-            return Kind::Text;
-    }
-}
+using torva::bench::Kind;
+using torva::bench::kindOfDeclaration;
+using torva::bench::kindOfOid;
 
 // SQLite, raw.
 

@@ -21,8 +21,6 @@
 
 #include <QDateTime>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
@@ -512,34 +510,10 @@ torva::bench::Body<Env> dayOurs(const DayPath& path) {
 // The raw side reads every cell into the type the dataset holds it in: integers as qlonglong,
 // figures as double, texts as QString; a date-time stays its text, as the dataset keeps it
 // unconverted until a cell of it is read.
-enum class Kind { Integer, Real, Text };
+using torva::bench::Kind;
+using torva::bench::kindOfDeclaration;
+using torva::bench::kindOfOid;
 using Table = std::vector<std::vector<QVariant>>;
-
-Kind kindOfDeclaration(const char* decl) {
-    std::string d = decl ? decl : "";
-    std::transform(d.begin(), d.end(), d.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
-    if (d.find("INT") != std::string::npos)
-        return Kind::Integer;
-    for (const char* real : {"NUM", "DEC", "REAL", "FLOA", "DOUB"})
-        if (d.find(real) != std::string::npos)
-            return Kind::Real;
-    return Kind::Text;
-}
-
-Kind kindOfOid(Oid oid) {
-    switch (oid) {
-        case 20:
-        case 21:
-        case 23:
-            return Kind::Integer;
-        case 700:
-        case 701:
-        case 1700:
-            return Kind::Real;
-        default:
-            return Kind::Text;
-    }
-}
 
 Table sqliteTable(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* s = nullptr;

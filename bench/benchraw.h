@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 #include <string>
 
@@ -44,6 +46,36 @@ inline void sqliteExec(sqlite3* db, const std::string& sql) {
         const std::string message = error ? error : "?";
         sqlite3_free(error);
         throw std::runtime_error(message + ": " + sql);
+    }
+}
+
+// How a raw side reads a column's cells: by the column's declared type on SQLite, by its type's
+// oid on PostgreSQL, as our layer does.
+enum class Kind { Integer, Real, Text };
+
+inline Kind kindOfDeclaration(const char* decl) {
+    std::string d = decl ? decl : "";
+    std::transform(d.begin(), d.end(), d.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+    if (d.find("INT") != std::string::npos)
+        return Kind::Integer;
+    for (const char* real : {"NUM", "DEC", "REAL", "FLOA", "DOUB"})
+        if (d.find(real) != std::string::npos)
+            return Kind::Real;
+    return Kind::Text;
+}
+
+inline Kind kindOfOid(Oid oid) {
+    switch (oid) {
+        case 20:
+        case 21:
+        case 23:
+            return Kind::Integer;
+        case 700:
+        case 701:
+        case 1700:
+            return Kind::Real;
+        default:
+            return Kind::Text;
     }
 }
 
