@@ -1,6 +1,6 @@
 #pragma once
 // Two ways of running statements for work over whole tables (the data exchange's files), beside
-// Connection's own; they live with the backends in connection.cpp.
+// Connection's own; they reach the backends through framework/db/backend.h.
 #include "framework/db/connection.h"
 
 namespace torva::db {
