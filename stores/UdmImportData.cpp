@@ -2,10 +2,7 @@
 
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
-#include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
-#include "framework/platform/sysinfo.h"
-#include "framework/ui/busycursor.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
@@ -16,7 +13,6 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace torva::stores {
@@ -29,20 +25,14 @@ constexpr char16_t kScratchSql[] =
     uR"(select * from Dm_QGXuQiuTempMx where ipid = :ipid and userid = :userid and qgdh = :qgdh order by itemid)";
 constexpr char16_t kWarehousesSql[] =
     uR"(select w.whid, w.whname from DM_WareHouseZd w where w.compid = :compid order by w.factid, w.whid)";
-const char16_t kMasterKey[] = u"frmQingGouMaterImport";
-const char16_t kDetailKey[] = u"frmQingGouDetailImport";
+constexpr ScratchPickSpec kPick{kScratchSql, u"ipid", u"qgdh", u"frmQingGouMaterImport",
+                                u"frmQingGouDetailImport"};
 const QString kGap = QStringLiteral("   ");
 
 }  // namespace
 
-QString TfrmDmImportData::workstation() {
-    return platform::workstationAddress();
-}
-
 TfrmDmImportData::TfrmDmImportData(QWidget* parent)
-    : forms::TfrmBaseSDI(parent),
-      qryMaster(this),
-      qryDetail(this),
+    : TfrmDmScratchPick(parent, kPick),
       qryMaterial(this),
       qryWarehouse(this),
       qryUnit(this),
@@ -51,28 +41,18 @@ TfrmDmImportData::TfrmDmImportData(QWidget* parent)
       qryEmployee(this) {
     setObjectName(QStringLiteral("frmDmImportData"));
     setWindowTitle(QStringLiteral("转入数据"));
-    auto* layout = new QVBoxLayout(pnlClient);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* filterRow = new QHBoxLayout();
-    filter = forms::addDateRange(filterRow, pnlClient, QStringLiteral("请购日期"));
+    QHBoxLayout* filterRow = addFilterRow(QStringLiteral("请购日期"));
     cbbFactory = new QComboBox(pnlClient);
     cbbFactory->setObjectName(QStringLiteral("cbbFactory"));
     cbbFactory->setMinimumWidth(140);
     chkClose = new QCheckBox(QStringLiteral("结案请购单"), pnlClient);
     chkClose->setObjectName(QStringLiteral("chkClose"));
-    SpeedButton1 = new QToolButton(pnlClient);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("查询(&Q)"));
-    btnDetailWidth = new QToolButton(pnlClient);
-    btnDetailWidth->setObjectName(QStringLiteral("btnDetailWidth"));
-    btnDetailWidth->setText(QStringLiteral("列宽(&C)"));
     filterRow->addWidget(new QLabel(QStringLiteral("厂别"), pnlClient));
     filterRow->addWidget(cbbFactory);
-    filterRow->addWidget(SpeedButton1);
-    filterRow->addWidget(btnDetailWidth);
+    addPickButtons(filterRow);
     filterRow->addWidget(chkClose);
     filterRow->addStretch();
-    layout->addLayout(filterRow);
+    page->addLayout(filterRow);
 
     auto* upper = new ui::Grid(pnlClient);
     upper->setMinimumSize(860, 200);
@@ -89,7 +69,7 @@ TfrmDmImportData::TfrmDmImportData(QWidget* parent)
         gdtvMaster->addColumn(QString::fromUtf16(caption), QString::fromUtf16(field), width).readOnly = true;
     gdtvMaster->column(gdtvMaster->columnOfCaption(u"结案否")).editor = ui::EditorKind::Check;
     gdtvMaster->applyColumns();
-    layout->addWidget(upper, 1);
+    page->addWidget(upper, 1);
 
     auto* lower = new ui::Grid(pnlClient);
     lower->setMinimumSize(860, 200);
@@ -112,33 +92,14 @@ TfrmDmImportData::TfrmDmImportData(QWidget* parent)
         gdtvDetail->column(gdtvDetail->columnOfCaption(caption)).editor = ui::EditorKind::LookupCombo;
     gdtvDetail->applyColumns();
     gdtvDetail->setAutoEdit(true);
-    layout->addWidget(lower, 1);
+    page->addWidget(lower, 1);
 
-    for (db::Dataset* d :
-         {&qryMaster, &qryMaterial, &qryWarehouse, &qryUnit, &qryLocation, &qryDept, &qryEmployee})
+    for (db::Dataset* d : {&qryMaterial, &qryWarehouse, &qryUnit, &qryLocation, &qryDept, &qryEmployee})
         d->setConnection(&dmod().dbcon);
-    qryDetail.setConnection(&dmod().dbcon);
-    qryDetail.setSQL(QString::fromUtf16(kScratchSql));
-    qryDetail.setParam(QStringLiteral("ipid"), workstation());
-    qryDetail.setParam(QStringLiteral("userid"), dmod().UserID);
-    qryDetail.setMaster(&qryMaster, {{QStringLiteral("qgdh"), QStringLiteral("qgdh")}});
-
-    connect(SpeedButton1, &QToolButton::clicked, this,
-            [this] { forms::runHandler([this] { SpeedButton1Click(); }); });
-    connect(btnDetailWidth, &QToolButton::clicked, this,
-            [this] { forms::runHandler([this] { btnDetailWidthClick(); }); });
+    linkScratch();
 }
 
-void TfrmDmImportData::showEvent(QShowEvent* event) {
-    forms::TfrmBaseSDI::showEvent(event);
-    if (shown_)
-        return;
-    shown_ = true;
-    forms::runHandler([this] { FormShow(); });
-}
-
-void TfrmDmImportData::FormShow() {
-    filter.lastDays(7);
+void TfrmDmImportData::fillFilter() {
     const db::ResultSet factories =
         dmod().dbcon.select(QString::fromUtf16(kFactoriesSql), {{QStringLiteral("compid"), dmod().CompID}});
     cbbFactory->clear();
@@ -146,7 +107,9 @@ void TfrmDmImportData::FormShow() {
         cbbFactory->addItem(r[0].toString().trimmed() + kGap + r[1].toString().trimmed());
     const int own = cbbFactory->findText(dmod().FactID + kGap, Qt::MatchStartsWith);
     cbbFactory->setCurrentIndex(own >= 0 ? own : 0);
-    ui::BusyCursor busy;
+}
+
+void TfrmDmImportData::loadLookups() {
     const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadMaterialNames(qryMaterial);
     dmod().OpenBizQuery(QString::fromUtf16(kWarehousesSql), qryWarehouse, company);
@@ -163,8 +126,7 @@ void TfrmDmImportData::FormShow() {
 }
 
 // The query (查询): the requisitions that can still be imported, their lines as scratch rows.
-void TfrmDmImportData::SpeedButton1Click() {
-    ui::BusyCursor busy;
+void TfrmDmImportData::fillOffer() {
     const QString factid = cbbFactory->currentText().section(kGap, 0, 0).trimmed();
     db::StoredProc proc(dmod().dbcon, QStringLiteral("PDm_QingGouZhuanDan"));
     proc.addParam(QStringLiteral("@ipid"), db::ParamType::Text, 30, db::ParamDir::Input, workstation());
@@ -175,26 +137,11 @@ void TfrmDmImportData::SpeedButton1Click() {
                   filter.to->value().date().toString(Qt::ISODate));
     proc.addParam(QStringLiteral("@factid"), db::ParamType::Text, 20, db::ParamDir::Input, factid);
     proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 20, db::ParamDir::Input, dmod().CompID);
-    proc.open();
-    qryMaster.close();
-    qryMaster.openResult(proc.takeResult(0));
-    if (!qryDetail.active())
-        qryDetail.open();
-    dmod().ReadColWidths(*gdtvMaster, QString::fromUtf16(kMasterKey));
-    dmod().ReadColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
-}
-
-void TfrmDmImportData::btnDetailWidthClick() {
-    if (gdtvMaster->hasFocus())
-        dmod().SaveColWidths(*gdtvMaster, QString::fromUtf16(kMasterKey));
-    else
-        dmod().SaveColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
+    openOffer(proc);
 }
 
 // OK runs the insert twice with the same values: flag '0' checks, flag '1' replaces the lines.
-void TfrmDmImportData::btnOKClick() {
-    if (qryDetail.editing())
-        qryDetail.post();
+void TfrmDmImportData::takePicked() {
     const QString sfja = chkClose->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     for (const char* flag : {"0", "1"}) {
         db::StoredProc proc(dmod().dbcon, QStringLiteral("PDm_QingGouMxInsert"));
@@ -207,7 +154,6 @@ void TfrmDmImportData::btnOKClick() {
                       QString::fromLatin1(flag));
         proc.execute();
     }
-    forms::TfrmBaseSDI::btnOKClick();
 }
 
 }  // namespace torva::stores

@@ -3,19 +3,13 @@
 #include "framework/core/Udm.h"
 #include "framework/db/storedproc.h"
 #include "framework/forms/linespage.h"
-#include "framework/forms/runhandler.h"
 #include "framework/lib/UDm_Vf_Pub.h"
-#include "framework/platform/sysinfo.h"
-#include "framework/ui/busycursor.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
-#include "stores/storespub.h"
 
 #include <QDate>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace torva::stores {
@@ -26,8 +20,8 @@ constexpr char16_t kScratchSql[] =
     uR"(select * from Dm_JinHuoTempMx where ip = :ip and userid = :userid and purid = :purid order by itemid)";
 constexpr char16_t kDeptSql[] =
     uR"(select deptid, name from pub_dept where compid = :compid order by deptid)";
-const char16_t kMasterKey[] = u"frmJinHuoMasterImport";
-const char16_t kDetailKey[] = u"frmJinHuoDetailImport";
+constexpr ScratchPickSpec kPick{kScratchSql, u"ip", u"purid", u"frmJinHuoMasterImport",
+                                u"frmJinHuoDetailImport"};
 
 constexpr forms::LineColumn kMasterColumns[] = {
     {u"采购单号", u"purid", 110, ui::EditorKind::Text, true},
@@ -66,9 +60,7 @@ constexpr forms::LineColumn kDetailColumns[] = {
 }  // namespace
 
 TfrmDmJinHuoZhuanDan::TfrmDmJinHuoZhuanDan(QWidget* parent)
-    : forms::TfrmBaseSDI(parent),
-      qryMaster(this),
-      qryDetail(this),
+    : TfrmDmScratchPick(parent, kPick),
       qryFactory(this),
       qryDept(this),
       qryMaterial(this),
@@ -76,58 +68,29 @@ TfrmDmJinHuoZhuanDan::TfrmDmJinHuoZhuanDan(QWidget* parent)
       qryUnit(this) {
     setObjectName(QStringLiteral("frmDmJinHuoZhuanDan"));
     setWindowTitle(QStringLiteral("进货转入数据"));
-    auto* layout = new QVBoxLayout(pnlClient);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* filterRow = new QHBoxLayout();
-    filter = forms::addDateRange(filterRow, pnlClient, QStringLiteral("采购日期"));
-    SpeedButton1 = new QToolButton(pnlClient);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("查询(&Q)"));
-    btnDetailWidth = new QToolButton(pnlClient);
-    btnDetailWidth->setObjectName(QStringLiteral("btnDetailWidth"));
-    btnDetailWidth->setText(QStringLiteral("列宽(&C)"));
-    filterRow->addWidget(SpeedButton1);
-    filterRow->addWidget(btnDetailWidth);
+    QHBoxLayout* filterRow = addFilterRow(QStringLiteral("采购日期"));
+    addPickButtons(filterRow);
     filterRow->addStretch();
-    layout->addLayout(filterRow);
+    page->addLayout(filterRow);
 
     const forms::LinesPage upper =
         forms::makeLinesPage(pnlClient, qryMaster, kMasterColumns, {}, QStringLiteral("gdtvMaster"));
     upper.page->setMinimumSize(860, 200);
     gdtvMaster = upper.grid;
-    layout->addWidget(upper.page, 1);
+    page->addWidget(upper.page, 1);
 
     const forms::LinesPage lower = forms::makeLinesPage(pnlClient, qryDetail, kDetailColumns, {});
     lower.page->setMinimumSize(860, 200);
     gdtvDetail = lower.grid;
     gdtvDetail->setAutoEdit(true);
-    layout->addWidget(lower.page, 1);
+    page->addWidget(lower.page, 1);
 
-    for (db::Dataset* d : {&qryMaster, &qryFactory, &qryDept, &qryMaterial, &qryWarehouse, &qryUnit})
+    for (db::Dataset* d : {&qryFactory, &qryDept, &qryMaterial, &qryWarehouse, &qryUnit})
         d->setConnection(&dmod().dbcon);
-    qryDetail.setConnection(&dmod().dbcon);
-    qryDetail.setSQL(QString::fromUtf16(kScratchSql));
-    qryDetail.setParam(QStringLiteral("ip"), platform::workstationAddress());
-    qryDetail.setParam(QStringLiteral("userid"), dmod().UserID);
-    qryDetail.setMaster(&qryMaster, {{QStringLiteral("purid"), QStringLiteral("purid")}});
-
-    connect(SpeedButton1, &QToolButton::clicked, this,
-            [this] { forms::runHandler([this] { SpeedButton1Click(); }); });
-    connect(btnDetailWidth, &QToolButton::clicked, this,
-            [this] { forms::runHandler([this] { btnDetailWidthClick(); }); });
+    linkScratch();
 }
 
-void TfrmDmJinHuoZhuanDan::showEvent(QShowEvent* event) {
-    forms::TfrmBaseSDI::showEvent(event);
-    if (shown_)
-        return;
-    shown_ = true;
-    forms::runHandler([this] { FormShow(); });
-}
-
-void TfrmDmJinHuoZhuanDan::FormShow() {
-    filter.lastDays(7);
-    ui::BusyCursor busy;
+void TfrmDmJinHuoZhuanDan::loadLookups() {
     const db::Params company{{QStringLiteral("compid"), dmod().CompID}};
     lib::LoadFactories(qryFactory);
     dmod().OpenBizQuery(QString::fromUtf16(kDeptSql), qryDept, company);
@@ -150,8 +113,7 @@ void TfrmDmJinHuoZhuanDan::runPick(int flag) {
     proc.addParam(QStringLiteral("@csbm"), db::ParamType::Text, 30, db::ParamDir::Input, Vendor);
     proc.addParam(QStringLiteral("@compid"), db::ParamType::Text, 20, db::ParamDir::Input, dmod().CompID);
     proc.addParam(QStringLiteral("@userid"), db::ParamType::Text, 10, db::ParamDir::Input, dmod().UserID);
-    proc.addParam(QStringLiteral("@ipid"), db::ParamType::Text, 30, db::ParamDir::Input,
-                  platform::workstationAddress());
+    proc.addParam(QStringLiteral("@ipid"), db::ParamType::Text, 30, db::ParamDir::Input, workstation());
     proc.addParam(QStringLiteral("@bdate"), db::ParamType::Text, 20, db::ParamDir::Input,
                   filter.from->value().date().toString(Qt::ISODate));
     proc.addParam(QStringLiteral("@edate"), db::ParamType::Text, 20, db::ParamDir::Input,
@@ -162,35 +124,18 @@ void TfrmDmJinHuoZhuanDan::runPick(int flag) {
         proc.execute();
         return;
     }
-    proc.open();
-    qryMaster.close();
-    qryMaster.openResult(proc.takeResult(0));
+    openOffer(proc);
 }
 
 // The query (查询): the vendor's audited open orders, their open lines as scratch rows.
-void TfrmDmJinHuoZhuanDan::SpeedButton1Click() {
-    ui::BusyCursor busy;
+void TfrmDmJinHuoZhuanDan::fillOffer() {
     runPick(1);
-    if (!qryDetail.active())
-        qryDetail.open();
-    dmod().ReadColWidths(*gdtvMaster, QString::fromUtf16(kMasterKey));
-    dmod().ReadColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
 }
 
-void TfrmDmJinHuoZhuanDan::btnDetailWidthClick() {
-    if (gdtvMaster->hasFocus())
-        dmod().SaveColWidths(*gdtvMaster, QString::fromUtf16(kMasterKey));
-    else
-        dmod().SaveColWidths(*gdtvDetail, QString::fromUtf16(kDetailKey));
-}
-
-void TfrmDmJinHuoZhuanDan::btnOKClick() {
-    if (qryDetail.editing())
-        qryDetail.post();
+void TfrmDmJinHuoZhuanDan::takePicked() {
     runPick(2);
     qryDetail.close();
     qryMaster.close();
-    forms::TfrmBaseSDI::btnOKClick();
 }
 
 void TfrmDmJinHuoZhuanDan::FormClose() {
