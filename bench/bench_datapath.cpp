@@ -23,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -43,11 +42,11 @@
 
 namespace {
 
+using torva::bench::Engine;
 using torva::db::Connection;
 using torva::db::ConnectionSettings;
 using torva::db::Database;
 using torva::db::Dataset;
-using torva::db::DbError;
 
 constexpr int kReadRows = 100000;
 constexpr int kRefreshRows = 10000;
@@ -281,39 +280,7 @@ std::string insertSql(const char* table, bool postgres) {
 
 // PostgreSQL, raw.
 
-struct PgTarget {
-    std::string host;
-    std::string port;
-    std::string user;
-    std::string password;
-};
-
-PgTarget pgTarget() {
-    PgTarget t;
-    const std::string server = qEnvironmentVariable("TORVA_TEST_PG").toStdString();
-    const size_t colon = server.rfind(':');
-    t.host = colon == std::string::npos ? server : server.substr(0, colon);
-    t.port = colon == std::string::npos ? "5432" : server.substr(colon + 1);
-    t.user = qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres")).toStdString();
-    t.password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD").toStdString();
-    return t;
-}
-
 void ignoreNotice(void*, const char*) {}  // "does not exist, skipping" and the like
-
-PGconn* pgConnect(const PgTarget& t, const std::string& database) {
-    const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", nullptr};
-    const char* values[] = {t.host.c_str(),     t.port.c_str(), database.c_str(), t.user.c_str(),
-                            t.password.c_str(), "15",           nullptr};
-    PGconn* conn = PQconnectdbParams(keys, values, 0);
-    if (PQstatus(conn) != CONNECTION_OK) {
-        const std::string message = PQerrorMessage(conn);
-        PQfinish(conn);
-        throw std::runtime_error("PQconnectdbParams: " + message);
-    }
-    PQsetNoticeProcessor(conn, ignoreNotice, nullptr);
-    return conn;
-}
 
 void pgExec(PGconn* conn, const std::string& sql) {
     PGresult* res = PQexec(conn, sql.c_str());
@@ -448,39 +415,38 @@ void pgFill(PGconn* conn, const std::string& table, int count) {
         throw std::runtime_error("copy: " + message);
 }
 
-// The two environments.
+// The environment: our connection (the harness's) and the raw engine's own on the same tables.
 
-ConnectionSettings baseSettings() {
-    ConnectionSettings s;
-    s.sysDb = QString::fromLatin1(kSysDb);
-    s.bizDb = QString::fromLatin1(kBizDb);
-    return s;
-}
-
-struct SqliteEnv {
-    QTemporaryDir dir;
-    std::unique_ptr<Connection> ours;
-    std::unique_ptr<SqliteRaw> raw;
-
-    SqliteEnv() {
-        if (!dir.isValid())
-            throw std::runtime_error("no temporary folder");
-        ConnectionSettings s = baseSettings();
-        s.server = dir.path();
-        ours = std::make_unique<Connection>(Database::Business);
-        ours->open(s, true);
-        const std::string columns = columnsDdl(false);
-        for (const char* table : {"t", "t10k", "t2"})
-            ours->execScript(QStringLiteral("create table VuzDb.%1 (%2)")
-                                 .arg(QString::fromLatin1(table), QString::fromStdString(columns)));
-        // The same threading mode as our connection: without a mutex it takes none per API call.
-        const bool mutexed = sqlite3_db_mutex(static_cast<sqlite3*>(ours->nativeHandle())) != nullptr;
-        raw = std::make_unique<SqliteRaw>(s.sqliteFile(Database::Business).toStdString(),
-                                          mutexed ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX);
-        fill("t", kReadRows);
-        fill("t10k", kRefreshRows);
-        raw->exec("pragma wal_checkpoint(truncate)");
+struct Env : torva::bench::BenchDb {
+    Env(Engine engine, const torva::bench::BenchSetup& setup) : BenchDb(engine, setup) {
+        if (engine == Engine::SQLite) {
+            const std::string columns = columnsDdl(false);
+            for (const char* table : {"t", "t10k", "t2"})
+                biz->execScript(QStringLiteral("create table VuzDb.%1 (%2)")
+                                    .arg(QString::fromLatin1(table), QString::fromStdString(columns)));
+            // The same threading mode as our connection: without a mutex it takes none per API call.
+            const bool mutexed = sqlite3_db_mutex(static_cast<sqlite3*>(biz->nativeHandle())) != nullptr;
+            raw = std::make_unique<SqliteRaw>(settings.sqliteFile(Database::Business).toStdString(),
+                                              mutexed ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX);
+            fill("t", kReadRows);
+            fill("t10k", kRefreshRows);
+            raw->exec("pragma wal_checkpoint(truncate)");
+        } else {
+            PQsetNoticeProcessor(pgRaw, ignoreNotice, nullptr);
+            pgExec(pgRaw, "set client_min_messages = warning");
+            const std::string columns = columnsDdl(true);
+            for (const char* table : {"t", "t10k", "t2"})
+                pgExec(pgRaw, std::string("create table ") + kBizDb + "." + table + " (" + columns + ")");
+            pgExec(pgRaw, std::string("set search_path = ") + kBizDb + ", " + kSysDb + ", public");
+            pgFill(pgRaw, "t", kReadRows);
+            pgFill(pgRaw, "t10k", kRefreshRows);
+            pgExec(pgRaw, "vacuum analyze t");
+            pgExec(pgRaw, "vacuum analyze t10k");
+        }
     }
+
+    std::unique_ptr<SqliteRaw> raw;  // SQLite
+    std::set<std::string> prepared;  // statements of the raw PostgreSQL connection
 
     void fill(const char* table, int count) {
         raw->exec("begin");
@@ -495,130 +461,25 @@ struct SqliteEnv {
     }
 
     void clearPostTable() {
-        raw->exec("delete from t2");
-        raw->exec("pragma wal_checkpoint(truncate)");
-    }
-
-    RawResult readPosted() { return sqliteReadAll(*raw, raw->prepare("select * from t2")); }
-};
-
-struct PgEnv {
-    PgTarget target = pgTarget();
-    std::string database = "torva_bench_" + std::to_string(QCoreApplication::applicationPid());
-    std::unique_ptr<Connection> ours;
-    PGconn* raw = nullptr;
-    std::set<std::string> prepared;  // statements of the raw connection
-
-    PgEnv() {
-        try {
-            setUp();
-        } catch (...) {
-            tearDown();
-            throw;
-        }
-    }
-    ~PgEnv() { tearDown(); }
-    PgEnv(const PgEnv&) = delete;
-    PgEnv& operator=(const PgEnv&) = delete;
-
-    void setUp() {
-        admin("drop database if exists " + database);
-        admin("create database " + database);
-        raw = pgConnect(target, database);
-        pgExec(raw, "set client_min_messages = warning");
-        for (const char* schema : {kSysDb, kBizDb})
-            pgExec(raw, std::string("create schema if not exists ") + schema);
-        const std::string columns = columnsDdl(true);
-        for (const char* table : {"t", "t10k", "t2"})
-            pgExec(raw, std::string("create table ") + kBizDb + "." + table + " (" + columns + ")");
-        pgExec(raw, std::string("set search_path = ") + kBizDb + ", " + kSysDb + ", public");
-        pgFill(raw, "t", kReadRows);
-        pgFill(raw, "t10k", kRefreshRows);
-        pgExec(raw, "vacuum analyze t");
-        pgExec(raw, "vacuum analyze t10k");
-
-        ConnectionSettings s = baseSettings();
-        s.server = qEnvironmentVariable("TORVA_TEST_PG");
-        s.user = QString::fromStdString(target.user);
-        s.password = QString::fromStdString(target.password);
-        s.pgDatabase = QString::fromStdString(database);
-        ours = std::make_unique<Connection>(Database::Business);
-        ours->open(s);
-    }
-
-    // Closes both connections and drops the database.
-    void tearDown() {
-        ours.reset();
-        if (raw)
-            PQfinish(raw);
-        raw = nullptr;
-        try {
-            admin("drop database if exists " + database);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
+        if (engine == Engine::SQLite) {
+            raw->exec("delete from t2");
+            raw->exec("pragma wal_checkpoint(truncate)");
+        } else {
+            pgExec(pgRaw, "truncate t2");
         }
     }
 
-    void admin(const std::string& sql) const {
-        PGconn* conn = pgConnect(target, "postgres");
-        try {
-            pgExec(conn, sql);
-        } catch (...) {
-            PQfinish(conn);
-            throw;
-        }
-        PQfinish(conn);
-    }
-
-    void clearPostTable() { pgExec(raw, "truncate t2"); }
-
-    // Prepares a statement of the raw connection once for all repetitions.
+    // Prepares a statement of the raw PostgreSQL connection once for all repetitions.
     void prepare(const char* name, const std::string& sql, int params) {
         if (prepared.insert(name).second)
-            pgPrepare(raw, name, sql, params);
+            pgPrepare(pgRaw, name, sql, params);
     }
 
-    RawResult readPosted() { return pgMaterialise(PQexec(raw, "select * from t2")); }
-};
-
-// Built on first use, so a filter that picks one engine never builds the other.
-template <class Env>
-struct Lazy {
-    std::unique_ptr<Env> env;
-    std::string failure;
-
-    Env& get() {
-        if (!failure.empty())
-            throw std::runtime_error(failure);
-        if (!env) {
-            try {
-                env = std::make_unique<Env>();
-            } catch (const DbError& e) {
-                failure = e.details().toStdString();
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
-            if (!failure.empty())
-                throw std::runtime_error(failure);
-        }
-        return *env;
+    RawResult readPosted() {
+        return engine == Engine::SQLite ? sqliteReadAll(*raw, raw->prepare("select * from t2"))
+                                        : pgMaterialise(PQexec(pgRaw, "select * from t2"));
     }
 };
-
-Lazy<SqliteEnv> sqliteEnv;
-Lazy<PgEnv> pgEnv;
-
-// Runs a benchmark body; a failure skips the benchmark with the message.
-template <class Body>
-void guarded(benchmark::State& state, Body body) {
-    try {
-        body();
-    } catch (const DbError& e) {
-        state.SkipWithError(e.details().toStdString().c_str());
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-    }
-}
 
 void expectRows(std::size_t have, int want) {
     if (have != std::size_t(want))
@@ -707,40 +568,40 @@ void checkOurs(const Dataset& ds) {
     }
 }
 
-// Ours, engine-independent.
+// Ours.
 
-void oursRead(benchmark::State& state, Connection& connection, const QString& sql, int rows) {
+void oursRead(benchmark::State& state, Env& env) {
+    const QString sql = QStringLiteral("select * from t");
     {
-        Dataset warm(nullptr, &connection);  // prepares the statement and warms the caches
+        Dataset warm(nullptr, env.biz.get());  // prepares the statement and warms the caches
         warm.setSQL(sql);
         warm.open();
-        expectRows(std::size_t(warm.recordCount()), rows);
+        expectRows(std::size_t(warm.recordCount()), kReadRows);
         checkOurs(warm);
     }
     for (auto _ : state) {
-        Dataset ds(nullptr, &connection);
+        Dataset ds(nullptr, env.biz.get());
         ds.setSQL(sql);
         ds.open();
         benchmark::DoNotOptimize(ds.recordCount());
     }
-    state.SetItemsProcessed(state.iterations() * rows);
+    state.SetItemsProcessed(state.iterations() * kReadRows);
 }
 
-void oursRefresh(benchmark::State& state, Connection& connection, const QString& sql, int rows) {
-    Dataset ds(nullptr, &connection);
-    ds.setSQL(sql);
+void oursRefresh(benchmark::State& state, Env& env) {
+    Dataset ds(nullptr, env.biz.get());
+    ds.setSQL(QStringLiteral("select * from t10k"));
     ds.open();
     ds.refresh();
-    expectRows(std::size_t(ds.recordCount()), rows);
+    expectRows(std::size_t(ds.recordCount()), kRefreshRows);
     checkOurs(ds);
     for (auto _ : state) {
         ds.refresh();
         benchmark::DoNotOptimize(ds.recordCount());
     }
-    state.SetItemsProcessed(state.iterations() * rows);
+    state.SetItemsProcessed(state.iterations() * kRefreshRows);
 }
 
-template <class Env>
 void oursPost(benchmark::State& state, Env& env) {
     const std::vector<OursInput>& input = oursPostRows();
     const QStringList& names = columnNames();
@@ -749,7 +610,7 @@ void oursPost(benchmark::State& state, Env& env) {
         state.PauseTiming();
         env.clearPostTable();
         state.ResumeTiming();
-        Dataset ds(nullptr, env.ours.get());
+        Dataset ds(nullptr, env.biz.get());
         ds.setSQL(sql);
         ds.open();
         for (const OursInput& in : input) {
@@ -765,13 +626,7 @@ void oursPost(benchmark::State& state, Env& env) {
 
 // SQLite.
 
-void BM_SQLite_Read100k_Ours(benchmark::State& state) {
-    guarded(state,
-            [&] { oursRead(state, *sqliteEnv.get().ours, QStringLiteral("select * from t"), kReadRows); });
-}
-
-void sqliteRawRead(benchmark::State& state, const char* sql, int rows) {
-    SqliteEnv& env = sqliteEnv.get();
+void sqliteRawRead(benchmark::State& state, Env& env, const char* sql, int rows) {
     sqlite3_stmt* stmt = env.raw->prepare(sql);
     expectRaw(sqliteReadAll(*env.raw, stmt), rows);
     for (auto _ : state) {
@@ -781,176 +636,104 @@ void sqliteRawRead(benchmark::State& state, const char* sql, int rows) {
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
-void BM_SQLite_Read100k_Raw(benchmark::State& state) {
-    guarded(state, [&] { sqliteRawRead(state, "select * from t", kReadRows); });
+void sqliteRead(benchmark::State& state, Env& env) {
+    sqliteRawRead(state, env, "select * from t", kReadRows);
 }
 
-void BM_SQLite_Post10k_Ours(benchmark::State& state) {
-    guarded(state, [&] { oursPost(state, sqliteEnv.get()); });
-}
-
-void BM_SQLite_Post10k_Raw(benchmark::State& state) {
-    guarded(state, [&] {
-        SqliteEnv& env = sqliteEnv.get();
-        sqlite3_stmt* stmt = env.raw->prepare(insertSql("t2", false));
-        for (auto _ : state) {
-            state.PauseTiming();
-            env.clearPostTable();
-            state.ResumeTiming();
-            for (const SourceRow& r : postRows()) {
-                sqliteBindRow(*env.raw, stmt, r);
-                if (sqlite3_step(stmt) != SQLITE_DONE)
-                    env.raw->fail("sqlite3_step");
-            }
+void sqlitePost(benchmark::State& state, Env& env) {
+    sqlite3_stmt* stmt = env.raw->prepare(insertSql("t2", false));
+    for (auto _ : state) {
+        state.PauseTiming();
+        env.clearPostTable();
+        state.ResumeTiming();
+        for (const SourceRow& r : postRows()) {
+            sqliteBindRow(*env.raw, stmt, r);
+            if (sqlite3_step(stmt) != SQLITE_DONE)
+                env.raw->fail("sqlite3_step");
         }
-        expectRaw(env.readPosted(), kPostRows);
-        state.SetItemsProcessed(state.iterations() * kPostRows);
-    });
+    }
+    expectRaw(env.readPosted(), kPostRows);
+    state.SetItemsProcessed(state.iterations() * kPostRows);
 }
 
-void BM_SQLite_Refresh10k_Ours(benchmark::State& state) {
-    guarded(state, [&] {
-        oursRefresh(state, *sqliteEnv.get().ours, QStringLiteral("select * from t10k"), kRefreshRows);
-    });
-}
-
-void BM_SQLite_Refresh10k_Raw(benchmark::State& state) {
-    guarded(state, [&] {
-        SqliteEnv& env = sqliteEnv.get();
-        sqlite3_stmt* stmt = env.raw->prepare("select * from t10k");
-        RawResult result = sqliteReadAll(*env.raw, stmt);
-        expectRaw(result, kRefreshRows);
-        for (auto _ : state) {
-            result = sqliteReadAll(*env.raw, stmt);
-            benchmark::DoNotOptimize(result.rows.data());
-        }
-        state.SetItemsProcessed(state.iterations() * kRefreshRows);
-    });
+void sqliteRefresh(benchmark::State& state, Env& env) {
+    sqlite3_stmt* stmt = env.raw->prepare("select * from t10k");
+    RawResult result = sqliteReadAll(*env.raw, stmt);
+    expectRaw(result, kRefreshRows);
+    for (auto _ : state) {
+        result = sqliteReadAll(*env.raw, stmt);
+        benchmark::DoNotOptimize(result.rows.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kRefreshRows);
 }
 
 // PostgreSQL.
 
-void BM_PostgreSQL_Read100k_Ours(benchmark::State& state) {
-    guarded(state, [&] { oursRead(state, *pgEnv.get().ours, QStringLiteral("select * from t"), kReadRows); });
-}
-
-void pgRawRead(benchmark::State& state, const char* name, const char* sql, int rows) {
-    PgEnv& env = pgEnv.get();
+void pgRawRead(benchmark::State& state, Env& env, const char* name, const char* sql, int rows) {
     env.prepare(name, sql, 0);
-    expectRaw(pgReadAll(env.raw, name), rows);
+    expectRaw(pgReadAll(env.pgRaw, name), rows);
     for (auto _ : state) {
-        RawResult result = pgReadAll(env.raw, name);
+        RawResult result = pgReadAll(env.pgRaw, name);
         benchmark::DoNotOptimize(result.rows.data());
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
-void BM_PostgreSQL_Read100k_Raw(benchmark::State& state) {
-    guarded(state, [&] { pgRawRead(state, "bench_read", "select * from t", kReadRows); });
+void pgRead(benchmark::State& state, Env& env) {
+    pgRawRead(state, env, "bench_read", "select * from t", kReadRows);
 }
 
-void BM_PostgreSQL_Post10k_Ours(benchmark::State& state) {
-    guarded(state, [&] { oursPost(state, pgEnv.get()); });
-}
-
-void BM_PostgreSQL_Post10k_Raw(benchmark::State& state) {
-    guarded(state, [&] {
-        PgEnv& env = pgEnv.get();
-        env.prepare("bench_insert", insertSql("t2", true), kColumnCount);
-        for (auto _ : state) {
-            state.PauseTiming();
-            env.clearPostTable();
-            state.ResumeTiming();
-            for (const SourceRow& r : postRows()) pgInsertRow(env.raw, "bench_insert", r);
-        }
-        expectRaw(env.readPosted(), kPostRows);
-        state.SetItemsProcessed(state.iterations() * kPostRows);
-    });
-}
-
-void BM_PostgreSQL_Refresh10k_Ours(benchmark::State& state) {
-    guarded(state, [&] {
-        oursRefresh(state, *pgEnv.get().ours, QStringLiteral("select * from t10k"), kRefreshRows);
-    });
-}
-
-void BM_PostgreSQL_Refresh10k_Raw(benchmark::State& state) {
-    guarded(state, [&] {
-        PgEnv& env = pgEnv.get();
-        env.prepare("bench_refresh", "select * from t10k", 0);
-        RawResult result = pgReadAll(env.raw, "bench_refresh");
-        expectRaw(result, kRefreshRows);
-        for (auto _ : state) {
-            result = pgReadAll(env.raw, "bench_refresh");
-            benchmark::DoNotOptimize(result.rows.data());
-        }
-        state.SetItemsProcessed(state.iterations() * kRefreshRows);
-    });
-}
-
-// Registration and the ratio table.
-
-// Three repetitions, interleaved at random with the other benchmarks (see main), so a slow spell
-// of the machine does not fall on one side of a pair only; the table uses their median.
-void add(const char* name, void (*fn)(benchmark::State&), benchmark::IterationCount iterations) {
-    benchmark::RegisterBenchmark(name, fn)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(iterations)
-        ->Repetitions(3)
-        ->DisplayAggregatesOnly(true)
-        ->UseRealTime();
-}
-
-void registerBenchmarks() {
-    add("BM_SQLite_Read100k_Ours", BM_SQLite_Read100k_Ours, 5);
-    add("BM_SQLite_Read100k_Raw", BM_SQLite_Read100k_Raw, 5);
-    add("BM_SQLite_Post10k_Ours", BM_SQLite_Post10k_Ours, 3);
-    add("BM_SQLite_Post10k_Raw", BM_SQLite_Post10k_Raw, 3);
-    add("BM_SQLite_Refresh10k_Ours", BM_SQLite_Refresh10k_Ours, 20);
-    add("BM_SQLite_Refresh10k_Raw", BM_SQLite_Refresh10k_Raw, 20);
-    if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
-        std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
-        return;
+void pgPost(benchmark::State& state, Env& env) {
+    env.prepare("bench_insert", insertSql("t2", true), kColumnCount);
+    for (auto _ : state) {
+        state.PauseTiming();
+        env.clearPostTable();
+        state.ResumeTiming();
+        for (const SourceRow& r : postRows()) pgInsertRow(env.pgRaw, "bench_insert", r);
     }
-    add("BM_PostgreSQL_Read100k_Ours", BM_PostgreSQL_Read100k_Ours, 5);
-    add("BM_PostgreSQL_Read100k_Raw", BM_PostgreSQL_Read100k_Raw, 5);
-    add("BM_PostgreSQL_Post10k_Ours", BM_PostgreSQL_Post10k_Ours, 2);
-    add("BM_PostgreSQL_Post10k_Raw", BM_PostgreSQL_Post10k_Raw, 2);
-    add("BM_PostgreSQL_Refresh10k_Ours", BM_PostgreSQL_Refresh10k_Ours, 20);
-    add("BM_PostgreSQL_Refresh10k_Raw", BM_PostgreSQL_Refresh10k_Raw, 20);
+    expectRaw(env.readPosted(), kPostRows);
+    state.SetItemsProcessed(state.iterations() * kPostRows);
+}
+
+void pgRefresh(benchmark::State& state, Env& env) {
+    env.prepare("bench_refresh", "select * from t10k", 0);
+    RawResult result = pgReadAll(env.pgRaw, "bench_refresh");
+    expectRaw(result, kRefreshRows);
+    for (auto _ : state) {
+        result = pgReadAll(env.pgRaw, "bench_refresh");
+        benchmark::DoNotOptimize(result.rows.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kRefreshRows);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);  // the Qt SQL drivers need one
-    // Repetitions interleave by default; a later --benchmark_enable_random_interleaving=false wins.
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args{argv[0], interleave.data()};
-    args.insert(args.end(), argv + 1, argv + argc);
-    int count = int(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
+    using torva::bench::atMost;
+    using torva::bench::perEngine;
     const QByteArray tz = qgetenv("TZ");
     benchmark::AddCustomContext("TZ", qEnvironmentVariableIsSet("TZ") ? tz.toStdString() : "(unset)");
-    registerBenchmarks();
-    // The benchmarks above are registered here with their own environments; the pairs only give the
-    // harness's report its tables and bounds (a pair with another side needs a body to say so).
-    using torva::bench::BenchDb;
-    torva::bench::BenchRun<BenchDb> run;
+    // Three repetitions, interleaved at random with the other benchmarks, so a slow spell of the
+    // machine does not fall on one side of a pair only; the table uses their median.
+    torva::bench::BenchRun<Env> run;
+    run.pgDatabase = "torva_bench_datapath";
+    run.schema = false;
+    run.repetitions = 3;
+    run.interleave = true;
     run.decimals = 2;
-    const torva::bench::Body<BenchDb> registered([](BenchDb&) {});
-    const std::vector<torva::bench::BenchPair<BenchDb>> pairs = {
-        {"Read100k", "Dataset::open, 100,000 rows", registered, registered, {torva::bench::atMost(1.3)}},
-        {"Post10k", "10,000 appends and posts", registered, registered, {}},
-        {"Refresh10k", "Dataset::refresh, 10,000 rows", registered, registered, {torva::bench::atMost(1.3)}}};
-    torva::bench::harness::Reporter<BenchDb> reporter("bench_datapath", run, pairs);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    // The connections close before the application object goes.
-    sqliteEnv.env.reset();
-    pgEnv.env.reset();
-    benchmark::Shutdown();
-    return reporter.failed() ? 1 : 0;
+    const std::vector<torva::bench::BenchPair<Env>> pairs = {
+        {"Read100k",
+         "Dataset::open, 100,000 rows",
+         oursRead,
+         perEngine(sqliteRead, pgRead),
+         {atMost(1.3)},
+         5},
+        {"Post10k", "10,000 appends and posts", oursPost, perEngine(sqlitePost, pgPost), {}, 3},
+        {"Refresh10k",
+         "Dataset::refresh, 10,000 rows",
+         oursRefresh,
+         perEngine(sqliteRefresh, pgRefresh),
+         {atMost(1.3)},
+         20}};
+    return torva::bench::benchMain<QCoreApplication, Env>(argc, argv, run, pairs);
 }

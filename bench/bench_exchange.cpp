@@ -32,6 +32,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -39,6 +41,8 @@ using torva::bench::pgConnect;
 using torva::bench::pgExec;
 using torva::bench::sqliteExec;
 
+using torva::bench::BenchDb;
+using torva::bench::Engine;
 using torva::db::Connection;
 using torva::db::ConnectionSettings;
 using torva::db::Database;
@@ -75,17 +79,9 @@ std::string cellText(int row, int column) {
     return "值" + std::to_string(row * 31 % 100003) + "-" + std::to_string(column);
 }
 
-// Our side: the two connections of a site and the catalogue row the transfer reads.
-struct Site {
-    ConnectionSettings settings;
-    std::unique_ptr<Connection> biz;
-    std::unique_ptr<Connection> plant;
-};
-
-void prepareSite(Site& site, const ConnectionSettings& plantSettings) {
-    site.biz = std::make_unique<Connection>(Database::Business);
-    site.biz->open(site.settings, true);
-    site.biz->session = [](const QString& name) -> QVariant {
+// The catalogue row the transfer reads in the business database, and the plant's table filled.
+std::unique_ptr<Connection> prepareSite(Connection& biz, const ConnectionSettings& plantSettings) {
+    biz.session = [](const QString& name) -> QVariant {
         return name == QLatin1String("factprop") ? 3 : QVariant();
     };
     for (const char* ddl : {"create table VuzDb.pub_factory (factid varchar(2) primary key, serverip "
@@ -93,17 +89,17 @@ void prepareSite(Site& site, const ConnectionSettings& plantSettings) {
                             "create table VuzDb.Sd_ImportSource (tabName varchar(50) primary key, tabCnName "
                             "varchar(100), tranOPT integer, "
                             "PkName varchar(100), TSQL text, DSQL text, FName varchar(50))"})
-        site.biz->exec(QString::fromUtf8(ddl));
-    site.biz->exec(QString::fromStdString(tableDdl("VuzDb.t20")));
-    site.biz->exec(QStringLiteral("insert into pub_factory values ('03', :ip, 'plant')"),
-                   {{QStringLiteral("ip"), plantSettings.server}});
-    site.biz->exec(
+        biz.exec(QString::fromUtf8(ddl));
+    biz.exec(QString::fromStdString(tableDdl("VuzDb.t20")));
+    biz.exec(QStringLiteral("insert into pub_factory values ('03', :ip, 'plant')"),
+             {{QStringLiteral("ip"), plantSettings.server}});
+    biz.exec(
         QStringLiteral("insert into Sd_ImportSource values ('t20', 't20', 1, 'id', 'select * from t20', "
                        "'delete from t20', 'T20')"));
-    site.plant = std::make_unique<Connection>(Database::Business);
-    site.plant->open(plantSettings, true);
-    site.plant->exec(QString::fromStdString(tableDdl("VuzDb.t20")));
-    site.plant->begin();
+    auto plant = std::make_unique<Connection>(Database::Business);
+    plant->open(plantSettings, true);
+    plant->exec(QString::fromStdString(tableDdl("VuzDb.t20")));
+    plant->begin();
     QStringList names;
     for (int c = 0; c < kColumns; ++c) names << QStringLiteral(":c%1").arg(c);
     QString insert = QString::fromStdString(insertSql("t20", false));
@@ -112,13 +108,146 @@ void prepareSite(Site& site, const ConnectionSettings& plantSettings) {
         torva::db::Params values;
         for (int c = 0; c < kColumns; ++c)
             values.add(QStringLiteral("c%1").arg(c), QString::fromStdString(cellText(r, c)));
-        site.plant->exec(insert, values);
+        plant->exec(insert, values);
     }
-    site.plant->commit();
+    plant->commit();
+    return plant;
 }
 
-void transferOurs(Connection& biz) {
-    torva::db::StoredProc proc(biz, QStringLiteral("PSd_ImportData"));
+// The codec alone, on the rows of the plant's table in memory.
+struct CodecData {
+    std::vector<std::pair<QString, torva::platform::AdtgKind>> columns;
+    std::vector<std::vector<QVariant>> rows;
+    QByteArray file;
+};
+
+// A loopback FTP server with a throw-away account over a temporary folder.
+struct FtpServer {
+    QTemporaryDir dir;
+    QProcess server;
+    int port = 0;
+    torva::platform::FtpClient client;
+    QString file;
+    explicit FtpServer(const QByteArray& content);
+    ~FtpServer() {
+        server.kill();
+        server.waitForFinished(5000);
+    }
+};
+
+FtpServer::FtpServer(const QByteArray& content) {
+    QFile script(dir.filePath(QStringLiteral("server.py")));
+    script.open(QIODevice::WriteOnly);
+    script.write(
+        "import sys\nfrom pyftpdlib.authorizers import DummyAuthorizer\n"
+        "from pyftpdlib.handlers import FTPHandler\nfrom pyftpdlib.servers import FTPServer\n"
+        "import logging\nlogging.basicConfig(level=logging.ERROR)\n"
+        "a = DummyAuthorizer()\na.add_user('bench', sys.argv[2], sys.argv[1], perm='elradfmwMT')\n"
+        "FTPHandler.authorizer = a\ns = FTPServer(('127.0.0.1', 0), FTPHandler)\n"
+        "print(s.address[1], flush=True)\ns.serve_forever()\n");
+    script.close();
+    const QString root = dir.filePath(QStringLiteral("root"));
+    QDir().mkpath(root);
+    const QString password = QString::number(QDateTime::currentMSecsSinceEpoch(), 36);
+    server.start(QStringLiteral("/usr/bin/python3"), {script.fileName(), root, password});
+    if (!server.waitForStarted(10000) || !server.waitForReadyRead(20000))
+        throw std::runtime_error("the loopback FTP server did not start");
+    port = QString::fromLatin1(server.readLine()).trimmed().toInt();
+    client.connectTo(QStringLiteral("127.0.0.1"), port, QStringLiteral("bench"), password);
+    file = dir.filePath(QStringLiteral("0320261216T20.TXT"));
+    QFile out(file);
+    out.open(QIODevice::WriteOnly);
+    out.write(content);
+}
+
+// The business database (our target; the raw handle on it writes the raw side's table) and the
+// plant's database the rows come from, through our layer and the raw engine.
+struct Env : BenchDb {
+    Env(Engine engine, const torva::bench::BenchSetup& setup);
+    ~Env() override {
+        ftpServer.reset();
+        sqlite3_close(source);
+        plant.reset();
+    }
+
+    std::unique_ptr<Connection> plant;
+    sqlite3* source = nullptr;  // SQLite: the plant's file
+    std::string rawTable;       // the raw side's target table
+    QTemporaryDir files;        // the transfer file
+    std::unique_ptr<CodecData> codecData;
+    std::unique_ptr<FtpServer> ftpServer;
+
+    QString file() const { return files.filePath(QStringLiteral("0320261216T20.TXT")); }
+    CodecData& codec() {
+        if (!codecData) {
+            auto data = std::make_unique<CodecData>();
+            const torva::db::ResultSet r = plant->select(QStringLiteral("select * from t20"));
+            for (const auto& c : r.columns)
+                data->columns.emplace_back(c.name, torva::platform::AdtgKind::Unknown);
+            data->rows = r.rows;
+            data->file = torva::platform::writeTablegram(QStringLiteral("t20"), data->columns, data->rows);
+            codecData = std::move(data);
+        }
+        return *codecData;
+    }
+    FtpServer& ftp() {
+        if (!ftpServer)
+            ftpServer = std::make_unique<FtpServer>(codec().file);
+        return *ftpServer;
+    }
+};
+
+void pgPrepare(PGconn* conn, const char* name, const std::string& sql) {
+    PGresult* r = PQprepare(conn, name, sql.c_str(), 0, nullptr);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    const std::string message = PQresultErrorMessage(r);
+    PQclear(r);
+    if (!ok)
+        throw std::runtime_error(message);
+}
+
+Env::Env(Engine engine, const torva::bench::BenchSetup& setup) : BenchDb(engine, setup) {
+    ConnectionSettings plantSettings = settings;
+    if (engine == Engine::SQLite) {
+        plantSettings.server = QDir(settings.server).filePath(QStringLiteral("plant"));
+        QDir().mkpath(plantSettings.server);
+    } else {
+        pgExec(pgRaw, "create schema plant");
+    }
+    plantSettings.sysDb = plantSettings.bizDb = QStringLiteral("plant");
+    plantSettings.withOther = false;
+    plant = prepareSite(*biz, plantSettings);
+    if (engine == Engine::SQLite) {
+        sqlite3_open(QString(plantSettings.server + QStringLiteral("/plant.db")).toStdString().c_str(),
+                     &source);
+        sqliteExec(source, setup.sqlitePragmas);
+        rawTable = "r20";
+        sqliteExec(sqliteRaw, tableDdl(rawTable));
+    } else {
+        rawTable = "bench_biz.r20";
+        pgExec(pgRaw, tableDdl(rawTable));
+        // Named: the simple-protocol select of the transfer would drop an unnamed statement.
+        pgPrepare(pgRaw, "transfer_insert", insertSql(rawTable, true));
+        pgPrepare(pgRaw, "import_insert", insertSql(rawTable, true));
+    }
+}
+
+// Each body's loop, with the rows it handles counted.
+template <class F>
+torva::bench::Body<Env> rows(F f) {
+    return torva::bench::Body<Env>([f](benchmark::State& state, Env& env) {
+        for (auto _ : state) {
+            if constexpr (std::is_void_v<std::invoke_result_t<F&, Env&>>)
+                f(env);
+            else
+                benchmark::DoNotOptimize(f(env));
+        }
+        state.SetItemsProcessed(state.iterations() * kRows);
+    });
+}
+
+void transferOurs(Env& env) {
+    torva::db::StoredProc proc(*env.biz, QStringLiteral("PSd_ImportData"));
     const QDateTime day(QDate(2026, 12, 16), QTime());
     proc.addParam(QStringLiteral("@Factid"), torva::db::ParamType::Text, 2, torva::db::ParamDir::Input,
                   QStringLiteral("03"));
@@ -134,16 +263,16 @@ void transferOurs(Connection& biz) {
 }
 
 // The FTP transfer's two database parts on our side, as the screen runs them.
-void exportOurs(Connection& plant, const QString& path) {
-    torva::platform::exportQueryToFile(plant, QStringLiteral("select * from t20"), {}, QStringLiteral("t20"),
-                                       path);
+void exportOurs(Env& env) {
+    torva::platform::exportQueryToFile(*env.plant, QStringLiteral("select * from t20"), {},
+                                       QStringLiteral("t20"), env.file());
 }
 
-void importOurs(Connection& biz, const QString& path) {
-    torva::platform::TablegramReader table(torva::platform::loadTablegramBytes(path));
+void importOurs(Env& env) {
+    torva::platform::TablegramReader table(torva::platform::loadTablegramBytes(env.file()));
     QStringList log;
     torva::platform::importRowsToTable(
-        biz, table, QStringLiteral("t20"), QStringLiteral("select * from t20"), {},
+        *env.biz, table, QStringLiteral("t20"), QStringLiteral("select * from t20"), {},
         QStringLiteral("delete from t20"), {}, [&log](const QString& line) {
             log << torva::dispatch::currentFtpLogStamp() + QStringLiteral("  ") + line;
         });
@@ -151,367 +280,150 @@ void importOurs(Connection& biz, const QString& path) {
         throw std::runtime_error("import logged the wrong number of lines");
 }
 
-// SQLite.
-
-struct SqliteEnv {
-    QTemporaryDir dir;
-    Site site;
-    sqlite3* source = nullptr;
-    sqlite3* target = nullptr;
-    std::string rawTable = "r20";
-    ~SqliteEnv() {
-        sqlite3_close(source);
-        sqlite3_close(target);
-    }
-};
-std::unique_ptr<SqliteEnv> sqliteEnv;
-
-SqliteEnv& sqlite() {
-    if (!sqliteEnv) {
-        auto env = std::make_unique<SqliteEnv>();
-        const QString plantFolder = QDir(env->dir.path()).filePath(QStringLiteral("plant"));
-        QDir().mkpath(plantFolder);
-        env->site.settings.server = env->dir.path();
-        env->site.settings.sysDb = QStringLiteral("bench_sys");
-        env->site.settings.bizDb = QStringLiteral("bench_biz");
-        ConnectionSettings plant;
-        plant.server = plantFolder;
-        plant.sysDb = plant.bizDb = QStringLiteral("plant");
-        plant.withOther = false;
-        Connection sys(Database::System);
-        sys.open(env->site.settings, true);
-        prepareSite(env->site, plant);
-        sqlite3_open(QString(plantFolder + QStringLiteral("/plant.db")).toStdString().c_str(), &env->source);
-        sqlite3_open(QString(env->dir.path() + QStringLiteral("/bench_biz.db")).toStdString().c_str(),
-                     &env->target);
-        for (sqlite3* db : {env->source, env->target})
-            sqliteExec(db, "pragma journal_mode=wal; pragma synchronous=normal");
-        sqliteExec(env->target, tableDdl(env->rawTable));
-        sqliteEnv = std::move(env);
-    }
-    return *sqliteEnv;
-}
-
-void BM_SQLite_Transfer100k_Ours(benchmark::State& state) {
-    SqliteEnv& env = sqlite();
-    for (auto _ : state) transferOurs(*env.site.biz);
+void importOursLoop(benchmark::State& state, Env& env) {
+    if (!QFile::exists(env.file()))
+        exportOurs(env);
+    for (auto _ : state) importOurs(env);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_SQLite_Transfer100k_Raw(benchmark::State& state) {
-    SqliteEnv& env = sqlite();
-    for (auto _ : state) {
-        sqliteExec(env.target, "begin immediate");
-        sqliteExec(env.target, "delete from " + env.rawTable);
-        sqlite3_stmt* select = nullptr;
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(env.source, "select * from t20", -1, &select, nullptr);
-        sqlite3_prepare_v2(env.target, insertSql(env.rawTable, false).c_str(), -1, &insert, nullptr);
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            for (int c = 0; c < kColumns; ++c)
-                sqlite3_bind_value(insert, c + 1, sqlite3_column_value(select, c));
-            if (sqlite3_step(insert) != SQLITE_DONE)
-                throw std::runtime_error(sqlite3_errmsg(env.target));
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(select);
-        sqlite3_finalize(insert);
-        sqliteExec(env.target, "commit");
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-QString sqliteFile() {
-    return QDir(sqlite().dir.path()).filePath(QStringLiteral("0320261216T20.TXT"));
-}
-
-void BM_SQLite_Export100k_Ours(benchmark::State& state) {
-    SqliteEnv& env = sqlite();
-    for (auto _ : state) exportOurs(*env.site.plant, sqliteFile());
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-void BM_SQLite_Export100k_Raw(benchmark::State& state) {
-    SqliteEnv& env = sqlite();
-    for (auto _ : state) {
-        sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(env.source, "select * from t20", -1, &select, nullptr);
-        size_t bytes = 0;
-        while (sqlite3_step(select) == SQLITE_ROW)
-            for (int c = 0; c < kColumns; ++c) {
-                sqlite3_column_text(select, c);
-                bytes += size_t(sqlite3_column_bytes(select, c));
-            }
-        sqlite3_finalize(select);
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-void BM_SQLite_Import100k_Ours(benchmark::State& state) {
-    SqliteEnv& env = sqlite();
-    if (!QFile::exists(sqliteFile()))
-        exportOurs(*env.site.plant, sqliteFile());
-    for (auto _ : state) importOurs(*env.site.biz, sqliteFile());
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-void BM_SQLite_Import100k_Raw(benchmark::State& state) {
-    SqliteEnv& env = sqlite();
+std::vector<std::string> importCells() {
     std::vector<std::string> cells;
     cells.reserve(size_t(kRows) * kColumns);
     for (int r = 1; r <= kRows; ++r)
         for (int c = 0; c < kColumns; ++c) cells.push_back(cellText(r, c));
+    return cells;
+}
+
+// SQLite.
+
+void sqliteTransfer(Env& env) {
+    sqliteExec(env.sqliteRaw, "begin immediate");
+    sqliteExec(env.sqliteRaw, "delete from " + env.rawTable);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(env.source, "select * from t20", -1, &select, nullptr);
+    sqlite3_prepare_v2(env.sqliteRaw, insertSql(env.rawTable, false).c_str(), -1, &insert, nullptr);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (int c = 0; c < kColumns; ++c) sqlite3_bind_value(insert, c + 1, sqlite3_column_value(select, c));
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(env.sqliteRaw));
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(select);
+    sqlite3_finalize(insert);
+    sqliteExec(env.sqliteRaw, "commit");
+}
+
+size_t sqliteExport(Env& env) {
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(env.source, "select * from t20", -1, &select, nullptr);
+    size_t bytes = 0;
+    while (sqlite3_step(select) == SQLITE_ROW)
+        for (int c = 0; c < kColumns; ++c) {
+            sqlite3_column_text(select, c);
+            bytes += size_t(sqlite3_column_bytes(select, c));
+        }
+    sqlite3_finalize(select);
+    return bytes;
+}
+
+void sqliteImport(benchmark::State& state, Env& env) {
+    const std::vector<std::string> cells = importCells();
     for (auto _ : state) {
-        sqliteExec(env.target, "begin immediate");
-        sqliteExec(env.target, "delete from " + env.rawTable);
+        sqliteExec(env.sqliteRaw, "begin immediate");
+        sqliteExec(env.sqliteRaw, "delete from " + env.rawTable);
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(env.target, insertSql(env.rawTable, false).c_str(), -1, &insert, nullptr);
+        sqlite3_prepare_v2(env.sqliteRaw, insertSql(env.rawTable, false).c_str(), -1, &insert, nullptr);
         for (int r = 0; r < kRows; ++r) {
             for (int c = 0; c < kColumns; ++c) {
                 const std::string& v = cells[size_t(r) * kColumns + size_t(c)];
                 sqlite3_bind_text(insert, c + 1, v.data(), int(v.size()), SQLITE_STATIC);
             }
             if (sqlite3_step(insert) != SQLITE_DONE)
-                throw std::runtime_error(sqlite3_errmsg(env.target));
+                throw std::runtime_error(sqlite3_errmsg(env.sqliteRaw));
             sqlite3_reset(insert);
         }
         sqlite3_finalize(insert);
-        sqliteExec(env.target, "commit");
+        sqliteExec(env.sqliteRaw, "commit");
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// The codec alone, on the rows of the plant's table in memory.
-struct CodecEnv {
-    std::vector<std::pair<QString, torva::platform::AdtgKind>> columns;
-    std::vector<std::vector<QVariant>> rows;
-    QByteArray file;
-};
-CodecEnv& codec() {
-    static CodecEnv env = [] {
-        CodecEnv e;
-        const torva::db::ResultSet r = sqlite().site.plant->select(QStringLiteral("select * from t20"));
-        for (const auto& c : r.columns) e.columns.emplace_back(c.name, torva::platform::AdtgKind::Unknown);
-        e.rows = r.rows;
-        e.file = torva::platform::writeTablegram(QStringLiteral("t20"), e.columns, e.rows);
-        return e;
-    }();
-    return env;
-}
-
-void BM_Codec_Write100k(benchmark::State& state) {
-    CodecEnv& env = codec();
+void codecWrite(benchmark::State& state, Env& env) {
+    CodecData& data = env.codec();
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            torva::platform::writeTablegram(QStringLiteral("t20"), env.columns, env.rows));
+            torva::platform::writeTablegram(QStringLiteral("t20"), data.columns, data.rows));
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_Codec_Read100k(benchmark::State& state) {
-    CodecEnv& env = codec();
-    for (auto _ : state) benchmark::DoNotOptimize(torva::platform::readTablegram(env.file));
+void codecRead(benchmark::State& state, Env& env) {
+    CodecData& data = env.codec();
+    for (auto _ : state) benchmark::DoNotOptimize(torva::platform::readTablegram(data.file));
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// A loopback FTP server with a throw-away account over a temporary folder.
-struct FtpEnv {
-    QTemporaryDir dir;
-    QProcess server;
-    int port = 0;
-    torva::platform::FtpClient client;
-    QString file;
-    ~FtpEnv() {
-        server.kill();
-        server.waitForFinished(5000);
-    }
-};
-std::unique_ptr<FtpEnv> ftpEnv;
-
-FtpEnv& ftp() {
-    if (!ftpEnv) {
-        auto env = std::make_unique<FtpEnv>();
-        QFile script(env->dir.filePath(QStringLiteral("server.py")));
-        script.open(QIODevice::WriteOnly);
-        script.write(
-            "import sys\nfrom pyftpdlib.authorizers import DummyAuthorizer\n"
-            "from pyftpdlib.handlers import FTPHandler\nfrom pyftpdlib.servers import FTPServer\n"
-            "import logging\nlogging.basicConfig(level=logging.ERROR)\n"
-            "a = DummyAuthorizer()\na.add_user('bench', sys.argv[2], sys.argv[1], perm='elradfmwMT')\n"
-            "FTPHandler.authorizer = a\ns = FTPServer(('127.0.0.1', 0), FTPHandler)\n"
-            "print(s.address[1], flush=True)\ns.serve_forever()\n");
-        script.close();
-        const QString root = env->dir.filePath(QStringLiteral("root"));
-        QDir().mkpath(root);
-        const QString password = QString::number(QDateTime::currentMSecsSinceEpoch(), 36);
-        env->server.start(QStringLiteral("/usr/bin/python3"), {script.fileName(), root, password});
-        if (!env->server.waitForStarted(10000) || !env->server.waitForReadyRead(20000))
-            throw std::runtime_error("the loopback FTP server did not start");
-        env->port = QString::fromLatin1(env->server.readLine()).trimmed().toInt();
-        env->client.connectTo(QStringLiteral("127.0.0.1"), env->port, QStringLiteral("bench"), password);
-        env->file = env->dir.filePath(QStringLiteral("0320261216T20.TXT"));
-        QFile out(env->file);
-        out.open(QIODevice::WriteOnly);
-        out.write(codec().file);
-        ftpEnv = std::move(env);
-    }
-    return *ftpEnv;
+void ftpUpload(benchmark::State& state, Env& env) {
+    FtpServer& ftp = env.ftp();
+    for (auto _ : state) ftp.client.put(ftp.file, QStringLiteral("0320261216T20.TXT"));
+    state.SetBytesProcessed(state.iterations() * env.codec().file.size());
 }
 
-void BM_Ftp_Upload100k(benchmark::State& state) {
-    FtpEnv& env = ftp();
-    for (auto _ : state) env.client.put(env.file, QStringLiteral("0320261216T20.TXT"));
-    state.SetBytesProcessed(state.iterations() * codec().file.size());
-}
-
-void BM_Ftp_Download100k(benchmark::State& state) {
-    FtpEnv& env = ftp();
-    if (env.client.size(QStringLiteral("0320261216T20.TXT")) < 0)
-        env.client.put(env.file, QStringLiteral("0320261216T20.TXT"));
-    const QString local = env.dir.filePath(QStringLiteral("down.TXT"));
-    for (auto _ : state) env.client.get(QStringLiteral("0320261216T20.TXT"), local);
-    state.SetBytesProcessed(state.iterations() * codec().file.size());
+void ftpDownload(benchmark::State& state, Env& env) {
+    FtpServer& ftp = env.ftp();
+    if (ftp.client.size(QStringLiteral("0320261216T20.TXT")) < 0)
+        ftp.client.put(ftp.file, QStringLiteral("0320261216T20.TXT"));
+    const QString local = ftp.dir.filePath(QStringLiteral("down.TXT"));
+    for (auto _ : state) ftp.client.get(QStringLiteral("0320261216T20.TXT"), local);
+    state.SetBytesProcessed(state.iterations() * env.codec().file.size());
 }
 
 // PostgreSQL.
 
-struct PgEnv {
-    Site site;
-    PGconn* raw = nullptr;
-    std::string database = "torva_bench_exchange";
-    ~PgEnv() { PQfinish(raw); }
-};
-std::unique_ptr<PgEnv> pgEnv;
-
-PgEnv& pg() {
-    if (!pgEnv) {
-        auto env = std::make_unique<PgEnv>();
-        PGconn* admin = pgConnect("postgres");
-        pgExec(admin, "drop database if exists " + env->database);
-        pgExec(admin, "create database " + env->database);
-        PQfinish(admin);
-        env->raw = pgConnect(env->database);
-        pgExec(env->raw, "create schema bench_sys; create schema bench_biz; create schema plant");
-        ConnectionSettings& s = env->site.settings;
-        s.server = qEnvironmentVariable("TORVA_TEST_PG");
-        s.user = qEnvironmentVariable("TORVA_TEST_PG_USER", QStringLiteral("postgres"));
-        s.password = qEnvironmentVariable("TORVA_TEST_PG_PASSWORD");
-        s.pgDatabase = QString::fromStdString(env->database);
-        s.sysDb = QStringLiteral("bench_sys");
-        s.bizDb = QStringLiteral("bench_biz");
-        ConnectionSettings plant = s;
-        plant.sysDb = plant.bizDb = QStringLiteral("plant");
-        plant.withOther = false;
-        prepareSite(env->site, plant);
-        pgExec(env->raw, tableDdl("bench_biz.r20"));
-        pgEnv = std::move(env);
+void pgTransfer(Env& env) {
+    PGresult* rows = PQexec(env.pgRaw, "select * from plant.t20");
+    pgExec(env.pgRaw, "begin");
+    pgExec(env.pgRaw, "delete from " + env.rawTable);
+    const int n = PQntuples(rows);
+    const char* values[kColumns];
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < kColumns; ++c)
+            values[c] = PQgetisnull(rows, r, c) ? nullptr : PQgetvalue(rows, r, c);
+        PGresult* done = PQexecPrepared(env.pgRaw, "transfer_insert", kColumns, values, nullptr, nullptr, 0);
+        if (PQresultStatus(done) != PGRES_COMMAND_OK)
+            throw std::runtime_error(PQresultErrorMessage(done));
+        PQclear(done);
     }
-    return *pgEnv;
+    pgExec(env.pgRaw, "commit");
+    PQclear(rows);
 }
 
-void BM_PostgreSQL_Transfer100k_Ours(benchmark::State& state) {
-    PgEnv& env = pg();
-    for (auto _ : state) transferOurs(*env.site.biz);
-    state.SetItemsProcessed(state.iterations() * kRows);
+size_t pgExport(Env& env) {
+    PGresult* rows = PQexec(env.pgRaw, "select * from plant.t20");
+    size_t bytes = 0;
+    const int n = PQntuples(rows);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < kColumns; ++c) bytes += size_t(PQgetlength(rows, r, c));
+    PQclear(rows);
+    return bytes;
 }
 
-void BM_PostgreSQL_Transfer100k_Raw(benchmark::State& state) {
-    PgEnv& env = pg();
-    // Named: the simple-protocol select below would drop an unnamed statement.
-    static const bool prepared = [&env] {
-        PGresult* r =
-            PQprepare(env.raw, "transfer_insert", insertSql("bench_biz.r20", true).c_str(), 0, nullptr);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        const std::string message = PQresultErrorMessage(r);
-        PQclear(r);
-        if (!ok)
-            throw std::runtime_error(message);
-        return true;
-    }();
-    (void)prepared;
+void pgImport(benchmark::State& state, Env& env) {
+    const std::vector<std::string> cells = importCells();
     for (auto _ : state) {
-        PGresult* rows = PQexec(env.raw, "select * from plant.t20");
-        pgExec(env.raw, "begin");
-        pgExec(env.raw, "delete from bench_biz.r20");
-        const int n = PQntuples(rows);
-        const char* values[kColumns];
-        for (int r = 0; r < n; ++r) {
-            for (int c = 0; c < kColumns; ++c)
-                values[c] = PQgetisnull(rows, r, c) ? nullptr : PQgetvalue(rows, r, c);
-            PGresult* done =
-                PQexecPrepared(env.raw, "transfer_insert", kColumns, values, nullptr, nullptr, 0);
-            if (PQresultStatus(done) != PGRES_COMMAND_OK)
-                throw std::runtime_error(PQresultErrorMessage(done));
-            PQclear(done);
-        }
-        pgExec(env.raw, "commit");
-        PQclear(rows);
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-QString pgFile() {
-    static QTemporaryDir dir;
-    return dir.filePath(QStringLiteral("0320261216T20.TXT"));
-}
-
-void BM_PostgreSQL_Export100k_Ours(benchmark::State& state) {
-    PgEnv& env = pg();
-    for (auto _ : state) exportOurs(*env.site.plant, pgFile());
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-void BM_PostgreSQL_Export100k_Raw(benchmark::State& state) {
-    PgEnv& env = pg();
-    for (auto _ : state) {
-        PGresult* rows = PQexec(env.raw, "select * from plant.t20");
-        size_t bytes = 0;
-        const int n = PQntuples(rows);
-        for (int r = 0; r < n; ++r)
-            for (int c = 0; c < kColumns; ++c) bytes += size_t(PQgetlength(rows, r, c));
-        PQclear(rows);
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-void BM_PostgreSQL_Import100k_Ours(benchmark::State& state) {
-    PgEnv& env = pg();
-    if (!QFile::exists(pgFile()))
-        exportOurs(*env.site.plant, pgFile());
-    for (auto _ : state) importOurs(*env.site.biz, pgFile());
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-void BM_PostgreSQL_Import100k_Raw(benchmark::State& state) {
-    PgEnv& env = pg();
-    static const bool prepared = [&env] {
-        PGresult* r =
-            PQprepare(env.raw, "import_insert", insertSql("bench_biz.r20", true).c_str(), 0, nullptr);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        const std::string message = PQresultErrorMessage(r);
-        PQclear(r);
-        if (!ok)
-            throw std::runtime_error(message);
-        return true;
-    }();
-    (void)prepared;
-    std::vector<std::string> cells;
-    cells.reserve(size_t(kRows) * kColumns);
-    for (int r = 1; r <= kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) cells.push_back(cellText(r, c));
-    for (auto _ : state) {
-        pgExec(env.raw, "begin");
-        pgExec(env.raw, "delete from bench_biz.r20");
+        pgExec(env.pgRaw, "begin");
+        pgExec(env.pgRaw, "delete from " + env.rawTable);
         const char* values[kColumns];
         for (int r = 0; r < kRows; ++r) {
             for (int c = 0; c < kColumns; ++c) values[c] = cells[size_t(r) * kColumns + size_t(c)].c_str();
-            PGresult* done = PQexecPrepared(env.raw, "import_insert", kColumns, values, nullptr, nullptr, 0);
+            PGresult* done =
+                PQexecPrepared(env.pgRaw, "import_insert", kColumns, values, nullptr, nullptr, 0);
             if (PQresultStatus(done) != PGRES_COMMAND_OK)
                 throw std::runtime_error(PQresultErrorMessage(done));
             PQclear(done);
         }
-        pgExec(env.raw, "commit");
+        pgExec(env.pgRaw, "commit");
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -519,51 +431,29 @@ void BM_PostgreSQL_Import100k_Raw(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    torva::server::registerProcedures();
-    benchmark::Initialize(&argc, argv);
-    auto add = [](const char* name, void (*fn)(benchmark::State&)) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
+    using torva::bench::atMost;
+    using torva::bench::BenchPair;
+    using torva::bench::perEngine;
+    torva::bench::BenchRun<Env> run;
+    run.pgDatabase = "torva_bench_exchange";
+    run.schema = false;
+    // The codec and the FTP transfer touch no database: measured once, in the SQLite environment.
+    const std::vector<BenchPair<Env>> pairs = {
+        {"Transfer100k",
+         "direct transfer, 100,000 rows",
+         rows(transferOurs),
+         perEngine(rows(sqliteTransfer), rows(pgTransfer)),
+         {atMost(2)}},
+        {"Export100k",
+         "file export, 100,000 rows",
+         rows(exportOurs),
+         perEngine(rows(sqliteExport), rows(pgExport)),
+         {}},
+        {"Import100k", "file import, 100,000 rows", importOursLoop, perEngine(sqliteImport, pgImport), {}},
+        {"CodecWrite100k", "codec write, 100,000 rows", codecWrite, {}, {}, 1, Engine::SQLite},
+        {"CodecRead100k", "codec read, 100,000 rows", codecRead, {}, {}, 1, Engine::SQLite},
+        {"FtpUpload100k", "FTP upload, 100,000 rows", ftpUpload, {}, {}, 1, Engine::SQLite},
+        {"FtpDownload100k", "FTP download, 100,000 rows", ftpDownload, {}, {}, 1, Engine::SQLite},
     };
-    add("BM_SQLite_Transfer100k_Ours", BM_SQLite_Transfer100k_Ours);
-    add("BM_SQLite_Transfer100k_Raw", BM_SQLite_Transfer100k_Raw);
-    add("BM_SQLite_Export100k_Ours", BM_SQLite_Export100k_Ours);
-    add("BM_SQLite_Export100k_Raw", BM_SQLite_Export100k_Raw);
-    add("BM_SQLite_Import100k_Ours", BM_SQLite_Import100k_Ours);
-    add("BM_SQLite_Import100k_Raw", BM_SQLite_Import100k_Raw);
-    add("BM_Codec_Write100k", BM_Codec_Write100k);
-    add("BM_Codec_Read100k", BM_Codec_Read100k);
-    add("BM_Ftp_Upload100k", BM_Ftp_Upload100k);
-    add("BM_Ftp_Download100k", BM_Ftp_Download100k);
-    if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG")) {
-        std::fprintf(stderr, "TORVA_TEST_PG is not set: the PostgreSQL benchmarks are not registered\n");
-    } else {
-        add("BM_PostgreSQL_Transfer100k_Ours", BM_PostgreSQL_Transfer100k_Ours);
-        add("BM_PostgreSQL_Transfer100k_Raw", BM_PostgreSQL_Transfer100k_Raw);
-        add("BM_PostgreSQL_Export100k_Ours", BM_PostgreSQL_Export100k_Ours);
-        add("BM_PostgreSQL_Export100k_Raw", BM_PostgreSQL_Export100k_Raw);
-        add("BM_PostgreSQL_Import100k_Ours", BM_PostgreSQL_Import100k_Ours);
-        add("BM_PostgreSQL_Import100k_Raw", BM_PostgreSQL_Import100k_Raw);
-    }
-    // The benchmarks above are registered here with their own environments; the pairs only give the
-    // harness's report its tables and bounds (a pair with another side needs a body to say so). The
-    // codec's and the FTP transfer's figures stand in the console output above the tables.
-    using torva::bench::BenchDb;
-    torva::bench::BenchRun<BenchDb> run;
-    const torva::bench::Body<BenchDb> registered([](BenchDb&) {});
-    const std::vector<torva::bench::BenchPair<BenchDb>> pairs = {
-        {"Transfer100k", "direct transfer, 100,000 rows", registered, registered, {torva::bench::atMost(2)}},
-        {"Export100k", "file export, 100,000 rows", registered, registered, {}},
-        {"Import100k", "file import, 100,000 rows", registered, registered, {}}};
-    torva::bench::harness::Reporter<BenchDb> reporter("bench_exchange", run, pairs);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    ftpEnv.reset();
-    sqliteEnv.reset();
-    pgEnv.reset();
-    benchmark::Shutdown();
-    return reporter.failed() ? 1 : 0;
+    return torva::bench::benchMain<QCoreApplication, Env>(argc, argv, run, pairs);
 }

@@ -37,7 +37,8 @@ inline void pgAdmin(const std::string& sql) {
 struct BenchSetup {
     std::string pgDatabase;  // the bench's database on the server; empty: the bench runs on SQLite only
     std::function<void(db::Connection&)> fill;
-    // False: bare database files without the schema (a bench over tables of its own, SQLite only).
+    // False: bare databases without the schema (a bench over tables of its own): empty files on
+    // SQLite, an empty database with the two schemas on PostgreSQL.
     bool schema = true;
     // Run on the raw SQLite handle once it is open. The default is the durability our connection
     // layer opens its files with, so neither side syncs the disk more often than the other.
@@ -95,6 +96,18 @@ private:
                 server::createDatabases(settings, options);
                 biz->open(settings);
             } else {
+                if (engine == Engine::PostgreSQL) {
+                    // Bare: the database and its two schemas, empty.
+                    pgAdmin("create database " + setup.pgDatabase);
+                    PGconn* conn = pgConnect(setup.pgDatabase);
+                    try {
+                        pgExec(conn, "create schema bench_sys; create schema bench_biz");
+                    } catch (...) {
+                        PQfinish(conn);
+                        throw;
+                    }
+                    PQfinish(conn);
+                }
                 biz->open(settings, true);
             }
             if (setup.fill)
