@@ -27,7 +27,7 @@ class QVBoxLayout;
 
 namespace torva::forms {
 
-// The five line tools, for a spec whose lines page has only some of them.
+// The five line tools, for a document whose lines page has only some of them.
 enum LineTools : unsigned {
     kLineNew = 1,
     kLineEdit = 2,
@@ -80,10 +80,10 @@ inline bool isLineStep(BillStep step) {
 class TfrmBaseGridBill : public TfrmBaseGrid {
     Q_OBJECT
 public:
-    // The spec is a screen's constant and outlives it; it is kept by reference.
+    // The BillSpec is a screen's constant and outlives it; it is kept by reference.
     TfrmBaseGridBill(QWidget* parent, const BillSpec& spec);
 
-    QString Kind;                // djlx of the documents listed, where the spec has kinds
+    QString Kind;                // djlx of the documents listed, where the document has kinds
     db::Dataset qryDetail;       // lines of the current document
     db::Dataset qryAuditResult;  // the audit flag's names in the list
     ui::GridTableView* gdtvDetail = nullptr;
@@ -132,7 +132,7 @@ public:
     virtual void lineButton(int column);
 
     // Opens the list with the statement and values given, then its lines and both grids' widths
-    // (the lines' under widths, or the spec's key).
+    // (the lines' under widths, or the BillSpec's key).
     void openList(const QString& sql, const db::Params& params, const QString& widths = {});
     // The document's value of a field, trimmed.
     QString headerText(const char16_t* field) const;
