@@ -1,7 +1,8 @@
 // The data exchange over 100,000 rows of a 20-column table, each figure of ours beside the raw engine
 // doing the same work in the same run (sqlite3's C API; libpq when TORVA_TEST_PG names a server):
 // - the direct transfer: PSd_ImportData from a plant's database into the business database, beside
-//   reading the rows from the plant and inserting them in one transaction with one prepared statement;
+//   reading the rows from the plant and inserting them in one transaction with one prepared statement
+//   (on PostgreSQL sent in pipeline mode, as ours sends them); both sides' rows are compared first;
 // - the FTP transfer's export: the transfer query's rows saved as a transfer file, beside reading them;
 // - its import: the file loaded and its rows appended in one transaction (the per-row log lines
 //   included), beside inserting rows already in memory with one prepared statement;
@@ -65,8 +66,15 @@ std::string columnName(int i) {
 std::string insertSql(const std::string& table, bool postgres) {
     std::string cols, values;
     for (int i = 0; i < kColumns; ++i) {
-        cols += (i ? ", " : "") + columnName(i);
-        values += (i ? ", " : "") + (postgres ? "$" + std::to_string(i + 1) : std::string("?"));
+        if (i) {
+            cols += ", ";
+            values += ", ";
+        }
+        cols += columnName(i);
+        if (postgres)
+            values.append("$").append(std::to_string(i + 1));
+        else
+            values += '?';
     }
     return "insert into " + table + " (" + cols + ") values (" + values + ")";
 }
@@ -381,20 +389,45 @@ void ftpDownload(benchmark::State& state, Env& env) {
 
 // PostgreSQL.
 
+// The plant's rows inserted in pipeline mode, the answers read every kPipelineDepth rows: the way
+// our side sends a batch.
+constexpr int kPipelineDepth = 512;
+
+void pgSyncPipeline(PGconn* conn) {
+    if (!PQpipelineSync(conn))
+        throw std::runtime_error(PQerrorMessage(conn));
+    for (;;) {
+        PGresult* res = PQgetResult(conn);
+        if (!res)
+            continue;  // the end of one statement's answer
+        const ExecStatusType status = PQresultStatus(res);
+        const std::string message = PQresultErrorMessage(res);
+        PQclear(res);
+        if (status == PGRES_PIPELINE_SYNC)
+            return;
+        if (status != PGRES_COMMAND_OK)
+            throw std::runtime_error(message);
+    }
+}
+
 void pgTransfer(Env& env) {
     PGresult* rows = PQexec(env.pgRaw, "select * from plant.t20");
     pgExec(env.pgRaw, "begin");
     pgExec(env.pgRaw, "delete from " + env.rawTable);
     const int n = PQntuples(rows);
     const char* values[kColumns];
+    if (!PQenterPipelineMode(env.pgRaw))
+        throw std::runtime_error(PQerrorMessage(env.pgRaw));
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < kColumns; ++c)
             values[c] = PQgetisnull(rows, r, c) ? nullptr : PQgetvalue(rows, r, c);
-        PGresult* done = PQexecPrepared(env.pgRaw, "transfer_insert", kColumns, values, nullptr, nullptr, 0);
-        if (PQresultStatus(done) != PGRES_COMMAND_OK)
-            throw std::runtime_error(PQresultErrorMessage(done));
-        PQclear(done);
+        if (!PQsendQueryPrepared(env.pgRaw, "transfer_insert", kColumns, values, nullptr, nullptr, 0))
+            throw std::runtime_error(PQerrorMessage(env.pgRaw));
+        if ((r + 1) % kPipelineDepth == 0)
+            pgSyncPipeline(env.pgRaw);
     }
+    pgSyncPipeline(env.pgRaw);
+    PQexitPipelineMode(env.pgRaw);
     pgExec(env.pgRaw, "commit");
     PQclear(rows);
 }
@@ -428,6 +461,34 @@ void pgImport(benchmark::State& state, Env& env) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// Before timing: both sides' transfers leave the same rows, read by the raw engine.
+void transfersAgree(Env& env) {
+    transferOurs(env);
+    const bool postgres = env.engine == Engine::PostgreSQL;
+    postgres ? pgTransfer(env) : sqliteTransfer(env);
+    const std::string ours = postgres ? "bench_biz.t20" : "t20";
+    const std::string sql = "select (select count(*) from " + ours + "), (select count(*) from " +
+                            env.rawTable + "), (select count(*) from (select * from " + ours +
+                            " except select * from " + env.rawTable +
+                            ") d), (select count(*) from (select * from " + env.rawTable +
+                            " except select * from " + ours + ") d)";
+    std::vector<long long> counts;
+    if (postgres) {
+        PGresult* res = PQexec(env.pgRaw, sql.c_str());
+        if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
+            for (int c = 0; c < 4; ++c) counts.push_back(std::stoll(PQgetvalue(res, 0, c)));
+        PQclear(res);
+    } else {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(env.sqliteRaw, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            for (int c = 0; c < 4; ++c) counts.push_back(sqlite3_column_int64(stmt, c));
+        sqlite3_finalize(stmt);
+    }
+    if (counts != std::vector<long long>{kRows, kRows, 0, 0})
+        throw std::runtime_error("the two transfers left different rows");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -437,6 +498,7 @@ int main(int argc, char** argv) {
     torva::bench::BenchRun<Env> run;
     run.pgDatabase = "torva_bench_exchange";
     run.schema = false;
+    run.settle = transfersAgree;
     // The codec and the FTP transfer touch no database: measured once, in the SQLite environment.
     const std::vector<BenchPair<Env>> pairs = {
         {"Transfer100k",

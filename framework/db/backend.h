@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,15 @@ public:
     // textBytes, when given, marks the QByteArray values that are UTF-8 text (textInto).
     virtual int runValues(const QString& sql, const std::vector<QVariant>& values,
                           const std::vector<bool>* textBytes = nullptr) = 0;
+    // ValuesBatch: a statement of runValues's kind whose answer may be read later, at the latest by
+    // settle(), which throws the first error among the answers. By default each runs at once.
+    virtual void queueValues(const QString& sql, const std::vector<QVariant>& values,
+                             const std::vector<bool>* textBytes) {
+        runValues(sql, values, textBytes);
+    }
+    virtual void settle() {}
+    // Reads what is still queued and forgets its errors: an exception is already on its way.
+    virtual void dropQueued() noexcept {}
     SqlTarget target;
     bool utf8Text = false;  // run() hands text cells of String columns over as UTF-8 bytes
 
@@ -45,6 +55,7 @@ public:
             con.fail(QStringLiteral("数据库未连接"), QString(), QStringLiteral("exec"));
         return con.backend_.get();
     }
+    static Backend* of(Connection& con, std::nothrow_t) noexcept { return con.backend_.get(); }
     [[noreturn]] static void fail(Connection& con, const DbError& e) {
         con.fail(e.message(), e.sql(), e.place());
     }

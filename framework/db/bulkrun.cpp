@@ -4,6 +4,8 @@
 
 #include <QScopeGuard>
 
+#include <exception>
+#include <new>
 #include <stdexcept>
 
 namespace torva::db {
@@ -26,6 +28,46 @@ int execValues(Connection& con, const QString& sql, const std::vector<QVariant>&
         return backend->runValues(sql, values, &textBytes);
     } catch (const DbError& e) {
         Connection::Backend::fail(con, e);
+    }
+}
+
+ValuesBatch::ValuesBatch(Connection& con) : con_(con), unwinding_(std::uncaught_exceptions()) {}
+
+ValuesBatch::~ValuesBatch() {
+    // Left by an exception: its answers no longer matter, the owner rolls back. Otherwise they
+    // stay for the connection's next statement, which reads them and throws their error.
+    if (std::uncaught_exceptions() > unwinding_)
+        if (Connection::Backend* backend = Connection::Backend::of(con_, std::nothrow))
+            backend->dropQueued();
+}
+
+void ValuesBatch::add(const QString& sql, const std::vector<QVariant>& values) {
+    Connection::Backend* backend = Connection::Backend::of(con_);
+    try {
+        backend->queueValues(sql, values, nullptr);
+    } catch (const DbError& e) {
+        Connection::Backend::fail(con_, e);
+    }
+}
+
+void ValuesBatch::add(const QString& sql, const std::vector<QVariant>& values,
+                      const std::vector<bool>& textBytes) {
+    if (textBytes.size() != values.size())
+        throw std::invalid_argument("ValuesBatch::add: one text mark per value");
+    Connection::Backend* backend = Connection::Backend::of(con_);
+    try {
+        backend->queueValues(sql, values, &textBytes);
+    } catch (const DbError& e) {
+        Connection::Backend::fail(con_, e);
+    }
+}
+
+void ValuesBatch::finish() {
+    Connection::Backend* backend = Connection::Backend::of(con_);
+    try {
+        backend->settle();
+    } catch (const DbError& e) {
+        Connection::Backend::fail(con_, e);
     }
 }
 

@@ -99,6 +99,7 @@ public:
 
     void* handle() const override { return conn_; }
     void clearCache() override {
+        settle();
         if (!cache_.empty())
             PQclear(PQexec(conn_, "deallocate all"));
         cache_.clear();
@@ -108,6 +109,7 @@ public:
 
     int run(const QString& sql, const Params& params, ResultSet* result, qint64* insertedId,
             const Connection::RowSink* each = nullptr, const ReadOptions& read = {}) override {
+        settle();
         Statement& st = prepare(sql);
         std::vector<QByteArray> texts(size_t(st.placeholders.size()));
         std::vector<const char*> values(size_t(st.placeholders.size()));
@@ -158,24 +160,11 @@ public:
 
     int runValues(const QString& sql, const std::vector<QVariant>& values,
                   const std::vector<bool>* textBytes) override {
+        settle();
         Statement& st = prepare(sql);
         checkValueCount(values.size(), size_t(st.placeholders.size()), sql);
-        // The texts are kept between runs, so their buffers are reused.
-        texts_.resize(values.size());
-        std::vector<const char*> pointers(values.size());
-        for (size_t k = 0; k < values.size(); ++k) {
-            const QVariant& v = values[k];
-            if (v.isNull())
-                continue;
-            if (v.typeId() == QMetaType::QString)
-                utf8Into(*static_cast<const QString*>(v.constData()), texts_[k]);
-            else if (v.typeId() == QMetaType::QByteArray && textBytes && (*textBytes)[k])
-                textInto(*static_cast<const QByteArray*>(v.constData()), texts_[k]);
-            else
-                texts_[k] = pgText(v);
-            pointers[k] = texts_[k].constData();
-        }
-        PGresult* res = PQexecPrepared(conn_, st.name.constData(), int(pointers.size()), pointers.data(),
+        bindValues(values, textBytes);
+        PGresult* res = PQexecPrepared(conn_, st.name.constData(), int(pointers_.size()), pointers_.data(),
                                        nullptr, nullptr, 0);
         const Result guard{res};
         const ExecStatusType status = PQresultStatus(res);
@@ -184,7 +173,82 @@ public:
         return status == PGRES_COMMAND_OK ? QByteArray(PQcmdTuples(res)).toInt() : 0;
     }
 
+    // The statements go out in pipeline mode; their answers are read at each sync point, every
+    // kPipelineDepth statements and in settle(). A statement is prepared outside the pipeline.
+    void queueValues(const QString& sql, const std::vector<QVariant>& values,
+                     const std::vector<bool>* textBytes) override {
+        if (index_.find(sql) == index_.end())
+            settle();
+        Statement& st = prepare(sql);
+        checkValueCount(values.size(), size_t(st.placeholders.size()), sql);
+        bindValues(values, textBytes);
+        if (queued_.empty() && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF && !PQenterPipelineMode(conn_))
+            throw error(nullptr, sql, QStringLiteral("exec"));
+        if (!PQsendQueryPrepared(conn_, st.name.constData(), int(pointers_.size()), pointers_.data(), nullptr,
+                                 nullptr, 0)) {
+            const DbError failed = error(nullptr, sql, QStringLiteral("exec"));
+            dropQueued();
+            throw failed;
+        }
+        queued_.push_back(st.sql);
+        if (queued_.size() >= kPipelineDepth)
+            settle();
+    }
+
+    void settle() override {
+        if (PQpipelineStatus(conn_) == PQ_PIPELINE_OFF)
+            return;
+        std::optional<DbError> failed;
+        if (!PQpipelineSync(conn_)) {
+            failed = error(nullptr, queued_.empty() ? QString() : queued_.front(), QStringLiteral("exec"));
+        } else {
+            // One result and then a null per statement, the sync's own result last; two nulls in a
+            // row mean the connection has nothing more to give.
+            size_t at = 0;
+            bool synced = false, lastNull = false;
+            while (!synced) {
+                PGresult* res = PQgetResult(conn_);
+                if (!res) {
+                    if (lastNull)
+                        break;
+                    lastNull = true;
+                    continue;
+                }
+                lastNull = false;
+                const Result guard{res};
+                const ExecStatusType status = PQresultStatus(res);
+                if (status == PGRES_PIPELINE_SYNC) {
+                    synced = true;
+                } else {
+                    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK &&
+                        status != PGRES_PIPELINE_ABORTED && !failed)
+                        failed =
+                            error(res, at < queued_.size() ? queued_[at] : QString(), QStringLiteral("exec"));
+                    ++at;
+                }
+            }
+            if (!synced && !failed)
+                failed = error(nullptr, queued_.empty() ? QString() : queued_.back(), QStringLiteral("exec"));
+        }
+        queued_.clear();
+        PQexitPipelineMode(conn_);
+        if (failed)
+            throw *failed;
+    }
+
+    void dropQueued() noexcept override {
+        try {
+            settle();
+        } catch (...) {
+        }
+    }
+
     void script(const QString& text) override {
+        // A rollback undoes what a batch left unread, its errors with it.
+        if (text.startsWith(QLatin1String("rollback")))
+            dropQueued();
+        else
+            settle();
         PGresult* res = PQexec(conn_, translateSql(text, target).text.toUtf8().constData());
         const Result guard{res};
         const ExecStatusType status = PQresultStatus(res);
@@ -193,6 +257,7 @@ public:
     }
 
     TableInfo readTable(const QString& table) override {
+        settle();
         QString schema, name = table;
         if (const qsizetype dot = table.indexOf(QLatin1Char('.')); dot > 0) {
             schema = table.left(dot);
@@ -254,6 +319,25 @@ private:
         QString name;
         std::vector<QString> attributes;  // by attnum
     };
+
+    // The values of runValues and queueValues as text, into texts_ and pointers_.
+    void bindValues(const std::vector<QVariant>& values, const std::vector<bool>* textBytes) {
+        // The texts are kept between runs, so their buffers are reused.
+        texts_.resize(values.size());
+        pointers_.assign(values.size(), nullptr);
+        for (size_t k = 0; k < values.size(); ++k) {
+            const QVariant& v = values[k];
+            if (v.isNull())
+                continue;
+            if (v.typeId() == QMetaType::QString)
+                utf8Into(*static_cast<const QString*>(v.constData()), texts_[k]);
+            else if (v.typeId() == QMetaType::QByteArray && textBytes && (*textBytes)[k])
+                textInto(*static_cast<const QByteArray*>(v.constData()), texts_[k]);
+            else
+                texts_[k] = pgText(v);
+            pointers_[k] = texts_[k].constData();
+        }
+    }
 
     // The columns of a result (or of a prepared statement's description).
     void describe(PGresult* res, std::vector<Column>& out) {
@@ -454,6 +538,11 @@ private:
     std::unordered_map<QString, std::list<Statement>::iterator> index_;
     std::unordered_map<Oid, Relation> relations_;
     std::vector<QByteArray> texts_;  // the values of runValues as text
+    std::vector<const char*> pointers_;
+    // Statements sent in pipeline mode whose answers are not read yet, by their text. Answers are
+    // a few bytes each, so this many stay well inside the sockets' buffers.
+    static constexpr size_t kPipelineDepth = 512;
+    std::vector<QString> queued_;
 };
 
 }  // namespace

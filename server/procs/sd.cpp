@@ -216,22 +216,22 @@ void importData(ProcContext& c) {
         }
     };
     // Each row is bound by position (the placeholders are distinct and in column order), one
-    // prepared insert for all rows. A failure here is kept until the plant's rows have been read and
-    // then thrown as it is, not as an error of the plant's connection; an error of the plant's
-    // query itself still comes first, as when it was read before anything was written.
+    // prepared insert for all rows, sent in one batch: on PostgreSQL without waiting for each row's
+    // answer. A failure here is kept until the plant's rows have been read and then thrown as it
+    // is, not as an error of the plant's connection; an error of the plant's query itself still
+    // comes first, as when it was read before anything was written.
+    db::ValuesBatch batch(local);
     const auto copyRow = [&](const db::Row& r) {
         if (!copy->present.isEmpty() && copy->present.contains(keyText(r, true))) {
-            Params key;
-            for (size_t i = 0; i < copy->keys.size(); ++i) {
-                const size_t at = size_t(copy->keys[i].second);
-                const QVariant& v = r[at];
-                key.add(QStringLiteral("k%1").arg(i), copy->text[at] && v.typeId() == QMetaType::QByteArray
-                                                          ? QVariant(QString::fromUtf8(v.toByteArray()))
-                                                          : v);
+            std::vector<QVariant> key;
+            std::vector<bool> keyIsText;
+            for (const auto& [name, at] : copy->keys) {
+                key.push_back(r[size_t(at)]);
+                keyIsText.push_back(copy->text[size_t(at)]);
             }
-            local.exec(copy->replace, key);
+            batch.add(copy->replace, key, keyIsText);
         }
-        db::execValues(local, copy->insert, r, copy->text);
+        batch.add(copy->insert, r, copy->text);
     };
     if (remote.engine() == db::Engine::PostgreSQL) {
         // A plant on PostgreSQL is read whole first: streamed, its rows would come one result a row,
@@ -239,6 +239,7 @@ void importData(ProcContext& c) {
         const db::ResultSet rows = remote.select(select.sql, select.params);
         start(rows.columns);
         for (const db::Row& r : rows.rows) copyRow(r);
+        batch.finish();
         return;
     }
     std::exception_ptr failed;
@@ -258,6 +259,7 @@ void importData(ProcContext& c) {
         std::rethrow_exception(failed);
     if (!copy)
         start(shape.columns);
+    batch.finish();
 }
 
 // Each change of a contract's confirmation is one conditional statement, so two workstations

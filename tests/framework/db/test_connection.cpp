@@ -4,6 +4,7 @@
 #include "tests/support/testdb.h"
 
 #include <ctime>
+#include <optional>
 
 using namespace torva;
 using db::Params;
@@ -96,6 +97,55 @@ TEST_F(ConnectionTest, ValuesBoundByPositionAreStoredAsNamedOnes) {
     EXPECT_EQ(rs.rows[2][2].toLongLong(), 7);
 }
 
+// A batch runs its statements in the order they were added and keeps them all, over more rounds
+// of answers than one. Its first failing statement is reported with the engine's message and its
+// own text, by finish() or at the latest by the connection's next statement; once rolled back
+// nothing of that batch stays and the connection serves the next statement.
+TEST_F(ConnectionTest, BatchKeepsItsOrderAndReportsItsFirstError) {
+    const QString insert = QStringLiteral("insert into t_conn (code, n) values (:c, :n)");
+    const QString bump = QStringLiteral("update t_conn set qty = coalesce(qty, 0) + 1 where n = :n");
+    const auto count = [this](const char* where) {
+        return biz()
+            .scalar(QStringLiteral("select count(*) from t_conn where ") + QLatin1String(where))
+            .toInt();
+    };
+    {
+        db::Transaction t(biz());
+        db::ValuesBatch batch(biz());
+        for (int i = 0; i < 1500; ++i) {
+            batch.add(insert, {QStringLiteral("c%1").arg(i), i});
+            if (i % 100 == 0)
+                batch.add(bump, {i});  // meets the row just inserted
+        }
+        batch.finish();
+        t.commit();
+    }
+    EXPECT_EQ(count("n >= 0"), 1500);
+    EXPECT_EQ(count("qty = 1 and n % 100 = 0"), 15);
+    for (const bool finished : {true, false}) {
+        SCOPED_TRACE(finished ? "finished" : "read by the next statement");
+        std::optional<db::DbError> failed;
+        try {
+            db::Transaction t(biz());
+            db::ValuesBatch batch(biz());
+            for (int i = 0; i < 1000; ++i)
+                batch.add(insert, {i == 700 ? QVariant() : QVariant(QStringLiteral("x")), 5000 + i});
+            if (finished)
+                batch.finish();
+            else
+                count("n >= 0");
+            t.commit();
+        } catch (const db::DbError& e) {
+            failed = e;
+        }
+        ASSERT_TRUE(failed);
+        EXPECT_FALSE(failed->message().isEmpty());
+        EXPECT_TRUE(failed->sql().contains(QLatin1String("insert into t_conn"))) << qPrintable(failed->sql());
+        EXPECT_EQ(count("n >= 5000"), 0);
+        EXPECT_EQ(count("n >= 0"), 1500);
+    }
+}
+
 // A bound double meets a numeric column as the decimal it was typed as, not as the seventeen
 // digits of its nearest double (0.9 would be above 0.9).
 TEST_F(ConnectionTest, BoundDoublesCompareWithNumericsAsTheirDecimals) {
@@ -120,7 +170,9 @@ TEST_F(ConnectionTest, TextBoundAsItsBytesIsStoredAsTheSameText) {
         QStringLiteral("create table VuzDb.t_bytes (id integer, code varchar(20), pic @BLOB)"),
         biz().engine())));
     const QString insert = QStringLiteral("insert into t_bytes (id, code, pic) values (:i, :c, :p)");
-    const QByteArray bad("A\xff\xfe" "B");
+    const QByteArray bad(
+        "A\xff\xfe"
+        "B");
     const QByteArray picture("\x00\x01\xff", 3);
     const std::vector<std::vector<QVariant>> rows = {
         {qlonglong(1), QStringLiteral("混凝土C30").toUtf8(), picture},
