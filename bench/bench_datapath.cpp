@@ -490,10 +490,13 @@ void expectRows(std::size_t have, int want) {
 
 // The stamp as written, whatever trailing zeros of the fraction the engine left out.
 std::string fullStamp(std::string s) {
+    if (s.size() >= 23)
+        return s;
+    std::string full(23, '0');
+    full.replace(0, s.size(), s);
     if (s.size() == 19)
-        s += '.';
-    while (s.size() < 23) s += '0';
-    return s;
+        full[19] = '.';
+    return full;
 }
 
 [[noreturn]] void mismatch(const char* column, std::int64_t id) {

@@ -58,8 +58,10 @@ void writePlantFile(const std::string& path, int mixer) {
     sqlite3_prepare_v2(db, "insert into batches values (?, ?, ?, ?, ?, 2, ?, ?, ?)", -1, &insert, nullptr);
     for (const char* day : {"2026-05-11", kDay}) {
         for (int i = 0; i < kRows; ++i) {
-            const std::string batch = "B" + std::to_string(mixer) + "-" + std::to_string(i / 8);
-            const std::string mix = "PB0" + std::to_string(i / 8 % 5);
+            std::string batch = "B";
+            batch.append(std::to_string(mixer)).append("-").append(std::to_string(i / 8));
+            std::string mix = "PB0";
+            mix.append(std::to_string(i / 8 % 5));
             sqlite3_bind_text(insert, 1, batch.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(insert, 2, day, -1, SQLITE_STATIC);
             sqlite3_bind_text(insert, 3, std::to_string(mixer).c_str(), -1, SQLITE_TRANSIENT);
