@@ -10,25 +10,37 @@
 
 namespace torva::db {
 
-int execValues(Connection& con, const QString& sql, const std::vector<QVariant>& values) {
+namespace {
+
+// Runs work on the connection's backend; its errors are reported as the connection's own are.
+template <class Work>
+auto onBackend(Connection& con, Work&& work) {
     Connection::Backend* backend = Connection::Backend::of(con);
     try {
-        return backend->runValues(sql, values);
+        return work(*backend);
     } catch (const DbError& e) {
         Connection::Backend::fail(con, e);
     }
 }
 
+// One text mark per value, or the call is refused before anything runs.
+const std::vector<bool>* checkedMarks(const char* caller, const std::vector<QVariant>& values,
+                                      const std::vector<bool>& textBytes) {
+    if (textBytes.size() != values.size())
+        throw std::invalid_argument(std::string(caller) + ": one text mark per value");
+    return &textBytes;
+}
+
+}  // namespace
+
+int execValues(Connection& con, const QString& sql, const std::vector<QVariant>& values) {
+    return onBackend(con, [&](Connection::Backend& b) { return b.runValues(sql, values); });
+}
+
 int execValues(Connection& con, const QString& sql, const std::vector<QVariant>& values,
                const std::vector<bool>& textBytes) {
-    if (textBytes.size() != values.size())
-        throw std::invalid_argument("execValues: one text mark per value");
-    Connection::Backend* backend = Connection::Backend::of(con);
-    try {
-        return backend->runValues(sql, values, &textBytes);
-    } catch (const DbError& e) {
-        Connection::Backend::fail(con, e);
-    }
+    const std::vector<bool>* marks = checkedMarks("execValues", values, textBytes);
+    return onBackend(con, [&](Connection::Backend& b) { return b.runValues(sql, values, marks); });
 }
 
 ValuesBatch::ValuesBatch(Connection& con) : con_(con), unwinding_(std::uncaught_exceptions()) {}
@@ -42,46 +54,27 @@ ValuesBatch::~ValuesBatch() {
 }
 
 void ValuesBatch::add(const QString& sql, const std::vector<QVariant>& values) {
-    Connection::Backend* backend = Connection::Backend::of(con_);
-    try {
-        backend->queueValues(sql, values, nullptr);
-    } catch (const DbError& e) {
-        Connection::Backend::fail(con_, e);
-    }
+    onBackend(con_, [&](Connection::Backend& b) { b.queueValues(sql, values, nullptr); });
 }
 
 void ValuesBatch::add(const QString& sql, const std::vector<QVariant>& values,
                       const std::vector<bool>& textBytes) {
-    if (textBytes.size() != values.size())
-        throw std::invalid_argument("ValuesBatch::add: one text mark per value");
-    Connection::Backend* backend = Connection::Backend::of(con_);
-    try {
-        backend->queueValues(sql, values, &textBytes);
-    } catch (const DbError& e) {
-        Connection::Backend::fail(con_, e);
-    }
+    const std::vector<bool>* marks = checkedMarks("ValuesBatch::add", values, textBytes);
+    onBackend(con_, [&](Connection::Backend& b) { b.queueValues(sql, values, marks); });
 }
 
 void ValuesBatch::finish() {
-    Connection::Backend* backend = Connection::Backend::of(con_);
-    try {
-        backend->settle();
-    } catch (const DbError& e) {
-        Connection::Backend::fail(con_, e);
-    }
+    onBackend(con_, [](Connection::Backend& b) { b.settle(); });
 }
 
 ResultSet selectEachUtf8(Connection& con, const QString& sql, const Params& params,
                          const Connection::RowSink& each) {
-    Connection::Backend* backend = Connection::Backend::of(con);
     ResultSet rs;
-    backend->utf8Text = true;
-    const auto plain = qScopeGuard([backend] { backend->utf8Text = false; });
-    try {
-        backend->run(sql, params, &rs, nullptr, &each);
-    } catch (const DbError& e) {
-        Connection::Backend::fail(con, e);
-    }
+    onBackend(con, [&](Connection::Backend& b) {
+        b.utf8Text = true;
+        const auto plain = qScopeGuard([&b] { b.utf8Text = false; });
+        b.run(sql, params, &rs, nullptr, &each);
+    });
     return rs;
 }
 
