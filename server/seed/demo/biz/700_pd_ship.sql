@@ -9,19 +9,19 @@ insert into QS_BOM (compid, factid, formulaid, strength, slump, diameter, zzl, u
 on conflict do nothing;
 
 update pd_shiph set invitem = '商品混凝土', ordtype = '01', sendaddr = '滨江路 1688 号', regid = 'A', miles = 10.5,
-  empid = 'S001', faempid = 'admin', imempid = 'D001', carmoney = 'N', POND = 'Y', stgid = 'C30', slump = '180±20',
+  empid = 'S001', faempid = '0001', imempid = 'D001', carmoney = 'N', POND = 'Y', stgid = 'C30', slump = '180±20',
   diameter = '5-25', CNO = 'C30-180±20-5-25-JJ01-JJ08', preQty = 60, shiptime = '0800', chk2 = 'N'
 where shipid = 'PH0000001' and invitem is null;
 update pd_shiph set invitem = '商品混凝土', ordtype = '01', sendaddr = '临港大道 500 号', regid = 'B', miles = 18,
-  empid = 'S002', faempid = 'admin', carmoney = 'N', POND = 'N', stgid = 'C40', slump = '180±20',
+  empid = 'S002', faempid = '0001', carmoney = 'N', POND = 'N', stgid = 'C40', slump = '180±20',
   diameter = '5-25', CNO = 'C40-180±20-5-25-JJ04', preQty = 40, shiptime = '0930', chk2 = 'N'
 where shipid = 'PH0000002' and invitem is null;
 update pd_shiph set invitem = '商品混凝土', ordtype = '01', sendaddr = '东海路 28 号', regid = 'A', miles = 8,
-  empid = 'S001', faempid = 'admin', carmoney = 'N', POND = 'Y', stgid = 'C35', slump = '180±20',
+  empid = 'S001', faempid = '0001', carmoney = 'N', POND = 'Y', stgid = 'C35', slump = '180±20',
   diameter = '5-25', CNO = 'C35-180±20-5-25-JJ02', preQty = 30, shiptime = '1000', chk2 = 'N'
 where shipid = 'PH0000003' and invitem is null;
 update pd_shiph set invitem = '商品混凝土', ordtype = '01', sendaddr = '滨江路 1688 号', regid = 'A', miles = 12,
-  empid = 'S001', faempid = 'admin', carmoney = 'N', POND = 'N', stgid = 'C25', slump = '180±20',
+  empid = 'S001', faempid = '0001', carmoney = 'N', POND = 'N', stgid = 'C25', slump = '180±20',
   diameter = '5-25', CNO = 'C25-180±20-5-25', preQty = 21, shiptime = '0730', chk1 = 'Y', chk2 = 'Y', ph28 = 21
 where shipid = 'PH0000004' and invitem is null;
 
@@ -30,15 +30,15 @@ insert into pd_shiph (compid, factid, shipid, saletype, invitem, shipdate, shipt
   formulaid, slump, diameter, CNO, memo, chk1, chk2, closed) values
   ('01', '01', 'PH' || substr(replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 3, 6) || '001', 'SH',
    '商品混凝土', replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), '1330', 45, 'HT0001', '01', 'C0001',
-   '华东建设工程有限公司', '滨江花园二期', '2#楼楼板', '滨江路 1688 号', 'A', 10.5, 'S001', 'admin', 'D002', 'N',
+   '华东建设工程有限公司', '滨江花园二期', '2#楼楼板', '滨江路 1688 号', 'A', 10.5, 'S001', '0001', 'D002', 'N',
    'Y', 'C30', 'C30', 'C30-01', '180±20', '5-25', 'C30-180±20-5-25-JJ01', '泵送', 'N', 'N', '0'),
   ('01', '01', 'PH' || substr(replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 3, 6) || '002', 'SH',
    '商品混凝土', replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), '1500', 30, 'HT0002', '01', 'C0002',
-   '锦城房地产开发有限公司', '临港大道改造', '桥面铺装', '临港大道 500 号', 'B', 18, 'S002', 'admin', 'D001', 'N',
+   '锦城房地产开发有限公司', '临港大道改造', '桥面铺装', '临港大道 500 号', 'B', 18, 'S002', '0001', 'D001', 'N',
    'N', 'C40', 'C40', 'C40-01', '180±20', '5-25', 'C40-180±20-5-25-JJ04', '', 'N', 'N', '0'),
   ('01', '03', 'PH' || substr(replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 3, 6) || '003', 'SH',
    '商品混凝土', replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), '0700', 20, 'HT0003', '01', 'C0003',
-   '滨江新城置业有限公司', '东海商务中心', '一层柱', '东海路 28 号', 'A', 8, 'S001', 'admin', 'D003', 'N',
+   '滨江新城置业有限公司', '东海商务中心', '一层柱', '东海路 28 号', 'A', 8, 'S001', '0001', 'D003', 'N',
    'Y', 'C35', 'C35', 'C35-01', '180±20', '5-25', 'C35-180±20-5-25-JJ02-JJ07', '', 'Y', 'N', '0')
 on conflict do nothing;
 
