@@ -36,16 +36,17 @@ insert into pd_shiph (compid, factid, shipid, saletype, shipdate, ordid, custid,
   ('01', '01', 'PH0000004', 'SH', '20250310', 'HT0001', 'C0001', '华东建设工程有限公司', '滨江花园二期', '1#楼基础', 'C25', 'C25-01', 'N', '0')
 on conflict do nothing;
 
-insert into pd_shipb (compid, factid, shipid, bodyno, serino, shipdate, carid, empid, shipqty, mixqty, formulaid, banji, shiptime) values
-  ('01', '01', 'PH0000001', 1, 1, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C01', 'D001', 12, 12, 'C30-01', '1', getdate()),
-  ('01', '01', 'PH0000001', 2, 2, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C02', 'D002', 12, 12, 'C30-01', '1', getdate()),
-  ('01', '01', 'PH0000001', 3, 3, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C01', 'D001', 10.5, 10.5, 'C30-01', '1', getdate()),
-  ('01', '01', 'PH0000002', 1, 1, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C02', 'D002', 12, 12, 'C40-01', '1', getdate()),
-  ('01', '01', 'PH0000002', 2, 2, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C01', 'D001', 8, 8, 'C40-01', '1', getdate()),
-  ('01', '03', 'PH0000003', 1, 1, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C03', 'D003', 10, 10, 'C35-01', '1', getdate()),
-  ('01', '03', 'PH0000003', 2, 2, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C04', 'D004', 10, 10, 'C35-01', '1', getdate()),
-  ('01', '01', 'PH0000004', 1, 1, '20250310', 'C01', 'D001', 12, 12, 'C25-01', '1', getdate()),
-  ('01', '01', 'PH0000004', 2, 2, '20250310', 'C03', 'D003', 9, 9, 'C25-01', '1', getdate())
+insert into pd_shipb (compid, factid, shipid, bodyno, serino, shipdate, carid, empid, shipqty, mixqty, formulaid, banji,
+  shiptime, atime, ltime, backtime) values
+  ('01', '01', 'PH0000001', 1, 1, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C01', 'D001', 12, 12, 'C30-01', '1', '@TODAY 07:45', '@TODAY 08:08', '@TODAY 08:34', '@TODAY 08:57'),
+  ('01', '01', 'PH0000001', 2, 2, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C02', 'D002', 12, 12, 'C30-01', '1', '@TODAY 08:03', '@TODAY 08:26', '@TODAY 08:52', '@TODAY 09:15'),
+  ('01', '01', 'PH0000001', 3, 3, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C01', 'D001', 10.5, 10.5, 'C30-01', '1', '@TODAY 09:05', '@TODAY 09:28', '@TODAY 09:53', '@TODAY 10:16'),
+  ('01', '01', 'PH0000002', 1, 1, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C08', 'D004', 12, 12, 'C40-01', '1', '@TODAY 09:15', '@TODAY 09:50', '@TODAY 10:16', '@TODAY 10:51'),
+  ('01', '01', 'PH0000002', 2, 2, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C02', 'D002', 8, 8, 'C40-01', '1', '@TODAY 09:33', '@TODAY 10:08', '@TODAY 10:30', '@TODAY 11:05'),
+  ('01', '03', 'PH0000003', 1, 1, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C03', 'D003', 10, 10, 'C35-01', '1', '@TODAY 09:45', '@TODAY 10:04', '@TODAY 10:28', '@TODAY 10:47'),
+  ('01', '03', 'PH0000003', 2, 2, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C04', 'D004', 10, 10, 'C35-01', '1', '@TODAY 10:03', '@TODAY 10:22', '@TODAY 10:46', '@TODAY 11:05'),
+  ('01', '01', 'PH0000004', 1, 1, '20250310', 'C01', 'D001', 12, 12, 'C25-01', '1', '2025-03-10 07:15:00', '2025-03-10 07:40:00', '2025-03-10 08:08:00', '2025-03-10 08:33:00'),
+  ('01', '01', 'PH0000004', 2, 2, '20250310', 'C03', 'D003', 9, 9, 'C25-01', '1', '2025-03-10 07:33:00', '2025-03-10 07:58:00', '2025-03-10 08:21:00', '2025-03-10 08:46:00')
 on conflict do nothing;
 
 insert into QS_YCQYJL (DemoNo, QYRQ, WTRQ, matType, MatID, CLMC, PZGG, CDCJ, YPSL, DBSL, QYR, JLR, isDemo, compid) values
