@@ -2,9 +2,9 @@
 -- a confirmed ship intake of sand, and two test requests. The confirmed lines name the open sand
 -- order; its received totals and the sand silo's book quantity count them.
 insert into MM_IMP (IMPid, IMPdate, IMPtype, DeliverType, unit, factid, IMPEmpid, vendid, matid, matName, matSpec, chk, memo, compid) values
-  ('03JH261215001', '2026-12-15 00:00:00', '01', '01', 'T', '03', 'E001', '01G0002', 'S1', '中砂', '中砂 2.3-3.0', 'Y', '', '01'),
-  ('03JH261215002', '2026-12-15 00:00:00', '01', '01', 'T', '03', 'E001', '01G0002', 'S1', '中砂', '中砂 2.3-3.0', 'N', '下午班', '01'),
-  ('03CY261214001', '2026-12-14 00:00:00', '02', '02', 'T', '03', 'E001', '01G0002', 'S1', '中砂', '中砂 2.3-3.0', 'Y', '', '01')
+  ('03JH261215001', '2026-12-15 00:00:00', '01', '01', 'T', '03', '0001', '01G0002', 'S1', '中砂', '中砂 2.3-3.0', 'Y', '', '01'),
+  ('03JH261215002', '2026-12-15 00:00:00', '01', '01', 'T', '03', '0001', '01G0002', 'S1', '中砂', '中砂 2.3-3.0', 'N', '下午班', '01'),
+  ('03CY261214001', '2026-12-14 00:00:00', '02', '02', 'T', '03', '0001', '01G0002', 'S1', '中砂', '中砂 2.3-3.0', 'Y', '', '01')
 on conflict do nothing;
 
 insert into MM_IMPb (impid, stkid, recqty, CarQty, discount, factqty, ShipCarID, ShipVendid, VendShipid, ShipQty, inTime, outTime, priorId, compid) values
@@ -22,9 +22,10 @@ insert into MM_IMPb (impid, stkid, discount, factqty, ShipCarID, ShipVendid, Ven
 update MM_BuyApply set recQty = 287.70, recMatCost = 27331.50, recTranCost = 3452.40 where Buyid = '03CG261201001';
 update MM_Stock set curqty = (select coalesce(sum(initqty), 0) from MM_StkInit where stkid = '03S1')
   + (select coalesce(sum(b.factqty), 0) from MM_IMPb b join MM_IMP a on a.IMPid = b.impid where a.chk = 'Y' and b.stkid = '03S1')
+  - (select coalesce(sum(u.UseQty), 0) from MM_UsedB u where u.stkid = '03S1')
   where stkid = '03S1';
 
 insert into QS_SYWTD (WTBH, WTRQ, IMPORTID, matID, matName, matSpec, Vendid, WTCS, WTR, FACTID, compid) values
-  ('03WT261214001', '2026-12-14 00:00:00', '03CY261214001', 'S1', '中砂', '中砂 2.3-3.0', '01G0002', '河口砂石', 'E001', '03', '01'),
-  ('03WT261215001', '2026-12-15 00:00:00', '03JH261215001', 'S1', '中砂', '中砂 2.3-3.0', '01G0002', '河口砂石', 'E001', '03', '01')
+  ('03WT261214001', '2026-12-14 00:00:00', '03CY261214001', 'S1', '中砂', '中砂 2.3-3.0', '01G0002', '河口砂石', '0001', '03', '01'),
+  ('03WT261215001', '2026-12-15 00:00:00', '03JH261215001', 'S1', '中砂', '中砂 2.3-3.0', '01G0002', '河口砂石', '0001', '03', '01')
 on conflict do nothing;
