@@ -352,4 +352,37 @@ TEST_F(DemoTest, TheCertificateAndTheMixesNameTheLaboratorysTests) {
               QStringList());
 }
 
+// An upgrade with the demonstration loads its scripts again over the data they made: no table
+// gains a row. Last in this file, as it writes to the shared database when it fails.
+TEST_F(DemoTest, LoadingTheDemonstrationAgainAddsNoRows) {
+    const auto counts = [] {
+        std::map<QString, qlonglong> out;
+        for (db::Connection* c : {&dm().conSys, &dm().dbcon}) {
+            const QString schema = db::aliasOf(c->database());
+            const QString tables =
+                c->engine() == db::Engine::SQLite
+                    ? QStringLiteral("select name from %1.sqlite_master where type = 'table'").arg(schema)
+                    : QStringLiteral(
+                          "select table_name from information_schema.tables where "
+                          "table_type = 'BASE TABLE' and table_schema = current_schema()");
+            db::ResultSet names;
+            EXPECT_DB(names = c->select(tables));
+            for (const db::Row& r : names.rows) {
+                const QString table = schema + QLatin1Char('.') + r[0].toString();
+                EXPECT_DB(out[table] =
+                              c->scalar(QStringLiteral("select count(*) from ") + table).toLongLong());
+            }
+        }
+        return out;
+    };
+    const std::map<QString, qlonglong> before = counts();
+    ASSERT_GT(before.size(), 100u);
+    server::BuildOptions options;
+    options.demo = true;
+    EXPECT_DB(server::applySchema(dm().conSys, dm().dbcon, options));
+    const std::map<QString, qlonglong> after = counts();
+    for (const auto& [table, rows] : after)
+        EXPECT_EQ(rows, before.count(table) ? before.at(table) : 0) << table.toStdString();
+}
+
 }  // namespace
