@@ -338,6 +338,9 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             break;
         case EditorKind::ButtonEdit: {
             auto* edit = new ButtonEdit(parent);
+            if (!c.buttonText.isEmpty())
+                edit->button->setText(c.buttonText);
+            edit->edit->setReadOnly(c.textReadOnly);
             const QPersistentModelIndex at(index);
             connect(edit->button, &QToolButton::clicked, view_, [this, edit, at] {
                 if (!at.isValid())
