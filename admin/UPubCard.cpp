@@ -1,6 +1,7 @@
 #include "admin/UPubCard.h"
 
 #include "framework/core/Udm.h"
+#include "framework/lib/staffcombo.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/gridview.h"
 
@@ -45,12 +46,7 @@ void TfrmPubCard::spdQueryClick() {
     if (qryDriverLookup.active() || DriverSQL.isEmpty())
         return;
     dm().OpenBizQuery(DriverSQL, qryDriverLookup);
-    std::vector<std::pair<QVariant, QString>> names;
-    for (int r = 0; qryDriverLookup.active() && r < qryDriverLookup.recordCount(); ++r)
-        names.emplace_back(qryDriverLookup.cell(r, 0), qryDriverLookup.cell(r, 1).toString() +
-                                                           QStringLiteral("  ") +
-                                                           qryDriverLookup.cell(r, 0).toString());
-    cbbempid->setItems(names);
+    lib::ShowStaffItems(qryDriverLookup, {cbbempid});
     ui::GridColumn& driver = gdtv->column(2);
     driver.lookupItems.clear();
     for (int r = 0; qryDriverLookup.active() && r < qryDriverLookup.recordCount(); ++r)

@@ -96,9 +96,9 @@ TfrmAmAdd::TfrmAmAdd(QWidget* parent)
                       {u"资产名称", u"FAName", 140},
                       {u"所属厂别", u"Fowner", 70},
                       {u"使用厂别", u"Fuser", 70},
-                      {u"资产大类", u"bClsID", 70},
-                      {u"资产中类", u"mClsID", 70},
-                      {u"资产细类", u"sClsID", 70},
+                      {u"资产大类", u"bClsID", 110},
+                      {u"资产中类", u"mClsID", 110},
+                      {u"资产细类", u"sClsID", 110},
                       {u"规格型号", u"SpecificationMode", 80},
                       {u"保管人", u"Admin", 70},
                       {u"存放地点", u"Flocation", 90},
@@ -197,6 +197,17 @@ void TfrmAmAdd::FormShow() {
     ui::showLookupItems(qryEmployee, nullptr, gdtv, QStringLiteral("Admin"));
     ui::showLookupItems(qryState, nullptr, gdtv, QStringLiteral("FAStateCode"));
     ui::showLookupItems(qrySpec, nullptr, gdtv, QStringLiteral("SpecificationMode"));
+    // The class columns hold the class ids; the list shows each class's number and name.
+    std::vector<std::pair<QVariant, QString>> classes;
+    for (int r = 0; qryClass.active() && r < qryClass.recordCount(); ++r)
+        classes.emplace_back(qryClass.cell(r, 0), qryClass.cell(r, 1).toString().trimmed() +
+                                                      QLatin1Char(' ') +
+                                                      qryClass.cell(r, 2).toString().trimmed());
+    for (const char* field : {"bClsID", "mClsID", "sClsID"}) {
+        ui::GridColumn& column = gdtv->column(gdtv->columnOfField(QString::fromLatin1(field)));
+        column.editor = ui::EditorKind::LookupCombo;
+        column.lookupItems = classes;
+    }
     gdtv->applyColumns();
     cbFactory->clear();
     cbFactory->addItem(QString());

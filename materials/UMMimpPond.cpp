@@ -5,13 +5,16 @@
 #include "framework/lib/UDm_Vf_Pub.h"
 #include "framework/lib/pondlink.h"
 #include "framework/ui/dateedit.h"
+#include "framework/ui/griddelegate.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 #include "materials/materialspub.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <cmath>
 
 namespace torva::materials {
@@ -20,6 +23,30 @@ namespace {
 
 constexpr char16_t kSiloPickSql[] =
     uR"(select stkid, stkname from MM_Stock where factid = :factid and matid = :matid order by stkid)";
+constexpr char16_t kTakeReading[] = u"取数";
+
+// The cells of gross and tare: their button takes the weighbridge's reading, whether or not the
+// weight may be typed, so the cell opens its editor in both cases and its text is only read-only
+// while typing is not allowed.
+class WeightCellDelegate : public ui::GridDelegate {
+public:
+    WeightCellDelegate(ui::GridTableView* view, const bool& typed) : ui::GridDelegate(view), typed_(typed) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = ui::GridDelegate::createEditor(parent, option, index);
+        if (!editor)
+            return editor;
+        if (auto* button = editor->findChild<QToolButton*>(QStringLiteral("btnEdit")))
+            button->setText(QString::fromUtf16(kTakeReading));
+        if (auto* edit = editor->findChild<QLineEdit*>())
+            edit->setReadOnly(!typed_);
+        return editor;
+    }
+
+private:
+    const bool& typed_;
+};
 
 }  // namespace
 
@@ -52,8 +79,8 @@ TfrmMMimpPond::TfrmMMimpPond(QWidget* parent) : TfrmMMimpBase(parent, QStringLit
     const std::tuple<const char16_t*, const char16_t*, int, ui::EditorKind> lines[] = {
         {u"库别代号", u"stkid", 70, ui::EditorKind::ButtonEdit},
         {u"库别名称", u"stkid", 110, ui::EditorKind::LookupCombo},
-        {u"车料总量", u"recqty", 80, ui::EditorKind::ButtonEdit},
-        {u"空车重", u"CarQty", 80, ui::EditorKind::ButtonEdit},
+        {u"车料总量", u"recqty", 100, ui::EditorKind::ButtonEdit},
+        {u"空车重", u"CarQty", 100, ui::EditorKind::ButtonEdit},
         {u"折扣量", u"discount", 60, ui::EditorKind::Text},
         {u"实收数量", u"factqty", 80, ui::EditorKind::ButtonEdit},
         {u"车牌号", u"ShipCarID", 80, ui::EditorKind::Text},
@@ -79,6 +106,9 @@ TfrmMMimpPond::TfrmMMimpPond(QWidget* parent) : TfrmMMimpBase(parent, QStringLit
     }
     gdtvIMPb->column(gdtvIMPb->columnOfField(QStringLiteral("priorId"))).visible = false;
     gdtvIMPb->applyColumns();
+    for (const char* field : {"recqty", "CarQty"})
+        gdtvIMPb->setItemDelegateForColumn(gdtvIMPb->columnOfField(QString::fromLatin1(field)),
+                                           new WeightCellDelegate(gdtvIMPb, weightsTyped_));
 
     connect(gdtvIMPb, &ui::GridTableView::editButtonClicked, this, [this](int, int column) {
         const QString field = gdtvIMPb->column(column).fieldName;
@@ -105,11 +135,10 @@ TfrmMMimpPond::~TfrmMMimpPond() {
         pond->reader().close();
 }
 
-// Gross and tare are typed only when MM_EDIT_POND is on; the net is never typed.
+// Gross and tare are typed only when MM_EDIT_POND is on (their cells' delegate keeps the text
+// read-only otherwise); the net is never typed.
 void TfrmMMimpPond::applyWeightEditing() {
-    const bool typed = core::ReadParmBool(QStringLiteral("MM_EDIT_POND"));
-    for (const char* field : {"recqty", "CarQty"})
-        gdtvIMPb->column(gdtvIMPb->columnOfField(QString::fromLatin1(field))).readOnly = !typed;
+    weightsTyped_ = core::ReadParmBool(QStringLiteral("MM_EDIT_POND"));
     gdtvIMPb->column(gdtvIMPb->columnOfField(QStringLiteral("factqty"))).readOnly = true;
     gdtvIMPb->applyColumns();
 }

@@ -55,6 +55,8 @@ protected:
 private:
     QString reading() const;
     void applyWeightEditing();
+
+    bool weightsTyped_ = false;  // MM_EDIT_POND, read on show
 };
 
 }  // namespace torva::materials

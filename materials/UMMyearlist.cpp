@@ -57,6 +57,12 @@ TfrmMMyearlist::TfrmMMyearlist(QWidget* parent) : forms::TfrmBaseGrid(parent, ne
     gdtv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     pnlMain->hide();
     btnList->hide();
+    // A list only: nothing to add, change or delete. A non-zero Tag keeps the rights from showing
+    // a button again; save and cancel are not shown by the rights at all.
+    for (QToolButton* b : {spdAdd, spdEdit, spdDelete, spdSave, spdCancel}) {
+        b->setProperty("Tag", -1);
+        b->hide();
+    }
 }
 
 void TfrmMMyearlist::spdQueryClick() {

@@ -10,6 +10,8 @@
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
@@ -100,25 +102,21 @@ TfrmQMCertifier::TfrmQMCertifier(QWidget* parent)
     btnSQDBH->keepReadOnly = true;
     const std::pair<const char16_t*, const char16_t*> project[] = {
         {u"配比编号", u"PHBBH"}, {u"工程名称", u"GCMC"}, {u"强度等级", u"QDDJ"}, {u"抗渗等级", u"KSDJ"},
-        {u"委托单位", u"WTDW"},  {u"方量", u"CHSL"},     {u"施工部位", u"GCBW"}, {u"组数", u"KY_ZS"},
-        {u"平均值", u"KY_Avg"},  {u"最小值", u"KY_Min"}};
+        {u"委托单位", u"WTDW"},  {u"方量", u"CHSL"},     {u"施工部位", u"GCBW"}};
     int at = 4;
     for (const auto& [caption, field] : project) {
         block.add<ui::DbEdit>(at / 3, at % 3, QString::fromUtf16(caption), QString::fromUtf16(field))
             ->keepReadOnly = true;
         ++at;
     }
-    block.add<ui::DbDateEdit>(5, 0, QStringLiteral("发货开始"), QStringLiteral("ShipBegDate"))
+    block.add<ui::DbDateEdit>(4, 0, QStringLiteral("发货开始"), QStringLiteral("ShipBegDate"))
         ->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    block.add<ui::DbDateEdit>(5, 1, QStringLiteral("发货结束"), QStringLiteral("ShipEndDate"))
+    block.add<ui::DbDateEdit>(4, 1, QStringLiteral("发货结束"), QStringLiteral("ShipEndDate"))
         ->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    auto* conclusion = block.add<ui::DbComboBox>(5, 2, QStringLiteral("结论"), QStringLiteral("KY_JL"));
-    conclusion->addItems(
-        {QStringLiteral("1,2,3"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    auto* jsfzr = block.add<ui::DbLookupCombo>(6, 0, QStringLiteral("技术负责人"), QStringLiteral("JSFZR"));
-    auto* czfzr = block.add<ui::DbLookupCombo>(6, 1, QStringLiteral("操作负责人"), QStringLiteral("CZFZR"));
-    auto* shry = block.add<ui::DbLookupCombo>(6, 2, QStringLiteral("审核人"), QStringLiteral("SHRY"));
-    block.add<ui::DbMemo>(7, 0, QStringLiteral("备注"), QStringLiteral("Memo"), false, 2);
+    auto* jsfzr = block.add<ui::DbLookupCombo>(5, 0, QStringLiteral("技术负责人"), QStringLiteral("JSFZR"));
+    auto* czfzr = block.add<ui::DbLookupCombo>(5, 1, QStringLiteral("操作负责人"), QStringLiteral("CZFZR"));
+    auto* shry = block.add<ui::DbLookupCombo>(5, 2, QStringLiteral("审核人"), QStringLiteral("SHRY"));
+    block.add<ui::DbMemo>(6, 0, QStringLiteral("备注"), QStringLiteral("Memo"), false, 2);
     block.stretchEditorColumns();
     addPeople({jsfzr, czfzr, shry});
 
@@ -129,6 +127,21 @@ TfrmQMCertifier::TfrmQMCertifier(QWidget* parent)
     static_cast<QVBoxLayout*>(press.page->layout())
         ->insertWidget(0, period(press.page, dtpPressBegin, dtpPressEnd, btnImportPress,
                                  QStringLiteral("导入抗压试验记录")));
+    // The statistics of the cited cube tests and the conclusion stand under the tests they sum up.
+    grpPressStatistics = new QGroupBox(QStringLiteral("抗压强度统计结果"), press.page);
+    grpPressStatistics->setObjectName(QStringLiteral("grpPressStatistics"));
+    ui::EditorGrid statistics(new QGridLayout(grpPressStatistics), &dsMain, 4);
+    statistics.setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (const auto& [pair, caption, field] :
+         {std::tuple{0, u"组数", u"KY_ZS"}, std::tuple{1, u"平均值", u"KY_Avg"},
+          std::tuple{2, u"最小值", u"KY_Min"}})
+        statistics.add<ui::DbEdit>(0, pair, QString::fromUtf16(caption), QString::fromUtf16(field))
+            ->keepReadOnly = true;
+    auto* conclusion = statistics.add<ui::DbComboBox>(0, 3, QStringLiteral("结论"), QStringLiteral("KY_JL"));
+    conclusion->addItems(
+        {QStringLiteral("1,2,3"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    statistics.stretchEditorColumns();
+    static_cast<QVBoxLayout*>(press.page->layout())->addWidget(grpPressStatistics);
     pages->addTab(press.page, QStringLiteral("抗压信息"));
     const forms::LinesPage filter = forms::makeLinesPage(pages, qryFilter, kFilterColumns, {});
     static_cast<QVBoxLayout*>(filter.page->layout())

@@ -4,6 +4,8 @@
 // cites, imported from the tests of a period; the compressive statistics follow the stored lines.
 #include "quality/UQMconcreteBase.h"
 
+class QGroupBox;
+
 namespace torva::quality {
 
 class TfrmQMCertifier : public TfrmQMconcreteBase {
@@ -16,6 +18,7 @@ public:
     QToolButton *btnSQDBHButton = nullptr, *btnImportPress = nullptr, *btnImportFilter = nullptr;
     ui::DateEdit *dtpPressBegin = nullptr, *dtpPressEnd = nullptr, *dtpFilterBegin = nullptr,
                  *dtpFilterEnd = nullptr;
+    QGroupBox* grpPressStatistics = nullptr;  // 抗压强度统计结果, on the page 抗压信息
 
     void spdAddClick() override;
     void spdSaveClick() override;

@@ -39,13 +39,14 @@ TfrmQMpowder::TfrmQMpowder(QWidget* parent)
         ui::EditorGrid group = addGroup(tsActivity, QString::fromUtf8(set.title), dsMain, 6);
         const QString load = QString::fromLatin1(set.load);
         const QString strength = QString::fromLatin1(set.strength);
+        // One caption for the row of six loads and one for the row of their strengths.
         const QString loadCaption = load.mid(2) + QStringLiteral("KN");
+        const QString strengthCaption = load.mid(2) + QStringLiteral("MPa");
         for (int i = 0; i < 6; ++i) {
-            activity[s].loads[size_t(i)] = group.add<ui::DbEdit>(0, i, loadCaption + QString::number(i + 1),
-                                                                 load + QString::number(i + 1));
-            activity[s].strengths[size_t(i)] =
-                group.add<ui::DbEdit>(1, i, load.mid(2) + QStringLiteral("MPa") + QString::number(i + 1),
-                                      strength + QString::number(i + 1));
+            activity[s].loads[size_t(i)] =
+                group.add<ui::DbEdit>(0, i, i == 0 ? loadCaption : QString(), load + QString::number(i + 1));
+            activity[s].strengths[size_t(i)] = group.add<ui::DbEdit>(
+                1, i, i == 0 ? strengthCaption : QString(), strength + QString::number(i + 1));
             activity[s].strengths[size_t(i)]->keepReadOnly = true;
         }
         group.add<ui::DbEdit>(2, 0, QStringLiteral("平均"), QString::fromLatin1(set.mean))->keepReadOnly =

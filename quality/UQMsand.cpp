@@ -3,6 +3,9 @@
 #include "framework/lib/UpubMaths.h"
 #include "framework/ui/messages.h"
 
+#include <QGridLayout>
+#include <QLabel>
+
 #include <cstdlib>
 
 namespace torva::quality {
@@ -70,33 +73,49 @@ TfrmQMsand::TfrmQMsand(QWidget* parent)
     ui::EditorGrid dates = addGroup(tsSieve, QStringLiteral("试样"), dsMain, 3);
     dbdtSYRQ = dates.add<ui::DbDateEdit>(0, 0, QStringLiteral("试验日期"), QStringLiteral("SYRQ"), true);
     YPZL = dates.add<ui::DbEdit>(0, 1, QStringLiteral("试样重量(g)"), QStringLiteral("YPZL"));
-    ui::EditorGrid sieve = addGroup(tsSieve, QStringLiteral("筛分析"), dsSieve, 7);
+    // The sieve analysis as a table: a column per sieve, a row per quantity of each run.
+    ui::EditorGrid sieve = addGroup(tsSieve, QStringLiteral("筛分析"), dsSieve, 1);
+    QGridLayout* table = sieve.grid();
+    const auto cell = [&](int row, int column, const QString& field) {
+        auto* edit = ui::boundEditor<ui::DbEdit>(sieve.page(), &dsSieve, field, sieve.nameOf(field));
+        table->addWidget(edit, row, column);
+        return edit;
+    };
+    const auto label = [&](int row, int column, const QString& text, int rows = 1) {
+        table->addWidget(new QLabel(text, sieve.page()), row, column, rows, 1,
+                         Qt::AlignRight | Qt::AlignVCenter);
+    };
+    for (size_t i = 0; i < size_t(kSieves); ++i)
+        table->addWidget(new QLabel(QString::fromUtf8(kSizes[i]), sieve.page()), 0, int(i) + 2,
+                         Qt::AlignCenter);
     for (size_t r = 0; r < 2; ++r) {
         const QString prefix = r == 0 ? QStringLiteral("Y") : QStringLiteral("E");
-        const QString runText = r == 0 ? QStringLiteral("一") : QStringLiteral("二");
+        const int row = 1 + int(r) * 4;
+        label(row, 0, r == 0 ? QStringLiteral("第一次") : QStringLiteral("第二次"), 4);
+        label(row, 1, QStringLiteral("分计筛余重量"));
+        label(row + 1, 1, QStringLiteral("分计筛余百分率"));
+        label(row + 2, 1, QStringLiteral("累计筛余百分率"));
+        label(row + 3, 1, QStringLiteral("细度模数"));
         for (size_t i = 0; i < size_t(kSieves); ++i) {
             const QString suffix = QString::fromLatin1(kSuffixes[i]);
-            const QString size = QString::fromUtf8(kSizes[i]);
-            const int row = int(r) * 4;
-            runs[r].masses[i] = sieve.add<ui::DbEdit>(row, int(i), runText + QStringLiteral("次") + size,
-                                                      prefix + QStringLiteral("FJSYZL") + suffix);
-            runs[r].percentages[i] = sieve.add<ui::DbEdit>(row + 1, int(i), QStringLiteral("分计%"),
-                                                           prefix + QStringLiteral("FJSYBFL") + suffix);
-            runs[r].cumulatives[i] = sieve.add<ui::DbEdit>(row + 2, int(i), QStringLiteral("累计%"),
-                                                           prefix + QStringLiteral("LJSYBFL") + suffix);
+            const int column = int(i) + 2;
+            runs[r].masses[i] = cell(row, column, prefix + QStringLiteral("FJSYZL") + suffix);
+            runs[r].percentages[i] = cell(row + 1, column, prefix + QStringLiteral("FJSYBFL") + suffix);
+            runs[r].cumulatives[i] = cell(row + 2, column, prefix + QStringLiteral("LJSYBFL") + suffix);
             runs[r].percentages[i]->keepReadOnly = true;
             runs[r].cumulatives[i]->keepReadOnly = true;
         }
-        runs[r].modulus = sieve.add<ui::DbEdit>(int(r) * 4 + 3, 0, QStringLiteral("细度模数"),
-                                                prefix + QStringLiteral("XDMS"));
+        runs[r].modulus = cell(row + 3, 2, prefix + QStringLiteral("XDMS"));
         runs[r].modulus->keepReadOnly = true;
     }
+    label(9, 0, QStringLiteral("平均"), 2);
+    label(9, 1, QStringLiteral("累计筛余百分率"));
+    label(10, 1, QStringLiteral("细度模数"));
     for (size_t i = 0; i < size_t(kSieves); ++i) {
-        PJ[i] = sieve.add<ui::DbEdit>(8, int(i), QStringLiteral("平均累计%"),
-                                      QStringLiteral("PJ") + QString::fromLatin1(kSuffixes[i]));
+        PJ[i] = cell(9, int(i) + 2, QStringLiteral("PJ") + QString::fromLatin1(kSuffixes[i]));
         PJ[i]->keepReadOnly = true;
     }
-    PJXDMS = sieve.add<ui::DbEdit>(9, 0, QStringLiteral("平均细度模数"), QStringLiteral("PJXDMS"));
+    PJXDMS = cell(10, 2, QStringLiteral("PJXDMS"));
     PJXDMS->keepReadOnly = true;
 
     tsOther1 = addPage(QStringLiteral("其他试验项目1"));

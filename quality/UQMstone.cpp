@@ -4,6 +4,8 @@
 #include "framework/lib/UpubMaths.h"
 #include "framework/ui/messages.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QTabWidget>
 
 namespace torva::quality {
@@ -49,14 +51,24 @@ TfrmQMstone::TfrmQMstone(QWidget* parent)
     dbdtSYRQ = dates.add<ui::DbDateEdit>(0, 0, QStringLiteral("试验日期"), QStringLiteral("SYRQ"), true);
     ui::EditorGrid sieve = addGroup(tsSieve, QStringLiteral("筛分析"), dsSieve, 3);
     SYZL = sieve.add<ui::DbEdit>(0, 0, QStringLiteral("试样重量(g)"), QStringLiteral("SYZL"));
+    // Below the sample mass the analysis is a table: a row per sieve, a column per quantity.
+    QGridLayout* table = sieve.grid();
+    const auto cell = [&](int row, int column, const QString& field) {
+        auto* edit = ui::boundEditor<ui::DbEdit>(sieve.page(), &dsSieve, field, sieve.nameOf(field));
+        table->addWidget(edit, row, column);
+        return edit;
+    };
+    int column = 1;
+    for (const char16_t* caption : {u"分计筛余重量", u"分计筛余百分率", u"累计筛余百分率"})
+        table->addWidget(new QLabel(QString::fromUtf16(caption), sieve.page()), 1, column++, Qt::AlignCenter);
     for (size_t i = 0; i < size_t(kSieves); ++i) {
-        const QString size = QString::fromUtf8(kSizes[i]);
         const QString suffix = QString::fromLatin1(kSuffixes[i]);
-        const int row = int(i) + 1;
-        FJSYL[i] = sieve.add<ui::DbEdit>(row, 0, size + QStringLiteral(" 分计筛余量"),
-                                         QStringLiteral("FJSYL") + suffix);
-        FJSY[i] = sieve.add<ui::DbEdit>(row, 1, QStringLiteral("分计筛余%"), QStringLiteral("FJSY") + suffix);
-        LJSY[i] = sieve.add<ui::DbEdit>(row, 2, QStringLiteral("累计筛余%"), QStringLiteral("LJSY") + suffix);
+        const int row = int(i) + 2;
+        table->addWidget(new QLabel(QString::fromUtf8(kSizes[i]), sieve.page()), row, 0,
+                         Qt::AlignRight | Qt::AlignVCenter);
+        FJSYL[i] = cell(row, 1, QStringLiteral("FJSYL") + suffix);
+        FJSY[i] = cell(row, 2, QStringLiteral("FJSY") + suffix);
+        LJSY[i] = cell(row, 3, QStringLiteral("LJSY") + suffix);
         FJSY[i]->keepReadOnly = true;
         LJSY[i]->keepReadOnly = true;
     }

@@ -3,6 +3,7 @@
 #include "framework/core/Udm.h"
 #include "framework/forms/runhandler.h"
 #include "framework/lib/UpubMaths.h"
+#include "framework/lib/staffcombo.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
@@ -197,12 +198,7 @@ ui::EditorGrid TfrmQMtestBase::addGroup(QWidget* page, const QString& title, ui:
 
 void TfrmQMtestBase::openStaff() {
     dm().OpenBizQuery(QString::fromUtf16(kStaffSql), qryEmployee, {{QStringLiteral("deptid"), dm().DeptID}});
-    // Each person shows with the name and the code.
-    std::vector<std::pair<QVariant, QString>> items;
-    for (int r = 0; qryEmployee.active() && r < qryEmployee.recordCount(); ++r)
-        items.emplace_back(qryEmployee.cell(r, 0), qryEmployee.cell(r, 1).toString() + QStringLiteral("  ") +
-                                                       qryEmployee.cell(r, 0).toString());
-    for (ui::DbLookupCombo* combo : {dblcbSYRY, dblcbJSRY, dblcbSHRY}) combo->setItems(items);
+    lib::ShowStaffItems(qryEmployee, {dblcbSYRY, dblcbJSRY, dblcbSHRY});
 }
 
 void TfrmQMtestBase::spdQueryClick() {

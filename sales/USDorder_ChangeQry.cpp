@@ -7,6 +7,7 @@
 #include "sales/salespub.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -48,6 +49,9 @@ TfrmSDorder_ChangeQry::TfrmSDorder_ChangeQry(QWidget* parent)
     head.add<ui::DbEdit>(9, 2, QStringLiteral("异动日期时间"), QStringLiteral("updtime"));
     head.add<ui::DbEdit>(10, 0, QStringLiteral("异动原因"), QStringLiteral("otxmemo"), false, 2);
     head.add<ui::DbEdit>(10, 2, QStringLiteral("超量比例"), QStringLiteral("ordh45"));
+    // A change record names the plant that signed it; the contract screen calls it 签约单位.
+    if (QLabel* plant = ui::labelOf(edtordfactid))
+        plant->setText(QStringLiteral("签约厂别"));
     for (QWidget* panel : {pnlHead, pnlPay})
         for (QWidget* w : panel->findChildren<QWidget*>())
             if (auto* link = dynamic_cast<ui::FieldLink*>(w)) {

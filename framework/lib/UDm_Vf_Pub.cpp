@@ -88,7 +88,8 @@ order by empid)",
     u"工号",
     u"empname",
     u"名称"};
-// Null kinds are no raw-material suppliers either.
+// Null kinds are no raw-material suppliers either. The second filter searches the long name,
+// captioned 厂名简称 all the same.
 constexpr PickList kSupplierList{
     uR"(select vendid as 厂商编码, shortname as 厂商简称, longname as 厂商名称 from scm_Supplyer
 where compid = :compid and coalesce(vendType, '') <> '原料'
@@ -98,7 +99,7 @@ order by vendid)",
     u"vendid",
     u"厂商编码",
     u"longname",
-    u"厂商名称"};
+    u"厂名简称"};
 constexpr PickList kUnitList{
     uR"(select unitid as 单位, uname as 名称 from pub_unit where 1 = 1 order by unitid)",
     u"单位",

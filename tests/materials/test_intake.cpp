@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <pty.h>
 #include <termios.h>
@@ -217,6 +218,37 @@ TEST_F(IntakeTest, TruckIsWeighedThroughTheWeighbridgeAndItsNetStoredAtSave) {
     lib::PondLink other;
     other.setIniPath(iniPath);
     EXPECT_TRUE(other.openPort(dm->dbcon, dm->FactID)) << qPrintable(user->texts().join(QLatin1Char('|')));
+}
+
+// The 取数 buttons of gross and tare take the reading whether or not MM_EDIT_POND lets the
+// weights be typed; only with it on does the cell take typed text.
+TEST_F(IntakeTest, WeightButtonsTakeTheReadingWhetherOrNotWeightsAreTyped) {
+    intake(QStringLiteral("I1"), {{40, QStringLiteral("B1")}});
+    for (const bool typed : {false, true}) {
+        run(QStringLiteral("update VuzSys.SYS_Parm set pValue1 = '%1' where pEnName = 'MM_EDIT_POND'")
+                .arg(typed ? 1 : 0));
+        auto f = open<materials::TfrmMMimpPond>(QStringLiteral("磅房进货作业"));
+        ASSERT_TRUE(f);
+        f->spdQueryClick();
+        ASSERT_EQ(f->qryIMPb.recordCount(), 1);
+        for (const auto& [field, reading] : {std::pair{"recqty", 45.62}, std::pair{"CarQty", 15.3}}) {
+            f->lblshow->setText(QString::number(reading));
+            const QModelIndex at = f->gdtvIMPb->model()->index(
+                f->gdtvIMPb->modelRowOf(0), f->gdtvIMPb->columnOfField(QString::fromLatin1(field)));
+            f->gdtvIMPb->setCurrentIndex(at);
+            f->qryIMPb.edit();
+            f->gdtvIMPb->edit(at);
+            QWidget* editor = f->gdtvIMPb->indexWidget(at);
+            ASSERT_TRUE(editor) << field << " typed " << typed;
+            auto* button = editor->findChild<QToolButton*>(QStringLiteral("btnEdit"));
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->text(), QStringLiteral("取数"));
+            EXPECT_EQ(editor->findChild<QLineEdit*>()->isReadOnly(), !typed) << field;
+            button->click();
+            EXPECT_NEAR(f->qryIMPb.value(QString::fromLatin1(field)).toDouble(), reading, 1e-9) << field;
+        }
+        f->qryIMPb.cancel();
+    }
 }
 
 TEST_F(IntakeTest, ShipLineStoresDeliveryQuantityTimesFactorWhicheverCameFirst) {

@@ -528,6 +528,24 @@ TEST_F(MonthCalcTest, YearlyScreenListsEveryPlantAndImportsTheLoginPlant) {
     EXPECT_EQ(march, (QStringList{QStringLiteral("3mprice:单价"), QStringLiteral("3mqty:数量")}));
 }
 
+// A list only: with add, edit and delete granted the toolbar offers no add, edit, delete, save or
+// cancel, before or after a query and an import; query and import stay.
+TEST_F(MonthCalcTest, YearlyScreenOffersOnlyQueryAndImport) {
+    auto f = open<materials::TfrmMMyearlist>(QStringLiteral("原料年度结存表"));
+    ASSERT_TRUE(f);
+    const auto expectToolbar = [&](const char* when) {
+        for (QToolButton* b : {f->spdAdd, f->spdEdit, f->spdDelete, f->spdSave, f->spdCancel})
+            EXPECT_FALSE(b->isVisibleTo(f.get())) << qPrintable(b->objectName()) << " " << when;
+        for (QToolButton* b : {f->spdQuery, f->spdImp})
+            EXPECT_TRUE(b->isVisibleTo(f.get())) << qPrintable(b->objectName()) << " " << when;
+    };
+    expectToolbar("when shown");
+    f->spdQuery->click();
+    expectToolbar("after the query");
+    f->spdImp->click();
+    expectToolbar("after the import");
+}
+
 // On the demonstration data plant 03's month before last is open and its last month closed: a
 // line of the first is corrected, one of the second refused; the imported yearly table shows the
 // last month's closing.

@@ -166,7 +166,7 @@ TEST_F(LibTest, EveryPickerListsFiltersByBothFiltersAndWritesTheKey) {
          "V0",
          "公司",
          {"V01", "V03"},
-         "厂商名称"},
+         "厂名简称"},
         {"unit", with(lib::PickUnitDS), {"KG", "T", "TON", "TR"}, "T", "吨", {"T", "TON"}},
         {"warehouse",
          [&](db::Dataset& t) { return lib::PickWarehouse(t, code, QStringLiteral("01")); },
