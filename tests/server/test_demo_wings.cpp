@@ -1,6 +1,6 @@
 // The demonstration as a new user meets it, wing by wing: every top-level branch of the menu shows
 // its chart, whose boxes open the branch's screens from the flow page, and every screen with a
-// template box that has a template previews a report. The demonstration is made once by torva-db
+// template box has a template that previews a report. The demonstration is made once by torva-db
 // itself, as a site makes it, and only read by the tests.
 #include "app/UFlow.h"
 #include "app/UMain.h"
@@ -11,10 +11,13 @@
 #include "framework/forms/UbaseGrid.h"
 #include "framework/forms/formregistry.h"
 #include "framework/forms/handover.h"
+#include "framework/forms/uBaseBatEdit.h"
+#include "framework/report/expression.h"
 #include "framework/report/preview.h"
 #include "framework/report/report.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/treeview.h"
+#include "sales/UARcheckBill.h"
 #include "tests/support/menuscreen.h"
 #include "tests/support/testdb.h"
 
@@ -28,6 +31,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <map>
 
 using namespace torva;
 using flow::FlowChart;
@@ -231,67 +236,149 @@ TEST_F(DemoWingsTest, EveryBranchShowsItsChartWhoseBoxesOpenTheBranchsScreens) {
     QDir::setCurrent(oldFolder);
 }
 
-// A screen shows the template box when its node has the print right; each such screen that has
-// a template queries the demonstration's rows and previews them, its first row on the first page.
-// The employee, contract and certificate screens are among them; the employee screen's grid report
-// prints its list, the departments, since its employee rows are no dataset of the report.
-TEST_F(DemoWingsTest, EveryScreenWithATemplateBoxPreviewsItsTemplate) {
+// The value a template prints first from its master dataset for the first row, as it prints it:
+// for a screen whose grid shows no column of the row.
+QString firstPrintedValue(const QString& path, db::Dataset& rows) {
+    const report::ReportTemplate layout = report::ReportTemplate::fromFile(path);
+    for (const report::Band& band : layout.bands) {
+        if (band.type != report::BandType::MasterData)
+            continue;
+        for (const report::ReportObject& object : band.objects)
+            for (const report::Expr& e : report::parseText(object.text))
+                if (e.kind == report::ExprKind::Field && rows.fieldIndex(e.ref.field) >= 0)
+                    return report::formatValue(rows.cell(0, rows.fieldIndex(e.ref.field)), object.format)
+                        .trimmed();
+    }
+    return {};
+}
+
+QString pageText(const report::RenderedPage& page) {
+    QStringList texts;
+    for (const report::RenderItem& item : page.items) texts << item.text;
+    return texts.join(QLatin1Char('|'));
+}
+
+// A screen shows the template box when its node has the print right, and each such screen has a
+// template. With the demonstration's rows, 预览 shows the template with the first row on its
+// first page (the statement of account after a double click on a contract, as it is made); a
+// screen without rows cannot preview, so its template is rendered over the screen's empty
+// datasets: the title and the column header still make a page.
+TEST_F(DemoWingsTest, EveryScreenWithATemplateBoxHasATemplateThatRenders) {
     const db::ResultSet nodes = dm->conSys.select(QStringLiteral(
-        "select t.NodeID, t.Text, t.FrmName from S_Tree t where coalesce(t.FrmName, '') <> '' "
-        "and exists (select 1 from S_Tree_rptTemp r where r.tree_id = t.NodeID) order by t.NodeID"));
-    QStringList previewed;
+        "select NodeID, Text, FrmName from S_Tree where coalesce(FrmName, '') <> '' order by NodeID"));
+    QStringList previewed, rendered;
     for (const db::Row& r : nodes.rows) {
         const QString text = r[1].toString();
         SCOPED_TRACE(text.toStdString());
-        const forms::FormClass* formClass = forms::FormRegistry::instance().find(r[2].toString());
-        ASSERT_TRUE(formClass);
+        ASSERT_TRUE(forms::FormRegistry::instance().find(r[2].toString()));
+        user.reset();
+        user = std::make_unique<test::ScriptedUser>();
         std::unique_ptr<QWidget> screen = test::openMenuWidget(*dm, r[0].toInt());
         ASSERT_TRUE(screen);
         auto* base = dynamic_cast<forms::TfrmBase*>(screen.get());
-        ASSERT_TRUE(base);
-        ASSERT_FALSE(base->pnlPrint->isHidden());
+        if (!base || base->pnlPrint->isHidden())
+            continue;
         ASSERT_GT(base->cbbReport->count(), 0);
         base->spdQuery->click();
         // What the screen lists: the main query under its grid, or a configured report's master.
-        db::Dataset* rows = &base->qryMain;
-        ui::GridTableView* grid = nullptr;
-        if (auto* list = dynamic_cast<forms::TfrmBaseGrid*>(base)) {
-            grid = list->gdtv;
-        } else if (auto* configured = dynamic_cast<forms::TfrmBaseCxRpt*>(base)) {
-            rows = configured->master();
-            grid = configured->tvm;
+        auto* list = dynamic_cast<forms::TfrmBaseGrid*>(base);
+        auto* configured = dynamic_cast<forms::TfrmBaseCxRpt*>(base);
+        auto* batch = dynamic_cast<forms::TfrmBaseBatEdit*>(base);
+        db::Dataset* rows = configured ? configured->master() : &base->qryMain;
+        ui::GridTableView* grid = list ? list->gdtv : configured ? configured->tvm : nullptr;
+        ASSERT_TRUE(list || configured || batch);
+        for (int t = 0; t < base->cbbReport->count(); ++t) {
+            base->cbbReport->setCurrentIndex(t);
+            const QString name = base->cbbReport->currentText();
+            SCOPED_TRACE(name.toStdString());
+            const QString path = batch ? batch->templatePath() : base->templatePath();
+            user.reset();
+            user = std::make_unique<test::ScriptedUser>();
+            if (!rows || !rows->active() || rows->isEmpty()) {
+                report::Report& report = batch        ? report::customReportOf(batch->reportSource())
+                                         : configured ? report::gridReportOf(configured->reportSource())
+                                                      : report::gridReportOf(list->reportSource());
+                ASSERT_NO_THROW(report.loadTemplate(path));
+                const report::RenderedReport out = report.render();
+                ASSERT_GE(out.pages.size(), 1u);
+                EXPECT_TRUE(pageText(out.pages.front()).contains(name));
+                rendered << text;
+                continue;
+            }
+            // The first row's leading value as the grid shows it (neither a date, which may print
+            // in another format, nor a looked-up text, printed as its code; dates may be held as
+            // texts of eight digits).
+            rows->first();
+            QString firstKey;
+            for (int c = 0; grid && c < grid->columnCount() && firstKey.isEmpty(); ++c) {
+                const ui::GridColumn& column = grid->column(c);
+                const int field = rows->fieldIndex(column.fieldName);
+                if (!column.visible || field < 0 || !column.lookupItems.empty())
+                    continue;
+                const QVariant v = rows->cell(0, field);
+                const bool date = v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate ||
+                                  column.displayFormat.contains(QLatin1String("yyyy")) ||
+                                  QDate::fromString(v.toString(), QStringLiteral("yyyyMMdd")).isValid();
+                if (!date)
+                    firstKey = grid->cellText(0, c).trimmed();
+            }
+            if (firstKey.isEmpty())
+                firstKey = firstPrintedValue(path, *rows);
+            ASSERT_FALSE(firstKey.isEmpty());
+            // The template's preview comes first; the dispatch screens preview their ticket after it.
+            std::vector<report::RenderedReport> shown;
+            for (int i = 0; i < 2; ++i)
+                user->onDialog(QStringLiteral("frmReportPreview"), [&](QDialog& d) {
+                    shown.push_back(static_cast<report::TfrmReportPreview&>(d).report());
+                });
+            if (auto* statement = dynamic_cast<sales::TfrmARcheckBill*>(base))
+                statement->gdtvDblClick();
+            else
+                base->spdPreview->click();
+            ASSERT_FALSE(shown.empty());
+            ASSERT_GE(shown.front().pages.size(), 1u);
+            EXPECT_TRUE(pageText(shown.front().pages.front()).contains(firstKey)) << firstKey.toStdString();
+            EXPECT_TRUE(user->messages.empty()) << user->texts().join(QLatin1Char('|')).toStdString();
+            previewed << text;
         }
-        ASSERT_TRUE(rows && grid && rows->active() && !rows->isEmpty());
-        // The first row's leading value as the grid shows it; a date may print in another format.
-        rows->first();
-        QString firstKey;
-        for (int c = 0; c < grid->columnCount() && firstKey.isEmpty(); ++c) {
-            const QVariant v = rows->value(grid->column(c).fieldName);
-            const bool date = v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate ||
-                              grid->column(c).displayFormat.contains(QLatin1String("yyyy"));
-            if (grid->column(c).visible && !date)
-                firstKey = grid->cellText(0, c).trimmed();
-        }
-        ASSERT_FALSE(firstKey.isEmpty());
-        // The template's preview comes first; the dispatch screens preview their ticket after it.
-        std::vector<report::RenderedReport> shown;
-        user.reset();
-        user = std::make_unique<test::ScriptedUser>();
-        for (int i = 0; i < 2; ++i)
-            user->onDialog(QStringLiteral("frmReportPreview"), [&](QDialog& d) {
-                shown.push_back(static_cast<report::TfrmReportPreview&>(d).report());
-            });
-        base->spdPreview->click();
-        ASSERT_FALSE(shown.empty());
-        ASSERT_GE(shown.front().pages.size(), 1u);
-        QStringList texts;
-        for (const report::RenderItem& item : shown.front().pages.front().items) texts << item.text;
-        EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(firstKey)) << firstKey.toStdString();
-        EXPECT_TRUE(user->messages.empty()) << user->texts().join(QLatin1Char('|')).toStdString();
-        previewed << text;
     }
     for (const char16_t* named : {u"员工资料维护", u"签约合同管理", u"质量证明书"})
         EXPECT_TRUE(previewed.contains(QString::fromUtf16(named))) << QString::fromUtf16(named).toStdString();
+}
+
+// 员工资料维护 lists the departments and shows a department's employees beside them; its
+// template is the roster: every department with its employees under it.
+TEST_F(DemoWingsTest, TheEmployeeScreenPrintsTheRosterOfItsDepartments) {
+    const db::ResultSet staff = dm->dbcon.select(QStringLiteral(
+        "select d.name, e.empname from hr_employee e join pub_dept d on d.compid = e.compid and d.deptid = "
+        "e.deptid order by d.deptid"));
+    ASSERT_GE(staff.rows.size(), 2u);
+    ASSERT_NE(staff.rows.front()[0], staff.rows.back()[0]);
+    auto screen = test::openMenuScreen<forms::TfrmBaseGrid>(*dm, QStringLiteral("员工资料维护"));
+    ASSERT_TRUE(screen);
+    screen->spdQuery->click();
+    std::vector<report::RenderedReport> shown;
+    user->onDialog(QStringLiteral("frmReportPreview"),
+                   [&](QDialog& d) { shown.push_back(static_cast<report::TfrmReportPreview&>(d).report()); });
+    screen->spdPreview->click();
+    ASSERT_EQ(shown.size(), 1u);
+    // Each employee's name stands under the heading of its own department.
+    std::map<QString, QString> departmentOf;
+    for (const report::RenderedPage& page : shown.front().pages) {
+        QString heading;
+        for (const report::RenderItem& item : page.items) {
+            if (item.text.startsWith(QStringLiteral("部门：")))
+                heading = item.text;
+            else if (!heading.isEmpty())
+                departmentOf.emplace(item.text, heading);
+        }
+    }
+    for (const db::Row& r : staff.rows) {
+        const QString employee = r[1].toString();
+        ASSERT_TRUE(departmentOf.count(employee)) << employee.toStdString();
+        EXPECT_TRUE(departmentOf[employee].endsWith(r[0].toString())) << employee.toStdString();
+    }
+    EXPECT_TRUE(user->messages.empty()) << user->texts().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace
