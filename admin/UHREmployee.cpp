@@ -172,7 +172,8 @@ void TfrmHREmployee::setEditing(bool editing) {
     else
         SetBrowseButtons();
     dsMain.setAutoEdit(false);  // the departments are only listed here
-    dsEmployee.setAutoEdit(editing);
+    // Typing edits only an employee being added or changed, never adds one to an empty list.
+    dsEmployee.setAutoEdit(editing && qryEmployee.editing());
     btnPhotoLoad->setEnabled(editing);
     btnPhotoClear->setEnabled(editing);
 }

@@ -82,19 +82,24 @@ TfrmMMmaterial::TfrmMMmaterial(QWidget* parent) : forms::TfrmBaseGrid(parent), q
     panel->addWidget(pgcHistory, 1);
 }
 
-// A new material is in use at once, so the supplier products offer it.
+// A new material is in use at once, so the supplier products offer it. It has no history yet: the
+// figures and the chart of the material shown before go.
 void TfrmMMmaterial::spdAddClick() {
     forms::TfrmBaseGrid::spdAddClick();
     if (qryMain.state() != db::Dataset::State::Insert)
         return;
     qryMain.setValue(QStringLiteral("imunit"), QStringLiteral("T"));
     qryMain.setValue(QStringLiteral("useing"), QStringLiteral("1"));
+    showHistory(db::text(qryMain, "matid"));
 }
 
 void TfrmMMmaterial::gdtvCellClick() {
     forms::TfrmBaseGrid::gdtvCellClick();
-    dm().OpenBizQuery(QString::fromUtf16(kHistorySql), qryHistory,
-                      {{QStringLiteral("matid"), dbedtMatid->text().trimmed()}});
+    showHistory(dbedtMatid->text().trimmed());
+}
+
+void TfrmMMmaterial::showHistory(const QString& matid) {
+    dm().OpenBizQuery(QString::fromUtf16(kHistorySql), qryHistory, {{QStringLiteral("matid"), matid}});
 }
 
 }  // namespace torva::materials

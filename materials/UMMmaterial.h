@@ -27,6 +27,10 @@ public:
 
     void spdAddClick() override;
     void gdtvCellClick() override;
+
+private:
+    // The month-settlement figures and chart of a material.
+    void showHistory(const QString& matid);
 };
 
 }  // namespace torva::materials

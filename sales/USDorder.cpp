@@ -93,10 +93,6 @@ TfrmSDorderBase::TfrmSDorderBase(QWidget* parent, bool cash)
         if (d.value(QStringLiteral("ordid")).toString().trimmed().size() > kOrdidLength)
             throw db::RefusedError(text(kNumberTooLong));
     });
-    // A contract being added has no lines yet; they come back when it is posted or dropped.
-    qryMain.afterInsert.add([this](db::Dataset&) {
-        for (db::Dataset* lines : {&qryOrdb, &qryOrdc, &qryOrdg}) lines->close();
-    });
     // The lines go with their contract, in the transaction of the delete (DeleteOrder).
     qryMain.beforeDelete.add([this](db::Dataset& d) {
         const db::Params key{{QStringLiteral("ordid"), d.value(QStringLiteral("ordid"))}};

@@ -89,41 +89,65 @@ bool isConstraint(const QString& part) {
     return re.match(part).hasMatch();
 }
 
-// Seed rows dated relative to the day they are loaded: @PREVMONTH is last month as yyyyMM,
-// @FIRSTDAY_PREVMONTH and @LASTDAY_PREVMONTH its first and last day as date-time text; the same
-// words with PREV2MONTH name the month before it, PREV3MONTH and PREV4MONTH the two before that.
-void replaceMonthWords(QString& sql) {
-    if (!sql.contains(QLatin1String("PREVMONTH")) && !sql.contains(QLatin1String("PREV2MONTH")) &&
-        !sql.contains(QLatin1String("PREV3MONTH")) && !sql.contains(QLatin1String("PREV4MONTH")))
-        return;
-    const QDate today = QDate::currentDate();
-    const QString format = QStringLiteral("yyyy-MM-dd 00:00:00");
-    for (const auto& [word, back] :
-         {std::pair{QStringLiteral("PREV4MONTH"), -4}, std::pair{QStringLiteral("PREV3MONTH"), -3},
-          std::pair{QStringLiteral("PREV2MONTH"), -2}, std::pair{QStringLiteral("PREVMONTH"), -1}}) {
-        const QDate first = QDate(today.year(), today.month(), 1).addMonths(back);
-        sql.replace(QStringLiteral("@FIRSTDAY_") + word, first.toString(format));
-        sql.replace(QStringLiteral("@LASTDAY_") + word, first.addMonths(1).addDays(-1).toString(format));
-        sql.replace(QLatin1Char('@') + word, first.toString(QStringLiteral("yyyyMM")));
-    }
-}
-
-// @TODAY is the day the rows are loaded as date-time text; @TODAY+n and @TODAY-n are n days later
-// or earlier.
-void replaceDayWords(QString& sql) {
-    if (!sql.contains(QLatin1String("@TODAY")))
-        return;
-    static const QRegularExpression word(QStringLiteral("@TODAY([+-]\\d+)?"));
+// Replaces each match of `word` in `sql` by what `by` makes of it.
+void replaceMatches(QString& sql, const QRegularExpression& word,
+                    const std::function<QString(const QRegularExpressionMatch&)>& by) {
     QString out;
     qsizetype from = 0;
     for (auto it = word.globalMatch(sql); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        out += sql.mid(from, m.capturedStart() - from);
-        const int days = m.captured(1).isEmpty() ? 0 : m.captured(1).toInt();
-        out += QDate::currentDate().addDays(days).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+        out += sql.mid(from, m.capturedStart() - from) + by(m);
         from = m.capturedEnd();
     }
     sql = out + sql.mid(from);
+}
+
+// The time of day "HH:mm" captured at `hour` and the group after it, midnight when there is none.
+QTime capturedTime(const QRegularExpressionMatch& m, int hour) {
+    return m.captured(hour).isEmpty() ? QTime(0, 0)
+                                      : QTime(m.captured(hour).toInt(), m.captured(hour + 1).toInt());
+}
+
+// Seed rows dated relative to the day they are loaded: @PREVMONTH is last month as yyyyMM,
+// @FIRSTDAY_PREVMONTH and @LASTDAY_PREVMONTH its first and last day as date-time text; the same
+// words with PREV2MONTH name the month before it, PREV3MONTH and PREV4MONTH the two before that,
+// THISMONTH the month of the day itself. A first or last day may take +n days and then, after one
+// blank, a time of day: "@FIRSTDAY_PREVMONTH+4 08:30" is the fifth day of last month at 08:30.
+void replaceMonthWords(QString& sql) {
+    if (!sql.contains(QLatin1String("MONTH")))
+        return;
+    static const QRegularExpression day(QStringLiteral(
+        "@(FIRSTDAY|LASTDAY)_(PREV[234]?MONTH|THISMONTH)(?:\\+(\\d+))?(?: ([0-2]\\d):([0-5]\\d))?"));
+    static const QRegularExpression month(QStringLiteral("@(PREV[234]?MONTH|THISMONTH)"));
+    const QDate today = QDate::currentDate();
+    const auto firstOf = [&today](const QString& name) {
+        const int back = name == QLatin1String("THISMONTH")   ? 0
+                         : name == QLatin1String("PREVMONTH") ? 1
+                                                              : name.at(4).digitValue();
+        return QDate(today.year(), today.month(), 1).addMonths(-back);
+    };
+    replaceMatches(sql, day, [&](const QRegularExpressionMatch& m) -> QString {
+        const QDate first = firstOf(m.captured(2));
+        const QDate date =
+            m.captured(1) == QLatin1String("FIRSTDAY") ? first : first.addMonths(1).addDays(-1);
+        return date.addDays(m.captured(3).toInt()).toString(QStringLiteral("yyyy-MM-dd ")) +
+               capturedTime(m, 4).toString(QStringLiteral("HH:mm:ss"));
+    });
+    replaceMatches(sql, month, [&](const QRegularExpressionMatch& m) -> QString {
+        return firstOf(m.captured(1)).toString(QStringLiteral("yyyyMM"));
+    });
+}
+
+// @TODAY is the day the rows are loaded as date-time text; @TODAY+n and @TODAY-n are n days later
+// or earlier. A time of day may follow after one blank, "@TODAY-1 14:30", for that minute of the day.
+void replaceDayWords(QString& sql) {
+    if (!sql.contains(QLatin1String("@TODAY")))
+        return;
+    static const QRegularExpression word(QStringLiteral("@TODAY([+-]\\d+)?(?: ([0-2]\\d):([0-5]\\d))?"));
+    replaceMatches(sql, word, [](const QRegularExpressionMatch& m) -> QString {
+        return QDate::currentDate().addDays(m.captured(1).toInt()).toString(QStringLiteral("yyyy-MM-dd ")) +
+               capturedTime(m, 2).toString(QStringLiteral("HH:mm:ss"));
+    });
 }
 
 void applyScript(Connection& c, const QString& script, const BuildOptions& options) {

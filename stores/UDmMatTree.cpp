@@ -159,11 +159,7 @@ TfrmMatTree::TfrmMatTree(QWidget* parent)
             d.setValue(QStringLiteral("updtime"), dm().dbcon.scalar(QString::fromUtf16(kServerTimeSql)));
         });
     }
-    // A material being added has no details yet; they follow it once it is posted.
-    qryMain.afterInsert.add([this](db::Dataset&) {
-        for (db::Dataset* detail : {&qryStore, &qryUnit, &qryVend, &qryPhoto}) detail->close();
-    });
-    qryMain.afterCancel.add([this](db::Dataset&) { followMaterial(); });
+    qryMain.afterCancel.add([this](db::Dataset&) { dropPhotoEdit(); });
     connect(&qryPhoto, &db::Dataset::reset, this, [this] { showPhoto(); });
     connect(&qryPhoto, &db::Dataset::stateChanged, this, [this] { showPhoto(); });
     connect(&qryPhoto, &db::Dataset::currentChanged, this, [this] { showPhoto(); });
@@ -183,7 +179,8 @@ void TfrmMatTree::buildDetailPage() {
     grid->setContentsMargins(0, 0, 0, 0);
     ui::EditorGrid block(grid, &dsMain, 3, QStringLiteral("edt"));
     block.setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edtmatid = block.add<ui::DbEdit>(QStringLiteral("物料编码"), QStringLiteral("matid"));
+    // Required here, as a material is kept by its code.
+    edtmatid = block.add<ui::DbEdit>(QStringLiteral("物料编码"), QStringLiteral("matid"), true);
     block.add<ui::DbEdit>(QStringLiteral("助记码"), QStringLiteral("mzjm"));
     block.add<ui::DbEdit>(QStringLiteral("物料简称"), QStringLiteral("msname"));
     block.add<ui::DbEdit>(QStringLiteral("中文名称"), QStringLiteral("mCnName"));
@@ -491,6 +488,10 @@ void TfrmMatTree::spdEditClick() {
 }
 
 void TfrmMatTree::spdSaveClick() {
+    if (const QString refusal = ui::checkRequired(this); !refusal.isEmpty()) {
+        ui::warning(refusal);
+        return;
+    }
     forms::TfrmBaseTree::spdSaveClick();
     if (qryPhoto.editing())
         qryPhoto.post();
@@ -528,20 +529,9 @@ void TfrmMatTree::qryMainBeforePost() {
     }
 }
 
-void TfrmMatTree::followMaterial() {
+void TfrmMatTree::dropPhotoEdit() {
     if (qryPhoto.editing())
         qryPhoto.cancel();
-    const QVariant matid =
-        qryMain.active() && !qryMain.isEmpty() ? qryMain.value(QStringLiteral("matid")) : QVariant();
-    for (db::Dataset* detail : {&qryStore, &qryUnit, &qryVend, &qryPhoto}) {
-        if (detail->active() && detail->params().find(QStringLiteral("matid")) &&
-            detail->params().find(QStringLiteral("matid"))->toString() == matid.toString())
-            continue;
-        detail->close();
-        detail->setParam(QStringLiteral("matid"), matid);
-        if (qryMain.active())
-            detail->open();
-    }
 }
 
 void TfrmMatTree::dgvMaterialCellDblClick() {

@@ -122,8 +122,8 @@ private:
     void detailCancel(db::Dataset& detail);
     // The class tree's level of a class: 0 for a top-level class; -1 when not in the tree.
     int classLevel(const QVariant& id) const;
-    // Details reopened for the current material, as after a cancel.
-    void followMaterial();
+    // A photo loaded for a change that is dropped goes with it.
+    void dropPhotoEdit();
     void showPhoto();
     void readGridWidths(ui::GridTableView* grid);
     QString widthKey(const ui::GridTableView* grid) const;

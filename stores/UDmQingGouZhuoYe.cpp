@@ -167,6 +167,9 @@ void TfrmDmsQingGou::FormShow() {
     ui::showLookupItems(qryDept, dblcbBuyDept, gdtv, QStringLiteral("cgbm"));
     lib::LoadEmployees(qryEmployee);
     ui::showLookupItems(qryEmployee, dblcbPerson, gdtv, QStringLiteral("qgry"));
+    // The auditor and the maker are users, who are employees under the same code.
+    ui::showLookupItems(qryEmployee, nullptr, gdtv, QStringLiteral("shry"));
+    ui::showLookupItems(qryEmployee, nullptr, gdtv, QStringLiteral("updid"));
     lib::LoadBaseData(qryType, QStringLiteral("请购类型设置"));
     ui::showLookupItems(qryType, dblcbType, gdtv, QStringLiteral("qglx"));
     lib::LoadMaterialNames(qryMaterial);

@@ -151,6 +151,9 @@ void TfrmDmXunJiaDan::FormShow() {
     forms::TfrmBaseGridBill::FormShow();
     lib::LoadEmployees(qryEmployee);
     ui::showLookupItems(qryEmployee, dblcbPerson, gdtv, QStringLiteral("xjry"));
+    // The maker and the auditor are users, who are employees under the same code.
+    ui::showLookupItems(qryEmployee, nullptr, gdtv, QStringLiteral("updid"));
+    ui::showLookupItems(qryEmployee, nullptr, gdtv, QStringLiteral("shry"));
     lib::LoadFactories(qryFactory);
     lib::LoadUnits(qryUnit);
     lib::LoadDepartments(qryDept);

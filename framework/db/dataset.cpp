@@ -1,5 +1,10 @@
 #include "framework/db/dataset.h"
 
+#include <QScopedValueRollback>
+
+#include <algorithm>
+#include <memory>
+
 namespace torva::db {
 
 namespace {
@@ -119,16 +124,14 @@ void Field::setValue(const QVariant& v) const {
     dataset_->modified_ = true;
     if (!dataset_->controlsDisabled())
         Q_EMIT dataset_->rowChanged(dataset_->current_);
+    if (dataset_->state_ == Dataset::State::Insert && !dataset_->details_.empty())
+        dataset_->insertedFieldChanged(index_);
 }
 
 Dataset::Dataset(QObject* parent, Connection* connection) : QObject(parent), connection_(connection) {}
 
 Dataset::~Dataset() {
-    if (master_) {
-        master_->afterScroll.remove(masterScrollId_);
-        master_->afterOpen.remove(masterOpenId_);
-        master_->afterPost.remove(masterPostId_);
-    }
+    setMaster(nullptr, {});
 }
 
 void Dataset::setConnection(Connection* connection) {
@@ -263,6 +266,9 @@ void Dataset::openResult(ResultSet result) {
 void Dataset::close() {
     if (!active())
         return;
+    // A row being added is dropped with the rows stored for it.
+    if (state_ == State::Insert)
+        dropDetailsOfNewRow();
     beforeClose(*this);
     rows_.clear();
     readCache_.clear();
@@ -308,6 +314,13 @@ void Dataset::refresh() {
     scrolled();
 }
 
+void Dataset::emitRemoved(int row) {
+    if (controlsDisabled())
+        return;
+    const QScopedValueRollback<bool> removing(removing_, true);
+    Q_EMIT rowRemoved(row);
+}
+
 void Dataset::scrolled() {
     if (!controlsDisabled())
         Q_EMIT currentChanged(current_);
@@ -316,7 +329,9 @@ void Dataset::scrolled() {
 
 void Dataset::setRecNo(int row) {
     checkActive("移动");
-    if (rows_.empty())
+    // A view moving its cursor as a row leaves it does not move the dataset, which tells the views
+    // where it stands once the row is gone.
+    if (rows_.empty() || removing_)
         return;
     const int target = qBound(0, row, recordCount() - 1);
     eof_ = row >= recordCount();
@@ -443,6 +458,8 @@ void Dataset::setCurrentCell(int column, const QVariant& value) {
     buffer_[size_t(column)] = convert(column, value);
     if (!controlsDisabled())
         Q_EMIT rowChanged(current_);
+    if (state_ == State::Insert && !details_.empty())
+        insertedFieldChanged(column);
 }
 
 QVariant Dataset::convert(int column, const QVariant& v) const {
@@ -523,6 +540,7 @@ void Dataset::startInsert(int at, const char* operation) {
     // -1: after the last row.
     if (at < 0)
         at = recordCount();
+    insertFrom_ = current_;
     rows_.insert(rows_.begin() + at, Row(fields_.size()));
     current_ = at;
     buffer_.assign(fields_.size(), QVariant());
@@ -547,15 +565,18 @@ void Dataset::cancel() {
         return;
     beforeCancel(*this);
     if (state_ == State::Insert) {
+        dropDetailsOfNewRow();
         const int row = current_;
         rows_.erase(rows_.begin() + row);
-        current_ = rows_.empty() ? -1 : qMin(row, recordCount() - 1);
+        // Back to the row that was current before the insert: inserted in front of it or appended
+        // behind it, it has its old place again once the new row is out.
+        const int back = insertFrom_ >= 0 && insertFrom_ < recordCount() ? insertFrom_ : row;
+        current_ = rows_.empty() ? -1 : qMin(back, recordCount() - 1);
         eof_ = rows_.empty();
         buffer_.clear();
         modified_ = false;
         setState(State::Browse);
-        if (!controlsDisabled())
-            Q_EMIT rowRemoved(row);
+        emitRemoved(row);
     } else {
         buffer_.clear();
         modified_ = false;
@@ -731,17 +752,32 @@ void Dataset::writeTogether(Write&& write) {
 void Dataset::post() {
     if (!editing())
         return;
-    beforePost(*this);
-    if (!readOnly_)
-        writeTogether([this] { writeBack(); });
-    rows_[size_t(current_)] = std::move(buffer_);
-    buffer_.clear();
-    original_.clear();
-    modified_ = false;
-    setState(State::Browse);
+    {
+        // A before-post that saves the master row first (a line needs its header) has this detail
+        // follow that row only once its own row is stored.
+        const QScopedValueRollback<bool> posting(posting_, true);
+        try {
+            beforePost(*this);
+            const bool inserted = state_ == State::Insert;
+            if (!readOnly_)
+                writeTogether([this] { writeBack(); });
+            rows_[size_t(current_)] = std::move(buffer_);
+            if (inserted && followsNewRow_ && master_ && master_->state() == State::Insert)
+                rememberUnsavedRow();
+        } catch (...) {
+            followPending_ = false;
+            throw;
+        }
+        buffer_.clear();
+        original_.clear();
+        modified_ = false;
+        setState(State::Browse);
+    }
     if (!controlsDisabled())
         Q_EMIT rowChanged(current_);
     afterPost(*this);
+    if (std::exchange(followPending_, false))
+        followMaster();
 }
 
 void Dataset::remove() {
@@ -762,8 +798,7 @@ void Dataset::remove() {
     rows_.erase(rows_.begin() + row);
     current_ = rows_.empty() ? -1 : qMin(row, recordCount() - 1);
     eof_ = rows_.empty();
-    if (!controlsDisabled())
-        Q_EMIT rowRemoved(row);
+    emitRemoved(row);
     afterDelete(*this);
     scrolled();
 }
@@ -776,16 +811,23 @@ void Dataset::deleteRow() {
     if (keys.isEmpty())
         throw DbError(QStringLiteral("表 %1 没有主键，不能删除").arg(table), sql_,
                       QStringLiteral("Dataset::remove"));
+    QVariantList values;
+    for (const QString& k : keys) values.append(storedCell(current_, fieldIndex(k)));
+    deleteByKey(keys, values);
+}
+
+void Dataset::deleteByKey(const QStringList& keys, const QVariantList& values) {
     QStringList where;
     Params params;
-    for (const QString& k : keys) {
-        const int i = fieldIndex(k);
-        const QString column = fields_[size_t(i)].origin.isEmpty() ? k : fields_[size_t(i)].origin;
+    for (qsizetype n = 0; n < keys.size(); ++n) {
+        const int i = fieldIndex(keys[n]);
+        const QString column = fields_[size_t(i)].origin.isEmpty() ? keys[n] : fields_[size_t(i)].origin;
         where << QStringLiteral("%1 = :k%2").arg(column).arg(i);
-        params.set(QStringLiteral("k%1").arg(i), storedCell(current_, i));
+        params.set(QStringLiteral("k%1").arg(i), values.value(n));
     }
     connection_->exec(
-        QStringLiteral("delete from %1 where %2").arg(table, where.join(QStringLiteral(" and "))), params);
+        QStringLiteral("delete from %1 where %2").arg(baseTable(), where.join(QStringLiteral(" and "))),
+        params);
 }
 
 void Dataset::disableControls() {
@@ -802,20 +844,101 @@ void Dataset::setMaster(Dataset* master, const std::vector<std::pair<QString, QS
         master_->afterScroll.remove(masterScrollId_);
         master_->afterOpen.remove(masterOpenId_);
         master_->afterPost.remove(masterPostId_);
+        std::erase_if(master_->details_, [this](const QPointer<Dataset>& d) { return !d || d == this; });
     }
     master_ = master;
     links_ = links;
+    unsaved_.clear();
     if (!master)
         return;
+    master->details_.push_back(this);
     masterScrollId_ = master->afterScroll.add([this](Dataset&) { followMaster(); });
-    masterOpenId_ = master->afterOpen.add([this](Dataset&) { followMaster(); });
-    masterPostId_ = master->afterPost.add([this](Dataset&) { followMaster(); });
+    masterOpenId_ = master->afterOpen.add([this](Dataset&) {
+        unsaved_.clear();
+        followMaster();
+    });
+    // Rows stored under the new row now belong to a stored row.
+    masterPostId_ = master->afterPost.add([this](Dataset&) {
+        unsaved_.clear();
+        followMaster();
+    });
 }
 
-void Dataset::followMaster() {
-    if (!master_ || master_->state() == State::Insert)
+void Dataset::insertedFieldChanged(int column) {
+    const QString& name = fields_[size_t(column)].name;
+    const std::vector<QPointer<Dataset>> details = details_;  // a detail may link or unlink meanwhile
+    for (const QPointer<Dataset>& d : details) {
+        if (!d || d->master_ != this)
+            continue;
+        for (const auto& link : d->links_)
+            if (link.second.compare(name, Qt::CaseInsensitive) == 0) {
+                d->followMaster(true);
+                break;
+            }
+    }
+}
+
+void Dataset::rememberUnsavedRow() {
+    if (readOnly_ || fromResult_ || !connection_ || baseTable().isEmpty())
         return;
-    bool same = active();
+    QStringList keys;
+    try {
+        keys = keyFields();
+    } catch (const DbError&) {
+        return;
+    }
+    if (keys.isEmpty())
+        return;
+    QVariantList values;
+    for (const QString& k : keys) values.append(storedCell(current_, fieldIndex(k)));
+    unsavedKeys_ = keys;
+    unsaved_.push_back(std::move(values));
+}
+
+void Dataset::dropDetailsOfNewRow() {
+    std::vector<Dataset*> details, holders;
+    for (const QPointer<Dataset>& d : details_)
+        if (d && d->master_ == this) {
+            details.push_back(d);
+            if (!d->unsaved_.empty() && d->connection_)
+                holders.push_back(d);
+        }
+    if (!holders.empty()) {
+        // One transaction on each connection the rows were stored through (most often just one).
+        std::vector<std::unique_ptr<Transaction>> transactions;
+        std::vector<Connection*> connections;
+        for (Dataset* d : holders)
+            if (std::find(connections.begin(), connections.end(), d->connection_) == connections.end()) {
+                connections.push_back(d->connection_);
+                transactions.push_back(std::make_unique<Transaction>(*d->connection_));
+            }
+        for (Dataset* d : holders)
+            for (const QVariantList& values : d->unsaved_) d->deleteByKey(d->unsavedKeys_, values);
+        for (const auto& t : transactions) t->commit();
+        for (Dataset* d : holders) d->unsaved_.clear();
+    }
+    for (Dataset* d : details)
+        if (d->editing())
+            d->cancel();
+    // Read again as they follow the row that becomes current.
+    for (Dataset* d : holders) d->close();
+}
+
+void Dataset::followMaster(bool keyChanged) {
+    if (!master_)
+        return;
+    if (posting_) {
+        followPending_ = true;
+        return;
+    }
+    // A line being typed while the new row's key is typed waits for that row's post or drop, so
+    // it is neither stored under half a key nor lost.
+    if (keyChanged && editing())
+        return;
+    const bool newRow = master_->state() == State::Insert;
+    // The lines of a row being added are read again once it is posted or dropped: the post may
+    // have stored lines of its own (a procedure run before it, say).
+    bool same = active() && (newRow || !followsNewRow_);
     for (const auto& [param, masterField] : links_) {
         const QVariant v =
             master_->active() && !master_->isEmpty() ? master_->value(masterField) : QVariant();
@@ -824,8 +947,10 @@ void Dataset::followMaster() {
             same = false;
         params_.set(param, v);
     }
-    if (same)
+    if (same) {
+        followsNewRow_ = newRow;
         return;
+    }
     if (active()) {
         // What the user typed into the row goes with the master row it was typed for.
         if (editing() && modified_)
@@ -834,6 +959,7 @@ void Dataset::followMaster() {
             cancel();
         close();
     }
+    followsNewRow_ = newRow;
     open();
 }
 

@@ -6,7 +6,7 @@
 // or the one set with setUpdateTable) by its key and keeps the row; cancel drops it; remove
 // deletes by key. Before-events refuse by throwing: the dataset then stays in its state and
 // the database is unchanged. A detail dataset follows its master's current row through its
-// parameters. Signals tell views what changed.
+// parameters, the row being added included. Signals tell views what changed.
 #include "framework/db/connection.h"
 #include "framework/db/events.h"
 
@@ -135,7 +135,9 @@ public:
     void enableControls();
     bool controlsDisabled() const { return disabled_ > 0; }
 
-    // Detail follows master: each pair is (parameter of this statement, field of the master).
+    // Detail follows master: each pair is (parameter of this statement, field of the master). The
+    // detail reads the rows of the master's current row, and of a row being added its key values
+    // as they are set; rows it stores under a row being added are deleted when that row is dropped.
     void setMaster(Dataset* master, const std::vector<std::pair<QString, QString>>& links);
     Dataset* master() const { return master_; }
     const std::vector<std::pair<QString, QString>>& masterLinks() const { return links_; }
@@ -169,15 +171,24 @@ private:
     void checkBrowse(const char* operation);
     void leaveEdit();
     void scrolled();
+    void emitRemoved(int row);
     void writeBack();
     void deleteRow();
+    void deleteByKey(const QStringList& keys, const QVariantList& values);
     // The row's write with the afterWrite handlers, in one transaction when there are any.
     template <class Write>
     void writeTogether(Write&& write);
     QString baseTable() const;
     QStringList keyFields();
     QVariant convert(int column, const QVariant& v) const;
-    void followMaster();
+    // keyChanged: a field of the master's row being added changed, rather than its current row.
+    void followMaster(bool keyChanged = false);
+    // A field of the row being added changed: the details linked to it follow.
+    void insertedFieldChanged(int column);
+    // The details' rows stored under the row being added, deleted in one transaction as it is
+    // dropped; lines still being typed for it go with it.
+    void dropDetailsOfNewRow();
+    void rememberUnsavedRow();
     // A stored cell as callers see it: a date-time read but not yet made one becomes it here.
     const QVariant& settled(const QVariant& cell) const;
     void settleRow(int row) const;
@@ -210,13 +221,21 @@ private:
     Row buffer_;
     Row original_;
     int current_ = -1;
+    int insertFrom_ = -1;  // the row that was current when an insert began
     bool eof_ = true;
     bool modified_ = false;
+    bool removing_ = false;  // rowRemoved is being told
+    bool posting_ = false, followPending_ = false;
     int disabled_ = 0;
 
     QPointer<Dataset> master_;
     std::vector<std::pair<QString, QString>> links_;
     int masterScrollId_ = 0, masterOpenId_ = 0, masterPostId_ = 0;
+    std::vector<QPointer<Dataset>> details_;
+    // Keys of the rows this detail stored while its master's row was being added.
+    QStringList unsavedKeys_;
+    std::vector<QVariantList> unsaved_;
+    bool followsNewRow_ = false;  // the parameters are those of the master's row being added
 };
 
 // The text of a field of the current row (the edit buffer while editing) without surrounding blanks,

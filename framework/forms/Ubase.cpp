@@ -307,7 +307,8 @@ void TfrmBase::SetEditButtons() {
     spdSave->setEnabled(true);
     spdCancel->setEnabled(true);
     spdRefresh->setEnabled(true);
-    dsMain.setAutoEdit(true);
+    // Typing starts no edit of its own: on an empty list it would add a row nobody asked for.
+    dsMain.setAutoEdit(qryMain.editing());
 }
 
 void TfrmBase::SetBrowseButtons() {
@@ -394,6 +395,7 @@ void TfrmBase::spdAddClick() {
         qryMain.append();
         dm().ApplyNodeDefaults(QString::number(NodeID), qryMain);
     }
+    dsMain.setAutoEdit(qryMain.editing());
 }
 
 void TfrmBase::spdEditClick() {
@@ -403,6 +405,7 @@ void TfrmBase::spdEditClick() {
         return;
     SetEditButtons();
     qryMain.edit();
+    dsMain.setAutoEdit(qryMain.editing());
 }
 
 void TfrmBase::spdDeleteClick() {
@@ -437,7 +440,23 @@ void TfrmBase::spdCancelClick() {
         qryMain.cancel();
 }
 
+// A pending change is saved through the screen's own 保存, with all its checks, or dropped; the
+// list is read again only once nothing is pending.
 void TfrmBase::spdRefreshClick() {
+    if (!qryMain.active())
+        return;
+    if (qryMain.editing() && qryMain.modified()) {
+        if (ui::question(QStringLiteral("数据已有修改，是否保存？"), ui::mbYes | ui::mbNo,
+                         QStringLiteral("提示！")) == ui::mbYes) {
+            spdSaveClick();
+            if (qryMain.editing())
+                return;
+        } else {
+            qryMain.cancel();
+        }
+    } else if (qryMain.editing()) {
+        qryMain.cancel();
+    }
     if (qryMain.active())
         qryMain.refresh();
 }

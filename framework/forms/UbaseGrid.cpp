@@ -176,14 +176,15 @@ void TfrmBaseGrid::spdRefreshClick() {
     dsMain.setAutoEdit(false);
 }
 
+// Automatic edit only while there is a row being edited: 修改 on an empty list changes nothing.
 void TfrmBaseGrid::spdAddClick() {
     TfrmBase::spdAddClick();
-    dsMain.setAutoEdit(true);
+    dsMain.setAutoEdit(qryMain.editing());
 }
 
 void TfrmBaseGrid::spdEditClick() {
     TfrmBase::spdEditClick();
-    dsMain.setAutoEdit(true);
+    dsMain.setAutoEdit(qryMain.editing());
 }
 
 void TfrmBaseGrid::gdtvCellClick() {

@@ -304,21 +304,6 @@ void TfrmBaseBill::newLineFromHeader() {
     }
 }
 
-// A header being added has no lines yet: the lines follow its new number, so they start empty
-// and new lines take that number.
-void TfrmBaseBill::followHeader() {
-    if (tbDetailA.master() != &qryMain || tbDetailA.sql().isEmpty())
-        return;
-    for (const auto& [param, headerField] : tbDetailA.masterLinks()) {
-        const db::Field header = qryMain.findField(headerField);
-        tbDetailA.setParam(param, header.isValid() ? header.value() : QVariant());
-    }
-    if (tbDetailA.editing())
-        tbDetailA.cancel();
-    tbDetailA.close();
-    tbDetailA.open();
-}
-
 void TfrmBaseBill::spdAddClick() {
     TfrmBase::spdAddClick();
     if (qryMain.state() != db::Dataset::State::Insert)
@@ -337,7 +322,6 @@ void TfrmBaseBill::spdAddClick() {
     lbBillSts->setStyleSheet(QStringLiteral("color: red"));
     pnlTop->setEnabled(true);
     tsDetail->setEnabled(true);
-    followHeader();
     tvDetail->setAutoEdit(true);
     tvDetail->setDeletingAllowed(true);
 }
@@ -369,12 +353,8 @@ void TfrmBaseBill::spdSaveClick() {
 }
 
 void TfrmBaseBill::spdCancelClick() {
-    const bool adding = qryMain.state() == db::Dataset::State::Insert;
     TfrmBase::spdCancelClick();
     dsMain.setAutoEdit(false);
-    // The lines showed the dropped header's number; they follow the current header again.
-    if (adding)
-        followHeader();
     qryMainAfterScroll();
 }
 

@@ -104,7 +104,6 @@ public:
 private:
     QAction* addToggle(const QString& text, void (TfrmBaseBill::*handler)());
     void newLineFromHeader();
-    void followHeader();
     void rereadLines();
     bool rereadQueued_ = false;
 };

@@ -517,6 +517,22 @@ TEST_F(EmployeeTest, AddChecksRequiredFieldsAndStoresThePhotoWithTheRow) {
     EXPECT_FALSE(f->imgPhoto->pixmap().isNull());
 }
 
+TEST_F(EmployeeTest, CancellingANewEmployeeReturnsToTheOneCurrentBefore) {
+    exec(
+        QStringLiteral("insert into hr_employee (compid, empid, empname, deptid, factid, onoff) values "
+                       "('01', 'D003', '张伟', '05', '01', '1')"));
+    f->spdQueryClick();
+    toDept(QStringLiteral("01"), QStringLiteral("05"));
+    ASSERT_EQ(employees(), (QStringList{"D001", "D002", "D003"}));
+    f->qryEmployee.first();
+    f->spdAddClick();
+    ASSERT_EQ(f->qryEmployee.state(), db::Dataset::State::Insert);
+    f->spdCancelClick();
+    EXPECT_EQ(employees(), (QStringList{"D001", "D002", "D003"}));
+    EXPECT_EQ(f->qryEmployee.value(QStringLiteral("empid")).toString(), QStringLiteral("D001"));
+    EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("edtempid"))->text(), QStringLiteral("D001"));
+}
+
 TEST_F(EmployeeTest, DeleteAsksAndNeverTouchesDepartments) {
     toDept(QStringLiteral("01"), QStringLiteral("05"));
     user->answer(ui::mbNo);

@@ -364,6 +364,24 @@ TEST_F(IntakeTest, TestRequestTakesTheIntakeAndListsOnlyItsDay) {
 
 }  // namespace
 
+// 修改 on a day without intake has no row to edit: typing changes nothing and leaving asks nothing.
+TEST_F(IntakeTest, EditOnADayWithoutIntakeStoresNothing) {
+    auto f = open<materials::TfrmMMimpPond>(QStringLiteral("磅房进货作业"));
+    ASSERT_TRUE(f);
+    f->spdQueryClick();
+    ASSERT_TRUE(f->qryMain.active());
+    ASSERT_TRUE(f->qryMain.isEmpty());
+    f->spdEdit->click();
+    const int supplier = f->dblcbVendid->findData(QStringLiteral("V1"));
+    ASSERT_GE(supplier, 0);
+    Q_EMIT f->dblcbVendid->activated(supplier);
+    EXPECT_FALSE(f->qryMain.editing());
+    EXPECT_TRUE(f->qryMain.isEmpty());
+    f->spdQuit->click();
+    EXPECT_EQ(user->texts(), QStringList());
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from MM_IMP")).toInt(), 0);
+}
+
 TEST_F(IntakeTest, AnIntakeOfAClosedMonthCannotBeMovedOutOfIt) {
     intake(QStringLiteral("I1"), {{10, QStringLiteral("B1")}});
     run(QStringLiteral(

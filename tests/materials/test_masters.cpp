@@ -151,6 +151,15 @@ TEST_F(MastersTest, ClickedMaterialShowsItsSettlementsByMonthAndChartsThem) {
     EXPECT_TRUE(f->qryHistory.active());
     EXPECT_EQ(f->qryHistory.recordCount(), 0);
     EXPECT_TRUE(f->chtHistory->categories().isEmpty());
+
+    // A material being added has no history either: the figures of the one shown before go.
+    ASSERT_TRUE(f->qryMain.locate({QStringLiteral("matid")}, {QStringLiteral("C1")}));
+    f->gdtvCellClick();
+    ASSERT_EQ(f->qryHistory.recordCount(), 2);
+    f->spdAddClick();
+    EXPECT_EQ(f->qryHistory.recordCount(), 0);
+    EXPECT_TRUE(f->chtHistory->categories().isEmpty());
+    f->spdCancelClick();
 }
 
 TEST_F(MastersTest, SiloListFiltersByPlantAndEnabledStateAndChartsTheStock) {

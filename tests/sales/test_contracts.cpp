@@ -618,11 +618,24 @@ TEST_F(ContractsTest, PickersWriteTheCustomerAndAppendGradeAndSurchargeLines) {
     EXPECT_EQ(f->qryOrdb.recordCount(), 2);
     EXPECT_FALSE(f->qryOrdb.editing());
 
-    // While the contract is new its lines wait for the save.
+    // A new contract shows none of the lines of the one before; a grade picked for it goes with it
+    // when it is dropped.
     f->spdAddClick();
-    EXPECT_FALSE(f->qryOrdb.active());
+    EXPECT_TRUE(f->qryOrdb.active());
+    EXPECT_TRUE(f->qryOrdb.isEmpty());
+    const db::Params number{{QStringLiteral("o"), f->qryMain.value(QStringLiteral("ordid"))}};
     f->qryMain.setValue(QStringLiteral("Custid"), QStringLiteral("C01"));
-    EXPECT_EQ(refusal([&] { f->colStgidPropertiesButtonClick(); }), QStringLiteral("请先保存!"));
+    user->onDialog(QStringLiteral("frmBaseMultiSelect"), [](QDialog& d) {
+        auto& s = static_cast<forms::TfrmBaseMultiSelect&>(d);
+        clickRow(*s.dtvmain, 0);
+        s.btnOk->click();
+    });
+    f->colStgidPropertiesButtonClick();
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from SD_ordb where ordid = :o"), number).toInt(), 1);
+    f->spdCancelClick();
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from SD_ordb where ordid = :o"), number).toInt(), 0);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from SD_ordb where ordid = 'HT01'")).toInt(), 2);
+    EXPECT_EQ(f->qryOrdb.recordCount(), 2);
 }
 
 TEST_F(ContractsTest, LineNavigatorsFollowTheContractAndItsGuard) {

@@ -300,6 +300,35 @@ TEST_F(MaterialTest, DetailRowsFollowTheirMaterial) {
     EXPECT_EQ(count(QStringLiteral("DM_Mat_Unit")), 0);
 }
 
+// 刷新 with a new material pending asks first: 是 saves through the screen's own save, which refuses an
+// empty code and keeps what was typed; 否 drops the material and reads the list again.
+TEST_F(MaterialTest, RefreshAsksAndSavesOnlyPastTheChecks) {
+    click(3);
+    f->spdQueryClick();
+    f->spdAddClick();
+    type(f.get(), QStringLiteral("edtmCnName"), QStringLiteral("螺母"));
+    user->answer(ui::mbYes);
+    f->spdRefresh->click();
+    EXPECT_EQ(user->texts(), (QStringList{"数据已有修改，是否保存？", "红色部分为必输项，不能为空"}));
+    ASSERT_FALSE(user->messages.empty());
+    EXPECT_EQ(user->messages[0].caption, QStringLiteral("提示！"));
+    EXPECT_EQ(f->qryMain.state(), db::Dataset::State::Insert);
+    EXPECT_EQ(f->qryMain.value(QStringLiteral("mCnName")).toString(), QStringLiteral("螺母"));
+    EXPECT_EQ(count(QStringLiteral("Dm_Material")), 0);
+
+    // Stored meanwhile elsewhere: the list read again shows it.
+    exec(
+        QStringLiteral("insert into Dm_Material (matid, compid, bClsId, zClsId, mClsId) values "
+                       "('M5', '01', 1, 2, 3)"));
+    user->clear();
+    user->answer(ui::mbNo);
+    f->spdRefresh->click();
+    EXPECT_EQ(user->texts(), QStringList{"数据已有修改，是否保存？"});
+    EXPECT_FALSE(f->qryMain.editing());
+    EXPECT_EQ(column(f->qryMain, QStringLiteral("matid")), QStringList{"M5"});
+    EXPECT_EQ(count(QStringLiteral("Dm_Material")), 1);
+}
+
 TEST_F(MaterialTest, NavigationSaysWhenItIsAtAnEnd) {
     exec(
         QStringLiteral("insert into Dm_Material (matid, compid, bClsId, zClsId, mClsId) values "

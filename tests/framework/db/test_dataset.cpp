@@ -208,6 +208,83 @@ TEST_F(DatasetTest, DetailFollowsTheMastersCurrentRow) {
     EXPECT_EQ(detail.fieldByName(QStringLiteral("matname")).asString(), QStringLiteral("c"));
 }
 
+// A row being added has lines of its own: none, or those already stored under the key it is given
+// after the append. Lines stored for it go when it is dropped and stay when it is posted; a cancel
+// returns to the row that was current before the insert.
+TEST_F(DatasetTest, DetailFollowsTheMasterIntoANewRowAndLosesItsLinesWithIt) {
+    EXPECT_DB(dm->dbcon.execScript(QStringLiteral(
+        "insert into t_bill (billno) values ('B001'); insert into t_bill (billno) values ('B002');"
+        "insert into t_line (billno, itemid, matname) values ('B001', 1, 'a');"
+        "insert into t_line (billno, itemid, matname) values ('B001', 2, 'b');"
+        "insert into t_line (billno, itemid, matname) values ('B009', 1, 'kept');")));
+    Dataset master(nullptr, &dm->dbcon), detail(nullptr, &dm->dbcon);
+    master.setSQL(QStringLiteral("select * from t_bill order by billno"));
+    detail.setSQL(QStringLiteral("select * from t_line where billno = :billno order by itemid"));
+    detail.setMaster(&master, {{QStringLiteral("billno"), QStringLiteral("billno")}});
+    int opens = 0;
+    detail.afterOpen.add([&](Dataset&) { ++opens; });
+    const auto lines = [&] {
+        QStringList out;
+        for (int r = 0; r < detail.recordCount(); ++r)
+            out << detail.cell(r, detail.fieldIndex(QStringLiteral("matname"))).toString();
+        return out;
+    };
+    master.open();
+    ASSERT_EQ(lines(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+
+    master.append();
+    EXPECT_TRUE(lines().isEmpty());
+    // The key comes after the append; a field that links nothing, or the same key again, reads nothing.
+    master.setValue(QStringLiteral("billno"), QStringLiteral("B009"));
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("kept")});
+    const int before = opens;
+    master.setValue(QStringLiteral("memo"), QStringLiteral("新单"));
+    master.setValue(QStringLiteral("billno"), QStringLiteral("B009"));
+    EXPECT_EQ(opens, before);
+
+    detail.append();
+    detail.setValue(QStringLiteral("billno"), QStringLiteral("B009"));
+    detail.setValue(QStringLiteral("itemid"), 2);
+    detail.setValue(QStringLiteral("matname"), QStringLiteral("new"));
+    detail.post();
+    detail.append();  // still being typed when the row is dropped
+    detail.setValue(QStringLiteral("billno"), QStringLiteral("B009"));
+    detail.setValue(QStringLiteral("matname"), QStringLiteral("typed"));
+    master.cancel();
+    EXPECT_EQ(master.recNo(), 0);
+    EXPECT_EQ(master.value(QStringLiteral("billno")).toString(), QStringLiteral("B001"));
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(rows(QStringLiteral("select matname from t_line where billno = 'B009'")),
+              QStringList{QStringLiteral("kept")});
+
+    // Inserted in front of the current row or appended behind it, a cancel comes back to that row.
+    master.last();
+    master.insert();
+    master.setValue(QStringLiteral("billno"), QStringLiteral("B000"));
+    master.cancel();
+    EXPECT_EQ(master.value(QStringLiteral("billno")).toString(), QStringLiteral("B002"));
+
+    // Posted, the row keeps its lines: one stored under it, one typed while its key was typed.
+    master.first();
+    master.append();
+    master.setValue(QStringLiteral("billno"), QStringLiteral("B00"));
+    detail.append();
+    detail.setValue(QStringLiteral("billno"), QStringLiteral("B003"));
+    detail.setValue(QStringLiteral("matname"), QStringLiteral("c"));
+    master.setValue(QStringLiteral("billno"), QStringLiteral("B003"));
+    EXPECT_EQ(detail.state(), Dataset::State::Insert);  // not stored under half a key
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from t_line where billno like 'B00%' and matname = 'c'")),
+              QStringList{QStringLiteral("0")});
+    master.post();
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("c")});
+    EXPECT_EQ(
+        rows(QStringLiteral("select billno, matname from t_line where billno <> 'B009' order by billno, "
+                            "itemid")),
+        (QStringList{QStringLiteral("B001|a"), QStringLiteral("B001|b"), QStringLiteral("B003|c")}));
+    master.first();
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
 // Reopening reads an open dataset's rows again and leaves a closed one closed; text reads a field of
 // the current row, the edit buffer while editing, without its blanks.
 TEST_F(DatasetTest, ReopenReadsAnOpenDatasetAgainAndTextReadsTheCurrentRow) {

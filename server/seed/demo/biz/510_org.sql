@@ -12,7 +12,10 @@ insert into pub_dept (compid, deptid, name) values
   ('01', '05', '车队')
 on conflict do nothing;
 
+-- The administrator 0001 is an employee too (of the laboratory, where torva-db init puts its user), so
+-- what it makes shows its name wherever a maker is looked up among the employees.
 insert into hr_employee (compid, empid, empname, begdate, sex, deptid, factid, driver, onoff, isUser, isSaler, vfman, testMan, tel) values
+  ('01', '0001', '系统管理员', '2009-01-05 00:00:00', '男', '04', '01', '0', '1', '1', '0', '0', '1', ''),
   ('01', 'D001', '王建国', '2012-03-01 00:00:00', '男', '05', '01', '1', '1', '0', '0', '0', '0', '13900000001'),
   ('01', 'D002', '李明', '2013-05-10 00:00:00', '男', '05', '01', '1', '1', '0', '0', '0', '0', '13900000002'),
   ('01', 'D003', '张伟', '2014-07-01 00:00:00', '男', '05', '01', '1', '1', '0', '0', '0', '0', '13900000003'),

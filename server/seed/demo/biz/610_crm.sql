@@ -31,11 +31,16 @@ insert into CRM_Contact (CtNo, name, sex, birthday, CardNO, folk, homeold, Schoo
   ('L0004', '周平', '女', '19780204', '310230197802040024', '汉', '安徽合肥', '合肥工业大学', '党员', '无', '是', '13906000006', '021-67001001', '', '201306', '上海市临港大道1号', '', '新港物流园建设指挥部', '副总指挥', '读书', '', '良好', '01')
 on conflict do nothing;
 
-insert into CRM_ContactA (CtNo, Relation, Name, Sex, Birthday, Phone, School, CareerType, duty, likes, special, marriage, health) values
-  ('L0001', '配偶', '刘芳', '女', '19740610', '13911000011', '复旦大学', '教师', '', '烹饪', '', '是', '良好'),
-  ('L0001', '子女', '王晓', '男', '20010918', '', '上海交通大学', '学生', '', '篮球', '', '否', '良好'),
-  ('L0002', '配偶', '孙丽', '女', '19820301', '13912000012', '', '会计', '财务', '瑜伽', '', '是', '良好')
-on conflict do nothing;
+-- A relative has no key of its own: it goes in once, found again by contact, relation and name.
+insert into CRM_ContactA (CtNo, Relation, Name, Sex, Birthday, Phone, School, CareerType, duty, likes, special, marriage, health)
+select 'L0001', '配偶', '刘芳', '女', '19740610', '13911000011', '复旦大学', '教师', '', '烹饪', '', '是', '良好'
+where not exists (select 1 from CRM_ContactA where CtNo = 'L0001' and Relation = '配偶' and Name = '刘芳');
+insert into CRM_ContactA (CtNo, Relation, Name, Sex, Birthday, Phone, School, CareerType, duty, likes, special, marriage, health)
+select 'L0001', '子女', '王晓', '男', '20010918', '', '上海交通大学', '学生', '', '篮球', '', '否', '良好'
+where not exists (select 1 from CRM_ContactA where CtNo = 'L0001' and Relation = '子女' and Name = '王晓');
+insert into CRM_ContactA (CtNo, Relation, Name, Sex, Birthday, Phone, School, CareerType, duty, likes, special, marriage, health)
+select 'L0002', '配偶', '孙丽', '女', '19820301', '13912000012', '', '会计', '财务', '瑜伽', '', '是', '良好'
+where not exists (select 1 from CRM_ContactA where CtNo = 'L0002' and Relation = '配偶' and Name = '孙丽');
 
 insert into CRM_VisitList (idno, factid, empid, ddate, visType, VisMan, TelNo, visTime, cmpName, custid, ordid, engName, AccAmt, AccMonth, visRem, thjz, remark, compid) values
   (1, '01', 'S001', '20261105', '收款客户', '王建国', '13901000001', '09:30', '华东建设工程有限公司', 'C0001', '', '长宁商务楼', 87500.00, '2个月', '确认十月货款本月底付清', '同行报价低5元/方', '', '01'),

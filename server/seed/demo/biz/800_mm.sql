@@ -24,14 +24,14 @@ insert into SCM_Supplyer_product (vendid, matid, matname, matSpec, AREA, compid)
   ('01G0003', 'AE01', '聚羧酸减水剂', 'PCA-1', '长兴', '01')
 on conflict do nothing;
 
--- The silos of the two branch plants, opened with their stock: curqty is the opening quantity,
--- the silos' only movement.
+-- The silos of the two branch plants; curqty is their book quantity, summed again from their
+-- movements once those are in (810_mm_stock.sql, 855_mm_used.sql).
 insert into MM_Stock (stkid, factid, stkname, matid, matName, matSpec, unit, minqty, maxqty, curqty, curPrice, onoff, compid) values
-  ('03C1', '03', '一分厂1#水泥仓', 'C1', '普通硅酸盐水泥', 'P.O 42.5', 'T', 20, 300, 120, 420, 'Y', '01'),
+  ('03C1', '03', '一分厂1#水泥仓', 'C1', '普通硅酸盐水泥', 'P.O 42.5', 'T', 20, 300, 100, 410, 'Y', '01'),
   ('03C2', '03', '一分厂2#水泥仓', 'C2', '矿渣硅酸盐水泥', 'P.S 32.5', 'T', 20, 300, 80, 380, 'Y', '01'),
   ('03F1', '03', '一分厂粉煤灰仓', 'F1', '粉煤灰', 'II级', 'T', 10, 200, 60, 160, 'Y', '01'),
   ('03K', '03', '一分厂矿粉仓', 'K', '矿粉', 'S95', 'T', 10, 200, 70, 230, 'Y', '01'),
-  ('03S1', '03', '一分厂中砂堆场', 'S1', '中砂', '中砂 2.3-3.0', 'T', 100, 2000, 850, 95, 'Y', '01'),
+  ('03S1', '03', '一分厂中砂堆场', 'S1', '中砂', '中砂 2.3-3.0', 'T', 100, 2000, 800, 90, 'Y', '01'),
   ('03G1', '03', '一分厂碎石堆场', 'G1', '碎石', '5-25mm', 'T', 100, 2000, 1200, 88, 'Y', '01'),
   ('03AE01', '03', '一分厂外加剂罐', 'AE01', '聚羧酸减水剂', 'PCA-1', 'T', 2, 30, 12.5, 2600, 'Y', '01'),
   ('03W1', '03', '一分厂水池', 'W1', '水', '自来水', 'T', 0, 500, 300, 4.5, 'Y', '01'),
@@ -42,15 +42,17 @@ insert into MM_Stock (stkid, factid, stkname, matid, matName, matSpec, unit, min
   ('04K', '04', '二分厂矿粉仓', 'K', '矿粉', 'S95', 'T', 10, 200, null, null, 'N', '01')
 on conflict do nothing;
 
+-- Opening stock: plant 03 took its cement and sand onto the books the month before last (settled
+-- every month since) and its other silos at the start of this month; plant 04 opened last month.
 insert into MM_StkInit (initstkid, factid, stkid, matid, matName, matSpec, initqty, initStkdate, initprice, empid, compid) values
-  ('03QC261101001', '03', '03C1', 'C1', '普通硅酸盐水泥', 'P.O 42.5', 120, '2026-11-01 08:00:00', 420, 'E001', '01'),
-  ('03QC261101002', '03', '03C2', 'C2', '矿渣硅酸盐水泥', 'P.S 32.5', 80, '2026-11-01 08:00:00', 380, 'E001', '01'),
-  ('03QC261101003', '03', '03F1', 'F1', '粉煤灰', 'II级', 60, '2026-11-01 08:00:00', 160, 'E001', '01'),
-  ('03QC261101004', '03', '03K', 'K', '矿粉', 'S95', 70, '2026-11-01 08:00:00', 230, 'E001', '01'),
-  ('03QC261101005', '03', '03S1', 'S1', '中砂', '中砂 2.3-3.0', 850, '2026-11-01 08:00:00', 95, 'E001', '01'),
-  ('03QC261101006', '03', '03G1', 'G1', '碎石', '5-25mm', 1200, '2026-11-01 08:00:00', 88, 'E001', '01'),
-  ('03QC261101007', '03', '03AE01', 'AE01', '聚羧酸减水剂', 'PCA-1', 12.5, '2026-11-01 08:00:00', 2600, 'E001', '01'),
-  ('03QC261101008', '03', '03W1', 'W1', '水', '自来水', 300, '2026-11-01 08:00:00', 4.5, 'E001', '01'),
+  ('03QC' || substr('@PREV2MONTH', 3, 4) || '01001', '03', '03C1', 'C1', '普通硅酸盐水泥', 'P.O 42.5', 100, '@FIRSTDAY_PREV2MONTH 08:00', 410, 'E001', '01'),
+  ('03QC' || substr('@PREV2MONTH', 3, 4) || '01002', '03', '03S1', 'S1', '中砂', '中砂 2.3-3.0', 800, '@FIRSTDAY_PREV2MONTH 08:00', 90, 'E001', '01'),
+  ('03QC' || substr('@THISMONTH', 3, 4) || '01001', '03', '03C2', 'C2', '矿渣硅酸盐水泥', 'P.S 32.5', 80, '@FIRSTDAY_THISMONTH 08:00', 380, 'E001', '01'),
+  ('03QC' || substr('@THISMONTH', 3, 4) || '01002', '03', '03F1', 'F1', '粉煤灰', 'II级', 60, '@FIRSTDAY_THISMONTH 08:00', 160, 'E001', '01'),
+  ('03QC' || substr('@THISMONTH', 3, 4) || '01003', '03', '03K', 'K', '矿粉', 'S95', 70, '@FIRSTDAY_THISMONTH 08:00', 230, 'E001', '01'),
+  ('03QC' || substr('@THISMONTH', 3, 4) || '01004', '03', '03G1', 'G1', '碎石', '5-25mm', 1200, '@FIRSTDAY_THISMONTH 08:00', 88, 'E001', '01'),
+  ('03QC' || substr('@THISMONTH', 3, 4) || '01005', '03', '03AE01', 'AE01', '聚羧酸减水剂', 'PCA-1', 12.5, '@FIRSTDAY_THISMONTH 08:00', 2600, 'E001', '01'),
+  ('03QC' || substr('@THISMONTH', 3, 4) || '01006', '03', '03W1', 'W1', '水', '自来水', 300, '@FIRSTDAY_THISMONTH 08:00', 4.5, 'E001', '01'),
   ('04QC261101001', '04', '04C1', 'C1', '普通硅酸盐水泥', 'P.O 42.5', 150, '2026-11-01 08:00:00', 425, 'E002', '01'),
   ('04QC261101002', '04', '04F1', 'F1', '粉煤灰', 'II级', 45, '2026-11-01 08:00:00', 165, 'E002', '01'),
   ('04QC261101003', '04', '04S2', 'S2', '细砂', '细砂 1.6-2.2', 640, '2026-11-01 08:00:00', 90, 'E002', '01'),

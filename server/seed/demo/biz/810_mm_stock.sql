@@ -1,40 +1,43 @@
 -- Stock documents of plant 03 after its intakes: a quality return of sand to the supplier, a third
 -- cement silo and two transfers between it and the first, a routine count of last month with its
 -- counted values, and a requirements plan on a standard mix of the plant's own raw materials.
--- Each silo's book quantity is then summed again from all its movements.
+-- Each silo's book quantity is then summed again from all its movements so far.
 insert into MM_Stock (stkid, factid, stkname, matid, matName, matSpec, unit, minqty, maxqty, curqty, curPrice, onoff, compid) values
   ('03C3', '03', '一分厂3#水泥仓', 'C1', '普通硅酸盐水泥', 'P.O 42.5', 'T', 20, 300, 0, 420, 'Y', '01')
 on conflict do nothing;
 insert into MM_StkInit (initstkid, factid, stkid, matid, matName, matSpec, initqty, initStkdate, initprice, empid, compid) values
-  ('03QC261101009', '03', '03C3', 'C1', '普通硅酸盐水泥', 'P.O 42.5', 0, '2026-11-01 08:00:00', 420, 'E001', '01')
+  ('03QC' || substr('@PREVMONTH', 3, 4) || '01009', '03', '03C3', 'C1', '普通硅酸盐水泥', 'P.O 42.5', 0, '@FIRSTDAY_PREVMONTH 08:00', 420, 'E001', '01')
 on conflict do nothing;
 
 insert into MM_BACK (BAKid, BakDate, vendid, Baktype, bakempid, factid, DeliverType, chk, memo, compid) values
-  ('03TL261215001', '2026-12-15 00:00:00', '01G0002', '01', 'E001', '03', '01', 'N', '含泥量超标', '01')
+  ('03TL261215001', '2026-12-15 00:00:00', '01G0002', '01', '0001', '03', '01', 'N', '含泥量超标', '01')
 on conflict do nothing;
 insert into MM_BACKb (bakid, stkid, matid, matName, matSpec, BAKqty, unit, compid)
 select '03TL261215001', '03S1', 'S1', '中砂', '中砂 2.3-3.0', 12.6, 'T', '01'
 where not exists (select 1 from MM_BACKb where bakid = '03TL261215001');
 
 insert into MM_StkChg (ChgStkid, ChgStkdate, factid, empid, oldstkid, matid, matName, matSpec, oldqty, newstkid, tranqty, compid) values
-  ('03HK261205001', '2026-12-05 09:30:00', '03', 'E001', '03C1', 'C1', '普通硅酸盐水泥', 'P.O 42.5', 120, '03C3', 30, '01'),
-  ('03HK261212001', '2026-12-12 14:10:00', '03', 'E001', '03C3', 'C1', '普通硅酸盐水泥', 'P.O 42.5', 30, '03C1', 8, '01')
+  ('03HK261205001', '2026-12-05 09:30:00', '03', '0001', '03C1', 'C1', '普通硅酸盐水泥', 'P.O 42.5', 120, '03C3', 30, '01'),
+  ('03HK261212001', '2026-12-12 14:10:00', '03', '0001', '03C3', 'C1', '普通硅酸盐水泥', 'P.O 42.5', 30, '03C1', 8, '01')
 on conflict do nothing;
 
--- The count's book values are the ledger before the month's last day (no demo movement falls on
--- it); cement and sand were found off by a little.
+-- The count, in the evening of the month's last day, lists the silos then on the books with their
+-- ledger quantity up to it (the month's consumption is booked that day before it); cement and sand
+-- were found off by a little.
 insert into MM_StkChkH (Chkid, factid, ChkYYMM, Chkdate, chktype, empid, memo, compid) values
-  ('03PD@PREVMONTH', '03', '@PREVMONTH', '@LASTDAY_PREVMONTH', '例行盘点', 'E001', '月末盘点', '01')
+  ('03PD@PREVMONTH', '03', '@PREVMONTH', '@LASTDAY_PREVMONTH 20:00', '例行盘点', '0001', '月末盘点', '01')
 on conflict do nothing;
 insert into MM_StkChkB (Chkid, stkid, matid, matName, matSpec, accountqty, unit, chkempid, compid)
 select '03PD@PREVMONTH', s.stkid, s.matid, s.matName, s.matSpec,
-  coalesce((select sum(i.initqty) from MM_StkInit i where i.stkid = s.stkid and i.initStkdate < '@LASTDAY_PREVMONTH'), 0)
-  + coalesce((select sum(b.factqty) from MM_IMPb b join MM_IMP a on a.IMPid = b.impid where a.chk = 'Y' and b.stkid = s.stkid and a.IMPdate < '@LASTDAY_PREVMONTH'), 0)
-  - coalesce((select sum(b.BAKqty) from MM_BACKb b join MM_BACK a on a.BAKid = b.bakid where b.stkid = s.stkid and a.BakDate < '@LASTDAY_PREVMONTH'), 0)
-  - coalesce((select sum(t.tranqty) from MM_StkChg t where t.oldstkid = s.stkid and t.ChgStkdate < '@LASTDAY_PREVMONTH'), 0)
-  + coalesce((select sum(t.tranqty) from MM_StkChg t where t.newstkid = s.stkid and t.ChgStkdate < '@LASTDAY_PREVMONTH'), 0),
-  s.unit, 'E001', '01'
+  coalesce((select sum(i.initqty) from MM_StkInit i where i.stkid = s.stkid and i.initStkdate < '@LASTDAY_PREVMONTH 20:00'), 0)
+  + coalesce((select sum(b.factqty) from MM_IMPb b join MM_IMP a on a.IMPid = b.impid where a.chk = 'Y' and b.stkid = s.stkid and a.IMPdate < '@LASTDAY_PREVMONTH 20:00'), 0)
+  - coalesce((select sum(b.BAKqty) from MM_BACKb b join MM_BACK a on a.BAKid = b.bakid where b.stkid = s.stkid and a.BakDate < '@LASTDAY_PREVMONTH 20:00'), 0)
+  - coalesce((select sum(t.tranqty) from MM_StkChg t where t.oldstkid = s.stkid and t.ChgStkdate < '@LASTDAY_PREVMONTH 20:00'), 0)
+  + coalesce((select sum(t.tranqty) from MM_StkChg t where t.newstkid = s.stkid and t.ChgStkdate < '@LASTDAY_PREVMONTH 20:00'), 0)
+  - coalesce((select sum(u.UseQty) from MM_UsedB u join MM_Used a on a.Useid = u.Useid where u.stkid = s.stkid and a.Usedate < '@LASTDAY_PREVMONTH 20:00'), 0),
+  s.unit, '0001', '01'
 from MM_Stock s where s.factid = '03' and s.onoff = 'Y'
+  and exists (select 1 from MM_StkInit i where i.stkid = s.stkid and i.initStkdate < '@LASTDAY_PREVMONTH 20:00')
 on conflict do nothing;
 update MM_StkChkB set
   Chkqty = accountqty + case stkid when '03C1' then -0.8 when '03S1' then 2.5 else 0 end,
@@ -62,11 +65,12 @@ update MM_Stock set curqty =
   - coalesce((select sum(t.tranqty) from MM_StkChg t where t.oldstkid = MM_Stock.stkid), 0)
   + coalesce((select sum(t.tranqty) from MM_StkChg t where t.newstkid = MM_Stock.stkid), 0)
   + coalesce((select sum(c.adqty) from MM_StkChkB c where c.stkid = MM_Stock.stkid), 0)
+  - coalesce((select sum(u.UseQty) from MM_UsedB u where u.stkid = MM_Stock.stkid), 0)
 where factid = '03' and onoff = 'Y';
 
 -- The plan for 3,000 m³ this month on that mix, its lines as MM_CalcMRP makes them.
 insert into MM_Mrp (mrpID, mrpYYMM, factid, mrpShipQty, adShipQty, calcFormulaid, mrpempid, memo, compid) values
-  ('03MR261216001', '202612', '03', 2860, 3000, 'C30-02', 'E001', '十二月备料', '01')
+  ('03MR261216001', '202612', '03', 2860, 3000, 'C30-02', '0001', '十二月备料', '01')
 on conflict do nothing;
 insert into MM_Mrpb (mrpid, matid, matName, matSpec, mrpQty, unit, nowQty, wantQty)
 select '03MR261216001', b.matid, b.matname, b.matSpec, 3 * b.qty, 'T',

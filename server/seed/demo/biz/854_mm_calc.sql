@@ -1,11 +1,13 @@
--- Plant 03's routine month settlements of the last two months, cement C1 and sand S1, each
--- month opening from the one before, both computed. The earlier month is open, so its lines can
--- be corrected; the last month is closed (210_sys_closeaccount.sql), so its lines refuse.
+-- Plant 03's routine month settlements of the last two months, cement C1 and sand S1 (its only
+-- materials on the books then, 805_mm_books.sql), each month opening from the one before, both
+-- computed: the lines are what MM_MonthCalc makes of those months. The earlier month is open, so
+-- its lines can be corrected; the last month is closed (210_sys_closeaccount.sql), so its lines
+-- refuse.
 insert into MM_Calc (calcid, calcyymm, Calcdate, factid, CalcType, empid, memo, compid, calcdone) values
-  ('03JS@PREV2MONTH01', '@PREV2MONTH', '@LASTDAY_PREV2MONTH', '03', '例行结算', '0001', '月结', '01',
-   '@LASTDAY_PREV2MONTH'),
-  ('03JS@PREVMONTH01', '@PREVMONTH', '@LASTDAY_PREVMONTH', '03', '例行结算', '0001', '月结', '01',
-   '@LASTDAY_PREVMONTH')
+  ('03JS@PREV2MONTH01', '@PREV2MONTH', '@LASTDAY_PREV2MONTH 22:00', '03', '例行结算', '0001', '月结', '01',
+   '@LASTDAY_PREV2MONTH 22:00'),
+  ('03JS@PREVMONTH01', '@PREVMONTH', '@LASTDAY_PREVMONTH 22:00', '03', '例行结算', '0001', '月结', '01',
+   '@LASTDAY_PREVMONTH 22:00')
 on conflict do nothing;
 insert into MM_Calcb (calcid, matid, matname, matspec, lastqty, lastprice, lastcost, inqty, inprice, incost,
   useqty, useprice, usecost, nowqty, nowprice, nowcost)
@@ -24,3 +26,7 @@ union all
 select '03JS@PREVMONTH01', 'S1', '中砂', '中砂 2.3-3.0', 850, 93.9130, 79826.09, 1200, 95, 114000,
   1200, 94.5493, 113459.17, 850, 94.5493, 80366.92
 where not exists (select 1 from MM_Calcb where calcid = '03JS@PREVMONTH01');
+
+-- A routine settlement leaves the closing price on the plant's silos of the material.
+update MM_Stock set curPrice = (select c.nowprice from MM_Calcb c where c.calcid = '03JS@PREVMONTH01' and c.matid = MM_Stock.matid)
+where factid = '03' and matid in (select matid from MM_Calcb where calcid = '03JS@PREVMONTH01');

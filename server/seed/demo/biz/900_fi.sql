@@ -1,5 +1,6 @@
 -- The first company's chart of accounts, two levels deep on each of the five types; check-item
--- classes with their items; the account rules of the voucher words; a few standard texts.
+-- classes with their items; the account rules of the voucher words; a few standard texts; vouchers
+-- of the last three months.
 insert into FI_AccountItems (compid, acid, UPID, acname, typeid, Level, UnitID, Orientation, CashFlag, BankFlag, CashEque, ForeignCheck, NumberCheck, InvoiceCheck, HelpCheck, CAGCheck) values
   ('01', '1001', null, '库存现金', '1', 1, null, '0', '1', '0', '0', '0', '0', '0', '0', '0'),
   ('01', '1002', null, '银行存款', '1', 1, null, '0', '0', '1', '0', '0', '0', '0', '0', '0'),
@@ -56,4 +57,18 @@ insert into FI_UsuallyDocket (compid, code, cdesc, ctype) values
   ('01', '003', '提取备用金', '02'),
   ('01', '004', '计提本月固定资产折旧', '03'),
   ('01', '005', '结转本月生产成本', '03')
+on conflict do nothing;
+
+-- Vouchers of company 01 under its voucher words, numbered within each word and month: receipts,
+-- payments and transfers (depreciation, cost) of the last two months, audited and posted except
+-- last month's two transfers (one audited, one not yet), and a receipt of this month just made.
+insert into FI_Voucher (compid, VoucherNo, VDate, VNumber, VCode, BookID, CashierID, AuditID, PostID, MakerID, updid, updtime) values
+  ('01', 'PZ' || substr('@PREV2MONTH', 3, 4) || '001', replace(substr('@FIRSTDAY_PREV2MONTH+9', 1, 10), '-', ''), '0001', '收', '系统管理员', '曹勇', '系统管理员', '系统管理员', '许娟', '0001', '@FIRSTDAY_PREV2MONTH+9 16:00'),
+  ('01', 'PZ' || substr('@PREV2MONTH', 3, 4) || '002', replace(substr('@FIRSTDAY_PREV2MONTH+15', 1, 10), '-', ''), '0001', '付', '系统管理员', '曹勇', '系统管理员', '系统管理员', '许娟', '0001', '@FIRSTDAY_PREV2MONTH+15 16:00'),
+  ('01', 'PZ' || substr('@PREV2MONTH', 3, 4) || '003', replace(substr('@LASTDAY_PREV2MONTH', 1, 10), '-', ''), '0001', '转', '系统管理员', null, '系统管理员', '系统管理员', '许娟', '0001', '@LASTDAY_PREV2MONTH 16:00'),
+  ('01', 'PZ' || substr('@PREVMONTH', 3, 4) || '001', replace(substr('@FIRSTDAY_PREVMONTH', 1, 10), '-', ''), '0001', '收', '系统管理员', '曹勇', '系统管理员', '系统管理员', '许娟', '0001', '@FIRSTDAY_PREVMONTH 16:00'),
+  ('01', 'PZ' || substr('@PREVMONTH', 3, 4) || '002', replace(substr('@FIRSTDAY_PREVMONTH+14', 1, 10), '-', ''), '0001', '付', '系统管理员', '曹勇', '系统管理员', '系统管理员', '许娟', '0001', '@FIRSTDAY_PREVMONTH+14 16:00'),
+  ('01', 'PZ' || substr('@PREVMONTH', 3, 4) || '003', replace(substr('@LASTDAY_PREVMONTH', 1, 10), '-', ''), '0001', '转', null, null, '系统管理员', null, '许娟', '0001', '@LASTDAY_PREVMONTH 16:00'),
+  ('01', 'PZ' || substr('@PREVMONTH', 3, 4) || '004', replace(substr('@LASTDAY_PREVMONTH', 1, 10), '-', ''), '0002', '转', null, null, null, null, '许娟', '0001', '@LASTDAY_PREVMONTH 16:00'),
+  ('01', 'PZ' || substr('@THISMONTH', 3, 4) || '001', replace(substr('@FIRSTDAY_THISMONTH', 1, 10), '-', ''), '0001', '收', null, '曹勇', null, null, '许娟', '0001', '@FIRSTDAY_THISMONTH 16:00')
 on conflict do nothing;
