@@ -342,7 +342,7 @@ TEST_F(DemoWingsTest, EveryScreenWithATemplateBoxHasATemplateThatRenders) {
             previewed << text;
         }
     }
-    for (const char16_t* named : {u"员工资料维护", u"签约合同管理", u"质量证明书"})
+    for (const char16_t* named : {u"员工资料维护", u"签约合同管理", u"质量证明书", u"凭证录入", u"凭证查询"})
         EXPECT_TRUE(previewed.contains(QString::fromUtf16(named))) << QString::fromUtf16(named).toStdString();
 }
 
