@@ -259,10 +259,14 @@ QString pageText(const report::RenderedPage& page) {
 }
 
 // A screen shows the template box when its node has the print right, and each such screen has a
-// template. With the demonstration's rows, 预览 shows the template with the first row on its
-// first page (the statement of account after a double click on a contract, as it is made); a
-// screen without rows cannot preview, so its template is rendered over the screen's empty
-// datasets: the title and the column header still make a page.
+// template. The demonstration's list templates print the list's visible columns under their
+// captions: a looked-up column as the code it stores (a template reads the dataset, not the grid's
+// lookup), numbers right-aligned and summed where a total means something, wide lists landscape and
+// the widest on A3; the stores reports head their page with today's date alone, as their own show
+// leaves the login dataset closed. With the demonstration's rows, 预览 shows the template with the
+// first row on its first page (the statement of account after a double click on a contract, as it
+// is made); a screen without rows cannot preview, so its template is rendered over the screen's
+// empty datasets: the title and the column header still make a page.
 TEST_F(DemoWingsTest, EveryScreenWithATemplateBoxHasATemplateThatRenders) {
     const db::ResultSet nodes = dm->conSys.select(QStringLiteral(
         "select NodeID, Text, FrmName from S_Tree where coalesce(FrmName, '') <> '' order by NodeID"));
