@@ -220,10 +220,15 @@ void Tdm::readColWidths(ui::GridTableView& view, const QString& key) {
     proc.open();
     const db::ResultSet saved = proc.takeResult();
     view.setAutoWidth(false);
+    // Saved rows are the user's layout, which the grid keeps instead of fitting its contents; with
+    // none, a grid whose rows loaded before its widths were read (a document's list and lines, a
+    // report's result) widens again from these widths, so reading no layout does not cut them.
     if (saved.rows.empty()) {
         for (int i = 0; i < view.columnCount(); ++i) view.setColumnWidthOf(i, 60);
+        view.setSavedLayout(false);
         return;
     }
+    view.setSavedLayout(true);
     const int nameCol = saved.indexOf(QStringLiteral("colName"));
     const int widthCol = saved.indexOf(QStringLiteral("colWidth"));
     for (const db::Row& r : saved.rows) {

@@ -196,6 +196,7 @@ void Dataset::loadRows(ResultSet rs) {
             f.type = c.type;
             f.table = c.table;
             f.origin = c.origin;
+            f.size = c.size;
             f.caption = c.name;
             f.readOnly = c.origin.isEmpty();
             index_.insert(c.name.toLower(), int(fields_.size()));

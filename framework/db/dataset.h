@@ -24,6 +24,7 @@ struct FieldDef {
     FieldType type = FieldType::Unknown;
     QString table;   // base table column, as the statement reports it
     QString origin;  // column in that table
+    int size = 0;    // declared length of a text field, 0 when unknown
     QString caption;
     QString displayFormat;
     bool required = false;

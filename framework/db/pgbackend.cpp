@@ -345,6 +345,9 @@ private:
             Column col;
             col.name = QString::fromUtf8(PQfname(res, c));
             col.type = typeFromOid(PQftype(res, c));
+            // varchar(n) and char(n) carry n + 4 as their type modifier.
+            if (const Oid oid = PQftype(res, c); (oid == 1042 || oid == 1043) && PQfmod(res, c) > 4)
+                col.size = PQfmod(res, c) - 4;
             if (const Oid table = PQftable(res, c); table != InvalidOid) {
                 const Relation& rel = relation(table);
                 col.table = rel.name;

@@ -37,6 +37,19 @@ FieldType typeFromDeclaration(const char* decl) {
     return FieldType::Unknown;
 }
 
+// The length a text column declares: varchar(20) gives 20; 0 when it declares none.
+int sizeFromDeclaration(const char* decl) {
+    if (!decl)
+        return 0;
+    const QByteArray d(decl);
+    const qsizetype open = d.indexOf('(');
+    if (open < 0)
+        return 0;
+    qsizetype end = open + 1;
+    while (end < d.size() && d[end] >= '0' && d[end] <= '9') ++end;
+    return d.mid(open + 1, end - open - 1).toInt();
+}
+
 // Portable functions for SQLite.
 
 void sqlGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
@@ -90,7 +103,10 @@ public:
             for (int c = 0; c < columns; ++c) {
                 Column col;
                 col.name = QString::fromUtf8(sqlite3_column_name(stmt, c));
-                col.type = typeFromDeclaration(sqlite3_column_decltype(stmt, c));
+                const char* decl = sqlite3_column_decltype(stmt, c);
+                col.type = typeFromDeclaration(decl);
+                if (col.type == FieldType::String)
+                    col.size = sizeFromDeclaration(decl);
                 if (const char* table = sqlite3_column_table_name(stmt, c)) {
                     const QString dbName = QString::fromUtf8(sqlite3_column_database_name(stmt, c));
                     col.table = QString::fromUtf8(table);

@@ -38,6 +38,7 @@ struct Column {
     FieldType type = FieldType::Unknown;
     QString table;   // base table the column comes from, empty for expressions
     QString origin;  // column name in that table
+    int size = 0;    // declared length of a text column (varchar(20): 20); 0 when none is declared
 };
 
 using Row = std::vector<QVariant>;

@@ -158,8 +158,8 @@ private:
         startRow();
         double x = out_.page.left;
         for (size_t i = 0; i < columns_.size(); ++i) {
-            const ui::GridColumn& c = grid_.column(columns_[i]);
-            const int h = captions ? Qt::AlignHCenter : int(c.alignment & Qt::AlignHorizontal_Mask);
+            const int h = captions ? Qt::AlignHCenter
+                                   : int(grid_.columnAlignment(columns_[i]) & Qt::AlignHorizontal_Mask);
             text(QRectF(x + kInset, y_, widths_[i] - 2 * kInset, rowHeight_), textOf(columns_[i]), font,
                  h | Qt::AlignVCenter);
             x += widths_[i];

@@ -63,10 +63,118 @@ void FieldLink::link(QObject* editor, DataSource* source, const QString& field,
     QObject::disconnect(sourceLink_);
     source_ = source;
     field_ = field;
+    // Once the dataset tells the field's type and length, a sized editor asks for its width again.
+    auto* widget = qobject_cast<QWidget*>(editor);
+    auto update = [this, widget, refresh] {
+        refresh();
+        if (!sizedToField || !widget)
+            return;
+        const int width = widget->sizeHint().width();
+        if (width != askedWidth_) {
+            askedWidth_ = width;
+            widget->updateGeometry();
+        }
+    };
     if (source)
-        sourceLink_ = QObject::connect(source, &DataSource::changed, editor, refresh);
-    refresh();
+        sourceLink_ = QObject::connect(source, &DataSource::changed, editor, update);
+    update();
 }
+
+namespace {
+
+constexpr int kNarrowestEditor = 80;
+constexpr int kWidestEditor = 400;
+constexpr char kSizedToField[] = "sizedToField";
+
+// The length a text field of this name usually has, when nothing declares it.
+int lengthByName(const QString& field) {
+    const QString n = field.toLower();
+    for (const char* part : {"addr", "memo", "remark", "note"})
+        if (n.contains(QLatin1String(part)))
+            return 200;
+    if (n.endsWith(QLatin1String("bz")) || n.endsWith(QLatin1String("sm")))  // 备注, 说明
+        return 200;
+    if (n.contains(QLatin1String("name")) || n.endsWith(QLatin1String("mc")))  // 名称
+        return 50;
+    for (const char* end : {"id", "code", "no", "bh", "dm"})  // 编号, 代码
+        if (n.endsWith(QLatin1String(end)))
+            return 20;
+    return 50;
+}
+
+}  // namespace
+
+// How wide an editor on a panel is, from what its field tells: a number (integer or decimal)
+// takes twelve digits, a date-time its text "yyyy-MM-dd HH:mm:ss"; a text of declared length n
+// takes n characters up to ten and half a character for each beyond, between 80 and 400 pixels, so
+// a two-character code is 80 pixels wide, a code of 20 (部门代码, 强度) about 120, a name of 50
+// about 220 and an address of 200 the widest. A text whose length nothing declares (an expression,
+// a text column, a dataset not yet open) goes by its field's name: codes (…id, …code, …no) as 20,
+// names as 50, addresses and remarks as 200, anything else as 50.
+int FieldLink::fieldWidth(const QFontMetrics& metrics) const {
+    const db::Field f = field();
+    const db::FieldDef* def = f.isValid() ? &f.def() : nullptr;
+    int characters = 0;
+    if (def && (def->type == db::FieldType::Integer || def->type == db::FieldType::Float)) {
+        characters = 12;
+    } else if (def && def->type == db::FieldType::DateTime) {
+        characters = 19;
+    } else {
+        const int length =
+            def && def->type == db::FieldType::String && def->size > 0 ? def->size : lengthByName(field_);
+        characters = qMin(length, 10) + qMax(0, length - 10) / 2;
+    }
+    // The frame and the text's margins.
+    return qBound(kNarrowestEditor, characters * metrics.horizontalAdvance(QLatin1Char('0')) + 12,
+                  kWidestEditor);
+}
+
+void sizeToField(QWidget* editor) {
+    FieldLink* link = nullptr;
+    if (auto* edit = qobject_cast<DbEdit*>(editor))
+        link = edit;
+    else if (auto* date = qobject_cast<DbDateEdit*>(editor))
+        link = date;
+    else if (auto* list = qobject_cast<QComboBox*>(editor)) {
+        // A list takes the width of its widest item, also of items that come after it is shown.
+        if (auto* combo = qobject_cast<DbComboBox*>(editor))
+            link = combo;
+        else if (auto* lookup = qobject_cast<DbLookupCombo*>(editor))
+            link = lookup;
+        if (link)
+            list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
+    if (!link)
+        return;
+    link->sizedToField = true;
+    editor->setSizePolicy(QSizePolicy::Maximum, editor->sizePolicy().verticalPolicy());
+    editor->setProperty(kSizedToField, true);
+    editor->updateGeometry();
+}
+
+void sizeToHeldEditor(QWidget* holder) {
+    for (const QWidget* child : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (isSizedToField(child)) {
+            holder->setSizePolicy(QSizePolicy::Maximum, holder->sizePolicy().verticalPolicy());
+            holder->setProperty(kSizedToField, true);
+            return;
+        }
+}
+
+bool isSizedToField(const QWidget* widget) {
+    return widget && widget->property(kSizedToField).toBool();
+}
+
+namespace {
+
+// A sized list: its widest item, at least its field's width, at most the widest editor.
+QSize listHint(const FieldLink& link, const QComboBox& list, QSize own) {
+    if (link.sizedToField)
+        own.setWidth(qMin(kWidestEditor, qMax(own.width(), link.fieldWidth(list.fontMetrics()) + 20)));
+    return own;
+}
+
+}  // namespace
 
 db::Field FieldLink::field() const {
     if (!source_ || !source_->dataset())
@@ -129,6 +237,13 @@ void DbEdit::bind(DataSource* source, const QString& field) {
     link(this, source, field, [this] { refresh(); });
 }
 
+QSize DbEdit::sizeHint() const {
+    QSize own = QLineEdit::sizeHint();
+    if (sizedToField)
+        own.setWidth(fieldWidth(fontMetrics()));
+    return own;
+}
+
 void DbEdit::refresh() {
     refreshing_ = true;
     const db::Field f = field();
@@ -170,6 +285,10 @@ void DbComboBox::bind(DataSource* source, const QString& field) {
     link(this, source, field, [this] { refresh(); });
 }
 
+QSize DbComboBox::sizeHint() const {
+    return listHint(*this, *this, QComboBox::sizeHint());
+}
+
 void DbComboBox::refresh() {
     refreshing_ = true;
     const QString shown = value().toString();
@@ -191,6 +310,10 @@ DbLookupCombo::DbLookupCombo(QWidget* parent) : QComboBox(parent) {
 
 void DbLookupCombo::bind(DataSource* source, const QString& field) {
     link(this, source, field, [this] { refresh(); });
+}
+
+QSize DbLookupCombo::sizeHint() const {
+    return listHint(*this, *this, QComboBox::sizeHint());
 }
 
 void DbLookupCombo::setItems(const std::vector<std::pair<QVariant, QString>>& items) {

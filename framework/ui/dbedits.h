@@ -53,6 +53,10 @@ public:
     bool keyField = false;
     // Whether the editor may take typing now.
     bool editable() const;
+    // Set by sizeToField: the editor asks for the width its field needs.
+    bool sizedToField = false;
+    // That width in pixels, by the rule in dbedits.cpp.
+    int fieldWidth(const QFontMetrics& metrics) const;
 
 protected:
     // Connects the source's changes to the editor's refresh.
@@ -61,7 +65,17 @@ protected:
     QString field_;
     bool refreshing_ = false;  // set while the editor shows a value, so it is not written back
     QMetaObject::Connection sourceLink_;
+    int askedWidth_ = -1;  // the width last asked of the layout
 };
+
+// Editors placed on a panel by addDbEditor or an editor grid are as wide as their field needs,
+// not as the panel: a line edit or a list by fieldWidth, a date editor by its format; a memo keeps
+// the row and a check box its own size. Other widgets are left as they are.
+void sizeToField(QWidget* editor);
+// A widget holding a sized editor with its button takes their width.
+void sizeToHeldEditor(QWidget* holder);
+// Whether a widget was sized so (or holds an editor that was), so it stands at its cell's left.
+bool isSizedToField(const QWidget* widget);
 
 class DbEdit : public QLineEdit, public FieldLink {
     Q_OBJECT
@@ -69,6 +83,7 @@ public:
     explicit DbEdit(QWidget* parent = nullptr);
     void bind(DataSource* source, const QString& field);
     void refresh();
+    QSize sizeHint() const override;
 };
 
 class DbMemo : public QPlainTextEdit, public FieldLink {
@@ -87,6 +102,7 @@ public:
     void bind(DataSource* source, const QString& field);
     void refresh();
     QString text() const { return currentText(); }
+    QSize sizeHint() const override;
 };
 
 // A list of (key, shown text) pairs; the field holds the key.
@@ -98,6 +114,7 @@ public:
     void setItems(const std::vector<std::pair<QVariant, QString>>& items);
     void refresh();
     QString text() const { return currentText(); }
+    QSize sizeHint() const override;
 };
 
 class DbDateEdit : public DateEdit, public FieldLink {

@@ -2,7 +2,8 @@
 // Data editors placed on a screen: each is bound to a field and named for the screen's code
 // (tests and the screens' own lookups find editors by name); a required one carries Tag 1, which
 // the list-and-edit screens check before saving. Editors go into a labelled form row or into a
-// grid of label-editor pairs.
+// grid of label-editor pairs, and there are as wide as their fields need (sizeToField, dbedits.h)
+// rather than as the panel.
 #include "framework/ui/dbedits.h"
 #include "framework/ui/gridview.h"
 
@@ -40,6 +41,7 @@ template <class Editor>
 Editor* addDbEditor(QFormLayout* form, const QString& label, const QString& name, DataSource* source,
                     const QString& field, bool required = false) {
     auto* editor = boundEditor<Editor>(form->parentWidget(), source, field, name, required);
+    sizeToField(editor);
     form->addRow(label, editor);
     return editor;
 }
@@ -101,14 +103,17 @@ public:
         return check;
     }
 
-    // A widget the caller made, with its label; an empty label leaves the label's place empty.
+    // A widget the caller made, with its label; an empty label leaves the label's place empty. A
+    // data editor is sized to its field and stands at the left of its place.
     void place(int row, int pair, const QString& label, QWidget* widget, int pairs = 1) {
         if (!label.isEmpty()) {
             auto* caption = new QLabel(label, page());
             caption->setBuddy(widget);
             grid_->addWidget(caption, row, pair * 2, labelAlignment_);
         }
-        grid_->addWidget(widget, row, pair * 2 + 1, 1, pairs * 2 - 1);
+        sizeToField(widget);
+        grid_->addWidget(widget, row, pair * 2 + 1, 1, pairs * 2 - 1,
+                         isSizedToField(widget) ? Qt::AlignLeft | Qt::AlignVCenter : Qt::Alignment());
     }
     void place(const QString& label, QWidget* widget) {
         place(next_ / pairsPerRow_, next_ % pairsPerRow_, label, widget);
@@ -133,6 +138,8 @@ private:
         button->setObjectName(buttonName);
         button->setText(QStringLiteral("…"));
         line->addWidget(button);
+        sizeToField(editor);
+        sizeToHeldEditor(box);
         place(row, pair, label, box);
         return button;
     }

@@ -261,10 +261,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
             painter->setPen(cell.textColor);
             painter->setFont(cell.font);
             const QRect area = option.rect.adjusted(3, 0, -3, 0);
-            Qt::Alignment align = c.alignment;
-            if (!(align & Qt::AlignVertical_Mask))
-                align |= Qt::AlignVCenter;
-            painter->drawText(area, int(align) | Qt::TextSingleLine,
+            painter->drawText(area, int(view_->columnAlignment(column)) | Qt::TextSingleLine,
                               painter->fontMetrics().elidedText(cell.text, Qt::ElideRight, area.width()));
         }
         if (option.state & QStyle::State_HasFocus) {

@@ -65,10 +65,19 @@ int GridHeader::bandHeight() const {
     return bands() ? fontMetrics().height() + 6 : 0;
 }
 
+// Room a caption leaves for the sort mark, the filter button and its insets.
+int GridHeader::reservedWidth() const {
+    return (view_->filteringAllowed() ? kFilterButton + 2 : 0) + kSortMark + 6;
+}
+
+int GridHeader::captionWidth(int logical) const {
+    return QFontMetrics(font()).horizontalAdvance(view_->column(logical).caption) + reservedWidth() + 1;
+}
+
 int GridHeader::captionHeight() const {
     const QFontMetrics metrics(font());
     int height = metrics.height() + 6;
-    const int reserved = (view_->filteringAllowed() ? kFilterButton + 2 : 0) + kSortMark + 6;
+    const int reserved = reservedWidth();
     for (int i = 0; i < count() && i < view_->columnCount(); ++i) {
         if (isSectionHidden(i))
             continue;

@@ -25,6 +25,8 @@ public:
     // Captions or options changed: the height may change.
     void captionsChanged();
     QRect filterButtonRect(int logical) const;
+    // The width that shows the column's caption on one line, beside its sort mark and filter button.
+    int captionWidth(int logical) const;
     int bandHeight() const;
 
 protected:
@@ -40,6 +42,7 @@ protected:
 
 private:
     int captionHeight() const;
+    int reservedWidth() const;
     void paintBand(QPainter* painter, const QRect& rect, int section) const;
     const QStringList* bands() const;
     bool inFixedPart(const QPoint& pos) const;

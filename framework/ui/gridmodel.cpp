@@ -610,7 +610,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             return view_->dataset_->cell(record, fieldOf(index.column()));
         }
         case Qt::TextAlignmentRole:
-            return int(view_->column(index.column()).alignment);
+            return int(view_->columnAlignment(index.column()));
         default:
             return {};
     }

@@ -217,9 +217,8 @@ void GridFooter::paintEvent(QPaintEvent*) {
         if (view_->column(c).summary == SummaryKind::None)
             return;
         painter.setPen(ink);
-        const Qt::Alignment across = view_->column(c).alignment & Qt::AlignHorizontal_Mask;
         painter.drawText(
-            cell.adjusted(3, 0, -3, 0), int(across ? across : Qt::AlignLeft) | Qt::AlignVCenter,
+            cell.adjusted(3, 0, -3, 0), int(view_->columnAlignment(c)),
             painter.fontMetrics().elidedText(view_->summaryText(c), Qt::ElideRight, cell.width() - 6));
     };
     for (int c = 0; c < view_->columnCount(); ++c)

@@ -143,6 +143,7 @@ GridTableView::~GridTableView() {
 
 void GridTableView::setDataset(db::Dataset* dataset) {
     disconnect(cursorLink_);
+    disconnect(loadLink_);
     if (dataset_ && beforePostId_)
         dataset_->beforePost.remove(beforePostId_);
     beforePostId_ = 0;
@@ -151,8 +152,66 @@ void GridTableView::setDataset(db::Dataset* dataset) {
     model_->rebuild();
     if (dataset) {
         cursorLink_ = connect(dataset, &db::Dataset::currentChanged, this, &GridTableView::followDataset);
+        // After the model's own link, so the rows are laid out when the grid measures them.
+        loadLink_ = connect(dataset, &db::Dataset::reset, this, &GridTableView::datasetLoaded);
         beforePostId_ = dataset->beforePost.add([this](db::Dataset&) { postEditor(); });
+        if (dataset->active() && dataset->recordCount() > 0)
+            loadSeen_ = true;
     }
+}
+
+void GridTableView::datasetLoaded() {
+    if (loadSeen_ || savedLayout_ || !dataset_ || !dataset_->active() || columns_.empty())
+        return;
+    guarded([this] {
+        widenToContents();
+        if (dataset_->recordCount() > 0) {
+            loadSeen_ = true;
+            fittedToRows_ = true;
+        }
+    });
+}
+
+void GridTableView::setSavedLayout(bool saved) {
+    savedLayout_ = saved;
+    if (saved || !dataset_ || !dataset_->active())
+        return;
+    if (fittedToRows_)
+        widenToContents();
+    else if (columnsFromRows_)
+        widenToContents(false);
+}
+
+void GridTableView::widenToContents(bool captions) {
+    const QFontMetrics cells(font());
+    const std::vector<int>& order = model_->order();
+    const size_t rows = dataset_ && dataset_->active() ? qMin(order.size(), size_t(kFitRows)) : 0;
+    bool changed = false;
+    for (int i = 0; i < columnCount(); ++i) {
+        GridColumn& c = *columns_[size_t(i)];
+        if (!c.visible || c.width >= kFitWidth)
+            continue;
+        int need = captions ? header_->captionWidth(i) : 0;
+        // The text stands 3 pixels inside the cell's sides and its line.
+        if (c.editor != EditorKind::Check)
+            for (size_t k = 0; k < rows && need < kFitWidth; ++k)
+                need = qMax(need, cells.horizontalAdvance(displayText(order[k], i)) + 8);
+        if (footerVisible_ && c.summary != SummaryKind::None)
+            need = qMax(need, cells.horizontalAdvance(summaryText(i)) + 8);
+        need = qMin(need, kFitWidth);
+        if (need > c.width) {
+            c.width = need;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    fitting_ = true;
+    if (!autoWidth_)
+        for (int i = 0; i < columnCount(); ++i) QTableView::setColumnWidth(i, columns_[size_t(i)]->width);
+    fitting_ = false;
+    fitColumns();
+    header_->captionsChanged();
 }
 
 void GridTableView::postEditor() {
@@ -191,10 +250,15 @@ void GridTableView::createColumnsFromFields() {
         }
     model_->columnsReset();
     applyColumns();
+    if (dataset_ && dataset_->active()) {
+        widenToContents();
+        columnsFromRows_ = dataset_->recordCount() > 0;
+    }
 }
 
 void GridTableView::clearColumns() {
     columns_.clear();
+    columnsFromRows_ = false;
     model_->columnsReset();
 }
 
@@ -250,6 +314,19 @@ void GridTableView::setColumnWidthOf(int i, int width) {
         QTableView::setColumnWidth(i, width);
     else
         fitColumns();
+}
+
+Qt::Alignment GridTableView::columnAlignment(int i) const {
+    const GridColumn& c = *columns_[size_t(i)];
+    if (c.alignment & Qt::AlignHorizontal_Mask)
+        return c.alignment & Qt::AlignVertical_Mask ? c.alignment : c.alignment | Qt::AlignVCenter;
+    const int field = model_->fieldOf(i);
+    if (field >= 0 && c.editor != EditorKind::LookupCombo && c.editor != EditorKind::Check) {
+        const db::FieldType type = dataset_->fieldDefs()[size_t(field)].type;
+        if (type == db::FieldType::Integer || type == db::FieldType::Float)
+            return Qt::AlignRight | Qt::AlignVCenter;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
 void GridTableView::setAutoWidth(bool on) {

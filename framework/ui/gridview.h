@@ -42,7 +42,8 @@ struct GridColumn {
     int width = 80;
     bool visible = true;
     bool readOnly = false;
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // Left unset, the column aligns by its field: numbers right, everything else left.
+    Qt::Alignment alignment = {};
     QString displayFormat;
     EditorKind editor = EditorKind::Text;
     QStringList comboItems;                                 // items of a combo editor
@@ -128,6 +129,29 @@ public:
     void applyColumns();
     int columnWidthOf(int i) const;
     void setColumnWidthOf(int i, int width);
+    // How the column's cells and footer align: what the screen set, or else right for a number
+    // field (integer or decimal) and left for every other (text, codes, dates); a lookup shows
+    // names and a check box is drawn as it is, so neither follows its key's type.
+    Qt::Alignment columnAlignment(int i) const;
+
+    // Widths fitted to the contents. The first time the dataset loads rows while the grid is
+    // linked to it (an open or a refresh; a dataset already open when linked has loaded before),
+    // each shown column widens, never narrows, to show its caption on one line and the widest text
+    // of its first kFitRows rows in the grid's order, up to kFitWidth pixels: so a list of 100,000
+    // rows opens as fast as one of a thousand, and keys and dates, which share one length, still
+    // fit. A load without rows widens to the captions only and leaves the fit due. Columns made
+    // from the fields of an open dataset start fitted the same way. A grid that a saved layout was
+    // applied to keeps it and is not fitted.
+    static constexpr int kFitRows = 1000;
+    static constexpr int kFitWidth = 400;
+    // Told by the reader of saved layouts once it applied one (true), or found none and gave the
+    // columns its default widths (false). A grid whose rows loaded before the read then widens
+    // again: fully when it was fitted as they loaded; to its texts alone when its columns were made
+    // from them, their captions keeping the default width and wrapping in the header.
+    void setSavedLayout(bool saved);
+    // Widens the columns to the rows loaded now, by the rule above; without captions, to the
+    // texts alone.
+    void widenToContents(bool captions = true);
 
     // Fixed columns: shown columns that the view marks fixed, kept before all others, stand
     // in the first fixedWidth() pixels of the viewport however far the view has scrolled.
@@ -273,6 +297,7 @@ private:
     friend class GridHeader;
     friend class GridIndicator;
     void followDataset(int record);
+    void datasetLoaded();
     void restoreCurrent();
     void clearCurrent();
     bool focusable(int modelRow) const;
@@ -313,7 +338,12 @@ private:
     bool drawFailureShown_ = false;
     bool fitting_ = false;
     bool ordering_ = false;
+    bool savedLayout_ = false;
+    bool fittedToRows_ = false;     // fitted to rows as they loaded
+    bool columnsFromRows_ = false;  // the columns were made from the fields of loaded rows
+    bool loadSeen_ = false;         // a load with rows reached the grid, fitted or not
     QMetaObject::Connection cursorLink_;
+    QMetaObject::Connection loadLink_;
     int beforePostId_ = 0;
 };
 

@@ -33,6 +33,20 @@ DbTreeView::DbTreeView(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
     connect(this, &QTreeWidget::currentItemChanged, this, [this] { selectionMoved(); });
+    connect(this, &QTreeWidget::itemExpanded, this, [this] { widenToContents(); });
+}
+
+// As a list's columns do (gridview.h), the columns widen, never narrow, to show their captions
+// and the texts of the shown nodes, deeper codes included once their branch opens, up to 400
+// pixels; a tree lists a company's classes or departments, so every shown node is measured.
+void DbTreeView::widenToContents() {
+    if (isHeaderHidden())
+        return;
+    for (int c = 0; c < columnCount(); ++c) {
+        const int need = qMin(400, qMax(sizeHintForColumn(c), header()->sectionSizeHint(c)));
+        if (need > columnWidth(c))
+            setColumnWidth(c, need);
+    }
 }
 
 DbTreeView::~DbTreeView() = default;
@@ -81,13 +95,22 @@ void DbTreeView::applyHeader() {
     for (size_t i = 0; i < columns_.size(); ++i) setColumnWidth(int(i) + 1, columns_[i].width);
 }
 
+Qt::Alignment DbTreeView::alignmentOf(const TreeColumn& column) const {
+    if (column.alignment & Qt::AlignHorizontal_Mask)
+        return column.alignment;
+    const int field = dataset_ ? dataset_->fieldIndex(column.fieldName) : -1;
+    const db::FieldType type = field < 0 ? db::FieldType::Unknown : dataset_->fieldDefs()[size_t(field)].type;
+    return (type == db::FieldType::Integer || type == db::FieldType::Float ? Qt::AlignRight : Qt::AlignLeft) |
+           Qt::AlignVCenter;
+}
+
 void DbTreeView::fillItem(QTreeWidgetItem* item, int record) const {
     const int display = dataset_->fieldIndex(displayField_);
     item->setText(0, dataset_->cell(record, display).toString());
     for (size_t i = 0; i < columns_.size(); ++i) {
         item->setText(int(i) + 1,
                       shownText(dataset_->cell(record, dataset_->fieldIndex(columns_[i].fieldName))));
-        item->setTextAlignment(int(i) + 1, columns_[i].alignment);
+        item->setTextAlignment(int(i) + 1, alignmentOf(columns_[i]));
     }
 }
 
@@ -157,6 +180,7 @@ void DbTreeView::rebuild() {
             if (QTreeWidgetItem* item = byKey_.value(k, nullptr))
                 item->setExpanded(true);
     }
+    widenToContents();
     followDataset(dataset_->recNo());
 }
 

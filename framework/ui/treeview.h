@@ -16,7 +16,8 @@ struct TreeColumn {
     QString caption;
     QString fieldName;
     int width = 100;
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // Left unset, the column aligns by its field: numbers right, everything else left.
+    Qt::Alignment alignment = {};
 };
 
 class DbTreeView : public QTreeWidget {
@@ -42,6 +43,8 @@ public:
     QTreeWidgetItem* itemForRecord(int record) const;
     int recordOf(const QTreeWidgetItem* item) const;  // -1 for none
     void fullExpand() { expandAll(); }
+    // Widens the columns to the shown nodes' texts and the captions (never narrower).
+    void widenToContents();
     void fullCollapse() { collapseAll(); }
     bool isTopLevel(const QTreeWidgetItem* item) const { return item && !item->parent(); }
 
@@ -50,6 +53,8 @@ private:
     void followDataset(int record);
     void recordChanged(int record);
     void fillItem(QTreeWidgetItem* item, int record) const;
+    // What the column set, or else right for a number field and left for any other.
+    Qt::Alignment alignmentOf(const TreeColumn& column) const;
     void applyHeader();
 
     QPointer<db::Dataset> dataset_;

@@ -319,6 +319,23 @@ TEST_F(OrgTest, DepartmentListShowsTheLoginCompanyAndStampsIt) {
               1);
 }
 
+// In a wide window the code editor is as wide as a code of its length needs, not as the panel,
+// and the name beside it is wider.
+TEST_F(OrgTest, DepartmentEditorsAreAsWideAsTheirFields) {
+    exec(QStringLiteral("insert into pub_dept (compid, deptid, name) values ('01', '01', '办公室')"));
+    auto f = open<admin::TfrmPubDept>(1103);
+    f->resize(1600, 900);
+    f->spdQueryClick();
+    QCoreApplication::processEvents();
+    auto* code = child<ui::DbEdit>(f.get(), QStringLiteral("edtdeptid"));
+    auto* name = child<ui::DbEdit>(f.get(), QStringLiteral("edtname"));
+    ASSERT_TRUE(code && name);
+    EXPECT_GT(f->pnlMain->width(), 1000);
+    EXPECT_LT(code->width(), 200);
+    EXPECT_GT(name->width(), code->width());
+    EXPECT_LT(name->width(), f->pnlMain->width() / 2);
+}
+
 // Both tree screens: add, add a child, edit a node through its editor, delete with the question.
 TEST_F(OrgTest, TreeScreensAddChildrenEditAndDelete) {
     const struct {

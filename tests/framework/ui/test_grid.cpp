@@ -1,6 +1,8 @@
 // The grid over a real query: the row index (sort, group, filter), the cursor both ways, footer
 // summaries, in-place editors writing the fields, the new-item row, events, widths, styles,
-// merged cells, a banded view's fixed band, and the data-aware tree list.
+// merged cells, a banded view's fixed band, the data-aware tree list, and the look of a list: numbers
+// right-aligned and columns as wide as their contents.
+#include "framework/report/gridprint.h"
 #include "framework/ui/dateedit.h"
 #include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
@@ -941,6 +943,33 @@ TEST_F(TreeTest, RefusedPostKeepsTheNodeAndTellsTheUser) {
     q->cancel();
 }
 
+// A number column of a tree list stands right and a text column left; the first column widens to
+// show the deepest node of a branch once the branch opens, and never narrows.
+TEST_F(TreeTest, ColumnsAlignByTheirFieldsAndWidenToTheOpenedNodes) {
+    db::Dataset sized(nullptr, &dm->dbcon);
+    sized.setSQL(
+        QStringLiteral("select id, parentid, name, memo, length(name) + 1 as n from t_tree order by id"));
+    EXPECT_DB(sized.open());
+    ui::DbTreeView t;
+    t.setDataset(&sized, QStringLiteral("id"), QStringLiteral("parentid"), QStringLiteral("name"));
+    t.setDisplayCaption(QStringLiteral("名称"));
+    t.addColumn(QStringLiteral("备注"), QStringLiteral("memo"), 80);
+    t.addColumn(QStringLiteral("长度"), QStringLiteral("n"), 80);
+    QTreeWidgetItem* deepest = t.itemForKey(QStringLiteral("C"));
+    ASSERT_TRUE(deepest);
+    EXPECT_EQ(deepest->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(deepest->textAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+    t.setColumnWidth(0, 30);
+    t.expandAll();
+    const int need = 3 * t.indentation() + t.fontMetrics().horizontalAdvance(deepest->text(0));
+    EXPECT_GE(t.columnWidth(0), need);
+    const int opened = t.columnWidth(0);
+    t.collapseAll();
+    t.expandItem(t.itemForKey(QStringLiteral("A")));
+    EXPECT_EQ(t.columnWidth(0), opened);
+}
+
 }  // namespace
 
 TEST_F(GridTest, EightDigitDatesAndSixDigitMonthsShowInTheColumnsDateFormat) {
@@ -985,6 +1014,167 @@ TEST_F(GridTest, ColumnTablesCaptionsAndTheLookupOfOneColumn) {
     EXPECT_EQ(view->displayText(1, kCode), QStringLiteral("李四"));
     EXPECT_EQ(view->displayText(1, kId), QStringLiteral("A2"));
     EXPECT_EQ(view->displayText(1, kName), QStringLiteral("李四"));
+}
+
+namespace {
+
+// A list as a screen lays it out before its first query: a code, an integer, a decimal with a
+// display format, a date-time, a grade the screen centres, and a long remark.
+class LookTest : public test::DbTest {
+protected:
+    enum { kCode, kQty, kPrice, kDate, kGrade, kMemo };
+    void SetUp() override {
+        DbTest::SetUp();
+        EXPECT_DB(dm->dbcon.exec(
+            QStringLiteral("create table VuzDb.t_look (code varchar(20), qty integer, price numeric(18,2), "
+                           "ddate %1, grade varchar(10), memo varchar(600))")
+                .arg(test::onPostgres() ? QStringLiteral("timestamp") : QStringLiteral("datetime"))));
+        const QString insert = QStringLiteral("insert into t_look values (:c, :q, :p, :d, :g, :m)");
+        EXPECT_DB(dm->dbcon.exec(insert, {{QStringLiteral("c"), QStringLiteral("03JS202612001")},
+                                          {QStringLiteral("q"), 12},
+                                          {QStringLiteral("p"), 1234.5},
+                                          {QStringLiteral("d"), QDateTime(QDate(2026, 12, 1), QTime(8, 0))},
+                                          {QStringLiteral("g"), QStringLiteral("C30")},
+                                          {QStringLiteral("m"), QString(300, QLatin1Char('M'))}}));
+        EXPECT_DB(dm->dbcon.exec(insert, {{QStringLiteral("c"), QStringLiteral("A2")},
+                                          {QStringLiteral("q"), 3},
+                                          {QStringLiteral("p"), 7.25},
+                                          {QStringLiteral("d"), QDateTime(QDate(2026, 12, 2), QTime(9, 30))},
+                                          {QStringLiteral("g"), QStringLiteral("C25")},
+                                          {QStringLiteral("m"), QStringLiteral("短")}}));
+    }
+    void TearDown() override {
+        grids.clear();
+        datasets.clear();
+        DbTest::TearDown();
+    }
+    // A grid over a new, not yet open query of the rows: the code column codeWidth pixels wide, the
+    // others width.
+    GridTableView* list(int width, int codeWidth) {
+        datasets.push_back(std::make_unique<db::Dataset>(nullptr, &dm->dbcon));
+        db::Dataset* d = datasets.back().get();
+        d->setSQL(QStringLiteral("select code, qty, price, ddate, grade, memo from t_look order by code"));
+        grids.push_back(std::make_unique<ui::Grid>());
+        GridTableView* v = grids.back()->view();
+        v->setDataset(d);
+        v->addColumn(QStringLiteral("代码"), QStringLiteral("code"), codeWidth);
+        v->addColumn(QStringLiteral("数量"), QStringLiteral("qty"), width);
+        v->addColumn(QStringLiteral("单价"), QStringLiteral("price"), width).displayFormat =
+            QStringLiteral("#,##0.00");
+        v->addColumn(QStringLiteral("日期"), QStringLiteral("ddate"), width).displayFormat =
+            QStringLiteral("yyyy-MM-dd");
+        v->addColumn(QStringLiteral("等级"), QStringLiteral("grade"), width).alignment = Qt::AlignHCenter;
+        v->addColumn(QStringLiteral("备注"), QStringLiteral("memo"), width);
+        v->applyColumns();
+        grids.back()->resize(1400, 300);
+        return v;
+    }
+    static void load(GridTableView* v) { EXPECT_DB(v->dataset()->open()); }
+
+    std::vector<std::unique_ptr<db::Dataset>> datasets;
+    std::vector<std::unique_ptr<ui::Grid>> grids;
+};
+
+// Where the ink of a text stands in a cell of a picture: left, right or centred.
+Qt::Alignment inkSide(const QImage& image, const QRect& cell) {
+    const QRgb background = image.pixel(cell.left() + 1, cell.top() + 1);
+    int left = cell.right(), right = cell.left();
+    for (int y = cell.top() + 1; y < cell.bottom() - 1; ++y)
+        for (int x = cell.left() + 1; x < cell.right() - 1; ++x)
+            if (image.pixel(x, y) != background) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+    if (right < left)
+        return {};
+    const int before = left - cell.left(), after = cell.right() - right;
+    return qAbs(before - after) <= 4 ? Qt::AlignHCenter : before < after ? Qt::AlignLeft : Qt::AlignRight;
+}
+
+}  // namespace
+
+// Integer and decimal columns stand right in cells, footer and printout; code and date columns
+// left; a column the screen centred stays centred.
+TEST_F(LookTest, NumbersStandRightAndAnAlignmentTheScreenSetIsKept) {
+    GridTableView* v = list(160, 160);
+    load(v);
+    for (int c : {kCode, kQty, kPrice, kGrade}) v->setSummary(c, ui::SummaryKind::Count);
+    v->setFooterVisible(true);
+    grids.back()->show();
+    QApplication::processEvents();
+    const std::pair<int, Qt::Alignment> cases[] = {{kCode, Qt::AlignLeft},
+                                                   {kQty, Qt::AlignRight},
+                                                   {kPrice, Qt::AlignRight},
+                                                   {kDate, Qt::AlignLeft},
+                                                   {kGrade, Qt::AlignHCenter}};
+    const QImage cells = v->viewport()->grab().toImage();
+    ui::GridFooter* footer = grids.back()->footer();
+    const QImage sums = footer->grab().toImage();
+    report::GridPrintSettings settings;
+    const report::RenderedReport printed = report::renderGrid(*v, settings);
+    ASSERT_EQ(printed.pages.size(), 1u);
+    for (const auto& [column, across] : cases) {
+        EXPECT_EQ(Qt::Alignment(v->model()->index(0, column).data(Qt::TextAlignmentRole).toInt()) &
+                      Qt::AlignHorizontal_Mask,
+                  across)
+            << column;
+        // The second row: the first is current, its cell framed.
+        EXPECT_EQ(inkSide(cells, v->visualRect(v->model()->index(1, column))), across) << column;
+        if (column != kDate) {
+            EXPECT_EQ(inkSide(sums, footer->cellRect(column)), across) << column;
+        }
+        const QString text = v->cellText(0, column);
+        int found = 0;
+        for (const report::RenderItem& item : printed.pages[0].items)
+            if (item.kind == report::RenderItem::Kind::Text && item.text == text) {
+                EXPECT_EQ(Qt::Alignment(item.flags) & Qt::AlignHorizontal_Mask, across) << column;
+                ++found;
+            }
+        EXPECT_EQ(found, 1) << qPrintable(text);
+    }
+    EXPECT_EQ(v->cellText(0, kPrice), QStringLiteral("1,234.50"));
+}
+
+// When the rows first load a column widens to show its longest text (never past 400 pixels) and a
+// column wider than its texts keeps its width; a layout the user saved is kept, whether the grid
+// reads it before its rows load or after, and reading none after the load keeps the fit.
+TEST_F(LookTest, ColumnsWidenToTheirContentsUnlessALayoutWasSaved) {
+    GridTableView* fitted = list(250, 70);
+    load(fitted);
+    const int code = fitted->fontMetrics().horizontalAdvance(QStringLiteral("03JS202612001"));
+    EXPECT_GE(fitted->columnWidth(kCode) - 6, code);
+    EXPECT_LE(fitted->columnWidth(kCode), code + 20);
+    EXPECT_EQ(fitted->columnWidthOf(kQty), 250);
+    EXPECT_EQ(fitted->columnWidthOf(kMemo), 400);
+
+    GridTableView* keeper = list(80, 50);
+    dm->SaveColWidths(*keeper, QStringLiteral("外观测试"));
+    struct Case {
+        const char* key;
+        bool readFirst;
+        int codeWidth;  // 0: fitted to the code
+    } cases[] = {{"外观测试", true, 50}, {"外观测试", false, 50}, {"未保存", true, 0}, {"未保存", false, 0}};
+    for (const Case& c : cases) {
+        GridTableView* v = list(80, 70);
+        if (c.readFirst)
+            dm->ReadColWidths(*v, QString::fromUtf8(c.key));
+        load(v);
+        if (!c.readFirst)
+            dm->ReadColWidths(*v, QString::fromUtf8(c.key));
+        const int expected = c.codeWidth ? c.codeWidth : fitted->columnWidthOf(kCode);
+        EXPECT_EQ(v->columnWidthOf(kCode), expected) << c.key << c.readFirst;
+        v->dataset()->refresh();  // a later load leaves the widths as they are
+        EXPECT_EQ(v->columnWidthOf(kCode), expected) << c.key << c.readFirst;
+    }
+
+    // A result's columns made from its fields once it is open, the widths read afterwards: the
+    // texts still show whole.
+    GridTableView* result = list(80, 70);
+    load(result);
+    result->clearColumns();
+    result->createColumnsFromFields();
+    dm->ReadColWidths(*result, QStringLiteral("未保存"));
+    EXPECT_GE(result->columnWidth(kCode) - 6, code);
 }
 
 // A currency sign before the pattern is kept and its comma groups thousands; a trailing percent
