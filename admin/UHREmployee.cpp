@@ -28,6 +28,17 @@ namespace {
 constexpr char16_t kDepartmentsSql[] = uR"(select * from pub_dept order by compid, deptid)";
 constexpr char16_t kEmployeesSql[] =
     uR"(select * from hr_employee where deptid = :deptid and compid = :compid order by empid)";
+// The roster prints each department with its employees: the rows carry their department's row
+// id (pub_dept.id), since a department code repeats across companies, and the flags as 是.
+constexpr char16_t kRosterSql[] =
+    uR"(select d.id as deptrow, e.empid, e.empname, e.sex, e.begdate, e.tel,
+  case when e.onoff = '1' then '是' else '' end as onoff,
+  case when e.driver = '1' then '是' else '' end as driver,
+  case when e.isSaler = '1' then '是' else '' end as isSaler,
+  case when e.testMan = '1' then '是' else '' end as testMan
+from hr_employee e
+join pub_dept d on d.compid = e.compid and d.deptid = e.deptid
+order by d.compid, d.deptid, e.empid)";
 constexpr char16_t kServerTimeSql[] = uR"(select getdate() as dtime)";
 
 const char16_t kAskDelete[] = u"确定要删除当前记录吗？";
@@ -37,7 +48,11 @@ constexpr qint64 kMaxPhotoBytes = 8 * 1024 * 1024;
 }  // namespace
 
 TfrmHREmployee::TfrmHREmployee(QWidget* parent)
-    : forms::TfrmBaseGrid(parent), qryEmployee(this), dsEmployee(&qryEmployee, this), qryFactLookup(this) {
+    : forms::TfrmBaseGrid(parent),
+      qryEmployee(this),
+      dsEmployee(&qryEmployee, this),
+      qryFactLookup(this),
+      qryRoster(this) {
     setObjectName(QStringLiteral("frmHREmployee"));
     setWindowTitle(QStringLiteral("员工资料维护"));
     // The screen works on its two pages; the base's edit panel stays hidden.
@@ -179,6 +194,14 @@ void TfrmHREmployee::spdQueryClick() {
     qryEmployee.setMaster(&qryMain, {{QStringLiteral("deptid"), QStringLiteral("deptid")},
                                      {QStringLiteral("compid"), QStringLiteral("compid")}});
     setEditing(false);
+}
+
+// The grid reports print the departments listed with their employees under each (RmdsEmployee,
+// linked by deptrow to the department's id); read when a report runs, so it shows what is stored.
+void TfrmHREmployee::addReportDatasets(forms::GridReportSource& source) {
+    dm().OpenBizQuery(QString::fromUtf16(kRosterSql), qryRoster);
+    source.datasets.emplace_back(QStringLiteral("RmdsEmployee"), &qryRoster);
+    source.columns.emplace_back(QStringLiteral("RmdsEmployee"), gdtvEmployee);
 }
 
 // The department lookup offers the departments of the current department's company, which is

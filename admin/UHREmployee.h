@@ -30,6 +30,7 @@ public:
     db::Dataset qryEmployee;
     ui::DataSource dsEmployee;
     db::Dataset qryFactLookup;
+    db::Dataset qryRoster;  // RmdsEmployee of the grid reports: the employees of every listed department
 
     void spdQueryClick() override;
     void spdAddClick() override;
@@ -44,6 +45,9 @@ public:
 
     // The photo of a file: its bytes when they are a JPEG picture, else empty.
     static QByteArray readPhoto(const QString& path);
+
+protected:
+    void addReportDatasets(forms::GridReportSource& source) override;
 
 private:
     void setEditing(bool editing);

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -393,6 +395,44 @@ void applyReportTemplates(Connection& sys, const QString& folder) {
     }
 }
 
+constexpr char16_t kBranchSql[] =
+    uR"(select NodeID from VuzSys.S_Tree where Text = :text and coalesce(ParentID, 0) = 0)";
+constexpr char16_t kBranchChartExistsSql[] =
+    uR"(select count(*) from VuzSys.S_Tree_Flow where tree_id = :node)";
+constexpr char16_t kBranchChartInsertSql[] =
+    uR"(insert into VuzSys.S_Tree_Flow (tree_id, flowName, Chart, BkColor)
+        values (:node, :name, :chart, :color))";
+
+// Branch charts shipped as files: <folder>/<branch text>.flc, stored for the top-level menu branch
+// of that text with the chart's fill colour beside it (0x00BBGGRR, as the chart screens keep it).
+// A branch that already has a chart keeps it, so charts drawn on the administration screen
+// survive upgrades; a file naming no branch is passed over.
+void applyBranchCharts(Connection& sys, const QString& folder) {
+    for (const QFileInfo& file :
+         QDir(folder).entryInfoList({QStringLiteral("*.flc")}, QDir::Files, QDir::Name)) {
+        const QVariant node =
+            sys.scalar(QString::fromUtf16(kBranchSql), {{QStringLiteral("text"), file.completeBaseName()}});
+        if (!node.isValid() || node.isNull())
+            continue;
+        const db::Params branch{{QStringLiteral("node"), node}};
+        if (sys.scalar(QString::fromUtf16(kBranchChartExistsSql), branch).toInt() > 0)
+            continue;
+        QFile in(file.filePath());
+        if (!in.open(QIODevice::ReadOnly))
+            throw DbError(QStringLiteral("读不到流程图 ") + file.filePath());
+        const QByteArray chart = in.readAll();
+        const QString color =
+            QJsonDocument::fromJson(chart).object().value(QLatin1String("color")).toString();
+        const uint rgb = color.mid(1).toUInt(nullptr, 16);
+        const int value = int(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+        db::Params row = branch;
+        row.set(QStringLiteral("name"), file.completeBaseName());
+        row.set(QStringLiteral("chart"), chart);
+        row.set(QStringLiteral("color"), value);
+        sys.exec(QString::fromUtf16(kBranchChartInsertSql), row);
+    }
+}
+
 // A demonstration user has no password of its own: it takes the administrator's hash, so no
 // account of the demonstration logs in with an empty password. Before the administrator exists (a
 // new database), torva-db init does the same once it has set the administrator's password.
@@ -438,8 +478,11 @@ void applySchema(Connection& sys, Connection& biz, const BuildOptions& options) 
             giveDemoUsersTheAdministratorsPassword(c);
         if (c.database() == Database::System) {
             applyReportTemplates(c, QStringLiteral(":/server/seed/reports"));
-            if (options.demo)
+            // The branch charts are the demonstration's: a real site draws its own on 业务流程图.
+            if (options.demo) {
                 applyReportTemplates(c, QStringLiteral(":/server/seed/demo/reports"));
+                applyBranchCharts(c, QStringLiteral(":/server/seed/demo/flow"));
+            }
         }
         t.commit();
         c.forgetTableInfo();

@@ -96,6 +96,21 @@ void ensureKeyFile(const QString& path) {
     sodium_memzero(key, sizeof key);
 }
 
+// The demonstration's branch charts also go beside the data as the local chart files that the menu
+// reads in its "my" mode, flow/<branch text>.flc; a file already there is the site's own and stays.
+void writeDemoChartFiles(const QString& folder) {
+    QDir().mkpath(folder);
+    for (const QFileInfo& chart :
+         QDir(QStringLiteral(":/server/seed/demo/flow")).entryInfoList(QDir::Files)) {
+        QFile out(QDir(folder).filePath(chart.fileName()));
+        if (out.exists())
+            continue;
+        QFile in(chart.filePath());
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0)
+            throw std::runtime_error("cannot write the demonstration's chart files");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -214,11 +229,13 @@ int main(int argc, char* argv[]) {
                                      ? QFileInfo(settings.sqliteFolder()).absolutePath()
                                      : QFileInfo(dm.iniPath()).absolutePath();
             ensureKeyFile(QDir(base).filePath(QStringLiteral("secret.key")));
-            // The demonstration's two mixers of plant 03 read database files beside the data.
+            // The demonstration's two mixers of plant 03 read database files beside the data, and its
+            // branch charts are there for the menu's "my" mode.
             if (options.demo) {
                 torva::db::Connection biz(torva::db::Database::Business);
                 biz.open(settings);
                 torva::tools::createDemoPlants(dm, biz, QDir(base).filePath(QStringLiteral("plants")));
+                writeDemoChartFiles(QDir(base).filePath(QStringLiteral("flow")));
             }
             if (!hadIni) {
                 dm.WriteLinkSettings(dm.LinkIP, dm.LinkSysDB, dm.LinkBizDB, dm.LinkUser, dm.LinkPassword);

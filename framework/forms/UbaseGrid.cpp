@@ -211,8 +211,11 @@ GridReportSource TfrmBaseGrid::reportSource() {
     source.datasets = {{QStringLiteral("RmdsMain"), &qryMain}, {QStringLiteral("rdLoginDs"), &qryLoginDS}};
     source.columns = {{QStringLiteral("RmdsMain"), gdtv}};
     source.grid = gdtv;
+    addReportDatasets(source);
     return source;
 }
+
+void TfrmBaseGrid::addReportDatasets(GridReportSource&) {}
 
 void TfrmBaseGrid::spdPreviewClick() {
     if (!qryMain.active() || qryMain.isEmpty() || !gridReporting().preview)
