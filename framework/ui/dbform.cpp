@@ -3,6 +3,8 @@
 #include "framework/ui/dateedit.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -27,7 +29,33 @@ bool isEmptyEditor(QWidget* w, bool* known) {
     return false;
 }
 
+// Hides and shows a label with its editor; a page or window hidden as a whole passes it by.
+class LabelFollower : public QObject {
+public:
+    LabelFollower(QLabel* label, QWidget* editor) : QObject(label), label_(label) {
+        editor->installEventFilter(this);
+        if (editor->isHidden())
+            label->hide();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::HideToParent)
+            label_->hide();
+        else if (event->type() == QEvent::ShowToParent)
+            label_->show();
+        return false;
+    }
+
+private:
+    QLabel* label_;
+};
+
 }  // namespace
+
+void labelFollowsEditor(QLabel* label, QWidget* editor) {
+    new LabelFollower(label, editor);
+}
 
 QString checkRequired(QWidget* root) {
     QString message;

@@ -16,6 +16,10 @@
 
 namespace torva::ui {
 
+// The label shows while its editor does: a screen that hides an editor it does not use (a field
+// a parameter switches off) leaves no caption standing alone.
+void labelFollowsEditor(QLabel* label, QWidget* editor);
+
 // A new editor of a field of source, named and marked required.
 template <class Editor>
 Editor* boundEditor(QWidget* parent, DataSource* source, const QString& field, const QString& name,
@@ -43,6 +47,8 @@ Editor* addDbEditor(QFormLayout* form, const QString& label, const QString& name
     auto* editor = boundEditor<Editor>(form->parentWidget(), source, field, name, required);
     sizeToField(editor);
     form->addRow(label, editor);
+    if (auto* caption = qobject_cast<QLabel*>(form->labelForField(editor)))
+        labelFollowsEditor(caption, editor);
     return editor;
 }
 
@@ -105,10 +111,12 @@ public:
 
     // A widget the caller made, with its label; an empty label leaves the label's place empty. A
     // data editor is sized to its field and stands at the left of its place.
-    void place(int row, int pair, const QString& label, QWidget* widget, int pairs = 1) {
+    void place(int row, int pair, const QString& label, QWidget* widget, int pairs = 1,
+               QWidget* shownBy = nullptr) {
         if (!label.isEmpty()) {
             auto* caption = new QLabel(label, page());
             caption->setBuddy(widget);
+            labelFollowsEditor(caption, shownBy ? shownBy : widget);
             grid_->addWidget(caption, row, pair * 2, labelAlignment_);
         }
         sizeToField(widget);
@@ -140,7 +148,7 @@ private:
         line->addWidget(button);
         sizeToField(editor);
         sizeToHeldEditor(box);
-        place(row, pair, label, box);
+        place(row, pair, label, box, 1, editor);
         return button;
     }
 

@@ -1177,6 +1177,34 @@ TEST_F(LookTest, ColumnsWidenToTheirContentsUnlessALayoutWasSaved) {
     EXPECT_GE(result->columnWidth(kCode) - 6, code);
 }
 
+// A label placed with an editor hides and shows with it, the editor with a button beside it
+// included; hiding the page as a whole leaves the labels as they were.
+TEST(EditorGridLabels, ALabelShowsWhileItsEditorDoes) {
+    QWidget page;
+    ui::DataSource source;
+    ui::EditorGrid block(new QGridLayout(&page), &source, 2);
+    auto* plain = block.add<ui::DbEdit>(0, 0, QStringLiteral("设备编码"), QStringLiteral("sbbm"));
+    QToolButton* button = nullptr;
+    auto* held = block.addWithButton<ui::DbEdit>(0, 1, QStringLiteral("维修单号"), QStringLiteral("wxdh"),
+                                                 false, button, QStringLiteral("btnWxdh"));
+    page.show();
+    for (QWidget* editor : {static_cast<QWidget*>(plain), static_cast<QWidget*>(held)}) {
+        QLabel* label = ui::labelOf(editor);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible());
+        editor->hide();
+        EXPECT_TRUE(label->isHidden()) << label->text().toStdString();
+        page.hide();
+        page.show();
+        EXPECT_TRUE(label->isHidden()) << label->text().toStdString();
+        editor->show();
+        EXPECT_TRUE(label->isVisible()) << label->text().toStdString();
+        page.hide();
+        EXPECT_FALSE(label->isHidden()) << label->text().toStdString();
+        page.show();
+    }
+}
+
 // A currency sign before the pattern is kept and its comma groups thousands; a trailing percent
 // sign shows the fraction as a percentage.
 TEST(NumberFormat, KeepsAPrefixAndShowsPercentages) {
