@@ -122,8 +122,10 @@ TfrmDmsQingGou::TfrmDmsQingGou(QWidget* parent)
                                               btnWxdh, QStringLiteral("btnWxdh"));
     edtSbbm = block.add<ui::DbEdit>(3, 1, QStringLiteral("设备编码"), QStringLiteral("sbbm"));
     edtSbbm->keepReadOnly = true;
-    block.add<ui::DbEdit>(3, 2, QStringLiteral("制单人员"), QStringLiteral("updid"))->keepReadOnly = true;
-    block.add<ui::DbEdit>(4, 0, QStringLiteral("审核人员"), QStringLiteral("shry"))->keepReadOnly = true;
+    dblcbMaker = block.add<ui::DbLookupCombo>(3, 2, QStringLiteral("制单人员"), QStringLiteral("updid"));
+    dblcbMaker->keepReadOnly = true;
+    dblcbAuditor = block.add<ui::DbLookupCombo>(4, 0, QStringLiteral("审核人员"), QStringLiteral("shry"));
+    dblcbAuditor->keepReadOnly = true;
     block.add<ui::DbDateEdit>(4, 1, QStringLiteral("审核日期"), QStringLiteral("shrq"))->keepReadOnly = true;
     block.add<ui::DbEdit>(4, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"))->keepReadOnly = true;
     block.addCheck(5, 0, QStringLiteral("结案否"), QStringLiteral("sfja"))->keepReadOnly = true;
@@ -168,8 +170,8 @@ void TfrmDmsQingGou::FormShow() {
     lib::LoadEmployees(qryEmployee);
     ui::showLookupItems(qryEmployee, dblcbPerson, gdtv, QStringLiteral("qgry"));
     // The auditor and the maker are users, who are employees under the same code.
-    ui::showLookupItems(qryEmployee, nullptr, gdtv, QStringLiteral("shry"));
-    ui::showLookupItems(qryEmployee, nullptr, gdtv, QStringLiteral("updid"));
+    ui::showLookupItems(qryEmployee, dblcbAuditor, gdtv, QStringLiteral("shry"));
+    ui::showLookupItems(qryEmployee, dblcbMaker, gdtv, QStringLiteral("updid"));
     lib::LoadBaseData(qryType, QStringLiteral("请购类型设置"));
     ui::showLookupItems(qryType, dblcbType, gdtv, QStringLiteral("qglx"));
     lib::LoadMaterialNames(qryMaterial);

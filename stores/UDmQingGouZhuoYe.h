@@ -20,7 +20,8 @@ public:
 
     db::Dataset qryFactory, qryDept, qryEmployee, qryMaterial, qryWarehouse, qryUnit, qryLocation, qryType;
     ui::DbLookupCombo *dblcbFactid = nullptr, *dblcbDept = nullptr, *dblcbPerson = nullptr,
-                      *dblcbType = nullptr, *dblcbBuyDept = nullptr;
+                      *dblcbType = nullptr, *dblcbBuyDept = nullptr, *dblcbMaker = nullptr,
+                      *dblcbAuditor = nullptr;
     ui::DbEdit *edtWxdh = nullptr, *edtSbbm = nullptr;
     QToolButton* btnWxdh = nullptr;
     QToolButton* btnXunJia = nullptr;

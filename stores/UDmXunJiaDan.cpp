@@ -130,8 +130,10 @@ TfrmDmXunJiaDan::TfrmDmXunJiaDan(QWidget* parent)
     dblcbPerson =
         block.add<ui::DbLookupCombo>(0, 2, QStringLiteral("询价人员"), QStringLiteral("xjry"), true);
     block.add<ui::DbDateEdit>(1, 0, QStringLiteral("制单日期"), QStringLiteral("zdrq"))->keepReadOnly = true;
-    block.add<ui::DbEdit>(1, 1, QStringLiteral("制单人员"), QStringLiteral("updid"))->keepReadOnly = true;
-    block.add<ui::DbEdit>(1, 2, QStringLiteral("审核人员"), QStringLiteral("shry"))->keepReadOnly = true;
+    dblcbMaker = block.add<ui::DbLookupCombo>(1, 1, QStringLiteral("制单人员"), QStringLiteral("updid"));
+    dblcbMaker->keepReadOnly = true;
+    dblcbAuditor = block.add<ui::DbLookupCombo>(1, 2, QStringLiteral("审核人员"), QStringLiteral("shry"));
+    dblcbAuditor->keepReadOnly = true;
     block.add<ui::DbDateEdit>(2, 0, QStringLiteral("审核日期"), QStringLiteral("shrq"))->keepReadOnly = true;
     block.add<ui::DbEdit>(2, 1, QStringLiteral("审核结果"), QStringLiteral("shjg"))->keepReadOnly = true;
     block.add<ui::DbEdit>(2, 2, QStringLiteral("备注信息"), QStringLiteral("bzxx"));
@@ -152,8 +154,8 @@ void TfrmDmXunJiaDan::FormShow() {
     lib::LoadEmployees(qryEmployee);
     ui::showLookupItems(qryEmployee, dblcbPerson, gdtv, QStringLiteral("xjry"));
     // The maker and the auditor are users, who are employees under the same code.
-    ui::showLookupItems(qryEmployee, nullptr, gdtv, QStringLiteral("updid"));
-    ui::showLookupItems(qryEmployee, nullptr, gdtv, QStringLiteral("shry"));
+    ui::showLookupItems(qryEmployee, dblcbMaker, gdtv, QStringLiteral("updid"));
+    ui::showLookupItems(qryEmployee, dblcbAuditor, gdtv, QStringLiteral("shry"));
     lib::LoadFactories(qryFactory);
     lib::LoadUnits(qryUnit);
     lib::LoadDepartments(qryDept);

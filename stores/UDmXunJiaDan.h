@@ -20,7 +20,7 @@ public:
 
     db::Dataset qryEmployee, qryFactory, qryUnit, qryDept, qrySupplier, qryMaterial, qryWarehouse,
         qryLocation;
-    ui::DbLookupCombo* dblcbPerson = nullptr;
+    ui::DbLookupCombo *dblcbPerson = nullptr, *dblcbMaker = nullptr, *dblcbAuditor = nullptr;
     QToolButton* SpeedButton2 = nullptr;  // 转采购单(&P)
 
     // Loads inquiry number alone with its lines, browsing.

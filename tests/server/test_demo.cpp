@@ -5,6 +5,7 @@
 #include "finance/UFIVoucher.h"
 #include "framework/db/storedproc.h"
 #include "framework/lib/UpubMaths.h"
+#include "framework/ui/dbedits.h"
 #include "framework/ui/gridview.h"
 #include "materials/UMMmatCalc.h"
 #include "server/server.h"
@@ -136,6 +137,10 @@ TEST_F(DemoTest, MakerColumnsShowTheMakersName) {
                   QStringLiteral("系统管理员"));
         EXPECT_EQ(f->gdtv->displayText(row, f->gdtv->columnOfField(QStringLiteral("shry"))),
                   QStringLiteral("系统管理员"));
+        // The panel beside the list shows the same names.
+        f->qryMain.setRecNo(row);
+        for (ui::DbLookupCombo* person : {f->dblcbMaker, f->dblcbAuditor})
+            EXPECT_EQ(person->text(), QStringLiteral("系统管理员"));
     }
     {
         dm().FactID = QStringLiteral("03");
