@@ -48,8 +48,8 @@ struct GridColumn {
     EditorKind editor = EditorKind::Text;
     QString buttonText;         // the button of a button editor; "…" when empty
     bool textReadOnly = false;  // a button editor whose text is not typed: only its button sets it
-    QStringList comboItems;                                 // items of a combo editor
-    int band = 0;                                           // band of a banded view
+    QStringList comboItems;     // items of a combo editor
+    int band = 0;               // band of a banded view
     std::vector<std::pair<QVariant, QString>> lookupItems;  // (stored key, shown text) of a lookup combo
     SummaryKind summary = SummaryKind::None;                // footer summary
 };
