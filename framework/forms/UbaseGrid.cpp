@@ -205,12 +205,17 @@ void TfrmBaseGrid::spdSaveClick() {
     dsMain.setAutoEdit(false);
 }
 
-GridReportSource TfrmBaseGrid::reportSource() {
+GridReportSource TfrmBaseGrid::listSource() {
     GridReportSource source;
     source.owner = this;
     source.datasets = {{QStringLiteral("RmdsMain"), &qryMain}, {QStringLiteral("rdLoginDs"), &qryLoginDS}};
     source.columns = {{QStringLiteral("RmdsMain"), gdtv}};
     source.grid = gdtv;
+    return source;
+}
+
+GridReportSource TfrmBaseGrid::reportSource() {
+    GridReportSource source = listSource();
     addReportDatasets(source);
     return source;
 }
@@ -249,22 +254,22 @@ bool TfrmBaseGrid::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmBaseGrid::ppPreviewClick() {
     if (gridReporting().gridPreview)
-        gridReporting().gridPreview(reportSource(), windowTitle());
+        gridReporting().gridPreview(listSource(), windowTitle());
 }
 
 void TfrmBaseGrid::ppPrintClick() {
     if (gridReporting().gridPrint)
-        gridReporting().gridPrint(reportSource(), windowTitle());
+        gridReporting().gridPrint(listSource(), windowTitle());
 }
 
 void TfrmBaseGrid::ppSetupClick() {
     if (gridReporting().gridSetup)
-        gridReporting().gridSetup(reportSource());
+        gridReporting().gridSetup(listSource());
 }
 
 void TfrmBaseGrid::ppPageClick() {
     if (gridReporting().pageSetup)
-        gridReporting().pageSetup(reportSource());
+        gridReporting().pageSetup(listSource());
 }
 
 void TfrmBaseGrid::spdColWidthClick() {

@@ -80,14 +80,16 @@ public:
 
     // Paints empty required editors (Tag 1) red; returns the refusal, or an empty text.
     QString CheckRequired();
-    // What the grid reports print: RmdsMain over qryMain, rdLoginDs, the captions of gdtv, and
-    // what the screen adds (addReportDatasets).
+    // What the grid report templates print: RmdsMain over qryMain, rdLoginDs, the captions of
+    // gdtv, and what the screen adds (addReportDatasets).
     GridReportSource reportSource();
 
 protected:
     // A screen whose printout needs more than its list adds its datasets, opened, and their
     // captions here; the base adds none.
     virtual void addReportDatasets(GridReportSource& source);
+    // The list alone, as the grid printing (表格预览, 表格打印 and their set-ups) prints it.
+    GridReportSource listSource();
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
