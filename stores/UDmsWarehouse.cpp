@@ -82,6 +82,8 @@ TfrmDmsWarehouse::TfrmDmsWarehouse(QWidget* parent)
     gdtvArea->addColumn(QStringLiteral("备注信息"), QStringLiteral("remark"), 200);
     pgcDetail->addTab(tsArea, QStringLiteral("库位明细"));
     panel->addWidget(pgcDetail, 1);
+    // Without locations the lines are hidden; the editors keep their height at the top.
+    panel->addStretch();
 
     qryArea.setConnection(&dm().dbcon);
     qryArea.setSQL(QString::fromUtf16(kLocationsSql));
