@@ -7,6 +7,7 @@
 #include "framework/core/Udm.h"
 #include "framework/core/colortext.h"
 #include "framework/flow/flowview.h"
+#include "framework/forms/Ubase.h"
 #include "framework/forms/formregistry.h"
 #include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
@@ -527,10 +528,24 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     if (ui::showMessage(ui::MsgKind::Question, QStringLiteral("信息"), QStringLiteral("您确定要退出系统吗?"),
-                        ui::mbYes | ui::mbNo) == ui::mbYes)
-        event->accept();
-    else
+                        ui::mbYes | ui::mbNo) != ui::mbYes ||
+        !closeScreens()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// Each open screen is closed as its own close button closes it, asking about a pending change;
+// one that stays open (its save refused) keeps the program running.
+bool TfrmMain::closeScreens() {
+    for (QMdiSubWindow* w : mdi->subWindowList())
+        if (w->widget() != frmFlow && !w->close())
+            return false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<forms::TfrmBase*>(w) && w->isVisible() && !w->close())
+            return false;
+    return true;
 }
 
 }  // namespace torva::app

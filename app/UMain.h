@@ -79,6 +79,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool closeScreens();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

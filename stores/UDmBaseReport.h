@@ -58,6 +58,10 @@ public:
     void cxDBButtonEdit3PropertiesButtonClick();
     void matPhotoDblClick();
 
+protected:
+    // The main query is the filter: only a query saves it, leaving drops it unasked.
+    bool HasPendingChange() override { return false; }
+
 private:
     void setInitialValues();
     void showNames();

@@ -46,6 +46,10 @@ public:
     void SClsIDPropertiesButtonClick();
     void cxDBImage1DblClick();
 
+protected:
+    // The main query is the filter: 退出 stores it, any other close drops it, neither asks.
+    bool HasPendingChange() override { return false; }
+
 private:
     static QString caption();
     void showClassNames();

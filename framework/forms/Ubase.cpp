@@ -200,10 +200,40 @@ TfrmBase::TfrmBase(QWidget* parent)
         {spdQuit, &TfrmBase::spdQuitClick}};
     for (const auto& [button, handler] : handlers)
         connect(button, &QToolButton::clicked, this,
-                [this, h = handler] { runHandler([&] { (this->*h)(); }); });
+                [this, b = button, h = handler] { runToolHandler(b, h); });
 
     bindBeforePost(qryMain);
     bindAfterPostAndCancel(qryMain);
+    qryMain.afterPost.add([this](db::Dataset&) { ++posts_; });
+}
+
+// 撤销 returns to a row, 删除 moves to the next one, and a 保存 or 刷新 that ends an edit without
+// storing it returns to a row as well: what the screen shows for a row then follows that row,
+// once the whole handler chain has run. A refused save that keeps the row in edit shows nothing
+// anew, so lines being typed stay.
+void TfrmBase::runToolHandler(QToolButton* button, void (TfrmBase::*handler)()) {
+    const bool wasEditing = qryMain.editing();
+    const int posts = posts_;
+    const int rows = qryMain.recordCount();
+    const int row = qryMain.recNo();
+    bool finished = false;
+    runHandler([&] {
+        (this->*handler)();
+        finished = true;
+    });
+    if (!qryMain.active() || qryMain.editing())
+        return;
+    bool follow = false;
+    if (button == spdCancel)
+        follow = true;
+    else if (button == spdDelete)
+        follow = qryMain.recordCount() != rows || qryMain.recNo() != row;
+    else if (button == spdSave)
+        follow = wasEditing && (!finished || posts_ == posts);
+    else if (button == spdRefresh)
+        follow = wasEditing;
+    if (follow)
+        runHandler([this] { ShowCurrentRow(); });
 }
 
 TfrmBase::~TfrmBase() = default;
@@ -329,7 +359,13 @@ void TfrmBase::showEvent(QShowEvent* event) {
     runHandler([this] { FormShow(); });
 }
 
+// Every way of closing the screen (退出, the window's close button, closing the main window)
+// asks about a pending change first; a refused save keeps the screen open.
 void TfrmBase::closeEvent(QCloseEvent* event) {
+    if (!closing_ && !QueryLeave()) {
+        event->ignore();
+        return;
+    }
     runHandler([this] { FormClose(); });
     QWidget::closeEvent(event);
 }
@@ -461,14 +497,21 @@ void TfrmBase::spdRefreshClick() {
         qryMain.refresh();
 }
 
-void TfrmBase::spdQuitClick() {
-    if (qryMain.editing() && qryMain.modified()) {
-        if (ui::question(QStringLiteral("数据已有修改，是否保存？"), ui::mbYes | ui::mbNo,
-                         QStringLiteral("提示！")) == ui::mbYes)
-            qryMain.post();
-        else
-            qryMain.cancel();
+bool TfrmBase::QueryLeave() {
+    if (!HasPendingChange())
+        return true;
+    if (ui::question(QStringLiteral("数据已有修改，是否保存？"), ui::mbYes | ui::mbNo,
+                     QStringLiteral("提示！")) == ui::mbYes) {
+        runHandler([this] { spdSaveClick(); });
+        return !HasPendingChange();
     }
+    runHandler([this] { qryMain.cancel(); });
+    return true;
+}
+
+void TfrmBase::spdQuitClick() {
+    if (!QueryLeave())
+        return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->close();
     else

@@ -109,7 +109,20 @@ public:
     BuiltQuery buildQuery() const;
     static QStringList SplitText(const QString& text, QChar separator);
 
+    // Whether the screen may close: a pending change is saved through the screen's own 保存, with
+    // all its checks, or dropped, as the user answers "数据已有修改，是否保存？". False while a
+    // refused save keeps the row being edited.
+    bool QueryLeave();
+
 protected:
+    // Shows what the screen shows for its current list row (lines, pages, history, audit state)
+    // as a click on that row does; the toolbar runs it when 撤销, 删除 or a refused 保存 leaves
+    // the cursor on a row nobody clicked. The base has nothing of its own to show.
+    virtual void ShowCurrentRow() {}
+    // Whether qryMain holds a typed change that leaving the screen must ask about. A screen whose
+    // main query holds its filter rather than its records says no: it keeps or drops the filter
+    // on leaving by its own rule.
+    virtual bool HasPendingChange() { return qryMain.active() && qryMain.editing() && qryMain.modified(); }
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     QToolButton* toolButton(const QString& name, const QString& text, const QString& hint, bool visible,
@@ -125,8 +138,11 @@ private:
     void AddQueryControl(int index, const db::ResultSet& rows, const db::Row& row);
     void fillLoginDS();
     bool audit(bool audit);
+    // Runs a toolbar handler, then shows the row it left current where the cursor moved.
+    void runToolHandler(QToolButton* button, void (TfrmBase::*handler)());
     bool shown_ = false;
     bool closing_ = false;
+    int posts_ = 0;  // rows of qryMain posted so far
 };
 
 // Registers the base classes with their captions.

@@ -85,6 +85,8 @@ public:
     GridReportSource reportSource();
 
 protected:
+    // What a click on the list shows for the row: the screen's gdtvCellClick.
+    void ShowCurrentRow() override { gdtvCellClick(); }
     // A screen whose printout needs more than its list adds its datasets, opened, and their
     // captions here; the base adds none.
     virtual void addReportDatasets(GridReportSource& source);

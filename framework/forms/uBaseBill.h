@@ -101,6 +101,10 @@ public:
     QString templatePath() const;
     CustomReportSource reportSource();
 
+protected:
+    // What a click on the list shows for the row: the screen's gdtvCellClick.
+    void ShowCurrentRow() override { gdtvCellClick(); }
+
 private:
     QAction* addToggle(const QString& text, void (TfrmBaseBill::*handler)());
     void newLineFromHeader();

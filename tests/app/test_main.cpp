@@ -2,8 +2,10 @@
 // menu modes by role and level, opening screens by their node, the tile menu and closing.
 #include "app/UFlow.h"
 #include "app/UMain.h"
+#include "framework/forms/Ubase.h"
 #include "framework/forms/formregistry.h"
 #include "framework/ui/gridview.h"
+#include "framework/ui/messages.h"
 #include "framework/ui/treeview.h"
 #include "tests/support/testdb.h"
 
@@ -18,6 +20,13 @@ using namespace torva;
 using app::TfrmMain;
 
 namespace {
+
+// A screen whose save refuses, as a screen's own checks do.
+class RefusingScreen : public forms::TfrmBase {
+public:
+    using TfrmBase::TfrmBase;
+    void spdSaveClick() override { ui::warning(QStringLiteral("不能保存")); }
+};
 
 class TestDialog : public QDialog {
 public:
@@ -36,6 +45,10 @@ protected:
                  auto* w = new QWidget(p);
                  w->setWindowTitle(QStringLiteral("测试屏幕"));
                  return w;
+             }});
+        forms::FormRegistry::instance().add(
+            {QStringLiteral("TfrmTestRefusing"), {}, forms::FormStyle::Child, [](QWidget* p) -> QWidget* {
+                 return forms::TfrmBase::create<RefusingScreen>(p);
              }});
         forms::FormRegistry::instance().add(
             {QStringLiteral("TfrmTestDialog"), {}, forms::FormStyle::Normal, [](QWidget* p) {
@@ -64,6 +77,9 @@ protected:
             "insert into S_Tree (NodeID, Text, ParentID, OrderID, FrmName, SubSysID, Visible, showt, shows, "
             "showc) "
             "values (1906, '测试屏幕', 1000, 6, 'TfrmTestOther', 1, '1', '1', '1', '1');"
+            "insert into S_Tree (NodeID, Text, ParentID, OrderID, FrmName, SubSysID, Visible, showt, shows, "
+            "showc) "
+            "values (1907, '拒存屏幕', 1000, 7, 'TfrmTestRefusing', 1, '1', '1', '1', '1');"
             "insert into SYS_RolePermissions (RoleID, treeID, fquery, fadd, fedit, fdelete, ftoexcel, "
             "fprint, faudit) "
             "select 1, NodeID, 1, 1, 0, 1, 0, 1, 0 from S_Tree where NodeID between 1901 and 1999;")));
@@ -302,6 +318,39 @@ TEST_F(MainTest, ClosingAsksFirst) {
     user->answer(ui::mbYes);
     m.close();
     EXPECT_FALSE(m.isVisible());
+}
+
+// Closing the program closes each screen as its own close button does: a pending change whose
+// save is refused keeps the screen and the program open; 否 drops it and the program ends.
+TEST_F(MainTest, ClosingAsksAboutAScreensPendingChange) {
+    scriptLogin();
+    TfrmMain m(*dm);
+    m.show();
+    openByText(m, QStringLiteral("拒存屏幕"));
+    ASSERT_EQ(screens(m), 1);
+    auto* screen = qobject_cast<forms::TfrmBase*>(m.mdi->activeSubWindow()->widget());
+    ASSERT_TRUE(screen);
+    dm->OpenBizQuery(QStringLiteral("select * from pub_factory"), screen->qryMain);
+    screen->qryMain.edit();
+    screen->qryMain.setValue(QStringLiteral("factname"), QStringLiteral("改名"));
+    user->clear();
+    user->answer(ui::mbYes);
+    user->answer(ui::mbYes);
+    m.close();
+    EXPECT_EQ(user->texts(), (QStringList{"您确定要退出系统吗?", "数据已有修改，是否保存？", "不能保存"}));
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_EQ(screens(m), 1);
+    EXPECT_TRUE(screen->qryMain.editing());
+
+    user->clear();
+    user->answer(ui::mbYes);
+    user->answer(ui::mbNo);
+    m.close();
+    EXPECT_EQ(user->texts(), (QStringList{"您确定要退出系统吗?", "数据已有修改，是否保存？"}));
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_EQ(
+        dm->dbcon.scalar(QStringLiteral("select count(*) from pub_factory where factname = '改名'")).toInt(),
+        0);
 }
 
 TEST_F(MainTest, MenuPanelButtonHidesAndShowsThePanel) {

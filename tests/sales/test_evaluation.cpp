@@ -336,9 +336,11 @@ TEST_F(EvaluationTest, NewInitialEvaluationGetsItsLinesOnceAndCancelLeavesNone) 
     const QString onClose = f->qryMain.value(QStringLiteral("djbh")).toString();
     user->onDialog(QStringLiteral("frmSelectData"), pickKey(QStringLiteral("C01")));
     f->btnCustID->click();
+    user->clear();
     user->answer(ui::mbYes);
     f->spdQuit->click();
-    EXPECT_EQ(user->messages.back().text, QStringLiteral("数据已有修改，是否保存？"));
+    EXPECT_EQ(user->texts(),
+              (QStringList{QStringLiteral("数据已有修改，是否保存？"), QStringLiteral("保存成功！")}));
     EXPECT_EQ(lines(onClose), 3);
 }
 

@@ -329,6 +329,55 @@ TEST_F(MaterialTest, RefreshAsksAndSavesOnlyPastTheChecks) {
     EXPECT_EQ(count(QStringLiteral("Dm_Material")), 1);
 }
 
+// Leaving a new material goes through the same question: 是 saves through the screen's own save and
+// closes only once it stored the row; a refused save keeps the screen open with what was typed. 否
+// closes storing nothing, and the window's close button asks as 退出 does.
+TEST_F(MaterialTest, LeavingAsksAndClosesOnlyPastTheChecks) {
+    const QString ask = QStringLiteral("数据已有修改，是否保存？");
+    auto typeNew = [&](const QString& matid) {
+        click(3);
+        f->spdQueryClick();
+        f->spdAddClick();
+        if (!matid.isEmpty())
+            type(f.get(), QStringLiteral("edtmatid"), matid);
+        type(f.get(), QStringLiteral("edtmCnName"), QStringLiteral("螺母"));
+        user->clear();
+    };
+    typeNew(QString());
+    user->answer(ui::mbYes);
+    f->spdQuit->click();
+    EXPECT_EQ(user->texts(), (QStringList{ask, kRequired}));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->qryMain.state(), db::Dataset::State::Insert);
+    EXPECT_EQ(f->qryMain.value(QStringLiteral("mCnName")).toString(), QStringLiteral("螺母"));
+    EXPECT_EQ(count(QStringLiteral("Dm_Material")), 0);
+
+    // The window's close button: the same question, the same refusal.
+    user->clear();
+    user->answer(ui::mbYes);
+    EXPECT_FALSE(f->close());
+    EXPECT_EQ(user->texts(), (QStringList{ask, kRequired}));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->qryMain.editing());
+
+    user->clear();
+    user->answer(ui::mbNo);
+    f->spdQuit->click();
+    EXPECT_EQ(user->texts(), QStringList{ask});
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(count(QStringLiteral("Dm_Material")), 0);
+
+    f.reset();
+    f = open<stores::TfrmMatTree>(6102);
+    ASSERT_TRUE(f);
+    typeNew(QStringLiteral("M7"));
+    user->answer(ui::mbYes);
+    EXPECT_TRUE(f->close());
+    EXPECT_EQ(user->texts(), (QStringList{ask, kSaved}));
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(count(QStringLiteral("Dm_Material"), QStringLiteral("matid = 'M7' and mCnName = '螺母'")), 1);
+}
+
 TEST_F(MaterialTest, NavigationSaysWhenItIsAtAnEnd) {
     exec(
         QStringLiteral("insert into Dm_Material (matid, compid, bClsId, zClsId, mClsId) values "

@@ -335,7 +335,12 @@ TEST_F(BaseFormTest, LeavingWithUnsavedChangesAsks) {
         user->clear();
         user->answer(answer);
         f->spdQuitClick();
-        EXPECT_EQ(user->texts(), QStringList{QStringLiteral("数据已有修改，是否保存？")});
+        // 是 saves through the screen's own 保存, which confirms it.
+        const QStringList said =
+            answer == ui::mbYes
+                ? QStringList{QStringLiteral("数据已有修改，是否保存？"), QStringLiteral("保存成功！")}
+                : QStringList{QStringLiteral("数据已有修改，是否保存？")};
+        EXPECT_EQ(user->texts(), said);
         EXPECT_FALSE(f->isVisible());
         EXPECT_FALSE(f->qryMain.active());
     }
