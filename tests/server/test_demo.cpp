@@ -390,7 +390,8 @@ TEST_F(DemoTest, EveryCertificateReachesItsGradeAndStatesTheSeepageGradeItsTests
                  key);
         ASSERT_FALSE(cited.isEmpty());
         for (const QString& line : cited)
-            EXPECT_EQ(line.section(QLatin1Char('/'), 1), seepage + QLatin1Char('/') + seepage)
+            EXPECT_EQ(line.section(QLatin1Char('/'), 1).toStdString(),
+                      QString(seepage + QLatin1Char('/') + seepage).toStdString())
                 << line.toStdString();
     }
 }
@@ -405,10 +406,9 @@ TEST_F(DemoTest, NoDriverIsOutOnTwoTrucksAtOnce) {
     };
     std::map<QString, std::vector<Trip>> byDriver;
     const db::ResultSet rs = select(QStringLiteral(
-        "select b.empid, b.carid, b.factid, b.shipid, b.bodyno, b.shiptime, b.backtime, e.empid from "
-        "pd_shipb b "
-        "left join hr_employee e on e.compid = b.compid and e.empid = b.empid and e.driver = '1' and "
-        "e.onoff = '1'"));
+        "select b.empid, b.carid, b.factid, b.shipid, b.bodyno, b.shiptime, b.backtime, e.empid "
+        "from pd_shipb b left join hr_employee e on e.compid = b.compid and e.empid = b.empid "
+        "and e.driver = '1' and e.onoff = '1'"));
     ASSERT_GE(rs.rows.size(), 40u);
     for (const db::Row& r : rs.rows) {
         Trip t;
@@ -427,11 +427,15 @@ TEST_F(DemoTest, NoDriverIsOutOnTwoTrucksAtOnce) {
         std::sort(trips.begin(), trips.end(), [](const Trip& a, const Trip& b) { return a.out < b.out; });
         for (size_t k = 1; k < trips.size(); ++k) {
             const Trip& before = trips[k - 1];
-            ASSERT_TRUE(before.back) << driver.toStdString() << " is out on " << before.name.toStdString()
-                                     << ", yet leaves on " << trips[k].name.toStdString();
-            EXPECT_LE(*before.back, trips[k].out)
-                << driver.toStdString() << " on " << before.name.toStdString() << " and "
-                << trips[k].name.toStdString();
+            const QString both = driver + QStringLiteral(" on ") + before.name +
+                                 QStringLiteral(", then on ") + trips[k].name + QStringLiteral(" leaving ") +
+                                 trips[k].out.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+            if (!before.back)
+                ADD_FAILURE() << both.toStdString() << " while still out";
+            else
+                EXPECT_TRUE(*before.back <= trips[k].out)
+                    << both.toStdString() << ", back only at "
+                    << before.back->toString(QStringLiteral("HH:mm")).toStdString();
         }
     }
 }
