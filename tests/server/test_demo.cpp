@@ -8,6 +8,7 @@
 #include "framework/ui/dbedits.h"
 #include "framework/ui/gridview.h"
 #include "materials/UMMmatCalc.h"
+#include "quality/UQMAntiPress.h"
 #include "server/server.h"
 #include "stores/UDmQingGouZhuoYe.h"
 #include "tests/support/menuscreen.h"
@@ -16,6 +17,7 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -355,6 +357,87 @@ TEST_F(DemoTest, TheCertificateAndTheMixesNameTheLaboratorysTests) {
                                   "d.matTestID not in (select SYBH from VQM_matTestList)"),
                    key),
               QStringList());
+}
+
+// Every certificate is one a plant issues: the mean of its cube tests, as the certificate screen
+// works it out from its stored lines (count, mean and least of QDZ, the mean to one decimal half to
+// even), is the mean it shows and reaches the strength of its grade; the impermeability grade it
+// states is the grade each of its cited tests found.
+TEST_F(DemoTest, EveryCertificateReachesItsGradeAndStatesTheSeepageGradeItsTestsFound) {
+    const db::ResultSet certificates =
+        select(QStringLiteral("select CFBH, QDDJ, KSDJ, KY_Avg from QS_Certifier order by CFBH"));
+    ASSERT_FALSE(certificates.rows.empty());
+    for (const db::Row& c : certificates.rows) {
+        const db::Params key{{QStringLiteral("cfbh"), c[0].toString()}};
+        SCOPED_TRACE(c[0].toString().toStdString());
+        const db::ResultSet figures = select(
+            QStringLiteral("select count(QDZ), avg(QDZ), min(QDZ) from QS_CertifierB where CFBH = :cfbh and "
+                           "QDZ is not null"),
+            key);
+        ASSERT_EQ(figures.rows.size(), 1u);
+        ASSERT_GT(figures.rows.front()[0].toInt(), 0);
+        const QString mean = lib::FormatRoundEven(1, figures.rows.front()[1].toDouble());
+        EXPECT_EQ(c[3].toString().trimmed(), mean);
+        const QString grade = c[1].toString().trimmed();
+        EXPECT_GE(mean.toDouble(), static_cast<double>(quality::gradeStrength(grade)))
+            << grade.toStdString() << " with a mean of " << mean.toStdString();
+
+        const QString seepage = c[2].toString().trimmed();
+        EXPECT_FALSE(seepage.isEmpty());
+        const QStringList cited =
+            rows(QStringLiteral("select l.KSSYBH, l.ZBZ, k.KSBH from QS_CertifierC l left join QS_KSSY k on "
+                                "k.BGBH = l.KSSYBH where l.CFBH = :cfbh"),
+                 key);
+        ASSERT_FALSE(cited.isEmpty());
+        for (const QString& line : cited)
+            EXPECT_EQ(line.section(QLatin1Char('/'), 1).toStdString(),
+                      QString(seepage + QLatin1Char('/') + seepage).toStdString())
+                << line.toStdString();
+    }
+}
+
+// Each truck out at a time has a driver of its own: no active driver's trips (出厂 to 回厂, a trip
+// not back yet lasting on) overlap.
+TEST_F(DemoTest, NoDriverIsOutOnTwoTrucksAtOnce) {
+    struct Trip {
+        QString name;
+        QDateTime out;
+        std::optional<QDateTime> back;
+    };
+    std::map<QString, std::vector<Trip>> byDriver;
+    const db::ResultSet rs = select(QStringLiteral(
+        "select b.empid, b.carid, b.factid, b.shipid, b.bodyno, b.shiptime, b.backtime, e.empid "
+        "from pd_shipb b left join hr_employee e on e.compid = b.compid and e.empid = b.empid "
+        "and e.driver = '1' and e.onoff = '1'"));
+    ASSERT_GE(rs.rows.size(), 40u);
+    for (const db::Row& r : rs.rows) {
+        Trip t;
+        t.name = QStringLiteral("%1 %2 %3 %4")
+                     .arg(r[1].toString().trimmed(), r[2].toString(), r[3].toString(), r[4].toString());
+        const QString driver = r[0].toString().trimmed();
+        EXPECT_FALSE(r[7].toString().trimmed().isEmpty())
+            << t.name.toStdString() << ": " << driver.toStdString() << " is no active driver";
+        const std::optional<QDateTime> out = timeOf(r[5]);
+        ASSERT_TRUE(out) << t.name.toStdString();
+        t.out = *out;
+        t.back = timeOf(r[6]);
+        byDriver[driver].push_back(t);
+    }
+    for (auto& [driver, trips] : byDriver) {
+        std::sort(trips.begin(), trips.end(), [](const Trip& a, const Trip& b) { return a.out < b.out; });
+        for (size_t k = 1; k < trips.size(); ++k) {
+            const Trip& before = trips[k - 1];
+            const QString both = driver + QStringLiteral(" on ") + before.name +
+                                 QStringLiteral(", then on ") + trips[k].name + QStringLiteral(" leaving ") +
+                                 trips[k].out.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+            if (!before.back)
+                ADD_FAILURE() << both.toStdString() << " while still out";
+            else
+                EXPECT_TRUE(*before.back <= trips[k].out)
+                    << both.toStdString() << ", back only at "
+                    << before.back->toString(QStringLiteral("HH:mm")).toStdString();
+        }
+    }
 }
 
 // An upgrade with the demonstration loads its scripts again over the data they made: no table

@@ -252,8 +252,9 @@ TEST(TorvaDbProgram, InitCreatesDatabasesAndSysIni) {
                 1)
                 << table;
         // The admixture test with its items and the catalogue; moisture records of today for the
-        // demo sand and stone; a specimen group per task sheet of today with its cube test and its
-        // impermeability test with the log.
+        // demo sand and stone; a specimen group per task sheet of today with its cube test, which
+        // passes at a converted strength of at least the sheet's grade, and its impermeability test
+        // with the log.
         EXPECT_EQ(biz.scalar(QStringLiteral(
                                  "select count(*) from QS_WJJSY t join QS_YCQYJL s on s.DemoNo = t.DemoNO "
                                  "where s.matType = '外加剂' and t.SYXM1 is not null"))
@@ -279,8 +280,8 @@ TEST(TorvaDbProgram, InitCreatesDatabasesAndSysIni) {
              "q.FACTID where s.shipdate = :d",
              1},
             {"select count(*) from QS_KYSY k join pd_shiph s on s.shipid = k.RWDBH and s.factid = k.FACTID "
-             "where s.shipdate = :d "
-             "and k.ZHBZQD = '27.6'",
+             "where s.shipdate = :d and k.QDDJ = s.stgid and k.QDJL = '合格' "
+             "and cast(k.ZHBZQD as numeric(18,1)) >= cast(substr(k.QDDJ, 2) as numeric(18,1))",
              1},
             {"select count(*) from QS_KSSY k join pd_shiph s on s.shipid = k.RWDBH and s.factid = k.FACTID "
              "where s.shipdate = :d",

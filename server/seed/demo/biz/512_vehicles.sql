@@ -1,6 +1,8 @@
--- Demonstration fleet: mixer trucks, pump trucks and a loader with their drivers and cards,
--- configuration history and trips; standard mixes of the strength grades with their material
--- lines; and the material samples the mix lines cite (taken on the day the demo was built).
+-- Demonstration fleet: mixer trucks, pump trucks and a loader with their drivers and cards (every
+-- mixer truck, C05 to C12 of 703 too, has a main driver of its own who holds its card, so no
+-- driver is out on two trucks at once), configuration history and trips; standard mixes of the
+-- strength grades with their material lines; and the material samples the mix lines cite (taken
+-- on the day the demo was built).
 insert into pub_car (compid, carid, cartype, carlist, zccb, sycb, empid, vendid, cphm, csys, cjhm, zchm, fdjh,
   zzcs, rlzl, ltgg, ltsl, czsl, zdyl, carw, carv, tonnage, gcjk, useing) values
   ('01', 'C01', '1', '1', '01', '01', 'D001', '01', '沪A10001', '白色', 'LZZ1CLVB0001', 'ZC-0101', 'FD2101', '东方重型汽车厂', '柴油', '12.00R20', 10, 3, 400, 15200, 12, 31, '国产', '1'),
@@ -18,7 +20,15 @@ insert into pub_card (compid, empid, cardid, carid) values
   ('01', 'D003', 'IC000103', 'C03'),
   ('01', 'D004', 'IC000104', 'C04'),
   ('01', 'D005', 'IC000105', 'B01'),
-  ('01', 'D006', 'IC000106', 'B02')
+  ('01', 'D006', 'IC000106', 'B02'),
+  ('01', 'D007', 'IC000107', 'C05'),
+  ('01', 'D008', 'IC000108', 'C06'),
+  ('01', 'D009', 'IC000109', 'C07'),
+  ('01', 'D010', 'IC000110', 'C08'),
+  ('01', 'D011', 'IC000111', 'C09'),
+  ('01', 'D012', 'IC000112', 'C10'),
+  ('01', 'D013', 'IC000113', 'C11'),
+  ('01', 'D014', 'IC000114', 'C12')
 on conflict do nothing;
 
 insert into Vf_CarPeiZhi (carid, bdate, factid, compid) values
@@ -41,7 +51,7 @@ insert into pd_shipb (compid, factid, shipid, bodyno, serino, shipdate, carid, e
   ('01', '01', 'PH0000001', 1, 1, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C01', 'D001', 12, 12, 'C30-01', '1', '@TODAY 07:45', '@TODAY 08:08', '@TODAY 08:34', '@TODAY 08:57'),
   ('01', '01', 'PH0000001', 2, 2, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C02', 'D002', 12, 12, 'C30-01', '1', '@TODAY 08:03', '@TODAY 08:26', '@TODAY 08:52', '@TODAY 09:15'),
   ('01', '01', 'PH0000001', 3, 3, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C01', 'D001', 10.5, 10.5, 'C30-01', '1', '@TODAY 09:05', '@TODAY 09:28', '@TODAY 09:53', '@TODAY 10:16'),
-  ('01', '01', 'PH0000002', 1, 1, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C08', 'D004', 12, 12, 'C40-01', '1', '@TODAY 09:15', '@TODAY 09:50', '@TODAY 10:16', '@TODAY 10:51'),
+  ('01', '01', 'PH0000002', 1, 1, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C08', 'D010', 12, 12, 'C40-01', '1', '@TODAY 09:15', '@TODAY 09:50', '@TODAY 10:16', '@TODAY 10:51'),
   ('01', '01', 'PH0000002', 2, 2, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C02', 'D002', 8, 8, 'C40-01', '1', '@TODAY 09:33', '@TODAY 10:08', '@TODAY 10:30', '@TODAY 11:05'),
   ('01', '03', 'PH0000003', 1, 1, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C03', 'D003', 10, 10, 'C35-01', '1', '@TODAY 09:45', '@TODAY 10:04', '@TODAY 10:28', '@TODAY 10:47'),
   ('01', '03', 'PH0000003', 2, 2, replace(substr(cast(getdate() as varchar(30)), 1, 10), '-', ''), 'C04', 'D004', 10, 10, 'C35-01', '1', '@TODAY 10:03', '@TODAY 10:22', '@TODAY 10:46', '@TODAY 11:05'),

@@ -1,7 +1,7 @@
 -- Demo: a design report of today for task sheet PH0000001 (C30-01, factory 01) with the mix's lines,
 -- its adjustment and opening appraisal, a trial mix of three lines, a certificate and a document tree.
 insert into QS_PHBSJZD (BGBH, FACTID, SJRQ, PHRQ, RWDBH, GCMC, WTDW, GCBW, PHBBH, QDDJ, KSDJ, TLD, CHSL, ZZL, diameter, wcrate, wjrate, sharate, MPFS, SJR, compid) values
-  ('01SJDEMO001', '01', getdate(), getdate(), 'PH0000001', '滨江花园二期', '华东建设工程有限公司', '3#楼底板', 'C30-01', 'C30', 'P6', '180±20', 120, 2428, '5-25', 0.45, 0.41, 42.1, 2, '0001', '01')
+  ('01SJDEMO001', '01', getdate(), getdate(), 'PH0000001', '滨江花园二期', '华东建设工程有限公司', '3#楼底板', 'C30-01', 'C30', 'S8', '180±20', 120, 2428, '5-25', 0.45, 0.41, 42.1, 2, '0001', '01')
 on conflict do nothing;
 insert into QS_PHBSJMX (bgbh, matType, matID, matName, matSpec, QTY, cd, matTestID, MatSybh)
 select '01SJDEMO001', matType, matid, matname, matSpec, qty, vendName, matTestID, matTestID
@@ -23,8 +23,9 @@ insert into QS_BOMb_test (TestID, matTestID, matType, VendName, matid, matName, 
 select '01SPDEMO001', matTestID, matType, vendName, matid, matname, matSpec, qty from QS_BOMb
 where factid = '01' and formulaid = 'C30-01' and matid in ('SN01', 'HS01', 'S01')
   and not exists (select 1 from QS_BOMb_test where TestID = '01SPDEMO001');
-insert into QS_Certifier (CFBH, factid, CFDate, BGRQ, SQDBH, PHBBH, GCMC, QDDJ, KSDJ, WTDW, CHSL, GCBW, ShipBegDate, ShipEndDate, KY_JL, compid) values
-  ('01HGDEMO001', '01', getdate(), getdate(), '01SJDEMO001', 'C30-01', '滨江花园二期', 'C30', 'P6', '华东建设工程有限公司', 120, '3#楼底板', getdate(), getdate(), '1', '01')
+insert into QS_Certifier (CFBH, factid, CFDate, BGRQ, SQDBH, PHBBH, GCMC, QDDJ, KSDJ, WTDW, CHSL, GCBW, ShipBegDate, ShipEndDate, KY_JL, Memo, JSFZR, CZFZR, SHRY, compid) values
+  ('01HGDEMO001', '01', getdate(), getdate(), '01SJDEMO001', 'C30-01', '滨江花园二期', 'C30', 'S8', '华东建设工程有限公司', 120, '3#楼底板', getdate(), getdate(), '1',
+   '抗压强度经评定合格，抗渗等级达到S8，符合设计要求。', 'T001', 'T002', 'T003', '01')
 on conflict do nothing;
 insert into qs_docs (nid, topic, pid, Content, compid) values
   (1, '检测规范', null, '<p>实验室执行的检测规范。</p>', '01'),
