@@ -114,7 +114,8 @@ public:
     void setItems(const std::vector<std::pair<QVariant, QString>>& items);
     // Takes its items from the columns key and name of a list, now and whenever the list is opened,
     // read again or closed: an editor declared with its panel shows the names once the screen loads
-    // the list, as the list's grid column does.
+    // the list, as the list's grid column does. Every document panel whose list column shows a code
+    // by its name (the audit result 审核结果 of the stores and asset documents) shows it so.
     void followList(db::Dataset& list, int key = 0, int name = 1);
     void refresh();
     QString text() const { return currentText(); }
