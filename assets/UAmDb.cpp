@@ -96,7 +96,10 @@ TfrmAMdb::TfrmAMdb(QWidget* parent)
     block.add<ui::DbDateEdit>(0, 2, QStringLiteral("账载日期"), QStringLiteral("zzrq"), true);
     block.add<ui::DbEdit>(1, 0, QStringLiteral("录入人员"), QStringLiteral("updid"))->keepReadOnly = true;
     block.add<ui::DbEdit>(1, 1, QStringLiteral("审核人员"), QStringLiteral("shry"))->keepReadOnly = true;
-    block.add<ui::DbEdit>(1, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"))->keepReadOnly = true;
+    auto* dblcbAuditResult =
+        block.add<ui::DbLookupCombo>(1, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"));
+    dblcbAuditResult->keepReadOnly = true;
+    dblcbAuditResult->followList(qryAuditResult);
     block.add<ui::DbEdit>(2, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 3);
     block.stretchEditorColumns();
 
@@ -145,7 +148,8 @@ void TfrmAMdb::spdDeleteClick() {
     transaction.commit();
 }
 
-// The header's edit and delete check its audit only, its save nothing; the un-audit the month.
+// The header's edit and delete check its audit only, its save nothing; the un-audit the month;
+// the audit and the lines the line guard.
 void TfrmAMdb::CheckEditFlag(forms::BillStep step) {
     switch (step) {
         case forms::BillStep::Edit:
@@ -157,19 +161,31 @@ void TfrmAMdb::CheckEditFlag(forms::BillStep step) {
         case forms::BillStep::AntiAudit:
             CheckPostingMonth();
             break;
+        case forms::BillStep::Audit:
+            // The audit posts the header, so one being typed is saved first, through its own checks.
+            lib::CheckHeaderSaved(qryMain);
+            CheckLineFlag();
+            break;
         default:
             CheckLineFlag();
             break;
     }
 }
 
+// A header being added or edited takes its lines unguarded: its own edit was guarded already, and
+// the lines of a new one are stored with it on 保存 and dropped with it on 撤销.
 void TfrmAMdb::CheckLineFlag() {
-    if (qryMain.editing()) {
-        lib::CheckHeaderSaved(qryMain);
+    if (qryMain.editing())
         return;
-    }
     lib::CheckBillAudited(text(qryMain, "shjg"));
     CheckPostingMonth();
+}
+
+// A line still being typed is stored first, so a refused line keeps the header unsaved with it.
+void TfrmAMdb::spdSaveClick() {
+    if (qryMain.editing() && qryDetail.editing())
+        qryDetail.post();
+    forms::TfrmBaseGridBill::spdSaveClick();
 }
 
 void TfrmAMdb::CheckPostingMonth() {

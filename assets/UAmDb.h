@@ -18,6 +18,7 @@ public:
 
     void FormShow() override;
     void spdDeleteClick() override;
+    void spdSaveClick() override;
     void gdtvCellClick() override;
     void ShowAuditState() override;
     void CheckEditFlag(forms::BillStep step) override;
@@ -32,8 +33,8 @@ public:
     virtual void btvDetailColumn5PropertiesButtonClick();   // new plant
     virtual void btvDetailColumn9PropertiesButtonClick();   // new department
     virtual void btvDetailColumn13PropertiesButtonClick();  // new keeper
-    // Before every line action, pick and the audit: a header being edited is saved first; a
-    // saved one must be unaudited and its posting month open.
+    // Before every line action, pick and the audit: none while the header is being added or
+    // edited; otherwise the document must be unaudited and its posting month open.
     virtual void CheckLineFlag();
     // Fills the line's old plant, department, keeper and place from its card.
     virtual void ReadLineCard();

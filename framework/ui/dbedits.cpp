@@ -324,6 +324,18 @@ void DbLookupCombo::setItems(const std::vector<std::pair<QVariant, QString>>& it
     refresh();
 }
 
+void DbLookupCombo::followList(db::Dataset& list, int key, int name) {
+    QObject::disconnect(listLink_);
+    const auto load = [this, &list, key, name] {
+        std::vector<std::pair<QVariant, QString>> items;
+        for (int r = 0; list.active() && r < list.recordCount(); ++r)
+            items.emplace_back(list.cell(r, key), list.cell(r, name).toString());
+        setItems(items);
+    };
+    listLink_ = connect(&list, &db::Dataset::reset, this, load);
+    load();
+}
+
 void DbLookupCombo::refresh() {
     refreshing_ = true;
     const QVariant v = value();

@@ -112,9 +112,17 @@ public:
     explicit DbLookupCombo(QWidget* parent = nullptr);
     void bind(DataSource* source, const QString& field);
     void setItems(const std::vector<std::pair<QVariant, QString>>& items);
+    // Takes its items from the columns key and name of a list, now and whenever the list is opened,
+    // read again or closed: an editor declared with its panel shows the names once the screen loads
+    // the list, as the list's grid column does. Every document panel whose list column shows a code
+    // by its name (the audit result 审核结果 of the stores and asset documents) shows it so.
+    void followList(db::Dataset& list, int key = 0, int name = 1);
     void refresh();
     QString text() const { return currentText(); }
     QSize sizeHint() const override;
+
+private:
+    QMetaObject::Connection listLink_;
 };
 
 class DbDateEdit : public DateEdit, public FieldLink {

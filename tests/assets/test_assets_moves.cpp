@@ -9,8 +9,11 @@
 #include "assets/UAmReduce.h"
 #include "assets/UAmReduceDlg.h"
 #include "framework/db/storedproc.h"
+#include "framework/forms/USelectData.h"
 #include "framework/forms/handover.h"
 #include "framework/lib/UAmPub.h"
+#include "framework/ui/dbedits.h"
+#include "framework/ui/gridview.h"
 #include "framework/ui/messages.h"
 #include "tests/support/menuscreen.h"
 #include "tests/support/testdb.h"
@@ -72,6 +75,18 @@ protected:
         return v;
     }
     QString text(const QString& sql) { return scalar(sql).toString().trimmed(); }
+    // Each row of a statement as its trimmed values joined by "|".
+    QStringList rows(const QString& sql) {
+        db::ResultSet rs;
+        EXPECT_DB(rs = dm->dbcon.select(sql));
+        QStringList out;
+        for (const db::Row& row : rs.rows) {
+            QStringList values;
+            for (const QVariant& v : row) values << v.toString().trimmed();
+            out << values.join(QLatin1Char('|'));
+        }
+        return out;
+    }
     QString card(const char* facode, const char* column) {
         return text(QStringLiteral("select %1 from Am_Card where compid = '01' and FACode = '%2'")
                         .arg(QLatin1String(column), QLatin1String(facode)));
@@ -199,8 +214,10 @@ TEST_F(AssetMovesTest, TransferLinesAndAudit) {
     EXPECT_DB(form->spdAddClick());
     const QString number = form->qryMain.value(QStringLiteral("djbh")).toString();
     EXPECT_TRUE(number.startsWith(QStringLiteral("01ZD"))) << u8(number);
-    // Lines wait for the header to be saved.
-    EXPECT_EQ(u8(refusal([&] { form->spdDNewClick(); })), "请先保存主表数据!");
+    // The header being typed takes a line at once; cancelled, it leaves nothing behind.
+    EXPECT_EQ(u8(refusal([&] { form->spdDNewClick(); })), "");
+    EXPECT_TRUE(form->qryDetail.editing());
+    EXPECT_DB(form->spdDCancelClick());
     EXPECT_DB(form->spdSaveClick());
 
     EXPECT_DB(form->spdDNewClick());
@@ -251,6 +268,103 @@ TEST_F(AssetMovesTest, TransferLinesAndAudit) {
     EXPECT_EQ(
         scalar(QStringLiteral("select count(*) from Am_TransferMx where djbh = '%1'").arg(number)).toInt(),
         0);
+}
+
+// A new transfer takes its lines before its first save, unguarded while its header is typed: 保存
+// stores the header with exactly the line typed under its number, 撤销 stores neither, whether the
+// line was still being typed or already stored with the line tools' 保存.
+TEST_F(AssetMovesTest, NewTransferKeepsOrDropsTheLinesTypedUnderIt) {
+    struct Case {
+        const char* name;
+        bool save, lineSaved;
+    };
+    const Case cases[] = {{"保存, line typed", true, false},
+                          {"撤销, line typed", false, false},
+                          {"保存, line saved", true, true},
+                          {"撤销, line saved", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("delete from Am_TransferMx; delete from Am_TransferZd"));
+        auto form = test::openMenuScreen<assets::TfrmAMdb>(*dm, 8011);
+        ASSERT_TRUE(form);
+        EXPECT_DB(form->spdQueryClick());
+        EXPECT_DB(form->spdAddClick());
+        const QString number = form->qryMain.value(QStringLiteral("djbh")).toString();
+        ASSERT_FALSE(number.isEmpty());
+        auto* memo = form->pnlMain->findChild<ui::DbEdit*>(QStringLiteral("edtbzxx"));
+        ASSERT_TRUE(memo);
+        memo->setText(QStringLiteral("调往三厂"));
+        Q_EMIT memo->textEdited(memo->text());
+        // The audit would post the header being typed: it waits for the save.
+        EXPECT_EQ(u8(refusal([&] { form->spdAuditClick(); })), "请先保存主表数据!");
+        EXPECT_TRUE(form->qryMain.editing());
+
+        EXPECT_DB(form->spdDNewClick());
+        user->onDialog(QStringLiteral("frmSelectData"), [](QDialog& d) {
+            auto& pick = static_cast<forms::TfrmSelectData&>(d);
+            pick.btnQuery->click();
+            ASSERT_TRUE(pick.qryQuery.locate({pick.KeyField}, {QStringLiteral("M3")}));
+            pick.dgvSelCellDblClick();
+        });
+        EXPECT_DB(form->btvDetailColumn1PropertiesButtonClick());
+        EXPECT_EQ(u8(form->qryDetail.value(QStringLiteral("FaCode")).toString()), "M3");
+        EXPECT_EQ(u8(form->qryDetail.value(QStringLiteral("OwnerOld")).toString()), "T902");
+        if (c.lineSaved) {
+            EXPECT_DB(form->spdDSaveClick());
+            EXPECT_FALSE(form->qryDetail.editing());
+            EXPECT_TRUE(form->qryMain.editing());
+        }
+        EXPECT_TRUE(user->texts().isEmpty()) << u8(user->texts().join(QLatin1Char('|')));
+
+        if (c.save) {
+            EXPECT_DB(form->spdSaveClick());
+        } else {
+            EXPECT_DB(form->spdCancelClick());
+        }
+        EXPECT_FALSE(form->qryMain.editing());
+        EXPECT_FALSE(form->qryDetail.editing());
+        const QStringList header = rows(QStringLiteral("select djbh, bzxx from Am_TransferZd"));
+        const QStringList lines = rows(QStringLiteral("select djbh, FaCode, OwnerOld from Am_TransferMx"));
+        if (c.save) {
+            EXPECT_EQ(header, QStringList{number + QStringLiteral("|调往三厂")});
+            EXPECT_EQ(lines, QStringList{number + QStringLiteral("|M3|T902")});
+            EXPECT_EQ(form->qryDetail.recordCount(), 1);
+        } else {
+            EXPECT_TRUE(header.isEmpty()) << u8(header.join(QLatin1Char(',')));
+            EXPECT_TRUE(lines.isEmpty()) << u8(lines.join(QLatin1Char(',')));
+        }
+        user->clear();
+    }
+}
+
+// The transfer's and the stock-take's panels show the audit result by its name, as their lists do.
+TEST_F(AssetMovesTest, PanelsShowTheAuditResultAsTheListDoes) {
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    const std::tuple<int, const char*, const char*> screens[] = {{8011, "Am_TransferZd", "ddate"},
+                                                                 {8012, "Am_CheckZd", "pdrq"}};
+    for (const auto& [node, table, date] : screens) {
+        SCOPED_TRACE(table);
+        for (const char* row : {"'A1', '1'", "'A0', '0'"})
+            EXPECT_DB(dm->dbcon.exec(
+                QStringLiteral("insert into %1 (djbh, shjg, %2, zzrq, compid) values (%3, :day, :day, '01')")
+                    .arg(QLatin1String(table), QLatin1String(date), QLatin1String(row)),
+                {{QStringLiteral("day"), today}}));
+        std::unique_ptr<QWidget> widget = test::openMenuWidget(*dm, node);
+        auto* form = dynamic_cast<forms::TfrmBaseGridBill*>(widget.get());
+        ASSERT_TRUE(form);
+        EXPECT_DB(form->spdQueryClick());
+        auto* editor = form->pnlMain->findChild<ui::DbLookupCombo*>(QStringLiteral("edtshjg"));
+        ASSERT_TRUE(editor);
+        EXPECT_FALSE(editor->isEnabled());
+        const int column = form->gdtv->columnOfField(QStringLiteral("shjg"));
+        ASSERT_GE(column, 0);
+        for (const auto& [number, shown] : {std::pair{"A1", "已审核"}, std::pair{"A0", "未审核"}}) {
+            SCOPED_TRACE(number);
+            ASSERT_TRUE(form->qryMain.locate({QStringLiteral("djbh")}, {QString::fromLatin1(number)}));
+            EXPECT_EQ(u8(form->gdtv->displayText(form->qryMain.recNo(), column)), shown);
+            EXPECT_EQ(u8(editor->currentText()), shown);
+        }
+    }
 }
 
 // PAm_ChackDetail: one line per card in use of the company that the plant uses, listed items as
