@@ -282,7 +282,9 @@ void TfrmMain::FormShow() {
         }
     }
     AppTitle = QApplication::applicationDisplayName();
-    server->setText(dm_.LinkIP + QLatin1Char('\\') + dm_.LinkBizDB);
+    // On the embedded files the data source is the data folder, also when the settings leave it
+    // to the default one beside the program.
+    server->setText(dm_.linkSettings().dataSource() + QLatin1Char('\\') + dm_.LinkBizDB);
     useinfo->setText(dm_.UserName);
     MenuPanelShown = true;
     stsAccountRegion->setText(levelText());

@@ -2,6 +2,7 @@
 
 #include "finance/UFIActStart.h"
 #include "framework/forms/handover.h"
+#include "framework/ui/dbform.h"
 #include "framework/ui/grid.h"
 #include "framework/ui/gridview.h"
 
@@ -49,15 +50,13 @@ TfrmFIvoucher::TfrmFIvoucher(QWidget* parent) : forms::TfrmBaseGrid(parent) {
     auto* header = new QWidget(pnlMain);
     auto* grid = new QGridLayout(header);
     grid->setContentsMargins(6, 6, 6, 6);
+    ui::EditorGrid block(grid, nullptr, 3);
     int at = 0;
     for (const char16_t* caption : kHeaderFields) {
         auto* edit = new QLineEdit(header);
-        edit->setObjectName(QStringLiteral("edtHeader%1").arg(at));
-        grid->addWidget(new QLabel(QString::fromUtf16(caption), header), at / 3, (at % 3) * 2,
-                        Qt::AlignRight);
-        grid->addWidget(edit, at / 3, (at % 3) * 2 + 1);
+        edit->setObjectName(QStringLiteral("edtHeader%1").arg(at++));
+        block.place(QString::fromUtf16(caption), edit);
         headerEdits.push_back(edit);
-        ++at;
     }
     panel->addWidget(header);
     auto* box = new QGroupBox(QStringLiteral("科目明细"), pnlMain);

@@ -32,6 +32,10 @@ QString ConnectionSettings::sqliteFolder() const {
     return s.isEmpty() ? defaultFolder : s;
 }
 
+QString ConnectionSettings::dataSource() const {
+    return engine() == Engine::SQLite ? sqliteFolder() : server.trimmed();
+}
+
 QString ConnectionSettings::sqliteFile(Database db) const {
     const QString name = db == Database::System ? sysDb : bizDb;
     return QDir(sqliteFolder()).filePath(name.trimmed() + QStringLiteral(".db"));

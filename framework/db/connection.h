@@ -31,6 +31,8 @@ struct ConnectionSettings {
 
     Engine engine() const;
     QString sqliteFolder() const;
+    // Where the data lives, as the program names it to users: the server, or the SQLite folder.
+    QString dataSource() const;
     QString sqliteFile(Database db) const;
     QString schemaName(Database db) const;  // lower-cased, as PostgreSQL folds names
 };

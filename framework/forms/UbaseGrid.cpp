@@ -345,6 +345,8 @@ DateRange addDateRange(QBoxLayout* into, QWidget* parent, const QString& dateCap
     if (!textCaption.isEmpty()) {
         range.text = new QLineEdit(parent);
         range.text->setObjectName(textName);
+        // The lists filter here by a code or a person's number, so the box is as wide as a code.
+        ui::sizeToLength(range.text, 20);
     }
     const auto put = [&](QWidget* w) { into->insertWidget(at < 0 ? -1 : at++, w); };
     put(new QLabel(dateCaption, parent));

@@ -27,15 +27,18 @@ namespace {
 
 constexpr char16_t kEmployeesSql[] = uR"(select empname from hr_employee)";
 
-// A label and its editor side by side, as the header and footer panels line them up.
+// A label and its editor side by side, as the header and footer panels line them up; the editor
+// as wide as its field needs, as on every panel, or filling what the row leaves (the remark).
 template <class Editor>
 Editor* labelled(QHBoxLayout* row, QWidget* parent, const QString& label, const QString& name,
-                 ui::DataSource* source, const QString& field) {
+                 ui::DataSource* source, const QString& field, bool fillRow = false) {
     row->addWidget(new QLabel(label, parent));
     auto* editor = new Editor(parent);
     editor->setObjectName(name);
     editor->bind(source, field);
-    row->addWidget(editor, 1);
+    if (!fillRow)
+        ui::sizeToField(editor);
+    row->addWidget(editor, fillRow ? 1 : 0);
     return editor;
 }
 
@@ -97,6 +100,7 @@ TfrmBaseBill::TfrmBaseBill(QWidget* parent)
     edtBillDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     cbEmpid = labelled<ui::DbComboBox>(top, pnlTop, QStringLiteral("经手人："), QStringLiteral("cbEmpid"),
                                        &dsMain, QStringLiteral("EmpID"));
+    top->addStretch(1);
     lbBillSts = new QLabel(pnlTop);
     lbBillSts->setObjectName(QStringLiteral("lbBillSts"));
     QFont statusFont = lbBillSts->font();
@@ -146,7 +150,7 @@ TfrmBaseBill::TfrmBaseBill(QWidget* parent)
                                  QStringLiteral("edtAuditDate"), &dsMain, QStringLiteral("Auditdate"));
     edtAuditDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edtMemo = labelled<ui::DbEdit>(bottom, pnlBottom, QStringLiteral("备  注："), QStringLiteral("edtMemo"),
-                                   &dsMain, QStringLiteral("Memo"));
+                                   &dsMain, QStringLiteral("Memo"), true);
     mainLayout->addWidget(pnlBottom);
 
     // The audit buttons are shown by the audit right alone.

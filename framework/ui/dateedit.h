@@ -4,6 +4,11 @@
 
 namespace torva::ui {
 
+// Besides typing into its parts, the editor takes a date typed as its eight digits (20261220), as
+// the program's masked date boxes do: digits typed into an empty editor, over its whole text or
+// from its start make a new entry, shown as typed; the eighth digit of a real date takes it, and
+// an impossible date, a key other than a digit or Backspace, or leaving the editor before the
+// eighth digit puts back the date it had. An empty editor's calendar opens on today.
 class DateEdit : public QDateTimeEdit {
     Q_OBJECT
 public:
@@ -13,6 +18,22 @@ public:
     void setValue(const QDateTime& value);
     // Invalid when empty.
     QDateTime value() const;
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override;
+    QDateTime dateTimeFromText(const QString& text) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool takeDigit(QKeyEvent* event);
+    bool takes(const QDate& date) const;  // a real day within the editor's range
+    void endEntry();                      // puts back the date the entry began on
+    void redisplay();
+    void calendarOnToday();
+    QString typed_;  // the digits of an entry under way
+    QDateTime before_;
 };
 
 }  // namespace torva::ui

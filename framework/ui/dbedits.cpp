@@ -102,6 +102,12 @@ int lengthByName(const QString& field) {
     return 50;
 }
 
+// Characters of the width of a digit, with the frame and the text's margins.
+int widthOfCharacters(const QFontMetrics& metrics, int characters) {
+    return qBound(kNarrowestEditor, characters * metrics.horizontalAdvance(QLatin1Char('0')) + 12,
+                  kWidestEditor);
+}
+
 }  // namespace
 
 // How wide an editor on a panel is, from what its field tells: a number (integer or decimal)
@@ -114,19 +120,23 @@ int lengthByName(const QString& field) {
 int FieldLink::fieldWidth(const QFontMetrics& metrics) const {
     const db::Field f = field();
     const db::FieldDef* def = f.isValid() ? &f.def() : nullptr;
-    int characters = 0;
-    if (def && (def->type == db::FieldType::Integer || def->type == db::FieldType::Float)) {
-        characters = 12;
-    } else if (def && def->type == db::FieldType::DateTime) {
-        characters = 19;
-    } else {
-        const int length =
-            def && def->type == db::FieldType::String && def->size > 0 ? def->size : lengthByName(field_);
-        characters = qMin(length, 10) + qMax(0, length - 10) / 2;
-    }
-    // The frame and the text's margins.
-    return qBound(kNarrowestEditor, characters * metrics.horizontalAdvance(QLatin1Char('0')) + 12,
-                  kWidestEditor);
+    if (def && (def->type == db::FieldType::Integer || def->type == db::FieldType::Float))
+        return widthOfCharacters(metrics, 12);
+    if (def && def->type == db::FieldType::DateTime)
+        return widthOfCharacters(metrics, 19);
+    return textWidth(metrics, def && def->type == db::FieldType::String && def->size > 0
+                                  ? def->size
+                                  : lengthByName(field_));
+}
+
+int textWidth(const QFontMetrics& metrics, int length) {
+    return widthOfCharacters(metrics, qMin(length, 10) + qMax(0, length - 10) / 2);
+}
+
+void sizeToLength(QLineEdit* editor, int length) {
+    // A plain edit's own size hint does not follow a length, so the width is its most: the edit
+    // fills its place up to it from the left and still narrows with a narrow window.
+    editor->setMaximumWidth(textWidth(editor->fontMetrics(), length));
 }
 
 void sizeToField(QWidget* editor) {
@@ -144,8 +154,12 @@ void sizeToField(QWidget* editor) {
         if (link)
             list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     }
-    if (!link)
+    if (!link) {
+        // An edit bound to no field (a screen's own box) goes by the length its name suggests.
+        if (auto* plain = qobject_cast<QLineEdit*>(editor))
+            sizeToLength(plain, lengthByName(plain->objectName()));
         return;
+    }
     link->sizedToField = true;
     editor->setSizePolicy(QSizePolicy::Maximum, editor->sizePolicy().verticalPolicy());
     editor->setProperty(kSizedToField, true);

@@ -70,8 +70,14 @@ protected:
 
 // Editors placed on a panel by addDbEditor or an editor grid are as wide as their field needs,
 // not as the panel: a line edit or a list by fieldWidth, a date editor by its format; a memo keeps
-// the row and a check box its own size. Other widgets are left as they are.
+// the row and a check box its own size; a plain line edit bound to nothing by the length its name
+// suggests, as a field of that name. Other widgets are left as they are.
 void sizeToField(QWidget* editor);
+// The width of an editor of a text of length characters, by the rule of fieldWidth.
+int textWidth(const QFontMetrics& metrics, int length);
+// A plain line edit made at most as wide as a text of length characters needs (a query box,
+// which filters a field it is not bound to).
+void sizeToLength(QLineEdit* editor, int length);
 // A widget holding a sized editor with its button takes their width.
 void sizeToHeldEditor(QWidget* holder);
 // Whether a widget was sized so (or holds an editor that was), so it stands at its cell's left.

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace torva::ui {
 
@@ -144,6 +145,7 @@ GridTableView::~GridTableView() {
 void GridTableView::setDataset(db::Dataset* dataset) {
     disconnect(cursorLink_);
     disconnect(loadLink_);
+    for (const QMetaObject::Connection& link : changeLinks_) disconnect(link);
     if (dataset_ && beforePostId_)
         dataset_->beforePost.remove(beforePostId_);
     beforePostId_ = 0;
@@ -154,6 +156,8 @@ void GridTableView::setDataset(db::Dataset* dataset) {
         cursorLink_ = connect(dataset, &db::Dataset::currentChanged, this, &GridTableView::followDataset);
         // After the model's own link, so the rows are laid out when the grid measures them.
         loadLink_ = connect(dataset, &db::Dataset::reset, this, &GridTableView::datasetLoaded);
+        changeLinks_[0] = connect(dataset, &db::Dataset::rowChanged, this, &GridTableView::recordChanged);
+        changeLinks_[1] = connect(dataset, &db::Dataset::rowInserted, this, &GridTableView::recordChanged);
         beforePostId_ = dataset->beforePost.add([this](db::Dataset&) { postEditor(); });
         if (dataset->active() && dataset->recordCount() > 0)
             loadSeen_ = true;
@@ -169,6 +173,53 @@ void GridTableView::datasetLoaded() {
             loadSeen_ = true;
             fittedToRows_ = true;
         }
+    });
+}
+
+void GridTableView::recordChanged(int record) {
+    if (savedLayout_ || record < 0)
+        return;
+    // Measured once the change is done, so a row that many values change (an append with its
+    // defaults, a loop of appends) is measured once, not once a value.
+    changedRecords_.push_back(record);
+    if (widenQueued_)
+        return;
+    widenQueued_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { widenToChanged(); }, Qt::QueuedConnection);
+}
+
+void GridTableView::widenToChanged() {
+    widenQueued_ = false;
+    std::vector<int> records = std::move(changedRecords_);
+    changedRecords_.clear();
+    if (savedLayout_ || !dataset_ || !dataset_->active())
+        return;
+    std::sort(records.begin(), records.end());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    if (records.size() > size_t(kFitRows))
+        records.resize(size_t(kFitRows));
+    guarded([this, &records] {
+        const QFontMetrics cells(font());
+        bool changed = false;
+        for (int i = 0; i < columnCount(); ++i) {
+            GridColumn& c = *columns_[size_t(i)];
+            if (!c.visible || c.width >= kFitWidth || c.editor == EditorKind::Check)
+                continue;
+            int need = 0;
+            for (const int record : records)
+                if (record < dataset_->recordCount() && need < kFitWidth)
+                    need = qMax(need, cells.horizontalAdvance(displayText(record, i)) + 8);
+            if (footerVisible_ && c.summary != SummaryKind::None)
+                need = qMax(need, cells.horizontalAdvance(summaryText(i)) + 8);
+            need = qMin(need, kFitWidth);
+            if (need > c.width) {
+                c.width = need;
+                changed = true;
+            }
+        }
+        if (changed)
+            applyFittedWidths();
     });
 }
 
@@ -204,8 +255,11 @@ void GridTableView::widenToContents(bool captions) {
             changed = true;
         }
     }
-    if (!changed)
-        return;
+    if (changed)
+        applyFittedWidths();
+}
+
+void GridTableView::applyFittedWidths() {
     fitting_ = true;
     if (!autoWidth_)
         for (int i = 0; i < columnCount(); ++i) QTableView::setColumnWidth(i, columns_[size_t(i)]->width);

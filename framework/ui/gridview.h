@@ -142,8 +142,9 @@ public:
     // of its first kFitRows rows in the grid's order, up to kFitWidth pixels: so a list of 100,000
     // rows opens as fast as one of a thousand, and keys and dates, which share one length, still
     // fit. A load without rows widens to the captions only and leaves the fit due. Columns made
-    // from the fields of an open dataset start fitted the same way. A grid that a saved layout was
-    // applied to keeps it and is not fitted.
+    // from the fields of an open dataset start fitted the same way, and a row added or changed
+    // afterwards (a new document's number, a saved edit) widens its columns to its own texts. A
+    // grid that a saved layout was applied to keeps it and is not fitted.
     static constexpr int kFitRows = 1000;
     static constexpr int kFitWidth = 400;
     // Told by the reader of saved layouts once it applied one (true), or found none and gave the
@@ -300,6 +301,11 @@ private:
     friend class GridIndicator;
     void followDataset(int record);
     void datasetLoaded();
+    // A row added or changed later widens the columns its texts no longer fit, by the same rule;
+    // only the changed rows are measured, once the change is done.
+    void recordChanged(int record);
+    void widenToChanged();
+    void applyFittedWidths();
     void restoreCurrent();
     void clearCurrent();
     bool focusable(int modelRow) const;
@@ -346,6 +352,9 @@ private:
     bool loadSeen_ = false;         // a load with rows reached the grid, fitted or not
     QMetaObject::Connection cursorLink_;
     QMetaObject::Connection loadLink_;
+    QMetaObject::Connection changeLinks_[2];
+    std::vector<int> changedRecords_;  // rows changed since the last widening
+    bool widenQueued_ = false;
     int beforePostId_ = 0;
 };
 

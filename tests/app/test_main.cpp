@@ -142,6 +142,34 @@ TEST_F(MainTest, FirstShowLogsInAndLoadsTheMyMenu) {
     EXPECT_EQ(m.tvMenu->topLevelItem(0)->text(0), QStringLiteral("系统管理"));
 }
 
+// With the embedded files in the default folder beside the program, the server pane names that
+// folder as its data source.
+TEST_F(MainTest, TheServerPaneNamesTheDefaultDataFolderOnTheEmbeddedFiles) {
+    if (test::onPostgres())
+        GTEST_SKIP() << "the embedded files only";
+    const QString data = QDir(folder()).filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    dm->conSys.close();  // the files whole, as they were written
+    dm->dbcon.close();
+    for (const QString& db : {settings.sysDb, settings.bizDb})
+        ASSERT_TRUE(QFile::copy(QDir(settings.server).filePath(db + QStringLiteral(".db")),
+                                QDir(data).filePath(db + QStringLiteral(".db"))));
+    db::ConnectionSettings defaulted = settings;
+    defaulted.server.clear();
+    writeSysIni(defaulted);
+    dm = std::make_unique<core::Tdm>(nullptr, QDir(folder()).filePath(QStringLiteral("sys.ini")));
+    dm->ReadSettings();
+    ASSERT_TRUE(dm->LinkIP.isEmpty());
+    EXPECT_DB(dm->conSys.open(dm->linkSettings()));
+    EXPECT_DB(dm->dbcon.open(dm->linkSettings()));
+    scriptLogin();
+    TfrmMain m(*dm);
+    m.show();
+    ASSERT_FALSE(m.terminated());
+    EXPECT_FALSE(m.server->text().startsWith(QLatin1Char('\\'))) << m.server->text().toStdString();
+    EXPECT_EQ(m.server->text(), data + QLatin1Char('\\') + dm->LinkBizDB);
+}
+
 TEST_F(MainTest, VersionCheck) {
     struct Case {
         const char* stored;  // nullptr: no row

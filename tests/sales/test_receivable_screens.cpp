@@ -170,6 +170,27 @@ TEST_F(ReceivableScreensTest, AReceiptPicksItsCustomerThenOneOfItsContractsAndIt
               QStringLiteral("1"));
 }
 
+// In a wide window the header's editors are as wide as their fields need, the new number whole.
+TEST_F(ReceivableScreensTest, TheHeadersEditorsAreAsWideAsTheirFieldsInAWideWindow) {
+    for (const char16_t* menu : {u"收款作业", u"开票作业"}) {
+        auto screen = test::openMenuScreen<forms::TfrmBaseBill>(*dm, QString::fromUtf16(menu));
+        ASSERT_TRUE(screen);
+        screen->resize(1600, 900);
+        screen->show();
+        screen->spdQueryClick();
+        screen->spdAddClick();
+        QApplication::processEvents();
+        const QString number = screen->qryMain.value(QStringLiteral("BillNO")).toString();
+        const QString what = QString::fromUtf16(menu);
+        ASSERT_FALSE(number.isEmpty()) << what.toStdString();
+        EXPECT_LT(screen->edtBillCode->width(), 300) << what.toStdString();
+        EXPECT_GE(screen->edtBillCode->width(), screen->edtBillCode->fontMetrics().horizontalAdvance(number))
+            << what.toStdString();
+        EXPECT_LT(screen->edtBillDate->width(), 300) << what.toStdString();
+        screen->spdCancelClick();
+    }
+}
+
 TEST_F(ReceivableScreensTest, TheRequestTypesAmountsTheInvoiceScreenNumbersAndOnlyNumberedAmountsCount) {
     struct Case {
         const char16_t* menu;

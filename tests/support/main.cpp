@@ -1,10 +1,12 @@
-// Test programs run Qt on the offscreen platform with the server procedures and the screens of
-// the wings registered.
+// Test programs run Qt on the offscreen platform with the program's locale and the server
+// procedures and the screens of the wings registered. Qt's catalogue is left out, so Qt's own texts
+// stay as Qt writes them unless a test installs it.
 #include "admin/registry.h"
 #include "assets/registry.h"
 #include "dispatch/registry.h"
 #include "finance/registry.h"
 #include "fleet/registry.h"
+#include "framework/ui/qttranslations.h"
 #include "materials/registry.h"
 #include "quality/registry.h"
 #include "sales/registry.h"
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(
         QStringLiteral("dazAVOvire"));  // the program's title, as Torva sets it
+    torva::ui::useProgramLocale();
     torva::server::registerProcedures();
     torva::admin::registerAdmin();
     torva::sales::registerSales();

@@ -1177,6 +1177,71 @@ TEST_F(LookTest, ColumnsWidenToTheirContentsUnlessALayoutWasSaved) {
     EXPECT_GE(result->columnWidth(kCode) - 6, code);
 }
 
+// A row added after the rows loaded, or changed and saved, widens its column to show its text
+// whole once the change is done (a new document's number while it is being added), never
+// narrows it, and a saved layout keeps its width.
+TEST_F(LookTest, ARowAddedOrSavedLaterWidensItsColumnUnlessALayoutWasSaved) {
+    EXPECT_DB(dm->dbcon.execScript(QStringLiteral(
+        "create table VuzDb.t_bills (id integer not null, billno varchar(20), primary key (id));"
+        "insert into t_bills values (1, 'A1');"
+        "insert into t_bills values (2, 'A2');")));
+    const auto bills = [this](const QString& layout) {
+        datasets.push_back(std::make_unique<db::Dataset>(nullptr, &dm->dbcon));
+        db::Dataset* d = datasets.back().get();
+        d->setSQL(QStringLiteral("select id, billno from t_bills order by id"));
+        grids.push_back(std::make_unique<ui::Grid>());
+        GridTableView* v = grids.back()->view();
+        v->setDataset(d);
+        v->addColumn(QStringLiteral("单号"), QStringLiteral("billno"), 30);
+        v->applyColumns();
+        if (!layout.isEmpty())
+            dm->ReadColWidths(*v, layout);
+        EXPECT_DB(d->open());
+        return v;
+    };
+    const auto widthFor = [](GridTableView* v, const char* text) {
+        return v->fontMetrics().horizontalAdvance(QString::fromLatin1(text)) + 6;
+    };
+    GridTableView* v = bills({});
+    db::Dataset& d = *v->dataset();
+    const int fitted = v->columnWidthOf(0);
+    ASSERT_LT(fitted, widthFor(v, "03QG261218001"));
+
+    EXPECT_DB(d.append());
+    d.setValue(QStringLiteral("id"), 3);
+    d.setValue(QStringLiteral("billno"), QStringLiteral("03QG261218001"));
+    QApplication::processEvents();
+    EXPECT_GE(v->columnWidthOf(0), widthFor(v, "03QG261218001")) << "while the row is being added";
+    EXPECT_DB(d.post());
+    QApplication::processEvents();
+    EXPECT_GE(v->columnWidthOf(0), widthFor(v, "03QG261218001"));
+
+    ASSERT_TRUE(d.locate({QStringLiteral("id")}, {1}));
+    EXPECT_DB(d.edit());
+    d.setValue(QStringLiteral("billno"), QStringLiteral("03QG261218001-02"));
+    EXPECT_DB(d.post());
+    QApplication::processEvents();
+    const int saved = v->columnWidthOf(0);
+    EXPECT_GE(saved, widthFor(v, "03QG261218001-02"));
+    EXPECT_DB(d.edit());
+    d.setValue(QStringLiteral("billno"), QStringLiteral("B"));
+    EXPECT_DB(d.post());
+    QApplication::processEvents();
+    EXPECT_EQ(v->columnWidthOf(0), saved) << "a column never narrows";
+
+    // The user's layout is kept whatever the rows hold.
+    GridTableView* narrow = bills({});
+    narrow->setColumnWidthOf(0, 50);
+    dm->SaveColWidths(*narrow, QStringLiteral("单号宽度"));
+    GridTableView* kept = bills(QStringLiteral("单号宽度"));
+    EXPECT_DB(kept->dataset()->append());
+    kept->dataset()->setValue(QStringLiteral("id"), 4);
+    kept->dataset()->setValue(QStringLiteral("billno"), QStringLiteral("03QG261218002-0001"));
+    EXPECT_DB(kept->dataset()->post());
+    QApplication::processEvents();
+    EXPECT_EQ(kept->columnWidthOf(0), 50);
+}
+
 // A label placed with an editor hides and shows with it, the editor with a button beside it
 // included; hiding the page as a whole leaves the labels as they were.
 TEST(EditorGridLabels, ALabelShowsWhileItsEditorDoes) {
