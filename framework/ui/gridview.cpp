@@ -18,6 +18,36 @@ namespace torva::ui {
 
 namespace {
 
+// Widens each visible column of grid to the texts of these records and, when given, to its
+// caption's width, up to the fitting limit; true when a column grew.
+bool widenColumnsTo(GridTableView& grid, const std::vector<int>& records,
+                    const std::function<int(int)>& caption) {
+    const QFontMetrics cells(grid.font());
+    bool changed = false;
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        GridColumn& c = grid.column(i);
+        if (!c.visible || c.width >= GridTableView::kFitWidth)
+            continue;
+        int need = caption ? caption(i) : 0;
+        // The text stands 3 pixels inside the cell's sides and its line.
+        if (c.editor != EditorKind::Check)
+            for (size_t k = 0; k < records.size() && need < GridTableView::kFitWidth; ++k)
+                need = qMax(need, cells.horizontalAdvance(grid.displayText(records[k], i)) + 8);
+        if (grid.footerVisible() && c.summary != SummaryKind::None)
+            need = qMax(need, cells.horizontalAdvance(grid.summaryText(i)) + 8);
+        need = qMin(need, GridTableView::kFitWidth);
+        if (need > c.width) {
+            c.width = need;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
+namespace {
+
 const GridStyleSheet* sharedSheet = nullptr;
 
 QString typeName(db::FieldType t) {
@@ -199,26 +229,9 @@ void GridTableView::widenToChanged() {
     records.erase(std::unique(records.begin(), records.end()), records.end());
     if (records.size() > size_t(kFitRows))
         records.resize(size_t(kFitRows));
+    std::erase_if(records, [this](int record) { return record >= dataset_->recordCount(); });
     guarded([this, &records] {
-        const QFontMetrics cells(font());
-        bool changed = false;
-        for (int i = 0; i < columnCount(); ++i) {
-            GridColumn& c = *columns_[size_t(i)];
-            if (!c.visible || c.width >= kFitWidth || c.editor == EditorKind::Check)
-                continue;
-            int need = 0;
-            for (const int record : records)
-                if (record < dataset_->recordCount() && need < kFitWidth)
-                    need = qMax(need, cells.horizontalAdvance(displayText(record, i)) + 8);
-            if (footerVisible_ && c.summary != SummaryKind::None)
-                need = qMax(need, cells.horizontalAdvance(summaryText(i)) + 8);
-            need = qMin(need, kFitWidth);
-            if (need > c.width) {
-                c.width = need;
-                changed = true;
-            }
-        }
-        if (changed)
+        if (widenColumnsTo(*this, records, nullptr))
             applyFittedWidths();
     });
 }
@@ -234,28 +247,13 @@ void GridTableView::setSavedLayout(bool saved) {
 }
 
 void GridTableView::widenToContents(bool captions) {
-    const QFontMetrics cells(font());
     const std::vector<int>& order = model_->order();
     const size_t rows = dataset_ && dataset_->active() ? qMin(order.size(), size_t(kFitRows)) : 0;
-    bool changed = false;
-    for (int i = 0; i < columnCount(); ++i) {
-        GridColumn& c = *columns_[size_t(i)];
-        if (!c.visible || c.width >= kFitWidth)
-            continue;
-        int need = captions ? header_->captionWidth(i) : 0;
-        // The text stands 3 pixels inside the cell's sides and its line.
-        if (c.editor != EditorKind::Check)
-            for (size_t k = 0; k < rows && need < kFitWidth; ++k)
-                need = qMax(need, cells.horizontalAdvance(displayText(order[k], i)) + 8);
-        if (footerVisible_ && c.summary != SummaryKind::None)
-            need = qMax(need, cells.horizontalAdvance(summaryText(i)) + 8);
-        need = qMin(need, kFitWidth);
-        if (need > c.width) {
-            c.width = need;
-            changed = true;
-        }
-    }
-    if (changed)
+    const std::vector<int> records(order.begin(), order.begin() + std::ptrdiff_t(rows));
+    std::function<int(int)> caption;
+    if (captions)
+        caption = [this](int i) { return header_->captionWidth(i); };
+    if (widenColumnsTo(*this, records, caption))
         applyFittedWidths();
 }
 
