@@ -99,10 +99,7 @@ TfrmAmCheck::TfrmAmCheck(QWidget* parent)
     block.addCheck(2, 2, QStringLiteral("仅盘点列管资产"), QStringLiteral("isListOnly"));
     block.add<ui::DbEdit>(3, 0, QStringLiteral("审核人员"), QStringLiteral("shry"))->keepReadOnly = true;
     block.add<ui::DbDateEdit>(3, 1, QStringLiteral("审核日期"), QStringLiteral("shrq"))->keepReadOnly = true;
-    auto* dblcbAuditResult =
-        block.add<ui::DbLookupCombo>(3, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"));
-    dblcbAuditResult->keepReadOnly = true;
-    dblcbAuditResult->followList(qryAuditResult);
+    addAuditResult(block, 3, 2);
     block.add<ui::DbEdit>(4, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 3);
     block.stretchEditorColumns();
 

@@ -96,10 +96,7 @@ TfrmAMdb::TfrmAMdb(QWidget* parent)
     block.add<ui::DbDateEdit>(0, 2, QStringLiteral("账载日期"), QStringLiteral("zzrq"), true);
     block.add<ui::DbEdit>(1, 0, QStringLiteral("录入人员"), QStringLiteral("updid"))->keepReadOnly = true;
     block.add<ui::DbEdit>(1, 1, QStringLiteral("审核人员"), QStringLiteral("shry"))->keepReadOnly = true;
-    auto* dblcbAuditResult =
-        block.add<ui::DbLookupCombo>(1, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"));
-    dblcbAuditResult->keepReadOnly = true;
-    dblcbAuditResult->followList(qryAuditResult);
+    addAuditResult(block, 1, 2);
     block.add<ui::DbEdit>(2, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 3);
     block.stretchEditorColumns();
 

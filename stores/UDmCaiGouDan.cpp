@@ -138,10 +138,7 @@ TfrmDmCaiGouDan::TfrmDmCaiGouDan(QWidget* parent)
     block.add<ui::DbEdit>(3, 2, QStringLiteral("受订单号"), QStringLiteral("ordid"));
     block.add<ui::DbEdit>(3, 3, QStringLiteral("审核人员"), QStringLiteral("shry"))->keepReadOnly = true;
     block.add<ui::DbDateEdit>(4, 0, QStringLiteral("审核日期"), QStringLiteral("shrq"))->keepReadOnly = true;
-    auto* dblcbAuditResult =
-        block.add<ui::DbLookupCombo>(4, 1, QStringLiteral("审核结果"), QStringLiteral("shjg"));
-    dblcbAuditResult->keepReadOnly = true;
-    dblcbAuditResult->followList(qryAuditResult);
+    addAuditResult(block, 4, 1);
     block.addCheck(4, 2, QStringLiteral("结案否"), QStringLiteral("jaf"))->keepReadOnly = true;
     block.add<ui::DbEdit>(4, 3, QStringLiteral("更新人员"), QStringLiteral("updid"))->keepReadOnly = true;
     block.add<ui::DbEdit>(5, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 3);

@@ -91,10 +91,7 @@ TfrmDmDiaoBoDan::TfrmDmDiaoBoDan(QWidget* parent)
         block.add<ui::DbLookupCombo>(1, 2, QStringLiteral("调拨人员"), QStringLiteral("dbry"), true);
     block.add<ui::DbEdit>(2, 0, QStringLiteral("凭证号码"), QStringLiteral("pzhm"))->keepReadOnly = true;
     block.add<ui::DbEdit>(2, 1, QStringLiteral("审核人员"), QStringLiteral("shry"))->keepReadOnly = true;
-    auto* dblcbAuditResult =
-        block.add<ui::DbLookupCombo>(2, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"));
-    dblcbAuditResult->keepReadOnly = true;
-    dblcbAuditResult->followList(qryAuditResult);
+    addAuditResult(block, 2, 2);
     block.add<ui::DbEdit>(3, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 3);
     block.stretchEditorColumns();
 

@@ -124,10 +124,7 @@ TfrmDmJinHuoDan::TfrmDmJinHuoDan(QWidget* parent)
     dblcbJhry = block.add<ui::DbLookupCombo>(2, 1, QStringLiteral("进货人员"), QStringLiteral("jhry"), true);
     block.add<ui::DbEdit>(2, 2, QStringLiteral("审核人员"), QStringLiteral("shry"))->keepReadOnly = true;
     block.add<ui::DbDateEdit>(2, 3, QStringLiteral("审核日期"), QStringLiteral("shrq"))->keepReadOnly = true;
-    auto* dblcbAuditResult =
-        block.add<ui::DbLookupCombo>(3, 0, QStringLiteral("审核结果"), QStringLiteral("shjg"));
-    dblcbAuditResult->keepReadOnly = true;
-    dblcbAuditResult->followList(qryAuditResult);
+    addAuditResult(block, 3, 0);
     block.add<ui::DbEdit>(3, 1, QStringLiteral("更新人员"), QStringLiteral("updid"))->keepReadOnly = true;
     block.add<ui::DbEdit>(3, 2, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
     block.stretchEditorColumns();

@@ -119,10 +119,7 @@ TfrmDmPanDianZuoYe::TfrmDmPanDianZuoYe(QWidget* parent)
     dblcbSupervisor =
         block.add<ui::DbLookupCombo>(2, 1, QStringLiteral("监督人员"), QStringLiteral("jdry"), true);
     block.add<ui::DbEdit>(2, 2, QStringLiteral("审核人员"), QStringLiteral("shry"))->keepReadOnly = true;
-    auto* dblcbAuditResult =
-        block.add<ui::DbLookupCombo>(3, 0, QStringLiteral("审核结果"), QStringLiteral("shjg"));
-    dblcbAuditResult->keepReadOnly = true;
-    dblcbAuditResult->followList(qryAuditResult);
+    addAuditResult(block, 3, 0);
     block.add<ui::DbEdit>(3, 1, QStringLiteral("更新人员"), QStringLiteral("updid"))->keepReadOnly = true;
     block.add<ui::DbEdit>(3, 2, QStringLiteral("更新日期"), QStringLiteral("updtime"))->keepReadOnly = true;
     block.add<ui::DbEdit>(4, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 3);

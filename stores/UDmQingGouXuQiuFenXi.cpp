@@ -127,10 +127,7 @@ TfrmDmQingGouXuQiuFenXi::TfrmDmQingGouXuQiuFenXi(QWidget* parent)
     dblcbPerson =
         block.add<ui::DbLookupCombo>(1, 0, QStringLiteral("分析人员"), QStringLiteral("fxry"), true);
     block.add<ui::DbEdit>(1, 1, QStringLiteral("审核人员"), QStringLiteral("shry"))->keepReadOnly = true;
-    auto* dblcbAuditResult =
-        block.add<ui::DbLookupCombo>(1, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"));
-    dblcbAuditResult->keepReadOnly = true;
-    dblcbAuditResult->followList(qryAuditResult);
+    addAuditResult(block, 1, 2);
     block.add<ui::DbEdit>(2, 0, QStringLiteral("更新人员"), QStringLiteral("updid"))->keepReadOnly = true;
     block.add<ui::DbEdit>(2, 1, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
     block.stretchEditorColumns();

@@ -127,10 +127,7 @@ TfrmDmsQingGou::TfrmDmsQingGou(QWidget* parent)
     dblcbAuditor = block.add<ui::DbLookupCombo>(4, 0, QStringLiteral("审核人员"), QStringLiteral("shry"));
     dblcbAuditor->keepReadOnly = true;
     block.add<ui::DbDateEdit>(4, 1, QStringLiteral("审核日期"), QStringLiteral("shrq"))->keepReadOnly = true;
-    auto* dblcbAuditResult =
-        block.add<ui::DbLookupCombo>(4, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"));
-    dblcbAuditResult->keepReadOnly = true;
-    dblcbAuditResult->followList(qryAuditResult);
+    addAuditResult(block, 4, 2);
     block.addCheck(5, 0, QStringLiteral("结案否"), QStringLiteral("sfja"))->keepReadOnly = true;
     block.add<ui::DbEdit>(5, 1, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 2);
     block.stretchEditorColumns();

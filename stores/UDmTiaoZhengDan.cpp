@@ -112,10 +112,7 @@ TfrmDmTiaoZhengDan::TfrmDmTiaoZhengDan(QWidget* parent)
     block.add<ui::DbEdit>(3, 2, QStringLiteral("受订单号"), QStringLiteral("ordid"));
     block.add<ui::DbEdit>(4, 0, QStringLiteral("凭证号码"), QStringLiteral("pzhm"))->keepReadOnly = true;
     block.add<ui::DbEdit>(4, 1, QStringLiteral("审核人员"), QStringLiteral("shry"))->keepReadOnly = true;
-    auto* dblcbAuditResult =
-        block.add<ui::DbLookupCombo>(4, 2, QStringLiteral("审核结果"), QStringLiteral("shjg"));
-    dblcbAuditResult->keepReadOnly = true;
-    dblcbAuditResult->followList(qryAuditResult);
+    addAuditResult(block, 4, 2);
     block.add<ui::DbEdit>(5, 0, QStringLiteral("备注信息"), QStringLiteral("bzxx"), false, 3);
     block.stretchEditorColumns();
 

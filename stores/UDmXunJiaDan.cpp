@@ -135,10 +135,7 @@ TfrmDmXunJiaDan::TfrmDmXunJiaDan(QWidget* parent)
     dblcbAuditor = block.add<ui::DbLookupCombo>(1, 2, QStringLiteral("审核人员"), QStringLiteral("shry"));
     dblcbAuditor->keepReadOnly = true;
     block.add<ui::DbDateEdit>(2, 0, QStringLiteral("审核日期"), QStringLiteral("shrq"))->keepReadOnly = true;
-    auto* dblcbAuditResult =
-        block.add<ui::DbLookupCombo>(2, 1, QStringLiteral("审核结果"), QStringLiteral("shjg"));
-    dblcbAuditResult->keepReadOnly = true;
-    dblcbAuditResult->followList(qryAuditResult);
+    addAuditResult(block, 2, 1);
     block.add<ui::DbEdit>(2, 2, QStringLiteral("备注信息"), QStringLiteral("bzxx"));
     block.stretchEditorColumns();
 

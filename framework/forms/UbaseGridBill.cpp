@@ -55,6 +55,13 @@ QHBoxLayout* TfrmBaseGridBill::addFilter(const QString& dateCaption, const QStri
     return row;
 }
 
+void TfrmBaseGridBill::addAuditResult(ui::EditorGrid& block, int row, int column) {
+    auto* result =
+        block.add<ui::DbLookupCombo>(row, column, QStringLiteral("审核结果"), QStringLiteral("shjg"));
+    result->keepReadOnly = true;
+    result->followList(qryAuditResult);
+}
+
 ui::EditorGrid TfrmBaseGridBill::addHeader(bool withPhoto, int pairsPerRow) {
     auto* editors = new QWidget(pnlMain);
     auto* grid = new QGridLayout(editors);

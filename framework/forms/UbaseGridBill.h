@@ -144,6 +144,8 @@ protected:
     QHBoxLayout* addFilter(const QString& dateCaption, const QString& textCaption,
                            const QString& textName = QStringLiteral("edtPerson"));
     ui::EditorGrid addHeader(bool withPhoto = true, int pairsPerRow = 3);
+    // The header's 审核结果, read-only and shown by its name through qryAuditResult, as the list shows it.
+    void addAuditResult(ui::EditorGrid& block, int row, int column);
     void addLinesPage(const QString& caption, std::span<const LineColumn> columns);
     // A lines page the screen made itself (its own tools, a banded grid), wired as addLinesPage does.
     void addLinesTab(QWidget* page, const QString& caption, ui::GridTableView* view);
